@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "documento/LeituraCodigoWindow.h"
 
 class DestinoLinhasDocumento;
 class QLineEdit;
@@ -12,12 +12,11 @@ class TDados;
 // units it covers (w_Quant with its up-down); "Alterar" fills the document's line through
 // TCodigoBarras1. Created once by its screen: the exit shows it modally, the return note beside
 // the screen.
-class TCodigoBarras1Window : public QDialog {
+class TCodigoBarras1Window : public LeituraCodigoWindow {
     Q_OBJECT
 public:
     TCodigoBarras1Window(DestinoLinhasDocumento &destino, TDados &dados, QWidget *parent = nullptr);
     TCodigoBarras1 &logica() const { return *m_logica; }
-    QLineEdit *caixa() const { return m_caixa; }
     QSpinBox *quantidade() const { return m_quant; }
 
     // The exit's opening: mode, the box at 1 and limit 1, then modal.
@@ -29,11 +28,11 @@ public:
     void MostraDica();
 
 protected:
+    void le() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     TCodigoBarras1 *m_logica = nullptr;
-    QLineEdit *m_caixa = nullptr;
     QSpinBox *m_quant = nullptr;
     QLineEdit *m_textoQuant = nullptr;
 };

@@ -207,31 +207,10 @@ void TCad_Saida::DBGridPDblClick()
         }
     }
 
-    // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
-    // take the lot field's earlier setting.
-    LotesSuspensos lotes = suspendeLotes();
-
+    // A claimed line that no item reached (suspended, no item in the stock catalogue, or an error
+    // that stopped the conversion half-way) is released again, so that it can still be dispensed.
     std::vector<qint64> marcadas;
-    Dataset &kits = visualizador.NotaMed2;
-    std::vector<qint64> sequencias;
-    for (kits.first(); !kits.eof(); kits.next())
-        if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
-            sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
-    for (qint64 s : sequencias) {
-        if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
-            continue;
-        dispensaKitPrescricao(visualizador, codsaida, marcadas);
-    }
-
-    if (parte == 1)
-        IncluiSolucoesPrescricao();
-
-    lotes.volta();
-    visualizador.FechaItens();
-
-    // A claimed line that no item reached (suspended, or no item in the stock catalogue) is
-    // released again, so that it can still be dispensed.
-    {
+    const auto soltaNaoAlcancadas = [&] {
         Query solta(fatura);
         solta.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :ANTERIOR WHERE SEQUENCIA = :SEQUENCIA AND NUMEROREF = :CODSAIDA"));
         for (const Reivindicada &r : reivindicadas) {
@@ -243,7 +222,40 @@ void TCad_Saida::DBGridPDblClick()
             solta.exec();
         }
         fatura.commitRetaining();
+    };
+
+    // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
+    // take the lot field's earlier setting.
+    LotesSuspensos lotes = suspendeLotes();
+
+    try {
+        Dataset &kits = visualizador.NotaMed2;
+        std::vector<qint64> sequencias;
+        for (kits.first(); !kits.eof(); kits.next())
+            if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
+                sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
+        for (qint64 s : sequencias) {
+            if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
+                continue;
+            dispensaKitPrescricao(visualizador, codsaida, marcadas);
+        }
+
+        if (parte == 1)
+            IncluiSolucoesPrescricao();
+    } catch (...) {
+        // The lines already issued keep their marks; the rest goes back to the prescription
+        // before the error reaches the user.
+        try {
+            soltaNaoAlcancadas();
+        } catch (...) {
+            // The error that stopped the conversion is the one the user reads.
+        }
+        throw;
     }
+
+    lotes.volta();
+    visualizador.FechaItens();
+    soltaNaoAlcancadas();
 
     AbreSaida(codsaida);
     AlinhaItensPrescricao();

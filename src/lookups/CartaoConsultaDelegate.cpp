@@ -1,6 +1,7 @@
 #include "lookups/CartaoConsultaDelegate.h"
 
 #include "base/ControleDeErro.h"
+#include "data/Dataset.h"
 
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,12 @@ void CartaoConsultaDelegate::initStyleOption(QStyleOptionViewItem *option, const
 QColor CartaoConsultaDelegate::corDaEscrita(const QStyleOptionViewItem &option)
 {
     return option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+}
+
+QString CartaoConsultaDelegate::textoNaLinha(Dataset &ds, int linha, QAnyStringView campo)
+{
+    const Field *f = ds.findField(campo);
+    return f ? ds.valueAt(linha, *f).toString() : QString();
 }
 
 bool CartaoConsultaDelegate::desenhaImagem(QPainter &p, const QRect &area, const QByteArray &dados)

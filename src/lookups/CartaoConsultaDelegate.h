@@ -2,6 +2,7 @@
 
 #include "ui/FuncoesTela.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class Dataset;
 class QPainter;
 
 // Striped rows whose cells may be drawn as cards: a column given a painter is filled with the
@@ -33,6 +35,9 @@ public:
     static QColor corDaEscrita(const QStyleOptionViewItem &option);
     // Stretches a stored picture over `area`; false when the bytes are no picture.
     static bool desenhaImagem(QPainter &p, const QRect &area, const QByteArray &dados);
+    // What a card writes of `campo` in the fetched row `linha`; empty when the list has no
+    // such column.
+    static QString textoNaLinha(Dataset &ds, int linha, QAnyStringView campo);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 

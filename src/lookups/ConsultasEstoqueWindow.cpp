@@ -3,7 +3,7 @@
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/TDados.h"
-#include "data/Dataset.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "lookups/TConsultaAPacWindow.h"
 #include "lookups/TConsultaForWindow.h"
 #include "lookups/TConsultaKitsWindow.h"
@@ -14,29 +14,10 @@
 #include "lookups/TConsultaZelvaWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "reportkit/FiltroRelatorioDialog.h"
-#include "ui/DBGrid.h"
-#include "ui/FuncoesTela.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QValidator>
 
 namespace {
-
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QColor cor(const Cor &c) { return QColor(c.red(), c.green(), c.blue()); }
 
 // Products open the cost-centre list where the installation asks for it.
 bool produtosPorCentroDeCusto()
@@ -48,63 +29,6 @@ bool produtosPorCentroDeCusto()
 }
 
 } // namespace
-
-namespace ConsultasEstoque {
-
-TDados *dados()
-{
-    return ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-}
-
-QWidget *topo(QWidget *pai, QLineEdit *&busca, bool maiusculas)
-{
-    auto *topo = new QWidget(pai);
-    topo->setObjectName(QStringLiteral("PanelTopo"));
-    topo->setAutoFillBackground(true);
-    QPalette paleta = topo->palette();
-    paleta.setColor(QPalette::Window, cor(dados() ? dados()->CorTitulo : TDados::corPadraoTitulo()));
-    paleta.setColor(QPalette::WindowText, Qt::white);
-    topo->setPalette(paleta);
-    auto *linha = new QHBoxLayout(topo);
-    linha->addWidget(new QLabel(QStringLiteral("Procurar por"), topo));
-    busca = new QLineEdit(topo);
-    busca->setObjectName(QStringLiteral("w_Busca"));
-    if (maiusculas)
-        busca->setValidator(new Maiusculas(busca));
-    linha->addWidget(busca, 1);
-    return topo;
-}
-
-DBGrid *grade(QWidget *pai, const QString &nome)
-{
-    auto *g = new DBGrid(pai);
-    g->setObjectName(nome);
-    g->setReadOnly(true);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QColor titulo = cor(dados() ? dados()->CorDBGridTit : TDados::corPadraoDBGridTit());
-    g->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(titulo.name()));
-    PintaGradeZebrada(*g);
-    return g;
-}
-
-QString legendaTela(const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (!w->windowTitle().isEmpty())
-            return w->windowTitle();
-    return {};
-}
-
-std::optional<QVariant> campoEscolhido(Dataset &ds, const QString &campo)
-{
-    if (!ds.active() || ds.isEmpty())
-        return std::nullopt;
-    const QVariant v = ds.fieldByName(campo).value();
-    return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
-}
-
-} // namespace ConsultasEstoque
 
 void RegistraConsultasEstoque()
 {

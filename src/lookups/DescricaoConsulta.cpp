@@ -1,5 +1,6 @@
 #include "lookups/DescricaoConsulta.h"
 
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
@@ -41,4 +42,12 @@ std::optional<QVariantMap> LinhaPorCodigo(Transaction &trans, const QString &sql
     q.setParam(parametro, n);
     q.open();
     return LinhaDescrita(q);
+}
+
+QVariant ValorAtual(Dataset &ds, QAnyStringView campo)
+{
+    if (!ds.active() || ds.isEmpty())
+        return {};
+    const Field *f = ds.findField(campo);
+    return f ? f->value() : QVariant();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QAnyStringView>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
 
+class Dataset;
 class Query;
 class Transaction;
 
-// Reading the row a lookup describes for a key the user typed.
+// Reading the row a lookup describes for a key the user typed, and the values a lookup takes
+// from the screens' shared datasets.
 
 // Opens the query; a key that does not convert to the column's type, or is too long for it,
 // names no row (false) instead of failing.
@@ -21,3 +25,7 @@ std::optional<QVariantMap> LinhaDescrita(Query &q);
 // value; nothing when the key is no whole number or no row has it.
 std::optional<QVariantMap> LinhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
                                           const QVariant &chave);
+
+// The current row's value of `campo` in a shared dataset; NULL when the dataset is closed or
+// empty, or has no such column.
+QVariant ValorAtual(Dataset &ds, QAnyStringView campo);

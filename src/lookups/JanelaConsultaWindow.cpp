@@ -44,11 +44,6 @@ QList<QPointer<JanelaConsultaWindow>> &daExecucao()
     return janelas;
 }
 
-QColor qcor(const Cor &c)
-{
-    return QColor(c.red(), c.green(), c.blue());
-}
-
 } // namespace
 
 JanelaConsultaWindow::JanelaConsultaWindow(const QString &nome, const QString &textoOk, const QString &textoFim,
@@ -66,7 +61,7 @@ JanelaConsultaWindow::JanelaConsultaWindow(const QString &nome, const QString &t
     PanelTopo->setObjectName(QStringLiteral("PanelTopo"));
     PanelTopo->setAutoFillBackground(true);
     QPalette paleta = PanelTopo->palette();
-    paleta.setColor(QPalette::Window, qcor(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::Window, paraQColor(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
     paleta.setColor(QPalette::WindowText, Qt::white);
     PanelTopo->setPalette(paleta);
     linhaTopo = new QHBoxLayout(PanelTopo);
@@ -84,7 +79,7 @@ JanelaConsultaWindow::JanelaConsultaWindow(const QString &nome, const QString &t
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; }")
-            .arg(qcor(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
+            .arg(paraQColor(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
     PintaGradeZebrada(*DBGrid1);
     layout->addWidget(DBGrid1, 1);
 

@@ -19,16 +19,8 @@ QVariant numeroAposZero(const QString &texto)
     return ok ? QVariant(n) : QVariant();
 }
 
-// The value of a column of a shared dataset's current row; NULL when it has none.
-QVariant valorAtual(Dataset &ds, const QString &campo)
-{
-    if (!ds.active() || ds.isEmpty())
-        return {};
-    Field *f = ds.findField(campo);
-    return f ? f->value() : QVariant();
-}
-
-QVariant valorAtual(Query &q, const QString &campo)
+// The value of a column of a shared query's current row; NULL when it has none.
+QVariant valorAtual(Query &q, QAnyStringView campo)
 {
     if (!q.active() || q.eof())
         return {};
@@ -129,13 +121,13 @@ QVariant TConsulta::valorParametro(const QString &nome) const
     if (!m_dados)
         return {};
     if (n == QLatin1String("UF"))
-        return valorAtual(m_dados->Paciente(), QStringLiteral("UF")).toString();
+        return ValorAtual(m_dados->Paciente(), "UF").toString();
     if (n == QLatin1String("CONVENIO"))
-        return numeroAposZero(valorAtual(m_dados->CPS1(), QStringLiteral("CONVENIO")).toString());
+        return numeroAposZero(ValorAtual(m_dados->CPS1(), "CONVENIO").toString());
     if (n == QLatin1String("A_MEDICOS"))
-        return valorAtual(m_dados->CPS2(), QStringLiteral("A_MEDICOS"));
+        return valorAtual(m_dados->CPS2(), "A_MEDICOS");
     if (n == QLatin1String("CPS2_CODIGOAMB"))
-        return valorAtual(m_dados->CPS2(), QStringLiteral("CODIGOAMB")).toString();
+        return valorAtual(m_dados->CPS2(), "CODIGOAMB").toString();
     return {};
 }
 

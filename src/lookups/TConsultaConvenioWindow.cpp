@@ -15,16 +15,6 @@
 #include <QPainter>
 #include <QToolButton>
 
-namespace {
-
-QString texto(Dataset &ds, int linha, const char *campo)
-{
-    Field *f = ds.findField(QString::fromLatin1(campo));
-    return f ? ds.valueAt(linha, *f).toString() : QString();
-}
-
-} // namespace
-
 TConsultaConvenioWindow::TConsultaConvenioWindow(std::unique_ptr<TConsultaConvenio> consulta, QWidget *parent)
     : TConsultaConvenioWindow(*consulta, parent)
 {
@@ -81,7 +71,7 @@ void TConsultaConvenioWindow::configuraCartoes()
         CartaoConsultaDelegate::desenhaImagem(p, o.rect.adjusted(2, 4, -2, -4), c.logo(linha));
     });
     cartao->setPintor(1, [&c](QPainter &p, const QStyleOptionViewItem &o, int linha) {
-        const QString liberado = texto(c.Query1, linha, "LIBERADO");
+        const QString liberado = CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "LIBERADO");
         const bool selecionada = o.state & QStyle::State_Selected;
         QColor corNome = selecionada ? QColor(Qt::white) : QColor(Qt::black);
         if (liberado == QLatin1String("B"))
@@ -95,14 +85,16 @@ void TConsultaConvenioWindow::configuraCartoes()
         f.setBold(true);
         p.setFont(f);
         p.setPen(corNome);
-        p.drawText(x, y, texto(c.Query1, linha, "A_NOME"));
+        p.drawText(x, y, CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "A_NOME"));
         f.setBold(false);
         f.setPointSize(10);
         p.setFont(f);
         p.setPen(CartaoConsultaDelegate::corDaEscrita(o));
         y += 16;
-        p.drawText(x, y, QStringLiteral("Codigo:") + texto(c.Query1, linha, "CONVENIO") + QStringLiteral("  / Codigo ANS:")
-                             + texto(c.Query1, linha, "ANS"));
+        p.drawText(x, y,
+                   QStringLiteral("Codigo:") + CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "CONVENIO")
+                       + QStringLiteral("  / Codigo ANS:")
+                       + CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "ANS"));
         f.setPointSize(9);
         p.setFont(f);
         y += 16;

@@ -3,7 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "lookups/TConsultaFor.h"
 #include "ui/DBGrid.h"
 
@@ -97,7 +97,7 @@ void TConsultaForWindow::monta()
     } titulos[] = {{"FORNECEDOR", "Codigo"},     {"NOME", "Razão Social"}, {"FANTASIA", "Nome de Fantasia"},
                    {"CGC", "C.N.P.J"},           {"CIDADE", "Cidade"},      {"TELEFONE", "Telefone"}};
     for (const auto &t : titulos)
-        if (Field *f = ds.findField(QString::fromUtf8(t.campo)))
+        if (Field *f = ds.findField(t.campo))
             f->setDisplayLabel(QString::fromUtf8(t.titulo));
 }
 

@@ -3,7 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "lookups/TConsultaKits.h"
 #include "ui/DBGrid.h"
 

@@ -511,7 +511,7 @@ void TConsultaMatMed::Query1AfterScroll()
         LoteValidade.open();
         const char *titulos[][2] = {{"LOTE", "Lote"}, {"VALIDADE", "Validade"}, {"QTDE", "Qtde"}};
         for (const auto &t : titulos)
-            if (Field *f = LoteValidade.findField(QString::fromUtf8(t[0])))
+            if (Field *f = LoteValidade.findField(t[0]))
                 f->setDisplayLabel(QString::fromUtf8(t[1]));
     }
     emit lotesMudaram();

@@ -2,19 +2,12 @@
 
 #include "core/TDados.h"
 #include "data/Transaction.h"
+#include "lookups/DescricaoConsulta.h"
 #include "ui/BuscaIncremental.h"
 
 namespace {
 
 const QString genericos = QStringLiteral(" and generico = 'S'");
-
-QVariant valorDoPlano(Dataset &convenio, const char *campo)
-{
-    if (!convenio.active() || convenio.isEmpty())
-        return {};
-    Field *f = convenio.findField(QString::fromLatin1(campo));
-    return f ? f->value() : QVariant();
-}
 
 } // namespace
 
@@ -173,7 +166,7 @@ Decimal TConsultaMatMed2::CalcMatMed(int codigo, const QDateTime &momento, const
     Dataset &convenio = m_dados.Convenio();
     m_precoConvenio.close();
     m_precoConvenio.setParam(QStringLiteral("CODIGOMM"), codigo);
-    m_precoConvenio.setParam(QStringLiteral("CONVENIO"), valorDoPlano(convenio, "CONVENIO").toInt());
+    m_precoConvenio.setParam(QStringLiteral("CONVENIO"), ValorAtual(convenio, "CONVENIO").toInt());
     m_precoConvenio.open();
     if (!m_precoConvenio.eof()) {
         const Decimal valor = m_precoConvenio.field(2).asDecimal().rounded(2, Decimal::Rounding::HalfEven);
@@ -183,8 +176,8 @@ Decimal TConsultaMatMed2::CalcMatMed(int codigo, const QDateTime &momento, const
     m_precoConvenio.close();
 
     Decimal fator(1);
-    if (valorDoPlano(convenio, "SIMPROX").toString() == u"S" && codigoAmb.trimmed() == CodigoAmbSimpro)
-        fator = Decimal(1) + Convert::toDecimal(valorDoPlano(convenio, "SIMPRO")) / Decimal(100);
+    if (ValorAtual(convenio, "SIMPROX").toString() == u"S" && codigoAmb.trimmed() == CodigoAmbSimpro)
+        fator = Decimal(1) + Convert::toDecimal(ValorAtual(convenio, "SIMPRO")) / Decimal(100);
 
     m_precoData.close();
     m_precoData.setParam(QStringLiteral("CODIGOMM"), codigo);

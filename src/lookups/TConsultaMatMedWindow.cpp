@@ -4,7 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
-#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "ui/DBGrid.h"

@@ -22,12 +22,6 @@ namespace {
 
 enum Coluna { Foto, Nome, Codigo, Telefone, Grupo, Amb, Eme, Inter };
 
-QString texto(Dataset &ds, int linha, const char *campo)
-{
-    Field *f = ds.findField(QString::fromLatin1(campo));
-    return f ? ds.valueAt(linha, *f).toString() : QString();
-}
-
 } // namespace
 
 QImage TConsultaMedicosWindow::imagemPadrao()
@@ -112,7 +106,7 @@ void TConsultaMedicosWindow::configuraCartoes()
         z->deleteLater();
     TConsultaMedicos &c = *m_consulta;
     cartao->corDoTexto = [&c](int linha) -> std::optional<QColor> {
-        if (texto(c.Query1, linha, "ATIVO") == QLatin1String("N"))
+        if (CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "ATIVO") == QLatin1String("N"))
             return QColor(Qt::red);
         return std::nullopt;
     };
@@ -132,14 +126,15 @@ void TConsultaMedicosWindow::configuraCartoes()
         p.setFont(f);
         const int x = o.rect.left() + 4;
         int y = o.rect.top() + 13;
-        p.drawText(x, y, texto(c.Query1, linha, "A_NOME") + u' ');
+        p.drawText(x, y, CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "A_NOME") + u' ');
         f.setPointSize(9);
         f.setBold(false);
         p.setFont(f);
         y += 16;
-        p.drawText(x, y, QStringLiteral("CR:") + texto(c.Query1, linha, "A_CREMEB") + u'/'
-                             + texto(c.Query1, linha, "UFCREMEB") + QStringLiteral("  CPF:")
-                             + texto(c.Query1, linha, "A_CPF"));
+        p.drawText(x, y,
+                   QStringLiteral("CR:") + CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "A_CREMEB") + u'/'
+                       + CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "UFCREMEB") + QStringLiteral("  CPF:")
+                       + CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "A_CPF"));
         y += 16;
         const QVariant codigo = c.Query1.valueAt(linha, c.Query1.fieldByName("A_MEDICOS"));
         p.drawText(x, y, QStringLiteral("Especialidades: ") + (codigo.isNull() ? QString()
@@ -151,10 +146,12 @@ void TConsultaMedicosWindow::configuraCartoes()
         f.setBold(false);
         f.setPointSize(9);
         p.setFont(f);
-        p.drawText(o.rect.left() + 4, o.rect.top() + 13,
-                   TConsultaMedicos::formataTelefone(texto(c.Query1, linha, "TELEFONE1")));
-        p.drawText(o.rect.left() + 4, o.rect.top() + 29,
-                   TConsultaMedicos::formataTelefone(texto(c.Query1, linha, "TELEFONE3")));
+        p.drawText(
+            o.rect.left() + 4, o.rect.top() + 13,
+            TConsultaMedicos::formataTelefone(CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "TELEFONE1")));
+        p.drawText(
+            o.rect.left() + 4, o.rect.top() + 29,
+            TConsultaMedicos::formataTelefone(CartaoConsultaDelegate::textoNaLinha(c.Query1, linha, "TELEFONE3")));
     });
 }
 

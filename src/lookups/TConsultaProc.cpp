@@ -2,6 +2,7 @@
 
 #include "core/TDados.h"
 #include "data/Transaction.h"
+#include "lookups/DescricaoConsulta.h"
 #include "ui/BuscaIncremental.h"
 
 namespace {
@@ -13,14 +14,6 @@ const QString ativos = QStringLiteral("WHERE ATIVO<>'N' OR ATIVO IS NULL");
 QString parametro(const char *nome)
 {
     return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(QLatin1String(nome)).arg(TamanhoMaximoBusca + 2);
-}
-
-QVariant valorAtual(Dataset &ds, const char *campo)
-{
-    if (!ds.active() || ds.isEmpty())
-        return {};
-    Field *f = ds.findField(QString::fromLatin1(campo));
-    return f ? f->value() : QVariant();
 }
 
 bool soDigitos(const QString &texto)
@@ -177,12 +170,12 @@ void TConsultaProc::abre()
 int TConsultaProc::ShowModalParts()
 {
     Dataset &convenio = m_dados.Convenio();
-    m_convenio = valorAtual(convenio, "CONVENIO").toInt();
-    m_mista = valorAtual(convenio, "TABELAMISTA").toString() == u"S";
+    m_convenio = ValorAtual(convenio, "CONVENIO").toInt();
+    m_mista = ValorAtual(convenio, "TABELAMISTA").toString() == u"S";
     if (DataProc.isNull())
         DataProc = QDate::currentDate();
     m_dados.BuscarTabela();
-    m_grupoSus = valorAtual(convenio, "FROMCONVENIO").toInt() == 10;
+    m_grupoSus = ValorAtual(convenio, "FROMCONVENIO").toInt() == 10;
     if (m_grupoSus) {
         Dataset &tabela = m_dados.TabelaHon();
         if (!tabela.active())
@@ -191,7 +184,7 @@ int TConsultaProc::ShowModalParts()
     }
     w_CampoGrupo = m_grupoSus ? QStringLiteral("GRUPOSUS") : QStringLiteral("GRUPO");
     Dataset &cps = m_dados.CPS1();
-    const QVariant codigoPla = valorAtual(cps, "CODIGOPLA");
+    const QVariant codigoPla = ValorAtual(cps, "CODIGOPLA");
     m_filtroConta = filtroPlano(codigoPla);
     m_plano = codigoPla.toString().trimmed().isEmpty() ? QStringLiteral("1") : codigoPla.toString().trimmed();
     montaOrigem(true);
@@ -207,7 +200,7 @@ void TConsultaProc::FormActivate()
     Dataset &convenio = m_dados.Convenio();
     Dataset &cps = m_dados.CPS1();
     if (cps.active() && !cps.isEmpty()) {
-        if (valorAtual(convenio, "TABCBHPM").isNull())
+        if (ValorAtual(convenio, "TABCBHPM").isNull())
             m_grupoVisivel = m_grupoSus;
         else
             m_grupoVisivel = true;
@@ -398,7 +391,7 @@ Decimal TConsultaProc::TotalGeral(int codigoServ, const QString &codigoAmb)
     Decimal total;
     if (!m_valor.eof())
         for (const char *c : {"VALOR", "FILME", "AUX1", "AUX2", "AUX3", "PORTE"})
-            total += m_valor.fieldByName(QString::fromLatin1(c)).asDecimal();
+            total += m_valor.fieldByName(c).asDecimal();
     m_valor.close();
     return total;
 }

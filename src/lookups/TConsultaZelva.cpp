@@ -8,11 +8,6 @@
 
 namespace {
 
-ColunaConsulta c(const char *campo, const char *titulo)
-{
-    return {QString::fromUtf8(campo), QString::fromUtf8(titulo), 0};
-}
-
 std::vector<TipoConsultaZelva> criaTipos()
 {
     std::vector<TipoConsultaZelva> t;
@@ -20,39 +15,39 @@ std::vector<TipoConsultaZelva> criaTipos()
                  {"SELECT FIRST 18 SUB_CODIX, SUB_DESC", "FROM SUBSTANCIAS", "WHERE SUB_DESC >='A'", "ORDER BY SUB_DESC",
                   "ASC"},
                  "WHERE SUB_DESC >= {busca}", true,
-                 {c("SUB_CODIX", "Codigo"), c("SUB_DESC", "Nome do Principio Ativo")},
-                 {c("SUB_CODIX", "Codigo"), c("SUB_DESC", "Nome da Substancia")}, "SUB_CODIX", "SUB_CODIX",
+                 {{"SUB_CODIX", "Codigo"}, {"SUB_DESC", "Nome do Principio Ativo"}},
+                 {{"SUB_CODIX", "Codigo"}, {"SUB_DESC", "Nome da Substancia"}}, "SUB_CODIX", "SUB_CODIX",
                  "SUBSTANCIAS"});
     t.push_back({"Grupo", "ShowGrupo", true, "Selecione uma Grupo", {},
                  {"SELECT FIRST 18 A_GRUPO, A_NOME", "FROM GRUPO1", "WHERE A_NOME >='A'", "ORDER BY A_NOME", "ASC"},
-                 "WHERE A_NOME >= {busca}", false, {c("A_GRUPO", "Codigo"), c("A_NOME", "Nome do Grupo")}, {}, "Grupo",
+                 "WHERE A_NOME >= {busca}", false, {{"A_GRUPO", "Codigo"}, {"A_NOME", "Nome do Grupo"}}, {}, "Grupo",
                  "A_GRUPO", "GRUPO1"});
     t.push_back({"Grupo1", "ShowGrupo1", true, "Selecione uma Sub-Grupo", "Selecione uma Grupo",
                  {"SELECT FIRST 18 CODIGOANT, A_NOME", "FROM GRUPO2", "WHERE A_NOME >='A'", " AND A_VINCULO = :GRUPO",
                   "ORDER BY A_NOME", "ASC"},
-                 "WHERE A_NOME >= {busca}", false, {c("CODIGOANT", "Codigo"), c("A_NOME", "Nome do Sub-Grupo")}, {},
+                 "WHERE A_NOME >= {busca}", false, {{"CODIGOANT", "Codigo"}, {"A_NOME", "Nome do Sub-Grupo"}}, {},
                  "Grupo1", "CODIGOANT", "GRUPO2"});
     t.push_back({"CCUSTO", "ShowCCusto", true, "Selecione um Centro de Custo", {},
                  {"SELECT FIRST 18 CCUSTO, A_NOME", "FROM CCUSTO", "WHERE A_NOME>='A' AND ATIVO<>'N'", "ORDER BY A_NOME",
                   "ASC"},
                  "WHERE ((ATIVO IS NULL ) OR (ATIVO='S')) AND UPPER( A_NOME )>={busca}", true,
-                 {c("CCUSTO", "Codigo"), c("A_NOME", "Descrição")}, {}, "CCUSTO", "CCUSTO", "CCUSTO"});
+                 {{"CCUSTO", "Codigo"}, {"A_NOME", "Descrição"}}, {}, "CCUSTO", "CCUSTO", "CCUSTO"});
     t.push_back({"MEDIDAS", {}, true, "Selecione uma Medida", {},
                  {"SELECT FIRST 18 NOME, FATOR, UNIDADE", "FROM MEDIDAS", "WHERE NOME>='A'", "ORDER by NOME", "ASC"},
                  "WHERE UPPER( NOME ) >= {busca}", false,
-                 {c("NOME", "Descrição"), c("FATOR", "Fator"), c("UNIDADE", "Cód.Medida")}, {}, "Medidas", "UNIDADE",
+                 {{"NOME", "Descrição"}, {"FATOR", "Fator"}, {"UNIDADE", "Cód.Medida"}}, {}, "Medidas", "UNIDADE",
                  "MEDIDAS"});
     t.push_back({"LocalizaProd", "ShowLocalizaProd", true, "Selecione a Localização do Produto", {},
                  {"SELECT FIRST 18 SEQUENCIA, RESUMO, DESCRICAO ", "FROM LOCALIZAPROD",
                   "WHERE RESUMO >= 'A' AND Stok = :STOK", "ORDER BY RESUMO", "ASC"},
                  "WHERE UPPER( Resumo ) >= {busca} AND Stok = :STOK", false,
-                 {c("SEQUENCIA", "Codigo"), c("RESUMO", "Resumo"), c("DESCRICAO", "Descrição")}, {}, "LocalizaProd",
+                 {{"SEQUENCIA", "Codigo"}, {"RESUMO", "Resumo"}, {"DESCRICAO", "Descrição"}}, {}, "LocalizaProd",
                  "SEQUENCIA", "LOCALIZAPROD"});
     t.push_back({"ProdutoPadrao", "ShowProdPadrao", false, "Selecione uma Produto Padrão", {},
                  {"SELECT FIRST 18 a.NUMERO, a.A_NOME", "FROM PRODUTOS a", "WHERE a.A_NOME >= 'A'",
                   "AND (a.ATIVO = 'S') AND (a.PADRAO = 'S')", "ORDER BY a.A_NOME", "ASC"},
                  "WHERE UPPER( a.A_NOME ) >= {busca}", false,
-                 {c("NUMERO", "Codigo"), c("A_NOME", "Produto Padronizado")}, {}, "ProdutoPadrao", "NUMERO",
+                 {{"NUMERO", "Codigo"}, {"A_NOME", "Produto Padronizado"}}, {}, "ProdutoPadrao", "NUMERO",
                  "PRODUTOS"});
     return t;
 }

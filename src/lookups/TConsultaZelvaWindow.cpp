@@ -3,7 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "data/DbError.h"
-#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "lookups/TConsultaZelva.h"
 #include "ui/DBGrid.h"
 

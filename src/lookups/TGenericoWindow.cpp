@@ -4,7 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
-#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/PecasConsultaEstoqueWindow.h"
 #include "core/TDados.h"
 #include "lookups/TGenerico.h"
 #include "ui/DBGrid.h"
@@ -114,7 +114,7 @@ void TGenericoWindow::showEvent(QShowEvent *event)
     protege([this] { m_generico->FormActivate(); });
     Dataset &m = m_generico->MatMed;
     const bool tem = m.active() && !m.isEmpty();
-    auto valor = [&](const char *campo) { return tem ? m.fieldByName(QString::fromUtf8(campo)).asString() : QString(); };
+    auto valor = [&](const char *campo) { return tem ? m.fieldByName(campo).asString() : QString(); };
     NUMERO->setText(valor("NUMERO"));
     A_NOME->setText(valor("A_NOME"));
     SUB_DESC->setText(valor("SUB_DESC"));

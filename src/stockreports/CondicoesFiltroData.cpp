@@ -2,8 +2,6 @@
 
 namespace {
 
-QString n(int v) { return QString::number(v); }
-
 // One condition of W with its text when it follows another and when it opens the clause.
 void junta(QString &w, const QString &seguinte, const QString &abertura)
 {
@@ -88,7 +86,7 @@ QString CondicaoWhere(const EscolhaCondicao &e, DestinoCondicao destino, const Q
             w = QStringLiteral(" where ") + tipos;
     } else {
         w = (resumida ? QStringLiteral("where balancoccusto.codigomm=") : QStringLiteral("where balancoccusto.codigomm ="))
-            + n(e.produto);
+            + QString::number(e.produto);
         if (!tipos.isEmpty())
             w += QStringLiteral(" and ") + tipos;
     }
@@ -133,7 +131,7 @@ QString CondicaoWhere(const EscolhaCondicao &e, DestinoCondicao destino, const Q
 QString CondicaoProduto(const EscolhaCondicao &e, LayoutProduto layout)
 {
     using L = LayoutProduto;
-    const QString t1 = n(e.classe1), t2 = n(e.classe2), g1 = n(e.grupo1), g2 = n(e.grupo2);
+    const QString t1 = QString::number(e.classe1), t2 = QString::number(e.classe2), g1 = QString::number(e.grupo1), g2 = QString::number(e.grupo2);
     QString c;
     switch (layout) {
     case L::ResumoClasse:
@@ -190,16 +188,16 @@ QString CondicaoProduto(const EscolhaCondicao &e, LayoutProduto layout)
     if (!e.todosProdutos && layout != L::RMA) {
         switch (layout) {
         case L::ControleMedicacoes:
-            c += QStringLiteral(" and ( produtos.numero = 0") + n(e.produto) + QLatin1Char(')');
+            c += QStringLiteral(" and ( produtos.numero = 0") + QString::number(e.produto) + QLatin1Char(')');
             break;
         case L::InventarioSimples:
-            c += QStringLiteral(" AND (produtos.numero=0") + n(e.produto) + QLatin1Char(')');
+            c += QStringLiteral(" AND (produtos.numero=0") + QString::number(e.produto) + QLatin1Char(')');
             break;
         case L::LoteValidade:
-            c += QStringLiteral(" and (produtos.numero = 0") + n(e.produto) + QLatin1Char(')');
+            c += QStringLiteral(" and (produtos.numero = 0") + QString::number(e.produto) + QLatin1Char(')');
             break;
         default:
-            c += QStringLiteral(" and (produtos.numero=0") + n(e.produto) + QLatin1Char(')');
+            c += QStringLiteral(" and (produtos.numero=0") + QString::number(e.produto) + QLatin1Char(')');
             break;
         }
     }

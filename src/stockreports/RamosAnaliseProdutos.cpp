@@ -1,5 +1,7 @@
 #include "stockreports/RamosAnaliseProdutos.h"
 
+#include "data/FieldType.h"
+
 #include "stockreports/PedidoProduto.h"
 #include "stockreports/TCurvaABC.h"
 #include "stockreports/TMediaEstocagem.h"
@@ -13,10 +15,6 @@
 #include <QLocale>
 
 namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 // A range's bound as a whole number; none (no bound) for a range left on "Todos" over an
 // empty list, refused with the dialog's message when the key typed is not a number.
@@ -46,19 +44,19 @@ void periodoECustos(TFiltroData &f, R &rel)
 {
     using T = FaixaFiltro::Tipo;
     rel.Produtos.close();
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(f.w_Data1));
-    rel.Produtos.setParam(n("fim"), PedidoProduto::texto(f.w_Data2));
-    rel.Produtos.setParam(n("ccusto01"), inteiro1(f, T::Custos));
-    rel.Produtos.setParam(n("ccusto02"), inteiro2(f, T::Custos));
-    rel.Produtos.setParam(n("tipo1"), inteiro1(f, T::Classe));
-    rel.Produtos.setParam(n("tipo2"), inteiro2(f, T::Classe));
-    rel.Produtos.setParam(n("stok"), f.EstoqueEscolhido());
-    rel.Produtos.setParam(n("classeabc"), QString());
+    rel.Produtos.setParam(QStringLiteral("inicio"), PedidoProduto::texto(f.w_Data1));
+    rel.Produtos.setParam(QStringLiteral("fim"), PedidoProduto::texto(f.w_Data2));
+    rel.Produtos.setParam(QStringLiteral("ccusto01"), inteiro1(f, T::Custos));
+    rel.Produtos.setParam(QStringLiteral("ccusto02"), inteiro2(f, T::Custos));
+    rel.Produtos.setParam(QStringLiteral("tipo1"), inteiro1(f, T::Classe));
+    rel.Produtos.setParam(QStringLiteral("tipo2"), inteiro2(f, T::Classe));
+    rel.Produtos.setParam(QStringLiteral("stok"), f.EstoqueEscolhido());
+    rel.Produtos.setParam(QStringLiteral("classeabc"), QString());
     rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
     const FaixaFiltro *custo = f.faixa(T::Custos);
-    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
-    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
+    rel.x_Classe1 = custo ? Convert::toString(custo->chaveInicial()) : QString();
+    rel.x_Classe2 = custo ? Convert::toString(custo->chaveFinal()) : QString();
     f.Memo1 = rel.Produtos.selectSql();
 }
 
@@ -68,21 +66,21 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
     rel.Produtos.close();
     const bool saldo = f.w_Intervalo >= 0 && f.w_Intervalo < f.w_IntervaloItens.size()
                        && f.w_IntervaloItens.at(f.w_Intervalo) == TFiltroData::CurvaDeSaldo;
-    const QString curva = saldo                            ? n("S")
-                          : f.marcada(n("cbGrupoCC"))      ? n("C")
-                          : f.marcada(n("cbAgruparGrupo")) ? n("T")
+    const QString curva = saldo                            ? QStringLiteral("S")
+                          : f.marcada(QStringLiteral("cbGrupoCC"))      ? QStringLiteral("C")
+                          : f.marcada(QStringLiteral("cbAgruparGrupo")) ? QStringLiteral("T")
                                                            : QString();
     const bool porValor = !f.CheckListBox2.empty() && f.CheckListBox2.front().marcado;
     const bool dividida = curva == u"C" || curva == u"T";
-    const QString medida = porValor ? n("curvaabc.valor desc") : n("curvaabc.quantidade desc");
-    rel.Produtos.selectSql()[2] = n("order by ") + (dividida ? n("curvaabc.grupo, ") : QString()) + medida;
+    const QString medida = porValor ? QStringLiteral("curvaabc.valor desc") : QStringLiteral("curvaabc.quantidade desc");
+    rel.Produtos.selectSql()[2] = QStringLiteral("order by ") + (dividida ? QStringLiteral("curvaabc.grupo, ") : QString()) + medida;
     rel.MedidaPorValor(porValor);
     periodoECustos(f, rel);
-    rel.Produtos.setParam(n("grupo1"), inteiro1(f, T::Grupo));
-    rel.Produtos.setParam(n("grupo2"), inteiro2(f, T::Grupo));
-    rel.Produtos.setParam(n("qtde"), f.marcada(n("w_normal")) ? n("0") : n("6"));
-    rel.Produtos.setParam(n("curva"), curva);
-    rel.w_Titulo = saldo ? n("Curva ABC de Saldo") : n("Curva ABC");
+    rel.Produtos.setParam(QStringLiteral("grupo1"), inteiro1(f, T::Grupo));
+    rel.Produtos.setParam(QStringLiteral("grupo2"), inteiro2(f, T::Grupo));
+    rel.Produtos.setParam(QStringLiteral("qtde"), f.marcada(QStringLiteral("w_normal")) ? QStringLiteral("0") : QStringLiteral("6"));
+    rel.Produtos.setParam(QStringLiteral("curva"), curva);
+    rel.w_Titulo = saldo ? QStringLiteral("Curva ABC de Saldo") : QStringLiteral("Curva ABC");
     rel.Produtos.open();
     rel.x_zebra = f.x_Zebra();
     // the totals the shares are taken of: the whole curve's, or each group's in print order
@@ -93,7 +91,7 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
     bool primeiro = true;
     int anterior = 0;
     for (rel.Produtos.first(); !rel.Produtos.eof(); rel.Produtos.next()) {
-        const int grupo = rel.Produtos.fieldByName(n("GRUPO")).value().toInt();
+        const int grupo = rel.Produtos.fieldByName("GRUPO").value().toInt();
         if (dividida && (primeiro || grupo != anterior)) {
             rel.ListaGrupo << QString::number(grupo);
             if (!primeiro)
@@ -102,19 +100,19 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
         }
         primeiro = false;
         anterior = grupo;
-        rel.Total += rel.Produtos.fieldByName(n("VALOR")).asFloat();
+        rel.Total += rel.Produtos.fieldByName("VALOR").asFloat();
     }
     if (dividida && !primeiro)
         rel.TotalGrupo << br.toString(rel.Total, 'g', 15);
     rel.Produtos.first();
-    const CaixaFiltro *armazenar = f.caixa(n("cbTotalporSaida"));
-    rel.Armazenar = armazenar && armazenar->visivel && armazenar->marcado ? n("SIM") : QString();
+    const CaixaFiltro *armazenar = f.caixa(QStringLiteral("cbTotalporSaida"));
+    rel.Armazenar = armazenar && armazenar->visivel && armazenar->marcado ? QStringLiteral("SIM") : QString();
     return sai(f, rel, Tag, opcoes);
 }
 
 Report *giro(TFiltroData &f, const RelatoriosAnaliseProdutos &r, int Tag, OpcoesSaida &opcoes)
 {
-    const CaixaFiltro *semMov = f.caixa(n("CheckBox8"));
+    const CaixaFiltro *semMov = f.caixa(QStringLiteral("CheckBox8"));
     if (semMov && semMov->visivel && semMov->marcado) {
         TRelProdSemMov &rel = r.semMovimento();
         rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
@@ -141,11 +139,11 @@ Report *mediaEstocagem(TFiltroData &f, TMediaEstocagem &rel, int Tag, OpcoesSaid
 Report *loteValidade(TFiltroData &f, TRelCtrlLoteValidadeRastro &rel, int Tag, OpcoesSaida &opcoes)
 {
     rel.Produtos.close();
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(f.w_Data1));
-    rel.Produtos.setParam(n("final"), PedidoProduto::texto(f.w_Data2));
+    rel.Produtos.setParam(QStringLiteral("inicio"), PedidoProduto::texto(f.w_Data1));
+    rel.Produtos.setParam(QStringLiteral("final"), PedidoProduto::texto(f.w_Data2));
     // this control is always of the running stock
-    rel.Produtos.setParam(n("stok"), QString::number(f.dados().w_NumFarmacia));
-    rel.Produtos.setParam(n("consulta"), CondicaoProduto(f.Escolha(), LayoutProduto::LoteValidade));
+    rel.Produtos.setParam(QStringLiteral("stok"), QString::number(f.dados().w_NumFarmacia));
+    rel.Produtos.setParam(QStringLiteral("consulta"), CondicaoProduto(f.Escolha(), LayoutProduto::LoteValidade));
     rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
     rel.Produtos.open();

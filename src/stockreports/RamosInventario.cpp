@@ -1,5 +1,7 @@
 #include "stockreports/RamosInventario.h"
 
+#include "data/FieldType.h"
+
 #include "stockreports/PedidoProduto.h"
 #include "stockreports/TBalancoEstoqueRMA.h"
 #include "stockreports/TFiltroData.h"
@@ -13,8 +15,6 @@
 #include "core/TDados.h"
 
 namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 const QString ColunasCompleto = QStringLiteral(
     "Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, produtos.a_nome, "
@@ -41,7 +41,7 @@ void juncoesNotaFiscal(QStringList &sql)
 
 bool opcao(const TFiltroData &f, const char *caixa)
 {
-    const CaixaFiltro *c = f.caixa(n(caixa));
+    const CaixaFiltro *c = f.caixa(QString::fromLatin1(caixa));
     return c && c->visivel && c->marcado;
 }
 
@@ -49,7 +49,7 @@ QString config(const RelatoriosInventario &r, const char *secao, const char *cha
 {
     const IniFile *ini = r.config ? r.config()
                                   : (ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr);
-    return ini ? ini->readString(n(secao), n(chave), padrao) : padrao;
+    return ini ? ini->readString(QString::fromLatin1(secao), QString::fromLatin1(chave), padrao) : padrao;
 }
 
 QString nomeEstoque(TFiltroData &filtro, int estoque)
@@ -57,27 +57,25 @@ QString nomeEstoque(TFiltroData &filtro, int estoque)
     Dataset &e = filtro.dados().Estoque();
     if (!e.active())
         e.open();
-    return e.locate(n("ESTOQUE"), estoque) ? e.fieldByName(n("A_NOME")).asString().trimmed() : QString();
+    return e.locate(QStringLiteral("ESTOQUE"), estoque) ? e.fieldByName("A_NOME").asString().trimmed() : QString();
 }
-
-QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 // Period, stock, cost-centre range and the general-cost switch, as every layout but the RMA
 // takes them.
 void comuns(TFiltroData &filtro, RelatorioInventario &rel, const QString &consulta, int estoque)
 {
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(filtro.w_Data1));
-    rel.Produtos.setParam(n("final"), PedidoProduto::texto(filtro.w_Data2));
-    rel.Produtos.setParam(n("CONSULTA"), consulta);
-    rel.Produtos.setParam(n("stok"), estoque);
+    rel.Produtos.setParam(QStringLiteral("inicio"), PedidoProduto::texto(filtro.w_Data1));
+    rel.Produtos.setParam(QStringLiteral("final"), PedidoProduto::texto(filtro.w_Data2));
+    rel.Produtos.setParam(QStringLiteral("CONSULTA"), consulta);
+    rel.Produtos.setParam(QStringLiteral("stok"), estoque);
     rel.CustoGeral = opcao(filtro, "cbCustoGeral");
     rel.w_titulo2 = estoque != 0 ? QString::number(estoque) + QStringLiteral(" - ") + nomeEstoque(filtro, estoque)
                                  : QStringLiteral("Geral");
     rel.w_DataInicial = FiltroRelatorio::DataCurta(filtro.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(filtro.w_Data2);
     const FaixaFiltro *custo = filtro.faixa(FaixaFiltro::Tipo::Custos);
-    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
-    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
+    rel.x_Classe1 = custo ? Convert::toString(custo->chaveInicial()) : QString();
+    rel.x_Classe2 = custo ? Convert::toString(custo->chaveFinal()) : QString();
     rel.x_Zebra = filtro.x_Zebra();
 }
 
@@ -87,7 +85,7 @@ QStringList textoSql(Dataset &ds)
     QStringList t = ds.selectSql();
     t << QStringLiteral("== Parametros ===============================================");
     for (const char *p : {"inicio", "final", "stok", "CONSULTA"})
-        t << ds.params().byName(n(p)).value().toString();
+        t << ds.params().byName(QString::fromLatin1(p)).value().toString();
     return t;
 }
 
@@ -125,23 +123,23 @@ void rma(const RelatoriosInventario &r, TFiltroData &filtro, OpcoesSaida &opcoes
 {
     TBalancoEstoqueRMA &rel = r.rma();
     rel.Produtos.close();
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(filtro.w_Data1));
-    rel.Produtos.setParam(n("fim"), PedidoProduto::texto(filtro.w_Data2));
-    rel.Produtos.setParam(n("CONSULTA"), CondicaoProduto(filtro.Escolha(), LayoutProduto::RMA));
+    rel.Produtos.setParam(QStringLiteral("inicio"), PedidoProduto::texto(filtro.w_Data1));
+    rel.Produtos.setParam(QStringLiteral("fim"), PedidoProduto::texto(filtro.w_Data2));
+    rel.Produtos.setParam(QStringLiteral("CONSULTA"), CondicaoProduto(filtro.Escolha(), LayoutProduto::RMA));
     // this layout is always of the stock in the combo
     const int estoque = FaixaFiltro::inteiro(filtro.w_Estoque);
-    rel.Produtos.setParam(n("Stok"), QString::number(estoque));
+    rel.Produtos.setParam(QStringLiteral("Stok"), QString::number(estoque));
     rel.Produtos.open();
     rel.Resumo = filtro.w_Resumo;
     static const char *const Meses[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                         "jul", "ago", "set", "out", "nov", "dez"};
-    rel.qrlMesReferencia = n(Meses[filtro.w_Data1.month() - 1]) + QLatin1Char('/') + QString::number(filtro.w_Data1.year());
+    rel.qrlMesReferencia = QString::fromLatin1(Meses[filtro.w_Data1.month() - 1]) + QLatin1Char('/') + QString::number(filtro.w_Data1.year());
     rel.x_Zebra = filtro.x_Zebra();
     rel.w_DataInicial = FiltroRelatorio::DataCurta(filtro.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(filtro.w_Data2);
     const FaixaFiltro *custo = filtro.faixa(FaixaFiltro::Tipo::Custos);
-    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
-    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
+    rel.x_Classe1 = custo ? Convert::toString(custo->chaveInicial()) : QString();
+    rel.x_Classe2 = custo ? Convert::toString(custo->chaveFinal()) : QString();
     rel.TituloOficial = config(r, "RMA", "Titulo", rel.TituloOficial);
     rel.Ministerio = config(r, "RMA", "Ministerio", rel.Ministerio);
     rel.CodigoUG = config(r, "RMA", "CodigoUG", rel.CodigoUG);
@@ -154,8 +152,8 @@ void simples(const RelatoriosInventario &r, TFiltroData &filtro, int Tag, Opcoes
 {
     TRelInventarioProcedureSimples &rel = r.simples();
     rel.Produtos.close();
-    const bool classe = filtro.marcada(n("cbAgruparGrupo"));
-    const bool grupo = filtro.marcada(n("AgruparSubGrupo"));
+    const bool classe = filtro.marcada(QStringLiteral("cbAgruparGrupo"));
+    const bool grupo = filtro.marcada(QStringLiteral("AgruparSubGrupo"));
     const QString prefixo = classe && grupo ? QStringLiteral("classes.nome Grupo, grupo1.a_nome subgrupo,")
                             : classe        ? QStringLiteral("classes.nome Grupo,")
                             : grupo         ? QStringLiteral("grupo1.a_nome subgrupo,")
@@ -188,8 +186,8 @@ void simples(const RelatoriosInventario &r, TFiltroData &filtro, int Tag, Opcoes
     rel.AgruparClasse = classe;
     rel.AgruparGrupo = grupo;
     comuns(filtro, rel, CondicaoProduto(filtro.Escolha(), LayoutProduto::InventarioSimples), filtro.EstoqueEscolhido());
-    rel.ColunaUnidade = filtro.marcada(n("cbColunaUnidade"));
-    rel.CampoCodigo = filtro.TipoEmpresa && filtro.TipoEmpresa() == u"4" ? n("CODPUBLICO") : n("CODIGOMM");
+    rel.ColunaUnidade = filtro.marcada(QStringLiteral("cbColunaUnidade"));
+    rel.CampoCodigo = filtro.TipoEmpresa && filtro.TipoEmpresa() == u"4" ? QStringLiteral("CODPUBLICO") : QStringLiteral("CODIGOMM");
     filtro.Memo1 = textoSql(rel.Produtos);
     rel.Produtos.open();
     opcoes.exportaTexto = &rel.Texto;
@@ -202,7 +200,7 @@ void completo(const RelatoriosInventario &r, TFiltroData &filtro, int Tag, Opcoe
     rel.SemValores = opcao(filtro, "SemValor");
     rel.Produtos.close();
     QStringList &sql = rel.Produtos.selectSql();
-    const bool grupo = filtro.marcada(n("AgruparSubGrupo"));
+    const bool grupo = filtro.marcada(QStringLiteral("AgruparSubGrupo"));
     sql[6] = grupo ? QStringLiteral("order by 1, 2, 5") : QStringLiteral("order by 1, 5");
     if (opcao(filtro, "PorNotaFiscal")) {
         sql[0] = ColunasCompleto + QStringLiteral("from inventario2") + Procedimento + QStringLiteral("as inventario ");
@@ -217,7 +215,7 @@ void completo(const RelatoriosInventario &r, TFiltroData &filtro, int Tag, Opcoe
     comuns(filtro, rel, CondicaoProduto(filtro.Escolha(), LayoutProduto::InventarioCompleto), filtro.EstoqueEscolhido());
     rel.xw_Resumo = filtro.w_Resumo;
     rel.xcbAgruparGrupo = grupo;
-    rel.ColunaUnidade = filtro.marcada(n("cbColunaUnidade"));
+    rel.ColunaUnidade = filtro.marcada(QStringLiteral("cbColunaUnidade"));
     rel.TotalPorGrupo = opcao(filtro, "cbTotalporSaida");
     filtro.Memo1 = textoSql(rel.Produtos);
     sai(filtro, rel, Tag, opcoes);

@@ -10,7 +10,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
 QString num(int v) { return QString::number(v); }
 
 QString nomeDe(const FaixaFiltro *f, bool primeiro)
@@ -25,7 +24,7 @@ Report *relacaoSaidas(TFiltroData &f, TRelacaoSaidas &rel, int Tag, OpcoesSaida 
 {
     using T = FaixaFiltro::Tipo;
     if (!ValidaHorasSaida(f.w_hora1, f.w_hora2, f.w_Data1, f.w_Data2)) {
-        emit f.focoPedido(n("w_hora1"));
+        emit f.focoPedido(QStringLiteral("w_hora1"));
         return nullptr;
     }
     const FaixaFiltro *custo = f.faixa(T::Custos);
@@ -52,7 +51,7 @@ Report *relacaoSaidas(TFiltroData &f, TRelacaoSaidas &rel, int Tag, OpcoesSaida 
     rel.Saida2.selectSql()[6] = c->itens;
     rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
-    const CaixaFiltro *total = f.caixa(n("cbTotalporSaida"));
+    const CaixaFiltro *total = f.caixa(QStringLiteral("cbTotalporSaida"));
     rel.Bandas(f.w_Resumo, total && total->marcado);
     f.Memo1 = rel.Saida1.selectSql() + rel.Saida2.selectSql();
     f.Saida(rel, Tag == FiltroRelatorio::TagTela ? FiltroRelatorio::TagTela : FiltroRelatorio::TagImpressora,
@@ -68,10 +67,10 @@ Report *entraConsumo(TFiltroData &f, TValorEntraConsumo &rel, int Tag, OpcoesSai
     const int t2 = f.InteiroFaixa(*classe, false);
     rel.Produtos.close();
     rel.Periodo(f.w_Data1, f.w_Data2);
-    rel.Produtos.setParam(n("tipo1"), t1);
-    rel.Produtos.setParam(n("tipo2"), t2);
+    rel.Produtos.setParam(QStringLiteral("tipo1"), t1);
+    rel.Produtos.setParam(QStringLiteral("tipo2"), t2);
     // this comparison is always of the stock in the combo
-    rel.Produtos.setParam(n("stok"), f.w_Estoque.toString().trimmed());
+    rel.Produtos.setParam(QStringLiteral("stok"), f.w_Estoque.toString().trimmed());
     rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
     rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
     rel.x_Classe1 = num(t1);
@@ -91,60 +90,60 @@ std::optional<CondicoesRelacaoSaidas> CondicaoRelacaoSaidas(const EscolhaRelacao
     const EscolhaCondicao &c = e.escolha;
     const auto marcado = [&](size_t i) { return i < c.tipos.size() && c.tipos[i].marcado; };
     CondicoesRelacaoSaidas r;
-    r.saidas = n("WHERE (Saida1.DATA>='") + e.data1.toString(n("MM/dd/yyyy")) + n("' and Saida1.DATA<='")
-               + e.data2.toString(n("MM/dd/yyyy")) + n(" 23:59')");
+    r.saidas = QStringLiteral("WHERE (Saida1.DATA>='") + e.data1.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("' and Saida1.DATA<='")
+               + e.data2.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 23:59')");
     if (e.estoque != 0)
-        r.saidas += n(" AND Saida1.STOK=") + num(e.estoque);
-    r.saidas += n(" AND Saida1.CCUSTO>=") + num(e.custo1) + n(" AND Saida1.CCUSTO<=") + num(e.custo2);
+        r.saidas += QStringLiteral(" AND Saida1.STOK=") + num(e.estoque);
+    r.saidas += QStringLiteral(" AND Saida1.CCUSTO>=") + num(e.custo1) + QStringLiteral(" AND Saida1.CCUSTO<=") + num(e.custo2);
     if (!marcado(0)) {
         if (marcado(1)) {
-            r.saidas += n(" AND Saida1.TIPOSAIDA<>'9'");
+            r.saidas += QStringLiteral(" AND Saida1.TIPOSAIDA<>'9'");
         } else {
             QString codigos;
             for (size_t i = 2; i < c.tipos.size(); ++i)
                 if (c.tipos[i].marcado && !c.tipos[i].texto.isEmpty()) {
                     // the code is the entry's first character, one of the list's own
-                    codigos += u'\'' + c.tipos[i].texto.left(1).replace(u'\'', QString()) + n("',");
+                    codigos += u'\'' + c.tipos[i].texto.left(1).replace(u'\'', QString()) + QStringLiteral("',");
                 }
             if (codigos.isEmpty())
                 return std::nullopt;
             codigos.chop(1);
-            r.saidas += n(" AND Saida1.TIPOSAIDA in (") + codigos + u')';
+            r.saidas += QStringLiteral(" AND Saida1.TIPOSAIDA in (") + codigos + u')';
         }
     }
     if (e.soPerda)
-        r.saidas += n(" AND Saida1.tiposaida = '6'");
+        r.saidas += QStringLiteral(" AND Saida1.tiposaida = '6'");
     if (!(e.hora1 == u"00:00" && e.hora2 == u"23:59"))
-        r.saidas += n(" and saida1.hora between '12/30/1899 ") + e.hora1 + n("' and '12/30/1899 ") + e.hora2
-                    + n(":59'");
+        r.saidas += QStringLiteral(" and saida1.hora between '12/30/1899 ") + e.hora1 + QStringLiteral("' and '12/30/1899 ") + e.hora2
+                    + QStringLiteral(":59'");
     if (e.todasClasses)
-        r.itens = n(" and (saida2.codigomm is not null)");
+        r.itens = QStringLiteral(" and (saida2.codigomm is not null)");
     else
-        r.itens = n(" and produtos.tipo between ") + num(c.classe1) + n(" and ") + num(c.classe2);
+        r.itens = QStringLiteral(" and produtos.tipo between ") + num(c.classe1) + QStringLiteral(" and ") + num(c.classe2);
     if (c.consumoCPS)
-        r.saidas += n(" and (saida1.codigoint > 0)");
+        r.saidas += QStringLiteral(" and (saida1.codigoint > 0)");
     if (c.soAtivos)
-        r.itens += n(" and ((produtos.ativo='S') or (produtos.ativo is null))");
+        r.itens += QStringLiteral(" and ((produtos.ativo='S') or (produtos.ativo is null))");
     if (c.controlado)
-        r.itens += n(" and (produtos.controlado='S')");
+        r.itens += QStringLiteral(" and (produtos.controlado='S')");
     if (c.antibioticos)
-        r.itens += n(" and (produtos.antibiotico='S')");
+        r.itens += QStringLiteral(" and (produtos.antibiotico='S')");
     if (!c.todosProdutos)
-        r.itens += n(" and (produtos.numero=0") + num(c.produto) + u')';
+        r.itens += QStringLiteral(" and (produtos.numero=0") + num(c.produto) + u')';
     return r;
 }
 
 bool ValidaHorasSaida(const QString &hora1, const QString &hora2, const QDate &data1, const QDate &data2)
 {
-    static const QRegularExpression Formato(n("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    static const QRegularExpression Formato(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
     for (const QString &h : {hora1.trimmed(), hora2.trimmed()})
         if (!Formato.match(h).hasMatch()) {
             Prompter::current().warning(
-                n("Hora inválida: \"%1\". Informe a hora no formato hh:mm, entre 00:00 e 23:59.").arg(h));
+                QStringLiteral("Hora inválida: \"%1\". Informe a hora no formato hh:mm, entre 00:00 e 23:59.").arg(h));
             return false;
         }
     if (data1 == data2 && hora1.trimmed() > hora2.trimmed()) {
-        Prompter::current().warning(n("A hora inicial (%1) é posterior à hora final (%2) no mesmo dia.")
+        Prompter::current().warning(QStringLiteral("A hora inicial (%1) é posterior à hora final (%2) no mesmo dia.")
                                         .arg(hora1.trimmed(), hora2.trimmed()));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
+#include "report/DataBand.h"
 #include "report/ReportBand.h"
 
 #include <cfenv>
@@ -63,15 +64,30 @@ void RelatorioAnalise::Consulta(Dataset &ds, const QString &nome, const QStringL
     ds.selectSql() = sql;
 }
 
-void RelatorioAnalise::Colunas(ReportBand &cabecalho, ReportBand &linha, std::initializer_list<Coluna> colunas)
+ReportBand &RelatorioAnalise::Tabela(Report &relatorio, MobiliaRelatorio &mobilia, std::vector<ColunaTabular> colunas,
+                                     MemoryRowSource &linhas, const QString &rodape, std::function<bool()> zebra)
 {
-    for (const Coluna &c : colunas) {
-        ReportElement &t = cabecalho.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &f = linha.field(QString::fromLatin1(c.campo), {c.x, 0, c.largura, 4})
-                               .format(QString::fromLatin1(c.formato));
-        if (c.direita)
-            t.alignRight(), f.alignRight();
-    }
+    RelatorioTabular t;
+    t.colunas = std::move(colunas);
+    t.fonte = &linhas;
+    t.alturaLinha = 4;
+    t.nomeLinha = QStringLiteral("Lista");
+    t.rodape = rodape;
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    ReportBand &linha = t.monta(relatorio, &mobilia).dados->band();
+    mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, std::move(zebra));
+    return linha;
+}
+
+ColunaTabular RelatorioAnalise::Numero(const QString &titulo, const QString &campo, double x, double largura,
+                                       const QString &formato)
+{
+    return {.titulo = titulo, .campo = campo, .x = x, .largura = largura, .alinhamento = Qt::AlignRight, .formato = formato};
+}
+
+CelulaTabular RelatorioAnalise::Negrito(const QString &texto, const QRectF &caixa, const QString &campo)
+{
+    return {.texto = campo.isEmpty() ? texto : QString(), .campo = campo, .rect = caixa, .negrito = true};
 }
 
 void RelatorioAnalise::Execucao(Report &relatorio, Dataset &ds, ExportaRelatorioTxt &texto, std::function<void()> prepara)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportkit/RelatorioTabular.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,13 +34,14 @@ void Consulta(Dataset &ds, const QString &nome, const QStringList &sql, MemoryRo
 // the next run reads it again.
 void Execucao(Report &relatorio, Dataset &ds, ExportaRelatorioTxt &texto, std::function<void()> prepara);
 
-// A column: its heading in the column header and its field in the detail band.
-struct Coluna {
-    const char *titulo, *campo, *formato;
-    double x, largura;
-    bool direita;
-};
-void Colunas(ReportBand &cabecalho, ReportBand &linha, std::initializer_list<Coluna> colunas);
+// The listing's table over `linhas` with `colunas`: rows 4 high (band "Lista"), zebra while
+// `zebra` says so, the page footer `rodape` on the report colour. Returns the rows' band.
+ReportBand &Tabela(Report &relatorio, MobiliaRelatorio &mobilia, std::vector<ColunaTabular> colunas,
+                   MemoryRowSource &linhas, const QString &rodape, std::function<bool()> zebra);
+// A column of numbers: its title and cells aligned right.
+ColunaTabular Numero(const QString &titulo, const QString &campo, double x, double largura, const QString &formato = {});
+// A bold cell of a header: a caption, or the column `campo` when one is given.
+CelulaTabular Negrito(const QString &texto, const QRectF &caixa, const QString &campo = {});
 
 // `valor` × 10^casas rounded to the nearest whole number in extended precision, an exact tie
 // going to the even neighbour, scaled back.

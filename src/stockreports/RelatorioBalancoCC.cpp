@@ -2,7 +2,11 @@
 
 #include "core/FuncoesTexto.h"
 #include "core/Parametros.h"
+#include "data/Field.h"
 #include "data/Query.h"
+#include "reportkit/FiltroRelatorio.h"
+#include "report/DataBand.h"
+#include "report/PrintContext.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,6 +14,11 @@
 const QString RelatorioBalancoCC::CabecalhoTexto =
     QStringLiteral("Centro de Custo¬Classe¬Grupo¬Código¬Produto¬Medida¬QuantSaida¬CustoUniSaida¬TotalSaida¬"
                    "QuantDevolucao¬CustoDevolucao¬TotalDevolucao¬QuantTotal¬CustoTotal¬Total");
+
+const QStringList RelatorioBalancoCC::CodigosMedicamento{QStringLiteral("72140011"), QStringLiteral("72000001"),
+                                                        QStringLiteral("72000002")};
+const QStringList RelatorioBalancoCC::CodigosMaterial{QStringLiteral("72140046"), QStringLiteral("72000000"),
+                                                     QStringLiteral("72000008"), QStringLiteral("72000009")};
 
 RelatorioBalancoCC::RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo,
                                        const QString &modo, std::span<const char *const> consulta,
@@ -144,4 +153,169 @@ QString RelatorioBalancoCC::linhaNegativa(const QString &prefixo, const QVariant
            + QStringLiteral(" CC = ") + CompletaDireita(custo.left(15), 15) + QStringLiteral(" QtdSaida = ")
            + ExportaRelatorioTxt::Campo(saida) + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
            + legendaConsumo + ExportaRelatorioTxt::Campo(consumo);
+}
+
+void RelatorioBalancoCC::poeFiguras(QVariantList &l, const Figuras &f) const
+{
+    const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(QString::fromLatin1(coluna))] = v; };
+    poe("CMU", f.cmu);
+    poe("CMUDEV", f.cmudev);
+    poe("CMUTOTAL", f.cmuTotal);
+    poe("TOTALSAIDA", f.totalSaida);
+    poe("TOTALDEV", f.totalDev);
+    poe("TOTALCONS", f.totalCons);
+    poe("CONSQTDE", f.consQtde);
+    poe("VERMELHO", f.vermelho);
+}
+
+void RelatorioBalancoCC::linhaTexto(const QVariantList &l, const QString &nomeGrupo, const QString &medida,
+                                    double saida, double devolucao, const Figuras &f)
+{
+    const auto v = [&](const char *coluna) { return l.value(m_linhas.indexOf(QString::fromLatin1(coluna))); };
+    Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({v("A_NOME"), v("NOME"), nomeGrupo, v("CODIGOMM"), v("PRODUTO"),
+                                                    medida, saida, f.cmu, f.totalSaida, devolucao, f.cmudev,
+                                                    f.totalDev, f.consQtde, f.cmuTotal, f.totalCons},
+                                                   true));
+}
+
+RelatorioTabular RelatorioBalancoCC::tabela(const QString &rodape)
+{
+    RelatorioTabular t;
+    t.faixaTitulos = {10};
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    t.rodape = rodape;
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    return t;
+}
+
+void RelatorioBalancoCC::poeGrupo(RelatorioTabular &t, const GrupoColunas &g)
+{
+    const double largura = g.larguraQuantidade + g.larguraUnitario + g.larguraTotal;
+    t.faixaTitulos.celulas.push_back({.texto = g.legenda,
+                                      .rect = Milimetros::r(g.x, 0.5, largura),
+                                      .alinhamento = Qt::AlignHCenter,
+                                      .negrito = true,
+                                      .nome = g.nomeLegenda});
+    t.colunas.push_back({.titulo = QStringLiteral("Quant."),
+                         .campo = QString::fromLatin1(g.quantidade),
+                         .x = g.x,
+                         .largura = g.larguraQuantidade,
+                         .alinhamento = Qt::AlignRight,
+                         .formato = g.formatoQuantidade,});
+    t.colunas.push_back({.titulo = QStringLiteral("Unitário"),
+                         .campo = QString::fromLatin1(g.unitario),
+                         .x = g.x + g.larguraQuantidade,
+                         .largura = g.larguraUnitario,
+                         .alinhamento = Qt::AlignRight,
+                         .formato = QStringLiteral("0.000"),});
+    t.colunas.push_back({.titulo = QStringLiteral("Total"),
+                         .campo = QString::fromLatin1(g.total),
+                         .x = g.xTotal(),
+                         .largura = g.larguraTotal,
+                         .alinhamento = Qt::AlignRight,
+                         .formato = QStringLiteral("0.00"),});
+}
+
+RelatorioTabular::Bandas RelatorioBalancoCC::montaTabela(const RelatorioTabular &t, std::function<bool()> zebra)
+{
+    RelatorioTabular::Bandas b = t.monta(*this, &m_mobilia);
+    ReportBand &linha = b.dados->band();
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, std::move(zebra));
+    if (ReportElement *produto = linha.element(QStringLiteral("w_Variavel2")); produto && m_linhas.indexOf(QStringLiteral("VERMELHO")) >= 0)
+        encadeia(linha, [this, produto](ReportBand &, bool &) {
+            produto->color = m_linhas.value(QStringLiteral("VERMELHO")).toBool() ? Qt::red : Qt::black;
+        });
+    return b;
+}
+
+std::vector<ReportElement *> RelatorioBalancoCC::somas(ReportBand &b, double y, const QString &legenda,
+                                                       double larguraLegenda, std::span<const GrupoColunas> grupos,
+                                                       const QString &formatoQuantidade, const QString &formatoValor,
+                                                       const QString &nome)
+{
+    ReportElement &rotulo = b.label(legenda, Milimetros::r(14, y, larguraLegenda)).bold();
+    if (!nome.isEmpty())
+        rotulo.named(nome);
+    std::vector<ReportElement *> r;
+    for (const GrupoColunas &g : grupos)
+        for (const auto &[campo, x, largura, formato] :
+             {std::tuple{g.quantidade, g.x, g.larguraQuantidade, formatoQuantidade},
+              std::tuple{g.total, g.xTotal(), g.larguraTotal, formatoValor}}) {
+            ReportElement &e =
+                b.sum(QString::fromLatin1(campo), Milimetros::r(x, y, largura)).format(formato).alignRight().bold();
+            if (!nome.isEmpty())
+                e.named(nome + QString::fromLatin1(campo));
+            r.push_back(&e);
+        }
+    return r;
+}
+
+void RelatorioBalancoCC::poeFrase(ReportBand &b, const QRectF &caixa)
+{
+    b.expression([this](const PrintContext &) -> QVariant { return FraseEstoque(); }, caixa)
+        .named(QStringLiteral("QRLabel2"));
+}
+
+void RelatorioBalancoCC::poeMemo(ReportBand &b, const QStringList &linhas, const QRectF &caixa, const QString &nome)
+{
+    ReportElement &memo =
+        b.expression([&linhas](const PrintContext &) -> QVariant { return linhas.join(u'\n'); }, caixa).wrap().named(nome);
+    memo.font.family = QStringLiteral("Courier New");
+}
+
+void RelatorioBalancoCC::encadeia(ReportBand &b, std::function<void(ReportBand &, bool &)> depois)
+{
+    auto antes = b.beforePrint;
+    b.beforePrint = [antes, depois](ReportBand &banda, bool &imprime) {
+        if (antes)
+            antes(banda, imprime);
+        depois(banda, imprime);
+    };
+}
+
+QString RelatorioBalancoCC::fraseMovimento(const QString &legenda) const
+{
+    return legenda
+           + (m_stok == u"0" ? QStringLiteral(" Relatório se Refere ao movimentação de Todos os estoques da empresa")
+                             : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + m_stok);
+}
+
+QStringList RelatorioBalancoCC::ResumoGrupos(const QStringList &grupos, const std::vector<double> &totais,
+                                             const char *formato)
+{
+    QStringList r{CompletaDireita(QStringLiteral("Grupo de Produtos"), 60) + CompletaEsquerda(QStringLiteral("Total do Grupo"), 20),
+                  Replica(QStringLiteral("="), 80)};
+    for (qsizetype i = 0; i < grupos.size(); ++i)
+        if (totais[size_t(i)] != 0)
+            r << CompletaDireita(grupos[i], 60) + CompletaEsquerda(formata(totais[size_t(i)], formato), 20);
+    return r;
+}
+
+QString RelatorioBalancoCC::formata(double valor, const char *mascara)
+{
+    return Field::formatValue(valor, FieldType::Float, QString::fromLatin1(mascara));
+}
+
+QVariantList RelatorioBalancoCC::ParametrosFiltro(const FiltroRelatorio &f)
+{
+    const FaixaFiltro &custo = *f.faixa(FaixaFiltro::Tipo::Custos);
+    const FaixaFiltro &classe = *f.faixa(FaixaFiltro::Tipo::Classe);
+    return {FiltroRelatorio::DataCurta(f.w_Data1), FiltroRelatorio::DataCurta(f.w_Data2), custo.inteiro1(),
+            custo.inteiro2(), classe.inteiro1(), classe.inteiro2(), f.EstoqueEscolhido()};
+}
+
+void RelatorioBalancoCC::DefineFiltro(const FiltroRelatorio &f)
+{
+    const QVariantList valores = ParametrosFiltro(f);
+    const char *nomes[] = {"data1", "data2", "custo1", "custo2", "tipo1", "tipo2", "stok"};
+    for (int i = 0; i < 7; ++i)
+        Produtos.setParam(QString::fromLatin1(nomes[i]), valores.at(i));
+    const CaixaFiltro *custoGeral = f.caixa(QStringLiteral("cbCustoGeral"));
+    CustoGeral = custoGeral && custoGeral->marcado;
+    w_DataInicial = valores.at(0).toString();
+    w_DataFinal = valores.at(1).toString();
+    x_Classe1 = valores.at(2).toString();
+    x_Classe2 = valores.at(3).toString();
 }

@@ -5,6 +5,7 @@
 #include "report/Report.h"
 #include "reportkit/ExportaRelatorioTxt.h"
 #include "reportkit/MobiliaRelatorio.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/CustosProdutoCC.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class FiltroRelatorio;
 class TDados;
 class Transaction;
 
@@ -33,13 +35,39 @@ constexpr int PosicaoColuna(std::span<const char *const> consulta, std::span<con
     return -1;
 }
 
-// What the two cost-centre listings (TBalancoEstoqueCC and TBalancoEstoqueCCSaldo) share:
-// the query Produtos over BALANCOCCUSTO with its nine lines, the captions and flags a caller
-// sets (period dd/mm/yyyy, cost-centre range, title, the third column group's mode), the
+// The same for a name that must be one of them: a name of neither stops the build.
+consteval int ColunaObrigatoria(std::span<const char *const> consulta, std::span<const char *const> calculadas,
+                                std::string_view nome)
+{
+    const int i = PosicaoColuna(consulta, calculadas, nome);
+    if (i < 0)
+        throw "no such column";
+    return i;
+}
+
+// A column group: its caption over three columns (quantity, unit cost "0.000", value
+// "0.00") titled "Quant.", "Unitário" and "Total"; `nomeLegenda` names the caption.
+struct GrupoColunasCC {
+    QString legenda;
+    const char *quantidade, *unitario, *total;
+    double x;
+    QString formatoQuantidade = QStringLiteral("#,##0.###");
+    QString nomeLegenda{};
+    double larguraQuantidade = 14, larguraUnitario = 15, larguraTotal = 19;
+    double xTotal() const { return x + larguraQuantidade + larguraUnitario; }
+};
+
+// What the cost-centre listings (TBalancoEstoqueCC, TBalancoEstoqueCCSaldo, TBalancoEstoqueCCC)
+// share: the query Produtos over BALANCOCCUSTO with its nine lines, the captions and flags a
+// caller sets (period dd/mm/yyyy, cost-centre range, title, the third column group's mode), the
 // company parameters of each run, the per-product cost cache, the negative-quantity list and
-// the text export, and the title band with the period and cost-centre lines.
+// the text export, the title band with the period and cost-centre lines, and the table they lay
+// out: code and product columns, column groups of quantity, unit cost and value under a caption,
+// zebra rows, the total lines under the groups and the summary's memos.
 class RelatorioBalancoCC : public Report {
 public:
+    using GrupoColunas = GrupoColunasCC;
+
     Dataset Produtos;
 
     // ---- the caller's settings
@@ -63,6 +91,14 @@ public:
 
     // The export's header when the switch is on.
     static const QString CabecalhoTexto;
+    // The classes' grouping codes (AGRUPAMENTO) of medicines and of materials.
+    static const QStringList CodigosMedicamento, CodigosMaterial;
+
+    // A filter's period (dd/mm/yyyy), cost-centre and class ranges and stock, as parameters
+    // data1, data2, custo1, custo2, tipo1, tipo2 and stok take them, in that order.
+    static QVariantList ParametrosFiltro(const FiltroRelatorio &f);
+    // The same on Produtos, with the period and cost-centre captions and "Custo Geral".
+    void DefineFiltro(const FiltroRelatorio &f);
 
     // The rows of the last run with their computed columns, as printed.
     const MemoryRowSource &linhas() const { return m_linhas; }
@@ -100,6 +136,42 @@ protected:
     static QString linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,
                                  const QString &custo, double saida, double devolucao, double consumo,
                                  const QString &legendaConsumo);
+
+    // The row's figures into its columns CMU, CMUDEV, CMUTOTAL, TOTALSAIDA, TOTALDEV, TOTALCONS,
+    // CONSQTDE and VERMELHO.
+    void poeFiguras(QVariantList &linha, const Figuras &f) const;
+    // The export's line of a printed row when the switch is on (cost centre, class, group, code,
+    // product, unit and the three column groups).
+    void linhaTexto(const QVariantList &linha, const QString &nomeGrupo, const QString &medida, double saida,
+                    double devolucao, const Figuras &f);
+
+    // ---- the table
+    // The table over the rows of the run: a column header 10 high with the titles at 5, rows 4
+    // high, the page footer `rodape` on the report colour.
+    RelatorioTabular tabela(const QString &rodape);
+    // The group's caption among the titles' cells and its three columns after those `t` has.
+    static void poeGrupo(RelatorioTabular &t, const GrupoColunas &g);
+    // Builds `t`; the rows are zebra while `zebra` says so, and the product cell
+    // (`w_Variavel2`), where there is one, turns red on the rows marked VERMELHO.
+    RelatorioTabular::Bandas montaTabela(const RelatorioTabular &t, std::function<bool()> zebra);
+    // A total line: `legenda` at 14, then under each group's quantity and value their sums,
+    // in `formatoQuantidade` and `formatoValor`. With a `nome`, the caption takes it and each
+    // sum the name plus its column. Returns the sums, two for each group, in order.
+    std::vector<ReportElement *> somas(ReportBand &b, double y, const QString &legenda, double larguraLegenda,
+                                       std::span<const GrupoColunas> grupos, const QString &formatoQuantidade,
+                                       const QString &formatoValor, const QString &nome = {});
+    // The summary's stock sentence, and a list of lines in a fixed-width font.
+    void poeFrase(ReportBand &b, const QRectF &caixa);
+    void poeMemo(ReportBand &b, const QStringList &linhas, const QRectF &caixa, const QString &nome);
+    // The band's handler runs `depois` after the one it has.
+    static void encadeia(ReportBand &b, std::function<void(ReportBand &, bool &)> depois);
+    // The stock sentence the summary prints.
+    virtual QString FraseEstoque() const = 0;
+    // `legenda` and the sentence naming the stock of the run, or all stocks.
+    QString fraseMovimento(const QString &legenda) const;
+    // The summary by product group: a heading, a rule and each group with a total not 0.
+    static QStringList ResumoGrupos(const QStringList &grupos, const std::vector<double> &totais, const char *formato);
+    static QString formata(double valor, const char *mascara);
 
     MemoryRowSource m_linhas;
     MobiliaRelatorio m_mobilia;

@@ -1,5 +1,6 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 
+#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/PlanilhaBalancoXlsx.h"
 
 #include "base/Prompter.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 // The columns read from the caller's select; one it leaves out reads empty.
 constexpr const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME",   "NOME",     "AGRUPAMENTO", "CLASSEABC", "ORTESEPROTESE",
                                        "GRUPO",  "SUBGRUPO", "CODIGOMM", "UNITARIO",    "PRODUTO",   "PSALDOANT",
@@ -28,22 +27,8 @@ constexpr const char *const ColunasCalculadas[] = {"CMU",      "CMUDEV",   "CMUT
                                          "TOTALCONS", "CONSQTDE", "NOMEGRUPO", "DESCPRODUTO", "UNIDADE",
                                          "VERMELHO"};
 
-const QStringList CodigosMedicamento{n("72140011"), n("72000001"), n("72000002")};
-const QStringList CodigosMaterial{n("72140046"), n("72000000"), n("72000008"), n("72000009")};
-
 // The position of a column of the rows, worked out when the program is compiled.
-consteval int C(const char *nome)
-{
-    const int i = PosicaoColuna(ColunasConsulta, ColunasCalculadas, nome);
-    if (i < 0)
-        throw "no such column";
-    return i;
-}
-
-QString formata(double v, const char *mascara)
-{
-    return Field::formatValue(v, FieldType::Float, QString::fromLatin1(mascara));
-}
+consteval int C(const char *nome) { return ColunaObrigatoria(ColunasConsulta, ColunasCalculadas, nome); }
 
 } // namespace
 
@@ -68,212 +53,181 @@ const QStringList TBalancoEstoqueCC::LinhasPadrao{
 
 TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
     : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo "), QStringLiteral("Consumo"),
-                         ColunasConsulta, ColunasCalculadas),
-      m_dados(dados)
+                         ColunasConsulta, ColunasCalculadas)
 {
     Produtos.selectSql() = LinhasPadrao;
     // callers may leave classeabc unset: the procedure takes every class then
     Produtos.setParam(QStringLiteral("classeabc"), QVariant());
 
-    TipoEmpresa = [this]() -> QString {
-        if (!m_dados)
-            return {};
-        Dataset &empresas = m_dados->Empresas();
-        if (!empresas.active())
-            empresas.open();
-        const Field *tipo = empresas.findField("TIPOEMPRESA");
-        return tipo ? tipo->asString().trimmed() : QString();
-    };
+    TipoEmpresa = [dados] { return dados ? FiltroConsumoCC::TipoEmpresaDe(*dados) : QString(); };
     NovaPlanilha = [] { return std::make_unique<PlanilhaBalancoXlsx>(); };
 
     montaLayout();
+}
+
+namespace {
+
+// The three column groups: exits, returns, and the third (consumption, balance or the
+// caller's own); the first two show only outside the simple layout.
+constexpr double XSaidas = 100, XTerceiro = 200;
+const RelatorioBalancoCC::GrupoColunas Grupos[] = {
+    {QStringLiteral("Saidas"), "SAIDA", "CMU", "TOTALSAIDA", XSaidas},
+    {QStringLiteral("Devolução"), "DEVOLUCAO", "CMUDEV", "TOTALDEV", 150},
+    {QStringLiteral("Consumo"), "CONSQTDE", "CMUTOTAL", "TOTALCONS", XTerceiro, QStringLiteral("#,##0.###"),
+     QStringLiteral("QRLabel27")},
+};
+
+} // namespace
+
+void TBalancoEstoqueCC::ocultaNoSimples(ReportBand &b, std::vector<ReportElement *> elementos)
+{
+    if (elementos.empty())
+        for (const auto &e : b.elements())
+            if (e->rect.left() >= XSaidas && e->rect.left() < XTerceiro)
+                elementos.push_back(e.get());
+    encadeia(b, [this, elementos](ReportBand &, bool &) {
+        for (ReportElement *e : elementos)
+            e->visible = !Simples;
+    });
 }
 
 void TBalancoEstoqueCC::montaLayout()
 {
     montaTitulo();
 
-    // columns: code, product, then three groups of quantity, unit cost and value
-    const double xGrupos[] = {100, 150, 200};
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold();
-    cab.label(QStringLiteral("Produto"), {14, 5, 60, 4}).bold().named(n("QRLabel11"));
-    const char *titulos[] = {"Saidas", "Devolução", "Consumo"};
-    for (int g = 0; g < 3; ++g) {
-        const double x = xGrupos[g];
-        cab.label(QString::fromUtf8(titulos[g]), {x, 0.5, 48, 4}).bold().alignCenter().named(g == 2 ? n("QRLabel27")
-                                                                                                   : n("QRLabelGrupo%1").arg(g));
-        cab.label(QStringLiteral("Quant."), {x, 5, 14, 4}).bold().alignRight().named(n("QRQuant%1").arg(g));
-        cab.label(QStringLiteral("Unitário"), {x + 14, 5, 15, 4}).bold().alignRight().named(n("QRUnit%1").arg(g));
-        cab.label(QStringLiteral("Total"), {x + 29, 5, 19, 4}).bold().alignRight().named(n("QRTotal%1").arg(g));
-    }
-    cab.label(QStringLiteral("Classe"), {252, 5, 12, 4}).bold().alignCenter();
-    cab.beforePrint = [this](ReportBand &b, bool &) {
-        b.element(n("QRLabel27"))->text = QRLabel27;
-        b.element(n("QRLabel11"))->text = QRLabel11;
-        for (const char *nome : {"QRLabelGrupo0", "QRLabelGrupo1", "QRQuant0", "QRQuant1", "QRUnit0", "QRUnit1",
-                                 "QRTotal0", "QRTotal1"})
-            b.element(n(nome))->visible = !Simples;
-    };
+    // columns: code, product, the unit (simple layout), the three groups, the ABC class
+    RelatorioTabular t = tabela(QStringLiteral("BalancoEstoqueCC"));
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 14,
+                  .nome = QStringLiteral("w_Variavel1")},
+                 {.campo = QStringLiteral("PRODUTO"), .x = 14, .largura = 86, .nome = QStringLiteral("w_Variavel2")},
+                 {.campo = QStringLiteral("UNIDADE"), .x = 170, .largura = 25, .nome = QStringLiteral("w_Unidade")}};
+    // the product's title follows the layout: "Produto", or the cost centres of the per-product one
+    t.faixaTitulos.celulas.push_back({.texto = QStringLiteral("Produto"), .rect = Milimetros::r(14, 5, 60), .negrito = true,
+                                      .nome = QStringLiteral("QRLabel11")});
+    for (const GrupoColunas &g : Grupos)
+        poeGrupo(t, g);
+    t.colunas.push_back({.titulo = QStringLiteral("Classe"), .campo = QStringLiteral("CLASSEABC"), .x = 252,
+                         .largura = 12, .alinhamento = Qt::AlignHCenter});
 
-    const auto somas = [&](ReportBand &b, double y, const QString &legenda, const char *nomeLegenda,
-                           const char *formato) {
-        b.label(legenda, {14, y, 80, 4}).bold().named(n(nomeLegenda));
-        const struct {
-            const char *campo;
-            double x;
-            bool simples;
-        } colunas[] = {{"SAIDA", xGrupos[0], false},        {"TOTALSAIDA", xGrupos[0] + 29, false},
-                       {"DEVOLUCAO", xGrupos[1], false},    {"TOTALDEV", xGrupos[1] + 29, false},
-                       {"CONSQTDE", xGrupos[2], true},      {"TOTALCONS", xGrupos[2] + 29, true}};
-        for (const auto &c : colunas) {
-            const bool quantidade = !QString::fromLatin1(c.campo).startsWith(u'T');
-            ReportElement &e = b.sum(n(c.campo), {c.x, y, quantidade ? 14.0 : 19.0, 4})
-                                   .format(quantidade ? n("#,##0.0") : n(formato))
-                                   .alignRight()
-                                   .bold()
-                                   .named(n(nomeLegenda) + n(c.campo));
-            if (!c.simples) {
-                ReportElement *p = &e;
-                auto antes = b.beforePrint;
-                b.beforePrint = [this, p, antes](ReportBand &banda, bool &imprime) {
-                    if (antes)
-                        antes(banda, imprime);
-                    p->visible = !Simples;
-                };
-            }
-        }
+    // groups: the first grouping (cost centre, product or business unit), class, product group
+    const auto negrito = [](const QString &texto, const QString &campo, QRectF caixa, const QString &nome = {}) {
+        return CelulaTabular{.texto = texto, .campo = campo, .rect = caixa, .negrito = true, .nome = nome};
     };
+    t.grupos = {
+        {.chave = [this](const PrintContext &c) { return c.value(ExpressaoGrupo1); },
+         .cabecalho = {6,
+                       {},
+                       {},
+                       {negrito(QStringLiteral("Centro de Custo:"), {}, Milimetros::r(0, 1, 25), QStringLiteral("QRLabel1")),
+                        negrito({}, QStringLiteral("CCUSTO"), Milimetros::r(25, 1, 12), QStringLiteral("QRDBText8")),
+                        negrito({}, QStringLiteral("A_NOME"), Milimetros::r(37, 1, 122), QStringLiteral("QRDBText11")),
+                        negrito(QStringLiteral("Direto - "), {}, Milimetros::r(160, 1, 14), QStringLiteral("QRLabel38")),
+                        negrito({}, QStringLiteral("PADRAO"), Milimetros::r(174, 1, 12), QStringLiteral("QRDBText14"))}}},
+        {.campo = QStringLiteral("NOME"),
+         .cabecalho = {5,
+                       {},
+                       {},
+                       {negrito(QStringLiteral("Classe:"), {}, Milimetros::r(4, 0.5, 14)),
+                        negrito({}, QStringLiteral("NOME"), Milimetros::r(18, 0.5, 150))}}},
+        {.campo = QStringLiteral("NOMEGRUPO"),
+         .cabecalho = {5,
+                       {},
+                       {},
+                       {negrito(QStringLiteral("Grupo:"), {}, Milimetros::r(8, 0.5, 14)),
+                        negrito({}, QStringLiteral("NOMEGRUPO"), Milimetros::r(22, 0.5, 150))}}},
+    };
+    const RelatorioTabular::Bandas b = montaTabela(t, [this] { return x_Zebra == 1; });
+    m_grupo1 = b.grupos[0];
+    m_grupo2 = b.grupos[1];
+    m_grupo3 = b.grupos[2];
 
-    m_grupo1 = &detail(&m_linhas, 4).addGroup(
-        [this](const PrintContext &c) { return c.value(ExpressaoGrupo1); }, 6);
-    ReportBand &g1 = m_grupo1->header();
-    g1.label(QStringLiteral("Centro de Custo:"), {0, 1, 25, 4}).bold().named(n("QRLabel1"));
-    g1.field(n("CCUSTO"), {25, 1, 12, 4}).bold().named(n("QRDBText8"));
-    g1.field(n("A_NOME"), {37, 1, 122, 4}).bold().named(n("QRDBText11"));
-    g1.label(QStringLiteral("Direto - "), {160, 1, 14, 4}).bold().named(n("QRLabel38"));
-    g1.field(n("PADRAO"), {174, 1, 12, 4}).bold().named(n("QRDBText14"));
-    g1.beforePrint = [this](ReportBand &b, bool &) {
-        b.element(n("QRLabel1"))->text = QRLabel1;
+    ReportBand &cab = *b.titulos;
+    ocultaNoSimples(cab);
+    encadeia(cab, [this](ReportBand &banda, bool &) {
+        banda.element(QStringLiteral("QRLabel27"))->text = QRLabel27;
+        banda.element(QStringLiteral("QRLabel11"))->text = QRLabel11;
+    });
+    m_grupo1->header().beforePrint = [this](ReportBand &banda, bool &) {
+        banda.element(QStringLiteral("QRLabel1"))->text = QRLabel1;
         // grouped by product, the header names the product by its public code and shows
         // whether it is a standard item
         const bool porProduto = ExpressaoGrupo1 == u"PRODUTO";
-        b.element(n("QRDBText8"))->field = porProduto ? n("CODPUBLICO") : n("CCUSTO");
-        b.element(n("QRDBText11"))->field = porProduto ? n("PRODUTO") : n("A_NOME");
-        b.element(n("QRLabel38"))->visible = porProduto;
-        b.element(n("QRDBText14"))->visible = porProduto;
+        banda.element(QStringLiteral("QRDBText8"))->field = porProduto ? QStringLiteral("CODPUBLICO") : QStringLiteral("CCUSTO");
+        banda.element(QStringLiteral("QRDBText11"))->field = porProduto ? QStringLiteral("PRODUTO") : QStringLiteral("A_NOME");
+        banda.element(QStringLiteral("QRLabel38"))->visible = porProduto;
+        banda.element(QStringLiteral("QRDBText14"))->visible = porProduto;
     };
-    m_grupo2 = &detail().addGroup(n("NOME"), 5);
-    m_grupo2->header().label(QStringLiteral("Classe:"), {4, 0.5, 14, 4}).bold();
-    m_grupo2->header().field(n("NOME"), {18, 0.5, 150, 4}).bold();
-    m_grupo3 = &detail().addGroup(n("NOMEGRUPO"), 5);
-    m_grupo3->header().label(QStringLiteral("Grupo:"), {8, 0.5, 14, 4}).bold();
-    m_grupo3->header().field(n("NOMEGRUPO"), {22, 0.5, 150, 4}).bold();
 
-    ReportBand &linhaBanda = detail().band();
-    m_mobilia.Zebrado(linhaBanda, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    linhaBanda.field(n("CODIGOMM"), {0, 0, 14, 4}).named(n("w_Variavel1"));
-    ReportElement &produto = linhaBanda.field(n("PRODUTO"), {14, 0, 86, 4}).named(n("w_Variavel2"));
-    ReportElement &unidade = linhaBanda.field(n("UNIDADE"), {170, 0, 25, 4}).named(n("w_Unidade"));
-    const struct {
-        const char *q, *u, *t;
-    } grupos[] = {{"SAIDA", "CMU", "TOTALSAIDA"}, {"DEVOLUCAO", "CMUDEV", "TOTALDEV"}, {"CONSQTDE", "CMUTOTAL", "TOTALCONS"}};
-    std::vector<ReportElement *> colunasCompletas;
-    for (int g = 0; g < 3; ++g) {
-        const double x = xGrupos[g];
-        ReportElement *q = &linhaBanda.field(n(grupos[g].q), {x, 0, 14, 4}).format(n("#,##0.###")).alignRight();
-        ReportElement *u = &linhaBanda.field(n(grupos[g].u), {x + 14, 0, 15, 4}).format(n("0.000")).alignRight();
-        ReportElement *t = &linhaBanda.field(n(grupos[g].t), {x + 29, 0, 19, 4}).format(n("0.00")).alignRight();
-        if (g < 2)
-            colunasCompletas.insert(colunasCompletas.end(), {q, u, t});
-    }
-    linhaBanda.field(n("CLASSEABC"), {252, 0, 12, 4}).alignCenter();
-    auto antesLinha = linhaBanda.beforePrint;
-    linhaBanda.beforePrint = [this, antesLinha, &produto, &unidade, colunasCompletas](ReportBand &b, bool &imprime) {
-        if (antesLinha)
-            antesLinha(b, imprime);
+    ReportBand &linha = b.dados->band();
+    ocultaNoSimples(linha);
+    encadeia(linha, [this](ReportBand &banda, bool &imprime) {
         if (!Lista) {
             imprime = false;
             return;
         }
-        b.element(n("w_Variavel1"))->field = Variavel1;
+        banda.element(QStringLiteral("w_Variavel1"))->field = Variavel1;
+        ReportElement &produto = *banda.element(QStringLiteral("w_Variavel2"));
         produto.field = Simples ? Variavel2 : Variavel3;
         produto.rect.setWidth(Simples ? 156 : 86);
-        unidade.visible = Simples;
-        for (ReportElement *e : colunasCompletas)
-            e->visible = !Simples;
-        produto.color = m_linhas.value(n("VERMELHO")).toBool() ? Qt::red : Qt::black;
-    };
+        banda.element(QStringLiteral("w_Unidade"))->visible = Simples;
+    });
 
-    // footers: product group, class, first grouping
+    // footers: product group, class, first grouping; a group or class footer prints where the
+    // run decided it does
     ReportBand &rodapeGrupo = m_grupo3->footer(5);
-    somas(rodapeGrupo, 0.5, QStringLiteral("Total do Grupo:"), "QRBand4", "0.00");
-    auto antesGrupo = rodapeGrupo.beforePrint;
-    rodapeGrupo.beforePrint = [this, antesGrupo](ReportBand &b, bool &imprime) {
-        if (antesGrupo)
-            antesGrupo(b, imprime);
+    std::vector<ReportElement *> e = somas(rodapeGrupo, 0.5, QStringLiteral("Total do Grupo:"), 80, Grupos, QStringLiteral("#,##0.0"),
+          QStringLiteral("0.00"), QStringLiteral("QRBand4"));
+    ocultaNoSimples(rodapeGrupo, {e.begin(), e.begin() + 4});
+    encadeia(rodapeGrupo, [this](ReportBand &, bool &imprime) {
         imprime = m_rodapeGrupo < m_imprime.grupo.size() && m_imprime.grupo[m_rodapeGrupo];
         ++m_rodapeGrupo;
-    };
+    });
     ReportBand &rodapeClasse = m_grupo2->footer(5);
-    somas(rodapeClasse, 0.5, QStringLiteral("Total da Classe:"), "Sumario", "0.00");
-    auto antesClasse = rodapeClasse.beforePrint;
-    rodapeClasse.beforePrint = [this, antesClasse](ReportBand &b, bool &imprime) {
-        if (antesClasse)
-            antesClasse(b, imprime);
+    e = somas(rodapeClasse, 0.5, QStringLiteral("Total da Classe:"), 80, Grupos, QStringLiteral("#,##0.0"),
+          QStringLiteral("0.00"), QStringLiteral("Sumario"));
+    ocultaNoSimples(rodapeClasse, {e.begin(), e.begin() + 4});
+    encadeia(rodapeClasse, [this](ReportBand &, bool &imprime) {
         imprime = m_rodapeClasse < m_imprime.classe.size() && m_imprime.classe[m_rodapeClasse];
         ++m_rodapeClasse;
-    };
+    });
     ReportBand &rodapeCusto = m_grupo1->footer(6);
-    somas(rodapeCusto, 1, QStringLiteral("Total do C. Custo:"), "QRBand3", "0.00");
-    auto antesCusto = rodapeCusto.beforePrint;
-    rodapeCusto.beforePrint = [this, antesCusto](ReportBand &b, bool &imprime) {
-        if (antesCusto)
-            antesCusto(b, imprime);
-        b.element(n("QRBand3"))->text = QRLabel14;
-    };
+    e = somas(rodapeCusto, 1, QStringLiteral("Total do C. Custo:"), 80, Grupos, QStringLiteral("#,##0.0"),
+          QStringLiteral("0.00"), QStringLiteral("QRBand3"));
+    ocultaNoSimples(rodapeCusto, {e.begin(), e.begin() + 4});
+    encadeia(rodapeCusto, [this](ReportBand &banda, bool &) { banda.element(QStringLiteral("QRBand3"))->text = QRLabel14; });
 
     ReportBand &fim = summary(40);
     fim.line(QLineF(0, 0.5, 264, 0.5));
-    somas(fim, 1.5, QStringLiteral("Total Geral:"), "SumarioGeral", "0.000");
-    fim.expression([this](const PrintContext &) -> QVariant { return FraseEstoque(); }, {0, 7, 264, 4})
-        .named(n("QRLabel2"));
-    ReportElement &status = fim.expression([this](const PrintContext &) -> QVariant { return QRMemoStatus.join(u'\n'); },
-                                           {0, 12, 264, 4})
-                                .wrap()
-                                .named(n("QRMemoStatus"));
-    status.font.family = n("Courier New");
-    ReportElement &memo = fim.expression([this](const PrintContext &) -> QVariant { return QRMemo1.join(u'\n'); },
-                                         {0, 17, 150, 4})
-                              .wrap()
-                              .named(n("QRMemo1"));
-    memo.font.family = n("Courier New");
+    e = somas(fim, 1.5, QStringLiteral("Total Geral:"), 80, Grupos, QStringLiteral("#,##0.0"), QStringLiteral("0.000"),
+          QStringLiteral("SumarioGeral"));
+    ocultaNoSimples(fim, {e.begin(), e.begin() + 4});
+    poeFrase(fim, Milimetros::r(0, 7, 264));
+    poeMemo(fim, QRMemoStatus, Milimetros::r(0, 12, 264), QStringLiteral("QRMemoStatus"));
+    poeMemo(fim, QRMemo1, Milimetros::r(0, 17, 150), QStringLiteral("QRMemo1"));
     const struct {
-        const char *legenda, *nome;
+        QString legenda, nome;
         double *valor;
-    } categorias[] = {{"Total de Medicamento:", "QRLabelMedicamento", &x_TotalMedicamento},
-                      {"Total de Material:", "QRLabelMaterial", &x_TotalMaterial},
-                      {"OPME:", "QRLabelOPME", &x_TotalOrteseProtese},
-                      {"Outros:", "QRLabelOutros", &x_Outros}};
+    } categorias[] = {{QStringLiteral("Total de Medicamento:"), QStringLiteral("QRLabelMedicamento"), &x_TotalMedicamento},
+                      {QStringLiteral("Total de Material:"), QStringLiteral("QRLabelMaterial"), &x_TotalMaterial},
+                      {QStringLiteral("OPME:"), QStringLiteral("QRLabelOPME"), &x_TotalOrteseProtese},
+                      {QStringLiteral("Outros:"), QStringLiteral("QRLabelOutros"), &x_Outros}};
     double y = 17;
     for (const auto &c : categorias) {
-        fim.label(QString::fromUtf8(c.legenda), {170, y, 40, 4}).bold().named(n(c.nome));
+        fim.label(c.legenda, Milimetros::r(170, y, 40)).bold().named(c.nome);
         double *valor = c.valor;
         fim.expression([valor](const PrintContext &) -> QVariant { return formata(*valor, "#,##0.00"); },
-                       {210, y, 30, 4})
+                       Milimetros::r(210, y, 30))
             .alignRight()
-            .named(n(c.nome) + n("Valor"));
+            .named(c.nome + QStringLiteral("Valor"));
         y += 5;
     }
-    fim.beforePrint = [this](ReportBand &b, bool &) {
+    encadeia(fim, [this](ReportBand &banda, bool &) {
         // a company of type 3 keeps only the OPME caption and the others
         const bool tipo3 = m_tipoEmpresa == u"3";
         for (const char *nome : {"QRLabelMedicamento", "QRLabelMedicamentoValor", "QRLabelMaterial",
                                  "QRLabelMaterialValor", "QRLabelOPMEValor"})
-            b.element(n(nome))->visible = !tipo3;
-    };
-    m_mobilia.Rodape(QStringLiteral("BalancoEstoqueCC"), MobiliaRelatorio::CorRodape::CorRelatorio);
+            banda.element(QString::fromLatin1(nome))->visible = !tipo3;
+    });
 
     beforePrint = [this](Report &) { Calcula(); };
 }
@@ -284,12 +238,7 @@ void TBalancoEstoqueCC::Calcula()
     preparaLinhas();
 }
 
-QString TBalancoEstoqueCC::FraseEstoque() const
-{
-    return QRLabel2
-           + (m_stok == u"0" ? QStringLiteral(" Relatório se Refere ao movimentação de Todos os estoques da empresa")
-                             : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + m_stok);
-}
+QString TBalancoEstoqueCC::FraseEstoque() const { return fraseMovimento(QRLabel2); }
 
 void TBalancoEstoqueCC::iniciaSaida()
 {
@@ -415,34 +364,21 @@ void TBalancoEstoqueCC::preparaLinhas()
         const double saida = l[C("SAIDA")].toDouble();
         const double devolucao = l[C("DEVOLUCAO")].toDouble();
         const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Consumo"), false);
-        const double cmu = f.cmu, cmudev = f.cmudev, consQtde = f.consQtde, cmuTotal = f.cmuTotal;
-        const double totalSaida = f.totalSaida, totalDev = f.totalDev, totalCons = f.totalCons;
+        const double totalCons = f.totalCons;
         const QString grupo = texto(l[C("GRUPO")]);
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         const QString nomeProduto = l[C("PRODUTO")].toString();
-        const QString desc = descProduto(l[C("CODPUBLICO")], nomeProduto);
         l[C("NOMEGRUPO")] = nomeGrupo;
-        l[C("CMU")] = cmu;
-        l[C("CMUDEV")] = cmudev;
-        l[C("CMUTOTAL")] = cmuTotal;
-        l[C("TOTALSAIDA")] = totalSaida;
-        l[C("TOTALDEV")] = totalDev;
-        l[C("TOTALCONS")] = totalCons;
-        l[C("CONSQTDE")] = consQtde;
         // the simple layout may show the returns or the exits in the third group; the totals
         // by group and category stay those of the consumption
-        if (Simples && ColunaConsumo == u"Devolução") {
-            l[C("CONSQTDE")] = devolucao;
-            l[C("CMUTOTAL")] = cmudev;
-            l[C("TOTALCONS")] = totalDev;
-        } else if (Simples && ColunaConsumo == u"Saida") {
-            l[C("CONSQTDE")] = saida;
-            l[C("CMUTOTAL")] = cmu;
-            l[C("TOTALCONS")] = totalSaida;
-        }
-        l[C("DESCPRODUTO")] = desc;
+        Figuras mostradas = f;
+        if (Simples && ColunaConsumo == u"Devolução")
+            mostradas.consQtde = devolucao, mostradas.cmuTotal = f.cmudev, mostradas.totalCons = f.totalDev;
+        else if (Simples && ColunaConsumo == u"Saida")
+            mostradas.consQtde = saida, mostradas.cmuTotal = f.cmu, mostradas.totalCons = f.totalSaida;
+        poeFiguras(l, mostradas);
+        l[C("DESCPRODUTO")] = descProduto(l[C("CODPUBLICO")], nomeProduto);
         l[C("UNIDADE")] = medida(produto);
-        l[C("VERMELHO")] = f.vermelho;
 
         const std::vector<QVariant> k = chaves(l);
         int quebra = -1;
@@ -471,20 +407,16 @@ void TBalancoEstoqueCC::preparaLinhas()
         }
         if (Lista) {
             if (Texto.Ativo())
-                Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[C("A_NOME")], l[C("NOME")], nomeGrupo,
-                                                                l[C("CODIGOMM")], nomeProduto, l[C("UNIDADE")], saida,
-                                                                cmu, totalSaida, devolucao, cmudev, totalDev, consQtde,
-                                                                cmuTotal, totalCons},
-                                                               true));
+                linhaTexto(l, nomeGrupo, l[C("UNIDADE")].toString(), saida, devolucao, f);
             else
                 Texto.AdicionaLinha(QStringList{mesAno, l[C("A_NOME")].toString(), l[C("CODIGOMM")].toString(),
                                                 nomeProduto, l[C("GRUPO")].toString(), l[C("SUBGRUPO")].toString(),
-                                                ExportaRelatorioTxt::Campo(consQtde), formata(totalCons, "#,##0.00")}
+                                                ExportaRelatorioTxt::Campo(f.consQtde), formata(totalCons, "#,##0.00")}
                                         .join(u';'));
         }
-        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0)) {
+        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || f.consQtde < 0)) {
             QRMemoStatus << linhaNegativa(QStringLiteral("CódProd="), l[C("CODIGOMM")], nomeProduto,
-                                          l[C("A_NOME")].toString(), saida, devolucao, consQtde,
+                                          l[C("A_NOME")].toString(), saida, devolucao, f.consQtde,
                                           QStringLiteral(" QtdConsumo="));
             QRMemoStatus << QString();
         }
@@ -507,11 +439,7 @@ void TBalancoEstoqueCC::preparaLinhas()
     }
     fechaGrupos(0, ultimoTotalCons);
 
-    QRMemo1 << CompletaDireita(QStringLiteral("Grupo de Produtos"), 60) + CompletaEsquerda(QStringLiteral("Total do Grupo"), 20)
-            << Replica(QStringLiteral("="), 80);
-    for (qsizetype i = 0; i < gruposResumo.size(); ++i)
-        if (totaisResumo[size_t(i)] != 0)
-            QRMemo1 << CompletaDireita(gruposResumo[i], 60) + CompletaEsquerda(formata(totaisResumo[size_t(i)], "#,##0.000"), 20);
+    QRMemo1 = ResumoGrupos(gruposResumo, totaisResumo, "#,##0.000");
 
     // a sheet that could not be written is told; the preview still shows
     if (planilha)

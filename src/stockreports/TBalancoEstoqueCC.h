@@ -95,7 +95,7 @@ public:
     void Calcula();
 
     // The stock sentence of the last run's summary.
-    QString FraseEstoque() const;
+    QString FraseEstoque() const override;
     // The last Excel run's sheet failure, shown to the user; the preview still shows.
     QString ErroPlanilha;
 
@@ -106,8 +106,10 @@ private:
     void iniciaSaida();
     void preparaLinhas();
     void montaLayout();
+    // The band's elements (by default those under the exits and returns groups) show only
+    // outside the simple layout.
+    void ocultaNoSimples(ReportBand &b, std::vector<ReportElement *> elementos = {});
 
-    TDados *m_dados;
     ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
     Rodapes m_imprime;
     size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;

@@ -9,8 +9,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const ColunasConsulta[] = {"NOME",       "AGRUPAMENTO", "CLASSEABC", "GRUPO",  "NOMESUBGRUPO",
                                                  "CODIGOMM",   "UNITARIO",    "PRODUTO",   "PSALDOANT", "CODPUBLICO",
                                                  "SAIDA",      "DEVOLUCAO",   "PADRAO",    "VENDA"};
@@ -18,21 +16,14 @@ constexpr const char *const ColunasCalculadas[] = {"CMU",      "CMUDEV",    "TOT
                                                    "CONSQTDE", "CMUTOTAL",  "TOTALCONS",        "TOTALMEDICAMENTO",
                                                    "TOTALMATERIAL", "SALDO2"};
 
-consteval int C(const char *nome)
-{
-    const int i = PosicaoColuna(ColunasConsulta, ColunasCalculadas, nome);
-    if (i < 0)
-        throw "no such column";
-    return i;
-}
+consteval int C(const char *nome) { return ColunaObrigatoria(ColunasConsulta, ColunasCalculadas, nome); }
 
-const QStringList CodigosMedicamento{n("72140011"), n("72000001"), n("72000002")};
-const QStringList CodigosMaterial{n("72140046"), n("72000000"), n("72000008"), n("72000009")};
-
-QString formata(double v, const char *mascara)
-{
-    return Field::formatValue(v, FieldType::Float, QString::fromLatin1(mascara));
-}
+const RelatorioBalancoCC::GrupoColunas Grupos[] = {
+    {QStringLiteral("Saidas"), "SAIDA", "CMU", "TOTALSAIDA", 95},
+    {QStringLiteral("Devolução"), "DEVOLUCAO", "CMUDEV", "TOTALDEV", 145},
+    {QStringLiteral("Consumo"), "CONSQTDE", "CMUTOTAL", "TOTALCONS", 195, QStringLiteral("0.0")},
+};
+constexpr double XSaldo = 245;
 
 } // namespace
 
@@ -60,8 +51,8 @@ TBalancoEstoqueCCC::TBalancoEstoqueCCC(Transaction &TransZelva, TDados *dados)
                          ColunasConsulta, ColunasCalculadas)
 {
     Produtos.selectSql() = LinhasPadrao;
-    Produtos.setParam(n("classeabc"), QVariant());
-    TipoEmpresa = [dados]() { return dados ? FiltroConsumoCC::TipoEmpresa(*dados) : QString(); };
+    Produtos.setParam(QStringLiteral("classeabc"), QVariant());
+    TipoEmpresa = [dados]() { return dados ? FiltroConsumoCC::TipoEmpresaDe(*dados) : QString(); };
     montaLayout();
 }
 
@@ -70,130 +61,79 @@ void TBalancoEstoqueCCC::montaLayout()
     montaTitulo();
     title = QStringLiteral("Relatório do QUANDEL - Balanço por Centro de Custo");
 
-    const double xGrupos[] = {95, 145, 195};
-    const double xSaldo = 245;
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {0, 0.5, 14, 4}).bold();
-    cab.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {14, 5, 60, 4}).bold();
-    const char *titulos[] = {"Saidas", "Devolução", "Consumo"};
-    for (int g = 0; g < 3; ++g) {
-        const double x = xGrupos[g];
-        cab.label(QString::fromUtf8(titulos[g]), {x, 0.5, 48, 4}).bold().alignCenter();
-        cab.label(QStringLiteral("Quant."), {x, 5, 14, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Unitário"), {x + 14, 5, 15, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Total"), {x + 29, 5, 19, 4}).bold().alignRight();
-    }
-    cab.label(QStringLiteral("Saldo"), {xSaldo, 0.5, 14, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Quant."), {xSaldo, 5, 14, 4}).bold().alignRight();
-    cab.label(QStringLiteral("ABC"), {259, 5, 8, 4}).bold().alignCenter();
+    RelatorioTabular t = tabela(QStringLiteral("BalancoEstoqueCCC"));
+    t.faixaTitulos.celulas.push_back({.texto = QStringLiteral("Produto"), .rect = Milimetros::r(0, 0.5, 14), .negrito = true});
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("PRODUTO"), .x = 14, .largura = 80,
+                  .larguraTitulo = 60}};
+    for (const GrupoColunas &g : Grupos)
+        poeGrupo(t, g);
+    t.faixaTitulos.celulas.push_back(
+        {.texto = QStringLiteral("Saldo"), .rect = Milimetros::r(XSaldo, 0.5, 14), .alinhamento = Qt::AlignRight, .negrito = true});
+    t.colunas.push_back({.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("SALDO2"), .x = XSaldo, .largura = 14,
+                         .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.###")});
+    t.colunas.push_back({.titulo = QStringLiteral("ABC"), .campo = QStringLiteral("CLASSEABC"), .x = 259, .largura = 8,
+                         .alinhamento = Qt::AlignHCenter});
 
-    const auto somas = [&](ReportBand &b, double y, const QString &legenda, bool totalSaida) {
-        b.label(legenda, {14, y, 70, 4}).bold();
-        const struct {
-            const char *campo;
-            double x;
-        } colunas[] = {{"SAIDA", xGrupos[0]},    {"TOTALSAIDA", xGrupos[0] + 29}, {"DEVOLUCAO", xGrupos[1]},
-                       {"TOTALDEV", xGrupos[1] + 29}, {"CONSQTDE", xGrupos[2]}, {"TOTALCONS", xGrupos[2] + 29}};
-        for (const auto &c : colunas) {
-            const bool quantidade = !QString::fromLatin1(c.campo).startsWith(u'T');
-            if (!totalSaida && QString::fromLatin1(c.campo) == u"TOTALSAIDA")
-                continue;
-            b.sum(n(c.campo), {c.x, y, quantidade ? 14.0 : 19.0, 4})
-                .format(quantidade ? n("#,##0.###") : n("0.00"))
-                .alignRight()
-                .bold();
-        }
+    const auto cabecalho = [](const QString &legenda, double x, double largura, const QString &campo) {
+        return FaixaTabular{5,
+                            {},
+                            {},
+                            {{.texto = legenda, .rect = Milimetros::r(x, 0.5, largura), .negrito = true},
+                             {.campo = campo, .rect = Milimetros::r(x + largura, 0.5, 150), .negrito = true}}};
     };
-
-    m_classe = &detail(&m_linhas, 4).addGroup(n("NOME"), 5);
-    m_classe->header().label(QStringLiteral("Classe:"), {0, 0.5, 14, 4}).bold();
-    m_classe->header().field(n("NOME"), {14, 0.5, 150, 4}).bold();
-    m_grupo = &detail().addGroup(n("GRUPO"), 5);
-    m_grupo->header().label(QStringLiteral("Grupo:"), {4, 0.5, 14, 4}).bold();
-    m_grupo->header().field(n("GRUPO"), {18, 0.5, 150, 4}).bold();
-    m_subgrupo = &detail().addGroup(n("NOMESUBGRUPO"), 5);
-    m_subgrupo->header().label(QStringLiteral("Sub-Grupo:"), {8, 0.5, 18, 4}).bold();
-    m_subgrupo->header().field(n("NOMESUBGRUPO"), {26, 0.5, 150, 4}).bold();
-
-    ReportBand &linha = detail().band();
+    t.grupos = {{.campo = QStringLiteral("NOME"), .cabecalho = cabecalho(QStringLiteral("Classe:"), 0, 14, QStringLiteral("NOME"))},
+                {.campo = QStringLiteral("GRUPO"), .cabecalho = cabecalho(QStringLiteral("Grupo:"), 4, 14, QStringLiteral("GRUPO"))},
+                {.campo = QStringLiteral("NOMESUBGRUPO"),
+                 .cabecalho = cabecalho(QStringLiteral("Sub-Grupo:"), 8, 18, QStringLiteral("NOMESUBGRUPO"))}};
     // zebra rows always: this report has no option for them
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [] { return true; });
-    linha.field(n("CODIGOMM"), {0, 0, 14, 4});
-    linha.field(n("PRODUTO"), {14, 0, 80, 4});
-    const struct {
-        const char *q, *u, *t;
-        const char *formatoQ;
-    } grupos[] = {{"SAIDA", "CMU", "TOTALSAIDA", "#,##0.###"},
-                  {"DEVOLUCAO", "CMUDEV", "TOTALDEV", "#,##0.###"},
-                  {"CONSQTDE", "CMUTOTAL", "TOTALCONS", "0.0"}};
-    for (int g = 0; g < 3; ++g) {
-        const double x = xGrupos[g];
-        linha.field(n(grupos[g].q), {x, 0, 14, 4}).format(n(grupos[g].formatoQ)).alignRight();
-        linha.field(n(grupos[g].u), {x + 14, 0, 15, 4}).format(n("0.000")).alignRight();
-        linha.field(n(grupos[g].t), {x + 29, 0, 19, 4}).format(n("0.00")).alignRight();
-    }
-    linha.field(n("SALDO2"), {xSaldo, 0, 14, 4}).format(n("0.###")).alignRight();
-    linha.field(n("CLASSEABC"), {259, 0, 8, 4}).alignCenter();
-    auto antes = linha.beforePrint;
-    linha.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
-        if (antes)
-            antes(b, imprime);
+    const RelatorioTabular::Bandas b = montaTabela(t, [] { return true; });
+    m_classe = b.grupos[0];
+    m_grupo = b.grupos[1];
+    m_subgrupo = b.grupos[2];
+    encadeia(b.dados->band(), [this](ReportBand &, bool &imprime) {
         if (!Lista)
             imprime = false;
-    };
+    });
 
-    somas(m_grupo->footer(5), 0.5, QStringLiteral("Total do Grupo:"), true);
-    somas(m_classe->footer(5), 0.5, QStringLiteral("Total da Classe:"), true);
+    const QString quantidade = QStringLiteral("#,##0.###"), valor = QStringLiteral("0.00");
+    somas(m_grupo->footer(5), 0.5, QStringLiteral("Total do Grupo:"), 70, Grupos, quantidade, valor);
+    somas(m_classe->footer(5), 0.5, QStringLiteral("Total da Classe:"), 70, Grupos, quantidade, valor);
 
     ReportBand &fim = summary(40);
     fim.line(QLineF(0, 0.5, 267, 0.5));
-    somas(fim, 1.5, QStringLiteral("Total Geral:"), false);
+    // the grand total of the exits' value is the sum of the class footers', each to 3 decimals
+    const std::vector<ReportElement *> geral = somas(fim, 1.5, QStringLiteral("Total Geral:"), 70, Grupos, quantidade, valor);
+    geral[1]->visible = false;
     fim.expression([this](const PrintContext &) -> QVariant { return formata(xTotalGeralSaida, "#,##0.00"); },
-                   {xGrupos[0] + 29, 1.5, 19, 4})
+                   Milimetros::r(Grupos[0].xTotal(), 1.5, 19))
         .alignRight()
         .bold()
-        .named(n("xTotalGeralSaida"));
-    fim.label(QStringLiteral("Total de Medicamento:"), {150, 7, 40, 4}).bold().named(n("LabelMedicamento"));
-    fim.sum(n("TOTALMEDICAMENTO"), {190, 7, 30, 4}).format(n("#,##0.000")).alignRight().named(n("SomaMedicamento"));
-    fim.label(QStringLiteral("Total de Material:"), {150, 12, 40, 4}).bold().named(n("LabelMaterial"));
-    fim.sum(n("TOTALMATERIAL"), {190, 12, 30, 4}).format(n("#,##0.000")).alignRight().named(n("SomaMaterial"));
-    fim.expression([this](const PrintContext &) -> QVariant { return FraseEstoque(); }, {0, 7, 145, 4})
-        .named(n("QRLabel2"));
+        .named(QStringLiteral("xTotalGeralSaida"));
+    fim.label(QStringLiteral("Total de Medicamento:"), Milimetros::r(150, 7, 40)).bold().named(QStringLiteral("LabelMedicamento"));
+    fim.sum(QStringLiteral("TOTALMEDICAMENTO"), Milimetros::r(190, 7, 30)).format(QStringLiteral("#,##0.000")).alignRight().named(QStringLiteral("SomaMedicamento"));
+    fim.label(QStringLiteral("Total de Material:"), Milimetros::r(150, 12, 40)).bold().named(QStringLiteral("LabelMaterial"));
+    fim.sum(QStringLiteral("TOTALMATERIAL"), Milimetros::r(190, 12, 30)).format(QStringLiteral("#,##0.000")).alignRight().named(QStringLiteral("SomaMaterial"));
+    poeFrase(fim, Milimetros::r(0, 7, 145));
     fim.label(QStringLiteral("Os custos dos produtos atribuidos neste relatório, são de ultima compra baseada na data "
                              "final do relatório, logo não deve bater com o inventário, normalmente sempre um pouco a "
                              "mais"),
-              {0, 12, 145, 8})
+              Milimetros::r(0, 12, 145, 8))
         .wrap()
-        .named(n("LabelUltimaCompra"));
-    ReportElement &status = fim.expression([this](const PrintContext &) -> QVariant { return QRMemoStatus.join(u'\n'); },
-                                           {0, 21, 267, 4})
-                                .wrap()
-                                .named(n("QRMemoStatus"));
-    status.font.family = n("Courier New");
-    ReportElement &memo = fim.expression([this](const PrintContext &) -> QVariant { return QRMemo1.join(u'\n'); },
-                                         {0, 26, 150, 4})
-                              .wrap()
-                              .named(n("QRMemo1"));
-    memo.font.family = n("Courier New");
-    fim.beforePrint = [this](ReportBand &b, bool &) {
+        .named(QStringLiteral("LabelUltimaCompra"));
+    poeMemo(fim, QRMemoStatus, Milimetros::r(0, 21, 267), QStringLiteral("QRMemoStatus"));
+    poeMemo(fim, QRMemo1, Milimetros::r(0, 26, 150), QStringLiteral("QRMemo1"));
+    fim.beforePrint = [this](ReportBand &banda, bool &) {
         const bool tipo3 = m_tipoEmpresa == u"3";
         for (const char *nome : {"LabelMedicamento", "SomaMedicamento", "LabelMaterial", "SomaMaterial"})
-            b.element(n(nome))->visible = !tipo3;
-        b.element(n("LabelUltimaCompra"))->visible = PrecoUltimaCompra;
+            banda.element(QString::fromLatin1(nome))->visible = !tipo3;
+        banda.element(QStringLiteral("LabelUltimaCompra"))->visible = PrecoUltimaCompra;
     };
-    m_mobilia.Rodape(QStringLiteral("BalancoEstoqueCCC"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) { Calcula(); };
 }
 
-QString TBalancoEstoqueCCC::FraseEstoque() const
-{
-    return QRLabel2
-           + (m_stok == u"0" ? QStringLiteral(" Relatório se Refere ao movimentação de Todos os estoques da empresa")
-                             : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + m_stok);
-}
+QString TBalancoEstoqueCCC::FraseEstoque() const { return fraseMovimento(QRLabel2); }
 
 void TBalancoEstoqueCCC::Calcula()
 {
@@ -278,9 +218,5 @@ void TBalancoEstoqueCCC::Calcula()
 
     for (double t : totaisGrupo)
         ListaTotalGrupo << formata(t, "0.00");
-    QRMemo1 << CompletaDireita(QStringLiteral("Grupo de Produtos"), 60) + CompletaEsquerda(QStringLiteral("Total do Grupo"), 20)
-            << Replica(QStringLiteral("="), 80);
-    for (qsizetype i = 0; i < ListaGrupo.size(); ++i)
-        if (totaisGrupo[size_t(i)] != 0)
-            QRMemo1 << CompletaDireita(ListaGrupo[i], 60) + CompletaEsquerda(formata(totaisGrupo[size_t(i)], "#,##0.00"), 20);
+    QRMemo1 = ResumoGrupos(ListaGrupo, totaisGrupo, "#,##0.00");
 }

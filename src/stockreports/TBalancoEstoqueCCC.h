@@ -45,7 +45,7 @@ public:
 
     // The rows with their costs, the totals and the lists (the output runs it).
     void Calcula();
-    QString FraseEstoque() const;
+    QString FraseEstoque() const override;
 
 private:
     void montaLayout();

@@ -13,8 +13,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME", "NOME", "CLASSEABC", "GRUPO", "SUBGRUPO", "CODIGOMM",
                                        "UNITARIO", "PRODUTO", "PSALDOANT", "CODPUBLICO", "SAIDA", "DEVOLUCAO"};
 constexpr const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA",       "TOTALDEV",
@@ -23,16 +21,14 @@ constexpr const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   
                                          "VERMELHO"};
 
 // Billing catalogue codes of medicines; any other code is a material.
-const QStringList CodigosMedicamento{n("72140011"), n("72000002")};
+const QStringList CodigosMedicamento{QStringLiteral("72140011"), QStringLiteral("72000002")};
 
 // The position of a column of the rows, worked out when the program is compiled.
-consteval int C(const char *nome)
-{
-    const int i = PosicaoColuna(ColunasConsulta, ColunasCalculadas, nome);
-    if (i < 0)
-        throw "no such column";
-    return i;
-}
+consteval int C(const char *nome) { return ColunaObrigatoria(ColunasConsulta, ColunasCalculadas, nome); }
+
+// The net exits, the balance now, the maximum balance and the quantity that restores it.
+const RelatorioBalancoCC::GrupoColunas Saidas{QStringLiteral("Saidas"), "CONSQTDE", "CMUTOTAL", "TOTALCONS", 120,
+                                              QStringLiteral("#,##0.###"), QStringLiteral("QRLabel27"), 16, 17, 21};
 
 } // namespace
 
@@ -70,63 +66,49 @@ void TBalancoEstoqueCCSaldo::montaLayout()
 {
     montaTitulo();
 
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold();
-    cab.label(QStringLiteral("Produto"), {14, 5, 100, 4}).bold();
-    cab.label(QStringLiteral("Saidas"), {120, 0.5, 54, 4}).bold().alignCenter().named(n("QRLabel27"));
-    cab.label(QStringLiteral("Quant."), {120, 5, 16, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Unitário"), {136, 5, 17, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Total"), {153, 5, 21, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saldo"), {176, 5, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saldo Maximo"), {196, 5, 22, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Reposição"), {218, 5, 22, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Classe"), {244, 5, 14, 4}).bold().alignCenter();
-    cab.beforePrint = [this](ReportBand &b, bool &) { b.element(n("QRLabel27"))->text = QRLabel27; };
-
-    ReportGroup &grupo = detail(&m_linhas, 4).addGroup(n("CLASSEABC"), 5);
-    grupo.header().field(n("CLASSEABC"), {0, 0.5, 20, 4}).bold();
-    ReportBand &linha = detail().band();
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    linha.field(n("CODIGOMM"), {0, 0, 14, 4});
-    ReportElement &produto = linha.field(n("PRODUTO"), {14, 0, 104, 4}).named(n("w_Variavel2"));
-    linha.field(n("CONSQTDE"), {120, 0, 16, 4}).format(n("#,##0.###")).alignRight();
-    linha.field(n("CMUTOTAL"), {136, 0, 17, 4}).format(n("0.000")).alignRight();
-    linha.field(n("TOTALCONS"), {153, 0, 21, 4}).format(n("0.00")).alignRight();
-    linha.field(n("SALDOPRODSTOK"), {176, 0, 20, 4}).format(n("#,##0.###")).alignRight();
-    linha.field(n("SALDOMAX"), {196, 0, 22, 4}).format(n("#,##0.###")).alignRight();
-    linha.field(n("REPOSICAO"), {218, 0, 22, 4}).format(n("#,##0.###")).alignRight();
-    linha.field(n("CLASSEABC"), {244, 0, 14, 4}).alignCenter();
-    auto antesLinha = linha.beforePrint;
-    linha.beforePrint = [this, antesLinha, &produto](ReportBand &b, bool &imprime) {
-        if (antesLinha)
-            antesLinha(b, imprime);
-        produto.color = m_linhas.value(n("VERMELHO")).toBool() ? Qt::red : Qt::black;
+    RelatorioTabular t = tabela(QStringLiteral("BalancoEstoqueCCSaldo"));
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("PRODUTO"), .x = 14, .largura = 104,
+                  .nome = QStringLiteral("w_Variavel2"), .larguraTitulo = 100}};
+    poeGrupo(t, Saidas);
+    const auto quantidade = [](const QString &titulo, const QString &campo, double x, double largura) {
+        return ColunaTabular{.titulo = titulo, .campo = campo, .x = x, .largura = largura,
+                             .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.###")};
     };
+    t.colunas.push_back(quantidade(QStringLiteral("Saldo"), QStringLiteral("SALDOPRODSTOK"), 176, 20));
+    t.colunas.push_back(quantidade(QStringLiteral("Saldo Maximo"), QStringLiteral("SALDOMAX"), 196, 22));
+    t.colunas.push_back(quantidade(QStringLiteral("Reposição"), QStringLiteral("REPOSICAO"), 218, 22));
+    t.colunas.push_back({.titulo = QStringLiteral("Classe"), .campo = QStringLiteral("CLASSEABC"), .x = 244,
+                         .largura = 14, .alinhamento = Qt::AlignHCenter});
 
     // The class total adds what the rows print (the net value), so the classes add up to the
     // grand total and each total agrees with its rows; it once added the gross exits' value.
-    ReportBand &subTotal = grupo.footer(5);
-    subTotal.label(QStringLiteral("Total"), {100, 0.5, 18, 4}).bold();
-    subTotal.sum(n("TOTALCONS"), {153, 0.5, 21, 4}).format(n("0.00")).alignRight().bold().named(n("SubTotal"));
+    t.grupos = {{.campo = QStringLiteral("CLASSEABC"),
+                 .cabecalho = {5, {}, {}, {{.campo = QStringLiteral("CLASSEABC"), .rect = Milimetros::r(0, 0.5, 20), .negrito = true}}},
+                 .rodape = {5,
+                            {},
+                            {},
+                            {{.texto = QStringLiteral("Total"), .rect = Milimetros::r(100, 0.5, 18), .negrito = true}}}}};
+    const RelatorioTabular::Bandas b = montaTabela(t, [this] { return x_Zebra == 1; });
+    b.grupos[0]->footer().sum(QStringLiteral("TOTALCONS"), Milimetros::r(153, 0.5, 21))
+        .format(QStringLiteral("0.00"))
+        .alignRight()
+        .bold()
+        .named(QStringLiteral("SubTotal"));
+    encadeia(*b.titulos, [this](ReportBand &banda, bool &) { banda.element(QStringLiteral("QRLabel27"))->text = QRLabel27; });
 
     ReportBand &fim = summary(24);
     fim.line(QLineF(0, 0.5, 264, 0.5));
-    fim.label(QStringLiteral("Total Geral:"), {14, 1.5, 60, 4}).bold();
-    fim.sum(n("CONSQTDE"), {120, 1.5, 16, 4}).format(n("0.0")).alignRight().bold().named(n("TotalGeralQtde"));
-    fim.sum(n("TOTALCONS"), {153, 1.5, 21, 4}).format(n("0.000")).alignRight().bold().named(n("TotalGeral"));
-    fim.expression([this](const PrintContext &) -> QVariant { return FraseEstoque(); }, {0, 7, 200, 4})
-        .named(n("QRLabel2"));
-    fim.label(QStringLiteral("Total de Medicamento:"), {170, 12, 40, 4}).bold();
-    fim.sum(n("TOTALMEDICAMENTO"), {210, 12, 30, 4}).format(n("#,##0.000")).alignRight().named(n("TotalMedicamento"));
-    fim.label(QStringLiteral("Total de Material:"), {170, 17, 40, 4}).bold();
-    fim.sum(n("TOTALMATERIAL"), {210, 17, 30, 4}).format(n("#,##0.000")).alignRight().named(n("TotalMaterial"));
-    ReportElement &status = fim.expression([this](const PrintContext &) -> QVariant { return QRMemoStatus.join(u'\n'); },
-                                           {0, 12, 165, 4})
-                                .wrap()
-                                .named(n("QRMemoStatus"));
-    status.font.family = n("Courier New");
-    m_mobilia.Rodape(QStringLiteral("BalancoEstoqueCCSaldo"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    const std::vector<ReportElement *> geral = somas(fim, 1.5, QStringLiteral("Total Geral:"), 60, {&Saidas, 1},
+                                                     QStringLiteral("0.0"), QStringLiteral("0.000"));
+    geral[0]->named(QStringLiteral("TotalGeralQtde"));
+    geral[1]->named(QStringLiteral("TotalGeral"));
+    poeFrase(fim, Milimetros::r(0, 7, 200));
+    fim.label(QStringLiteral("Total de Medicamento:"), Milimetros::r(170, 12, 40)).bold();
+    fim.sum(QStringLiteral("TOTALMEDICAMENTO"), Milimetros::r(210, 12, 30)).format(QStringLiteral("#,##0.000")).alignRight().named(QStringLiteral("TotalMedicamento"));
+    fim.label(QStringLiteral("Total de Material:"), Milimetros::r(170, 17, 40)).bold();
+    fim.sum(QStringLiteral("TOTALMATERIAL"), Milimetros::r(210, 17, 30)).format(QStringLiteral("#,##0.000")).alignRight().named(QStringLiteral("TotalMaterial"));
+    poeMemo(fim, QRMemoStatus, Milimetros::r(0, 12, 165), QStringLiteral("QRMemoStatus"));
 
     beforePrint = [this](Report &) {
         iniciaSaida();
@@ -193,8 +175,6 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         const double saida = l[C("SAIDA")].toDouble();
         const double devolucao = l[C("DEVOLUCAO")].toDouble();
         const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Saida"), true);
-        const double cmu = f.cmu, cmudev = f.cmudev, consQtde = f.consQtde, cmuTotal = f.cmuTotal;
-        const double totalSaida = f.totalSaida, totalDev = f.totalDev, totalCons = f.totalCons;
         const QString nomeProduto = l[C("PRODUTO")].toString();
         const QString medida =
             cbUnidade ? unidade(produto, QStringLiteral("left join produtos on (produtos.cod_embalagem = medidas.unidade)"))
@@ -208,15 +188,9 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         if (!matmed.eof())
             (CodigosMedicamento.contains(matmed.fieldByName("A_CODAMB").asString().trimmed()) ? medicamento
                                                                                                                   : material) =
-                totalCons;
+                f.totalCons;
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
-        l[C("CMU")] = cmu;
-        l[C("CMUDEV")] = cmudev;
-        l[C("CMUTOTAL")] = cmuTotal;
-        l[C("TOTALSAIDA")] = totalSaida;
-        l[C("TOTALDEV")] = totalDev;
-        l[C("TOTALCONS")] = totalCons;
-        l[C("CONSQTDE")] = consQtde;
+        poeFiguras(l, f);
         l[C("SALDOPRODSTOK")] = saldoAgora;
         l[C("SALDOMAX")] = saldoMax;
         l[C("REPOSICAO")] = std::max(0.0, saldoMax - saldoAgora);
@@ -225,16 +199,12 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         l[C("NOMEGRUPO")] = nomeGrupo;
         l[C("DESCPRODUTO")] = descProduto(l[C("CODPUBLICO")], nomeProduto);
         l[C("UNIDADE")] = medida;
-        l[C("VERMELHO")] = f.vermelho;
 
         if (Texto.Ativo())
-            Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[C("A_NOME")], l[C("NOME")], nomeGrupo, l[C("CODIGOMM")],
-                                                            nomeProduto, medida, saida, cmu, totalSaida, devolucao,
-                                                            cmudev, totalDev, consQtde, cmuTotal, totalCons},
-                                                           true));
-        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0))
+            linhaTexto(l, nomeGrupo, medida, saida, devolucao, f);
+        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || f.consQtde < 0))
             QRMemoStatus << linhaNegativa(QStringLiteral("CódProd= "), l[C("CODIGOMM")], nomeProduto,
-                                          l[C("A_NOME")].toString(), saida, devolucao, consQtde,
+                                          l[C("A_NOME")].toString(), saida, devolucao, f.consQtde,
                                           QStringLiteral(" QtdConsumo = "));
         m_linhas.addRow(l);
     }

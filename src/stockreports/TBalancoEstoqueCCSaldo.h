@@ -25,7 +25,7 @@ public:
     double ChecaQuantProdStok(int Stok, int produto);
     double ChecaQuantSaldoMax(int Stok, int produto);
 
-    QString FraseEstoque() const;
+    QString FraseEstoque() const override;
 
 private:
     void iniciaSaida();

@@ -6,8 +6,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const Colunas[] = {"A_GRUPO",  "DESCGRUPO", "CODIGOMM",   "A_NOME",        "SALDOANTERIOR",
                                          "SAIDA",    "DEVOLUCAO", "ENTRADA",    "CUSTOA",        "CUSTOE",
                                          "CUSTOS",   "CUSTOD",    "TOTALSAIDA", "SALDOFINAL",    "SATERIORVALOR",
@@ -57,17 +55,17 @@ void TBalancoEstoqueRMA::montaLayout()
 
     ReportBand &t = titleBand(47);
     t.label(QStringLiteral("NOME DA UG:"), {0, 0, 22, 5}).bold();
-    t.label(QString(), {22, 0, largura - 22, 5}).named(n("RazaoSocial")).bold();
-    t.label(QString(), {0, 5, largura, 4}).named(n("Ministerio"));
-    t.label(QString(), {0, 9, largura / 2, 4}).named(n("CodigoUG"));
-    t.label(QString(), {largura / 2, 9, largura / 2, 4}).named(n("CodigoGestao"));
+    t.label(QString(), {22, 0, largura - 22, 5}).named(QStringLiteral("RazaoSocial")).bold();
+    t.label(QString(), {0, 5, largura, 4}).named(QStringLiteral("Ministerio"));
+    t.label(QString(), {0, 9, largura / 2, 4}).named(QStringLiteral("CodigoUG"));
+    t.label(QString(), {largura / 2, 9, largura / 2, 4}).named(QStringLiteral("CodigoGestao"));
     t.line(QLineF(0, 14, largura, 14), 0.3);
-    t.label(QString(), {0, 15, largura, 6}).named(n("TituloOficial")).fontSize(11).bold().alignCenter();
-    t.label(QString(), {0, 21, largura, 6}).named(n("w_Titulo")).fontSize(10).bold().alignCenter();
+    t.label(QString(), {0, 15, largura, 6}).named(QStringLiteral("TituloOficial")).fontSize(11).bold().alignCenter();
+    t.label(QString(), {0, 21, largura, 6}).named(QStringLiteral("w_Titulo")).fontSize(10).bold().alignCenter();
     t.label(QStringLiteral("REF.MÊS/ANO:"), {0, 28, 22, 4}).bold();
-    t.label(QString(), {22, 28, 30, 4}).named(n("qrlMesReferencia"));
-    m_mobilia.LinhaIntervalo(t, 33, QStringLiteral("Data:"), n("w_DataInicial"), n("w_DataFinal"));
-    m_mobilia.LinhaIntervalo(t, 38, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"), 0, 22);
+    t.label(QString(), {22, 28, 30, 4}).named(QStringLiteral("qrlMesReferencia"));
+    m_mobilia.LinhaIntervalo(t, 33, QStringLiteral("Data:"), QStringLiteral("w_DataInicial"), QStringLiteral("w_DataFinal"));
+    m_mobilia.LinhaIntervalo(t, 38, QStringLiteral("Centro de Custo:"), QStringLiteral("x_Classe1"), QStringLiteral("x_Classe2"), 0, 22);
     t.beforePrint = [this](ReportBand &b, bool &) {
         m_mobilia.ReiniciaZebrado();
         m_cont = 0;
@@ -85,13 +83,13 @@ void TBalancoEstoqueRMA::montaLayout()
             {"x_Classe2", x_Classe2},
         };
         for (const auto &[nome, texto] : textos)
-            if (ReportElement *e = b.element(n(nome)))
+            if (ReportElement *e = b.element(QString::fromLatin1(nome)))
                 e->text = texto;
     };
 
     ReportBand &cab = columnHeader(10);
     m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Nº"), {0, 5, 8, 4}).bold().named(n("w_ordem"));
+    cab.label(QStringLiteral("Nº"), {0, 5, 8, 4}).bold().named(QStringLiteral("w_ordem"));
     cab.label(QStringLiteral("ESPECIFICAÇÃO"), {8, 5, 70, 4}).bold();
     cab.label(QStringLiteral("Saldo Anterior"), {XValor[0], 5, LarguraValor, 4}).bold().alignRight();
     cab.label(QStringLiteral("ENTRADAS"), {XValor[1], 0.5, 2 * LarguraValor, 4}).bold().alignCenter();
@@ -102,31 +100,31 @@ void TBalancoEstoqueRMA::montaLayout()
     cab.label(QStringLiteral("SALDO ATUAL"), {XValor[4], 5, LarguraValor + 2, 4}).bold().alignRight();
 
     DataBand &dados = detail(&m_linhas, 4);
-    ReportGroup &grupo = dados.addGroup(n("A_GRUPO"), 5.3);
-    grupo.name = n("QRGroup3");
+    ReportGroup &grupo = dados.addGroup(QStringLiteral("A_GRUPO"), 5.3);
+    grupo.name = QStringLiteral("QRGroup3");
     grupo.header().label(QStringLiteral("Grupo: "), {0, 1, 12, 4}).bold();
-    grupo.header().field(n("A_GRUPO"), {12, 1, 14, 4}).bold();
-    grupo.header().field(n("DESCGRUPO"), {27, 1, 120, 4}).bold();
+    grupo.header().field(QStringLiteral("A_GRUPO"), {12, 1, 14, 4}).bold();
+    grupo.header().field(QStringLiteral("DESCGRUPO"), {27, 1, 120, 4}).bold();
 
     ReportBand &linha = dados.band();
-    linha.name = n("Lista");
+    linha.name = QStringLiteral("Lista");
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    linha.field(n("CODIGOMM"), {0, 0, 12, 4});
-    linha.field(n("A_NOME"), {12, 0, 67, 4});
+    linha.field(QStringLiteral("CODIGOMM"), {0, 0, 12, 4});
+    linha.field(QStringLiteral("A_NOME"), {12, 0, 67, 4});
     const double xs[] = {XValor[0], XValor[1], XValor[3], XValor[4]};
     for (int i = 0; i < 4; ++i)
-        linha.field(n(Valores[i]), {xs[i], 0, LarguraValor, 4}).format(n("#,##0.00")).alignRight();
+        linha.field(QString::fromLatin1(Valores[i]), {xs[i], 0, LarguraValor, 4}).format(QStringLiteral("#,##0.00")).alignRight();
     linha.label(QStringLiteral("0,00"), {XValor[2], 0, 20, 4}).alignRight();
 
     ReportBand &total = grupo.footer(5.5);
-    total.line(QLineF(XValor[0], 0.3, largura, 0.3)).named(n("QRShape9"));
-    total.expression([this](const PrintContext &) -> QVariant { return m_cont; }, {0, 1, 8, 4}).named(n("w_Cont"));
-    total.expression([](const PrintContext &c) -> QVariant { return LinhaOrcamento(c.value(n("A_GRUPO"))); },
+    total.line(QLineF(XValor[0], 0.3, largura, 0.3)).named(QStringLiteral("QRShape9"));
+    total.expression([this](const PrintContext &) -> QVariant { return m_cont; }, {0, 1, 8, 4}).named(QStringLiteral("w_Cont"));
+    total.expression([](const PrintContext &c) -> QVariant { return LinhaOrcamento(c.value(QStringLiteral("A_GRUPO"))); },
                      {8, 1, 40, 4})
-        .named(n("qrlGrupo"));
-    total.label(QStringLiteral("Total do Grupo:"), {48, 1, 30, 4}).bold().named(n("QRLabel16"));
+        .named(QStringLiteral("qrlGrupo"));
+    total.label(QStringLiteral("Total do Grupo:"), {48, 1, 30, 4}).bold().named(QStringLiteral("QRLabel16"));
     for (int i = 0; i < 4; ++i)
-        total.sum(n(Valores[i]), {xs[i], 1, LarguraValor, 4}).format(n("#,##0.00")).alignRight().bold();
+        total.sum(QString::fromLatin1(Valores[i]), {xs[i], 1, LarguraValor, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     total.label(QStringLiteral("0,00"), {XValor[2], 1, 20, 4}).alignRight().bold();
     total.beforePrint = [this](ReportBand &, bool &) { ++m_cont; };
 
@@ -134,7 +132,7 @@ void TBalancoEstoqueRMA::montaLayout()
     fim.line(QLineF(0, 0.5, largura, 0.5));
     fim.label(QStringLiteral("Total Geral:"), {8, 1.5, 40, 4}).bold();
     for (int i = 0; i < 4; ++i)
-        fim.sum(n(Valores[i]), {xs[i], 1.5, LarguraValor, 4}).format(n("#,##0.00")).alignRight().bold();
+        fim.sum(QString::fromLatin1(Valores[i]), {xs[i], 1.5, LarguraValor, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     fim.label(QStringLiteral("0,00"), {XValor[2], 1.5, 20, 4}).alignRight().bold();
     m_mobilia.Rodape(QStringLiteral("BalancoEstoqueRMA"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
@@ -145,9 +143,9 @@ void TBalancoEstoqueRMA::montaLayout()
         g.header().visible = !Resumo;
         d.band().visible = !Resumo;
         for (const char *nome : {"w_ordem", "w_Cont", "qrlGrupo"})
-            element(n(nome))->visible = Resumo;
-        element(n("QRLabel16"))->visible = !Resumo;
-        element(n("QRShape9"))->visible = !Resumo;
+            element(QString::fromLatin1(nome))->visible = Resumo;
+        element(QStringLiteral("QRLabel16"))->visible = !Resumo;
+        element(QStringLiteral("QRShape9"))->visible = !Resumo;
         preparaLinhas();
     };
     afterPrint = [this](Report &) { fechaConsultas(); };

@@ -13,8 +13,6 @@
 
 namespace {
 
-QString n(const char *texto) { return QString::fromLatin1(texto); }
-
 Transaction &transacao(bool zelva)
 {
     TSGBD *s = ContextoSistema::atual().sgbd;
@@ -25,18 +23,18 @@ Transaction &transacao(bool zelva)
 
 const QString Igual100 = QString(100, u'=');
 const QString Entradas =
-    n("============================= E N T R A D A S ======================================================");
+    QStringLiteral("============================= E N T R A D A S ======================================================");
 const QString CabecalhoEntradas =
-    n("Entrada  - Data de Saida - Hora  - Fornecedor                               - Quantidade -    Saldo");
+    QStringLiteral("Entrada  - Data de Saida - Hora  - Fornecedor                               - Quantidade -    Saldo");
 const QString SaidasCodigo =
-    n("=========================================== S A I D A S ===========================================");
+    QStringLiteral("=========================================== S A I D A S ===========================================");
 const QString CabecalhoSaidasCodigo =
-    n("Saida    - Data de Saida - Hora  - Atendimento/Paciente                     - Quantidade -    Saldo");
-const QString SaidasLote = n("===================================================== S A I D A S "
+    QStringLiteral("Saida    - Data de Saida - Hora  - Atendimento/Paciente                     - Quantidade -    Saldo");
+const QString SaidasLote = QStringLiteral("===================================================== S A I D A S "
                              "============================================================");
-const QString CabecalhoSaidasLote = n("Saida    - Data de Saida - Hora  - Atendimento/Paciente                      "
+const QString CabecalhoSaidasLote = QStringLiteral("Saida    - Data de Saida - Hora  - Atendimento/Paciente                      "
                                       "        - Centro de Custo - Quantidade -    Saldo");
-const QString Transferido = n("Transferido para outro estoque");
+const QString Transferido = QStringLiteral("Transferido para outro estoque");
 
 const QString SelectEntradas =
     QStringLiteral("SELECT E2.ENTRADA, E2.NUMERO, (E2.QUANTIDADE*E2.FATOR) AS QUANTIDADE, E1.HORA, E1.DATAENTR, "
@@ -48,8 +46,8 @@ const QString SelectEntradas =
                    "LEFT JOIN CADASTRO C ON (C.FORNECEDOR=E1.CLIFOR) "
                    "INNER JOIN ESTOQUE E ON (E.ESTOQUE=E1.STOK) ");
 
-QString data(const QVariant &v) { return v.toDateTime().date().toString(n("dd/MM/yyyy")); }
-QString hora(const QVariant &v) { return v.toDateTime().time().toString(n("hh:mm")); }
+QString data(const QVariant &v) { return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")); }
+QString hora(const QVariant &v) { return v.toDateTime().time().toString(QStringLiteral("hh:mm")); }
 QString inteiro(const QVariant &v) { return QString::number(qint64(Convert::toDouble(v))); }
 QString pad(const QString &t, int n) { return CompletaDireita(t, n); }
 
@@ -57,24 +55,24 @@ QString pad(const QString &t, int n) { return CompletaDireita(t, n); }
 // and its patient or the transfer note.
 QString inicioSaida(Query &s, const QString &nomePaciente)
 {
-    const QVariant atendimento = s.value(n("CODIGOINT"));
-    const QString meio = s.value(n("TIPOSAIDA")).toString().trimmed() == u"4"
+    const QVariant atendimento = s.value(QStringLiteral("CODIGOINT"));
+    const QString meio = s.value(QStringLiteral("TIPOSAIDA")).toString().trimmed() == u"4"
                              ? pad(Transferido, 51)
-                             : pad(atendimento.isNull() ? QString() : atendimento.toString(), 8) + n(" - ") +
+                             : pad(atendimento.isNull() ? QString() : atendimento.toString(), 8) + QStringLiteral(" - ") +
                                    pad(nomePaciente, 40);
-    return pad(s.value(n("CODSAIDA")).toString(), 10) + u' ' + data(s.value(n("DATA"))) + n("      ") +
-           hora(s.value(n("HORA"))) + n("   ") + meio;
+    return pad(s.value(QStringLiteral("CODSAIDA")).toString(), 10) + u' ' + data(s.value(QStringLiteral("DATA"))) + QStringLiteral("      ") +
+           hora(s.value(QStringLiteral("HORA"))) + QStringLiteral("   ") + meio;
 }
 
 // The heading of a stock's entries.
 void cabecalhoEntradas(QStringList &memo, Query &e)
 {
-    memo << n("ESTOQUE: *** ") + e.value(n("NOMEESTOQUE")).toString() + n("***") << Entradas << CabecalhoEntradas;
+    memo << QStringLiteral("ESTOQUE: *** ") + e.value(QStringLiteral("NOMEESTOQUE")).toString() + QStringLiteral("***") << Entradas << CabecalhoEntradas;
 }
 
 } // namespace
 
-const QString TBuscaLote::LinhaFinal = n("=========================================== P R O C E S S O F I N A L I Z A "
+const QString TBuscaLote::LinhaFinal = QStringLiteral("=========================================== P R O C E S S O F I N A L I Z A "
                                          "D O ===========================================");
 const QString TBuscaLote::NadaPesquisado = QStringLiteral("Nenhuma pesquisa foi feita.");
 
@@ -90,24 +88,24 @@ QString TBuscaLote::paciente(const QVariant &atendimento)
     if (atendimento.isNull() || atendimento.toLongLong() == 0)
         return {};
     Query q(m_fatura);
-    q.setSql(n("SELECT P.A_NOME FROM CPS1 C1 INNER JOIN PACIENTE P ON (P.CODIGOPAC=C1.CODIGOPAC) "
+    q.setSql(QStringLiteral("SELECT P.A_NOME FROM CPS1 C1 INNER JOIN PACIENTE P ON (P.CODIGOPAC=C1.CODIGOPAC) "
                "WHERE C1.CODIGOCPS = :CODIGOCPS"));
-    q.setParam(n("CODIGOCPS"), atendimento);
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
     q.open();
-    return q.eof() ? QString() : q.value(n("A_NOME")).toString();
+    return q.eof() ? QString() : q.value(QStringLiteral("A_NOME")).toString();
 }
 
 QString TBuscaLote::cabecalhoProduto(Query &e) const
 {
-    return n("PRODUTO:") + e.value(n("NUMERO")).toString() + n(" - ") + e.value(n("A_NOME")).toString().trimmed() +
-           n("  Lote:") + e.value(n("LOTE")).toString() + n("   Validade:") + data(e.value(n("VALIDADE")));
+    return QStringLiteral("PRODUTO:") + e.value(QStringLiteral("NUMERO")).toString() + QStringLiteral(" - ") + e.value(QStringLiteral("A_NOME")).toString().trimmed() +
+           QStringLiteral("  Lote:") + e.value(QStringLiteral("LOTE")).toString() + QStringLiteral("   Validade:") + data(e.value(QStringLiteral("VALIDADE")));
 }
 
 void TBuscaLote::BuscarEtiquetaClick()
 {
     Memo1.clear();
     const QString codigo = w_Rastreabilidade.trimmed();
-    static const QRegularExpression formato(n("^R(\\d{1,10})$"));
+    static const QRegularExpression formato(QStringLiteral("^R(\\d{1,10})$"));
     const QRegularExpressionMatch m = formato.match(codigo);
     bool ok = false;
     const qint64 sequencia = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
@@ -121,32 +119,32 @@ void TBuscaLote::BuscarEtiquetaClick()
     QString lote;
     QVariant validade;
     Query estoques(m_zelva), entradas(m_zelva), saidas(m_zelva);
-    estoques.setSql(n("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO='S' ORDER BY ESTOQUE "));
-    saidas.setSql(n("SELECT S1.CODSAIDA, S1.DATA, S1.HORA, S1.CODIGOINT, S2.QUANTIDADE, S1.TIPOSAIDA FROM SAIDA2 S2 "
+    estoques.setSql(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO='S' ORDER BY ESTOQUE "));
+    saidas.setSql(QStringLiteral("SELECT S1.CODSAIDA, S1.DATA, S1.HORA, S1.CODIGOINT, S2.QUANTIDADE, S1.TIPOSAIDA FROM SAIDA2 S2 "
                     "INNER JOIN SAIDA1 S1 ON (S1.CODSAIDA=S2.CODSAIDA) "
                     "WHERE S2.CODIGOBARRA=:CODIGO AND S1.STOK=:STOK"));
     const auto emite = [this](const QString &l) { Memo1 << l; };
     for (estoques.open(); !estoques.eof(); estoques.next()) {
-        const QString stok = estoques.value(n("ESTOQUE")).toString();
+        const QString stok = estoques.value(QStringLiteral("ESTOQUE")).toString();
         qint64 saldo = 0;
         entradas.close();
-        entradas.setSql(SelectEntradas + n("WHERE E2.SEQUENCIA=:SEQUENCIA AND E1.STOK=:STOK"));
-        entradas.setParam(n("SEQUENCIA"), sequencia);
-        entradas.setParam(n("STOK"), stok);
+        entradas.setSql(SelectEntradas + QStringLiteral("WHERE E2.SEQUENCIA=:SEQUENCIA AND E1.STOK=:STOK"));
+        entradas.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+        entradas.setParam(QStringLiteral("STOK"), stok);
         entradas.open();
         if (!entradas.eof()) {
             Painel1 = cabecalhoProduto(entradas);
             emite(Igual100);
             emite(Painel1);
             cabecalhoEntradas(Memo1, entradas);
-            lote = entradas.value(n("LOTE")).toString();
-            validade = entradas.value(n("VALIDADE"));
+            lote = entradas.value(QStringLiteral("LOTE")).toString();
+            validade = entradas.value(QStringLiteral("VALIDADE"));
         } else if (!lote.isEmpty() && !validade.isNull()) {
             entradas.close();
-            entradas.setSql(SelectEntradas + n("WHERE E2.LOTE=:LOTE AND E2.VALIDADE=:VALIDADE AND E1.STOK=:STOK"));
-            entradas.setParam(n("LOTE"), lote);
-            entradas.setParam(n("VALIDADE"), validade);
-            entradas.setParam(n("STOK"), stok);
+            entradas.setSql(SelectEntradas + QStringLiteral("WHERE E2.LOTE=:LOTE AND E2.VALIDADE=:VALIDADE AND E1.STOK=:STOK"));
+            entradas.setParam(QStringLiteral("LOTE"), lote);
+            entradas.setParam(QStringLiteral("VALIDADE"), validade);
+            entradas.setParam(QStringLiteral("STOK"), stok);
             entradas.open();
             if (!entradas.eof()) {
                 emite(QString());
@@ -158,14 +156,14 @@ void TBuscaLote::BuscarEtiquetaClick()
             entradas.close();
         }
         for (; entradas.active() && !entradas.eof(); entradas.next()) {
-            saldo += qint64(Convert::toDouble(entradas.value(n("QUANTIDADE"))));
-            emite(pad(entradas.value(n("ENTRADA")).toString(), 10) + u' ' + data(entradas.value(n("DATAENTR"))) +
-                  n("                       - ") + pad(entradas.value(n("NOMEFORNECEDOR")).toString(), 40) + u' ' +
-                  pad(inteiro(entradas.value(n("QUANTIDADE"))), 10) + u' ' + pad(QString::number(saldo), 10));
+            saldo += qint64(Convert::toDouble(entradas.value(QStringLiteral("QUANTIDADE"))));
+            emite(pad(entradas.value(QStringLiteral("ENTRADA")).toString(), 10) + u' ' + data(entradas.value(QStringLiteral("DATAENTR"))) +
+                  QStringLiteral("                       - ") + pad(entradas.value(QStringLiteral("NOMEFORNECEDOR")).toString(), 40) + u' ' +
+                  pad(inteiro(entradas.value(QStringLiteral("QUANTIDADE"))), 10) + u' ' + pad(QString::number(saldo), 10));
         }
         saidas.close();
-        saidas.setParam(n("CODIGO"), codigo);
-        saidas.setParam(n("STOK"), stok);
+        saidas.setParam(QStringLiteral("CODIGO"), codigo);
+        saidas.setParam(QStringLiteral("STOK"), stok);
         saidas.open();
         if (!saidas.eof()) {
             emite(QString());
@@ -173,9 +171,9 @@ void TBuscaLote::BuscarEtiquetaClick()
             emite(CabecalhoSaidasCodigo);
         }
         for (; !saidas.eof(); saidas.next()) {
-            const QString inicio = inicioSaida(saidas, paciente(saidas.value(n("CODIGOINT"))));
-            saldo -= qint64(Convert::toDouble(saidas.value(n("QUANTIDADE"))));
-            emite(inicio + u' ' + pad(inteiro(saidas.value(n("QUANTIDADE"))), 10) + u' ' +
+            const QString inicio = inicioSaida(saidas, paciente(saidas.value(QStringLiteral("CODIGOINT"))));
+            saldo -= qint64(Convert::toDouble(saidas.value(QStringLiteral("QUANTIDADE"))));
+            emite(inicio + u' ' + pad(inteiro(saidas.value(QStringLiteral("QUANTIDADE"))), 10) + u' ' +
                   pad(QString::number(saldo), 10));
         }
     }
@@ -197,19 +195,19 @@ void TBuscaLote::BuscarLoteClick()
     const auto emite = [this](const QString &l) { Memo2 << l; };
     try {
         Query estoques(m_zelva), entradas(m_zelva), saidas(m_zelva);
-        estoques.setSql(n("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ((ATIVO='S') OR (ATIVO IS NULL)) ORDER BY ESTOQUE "));
-        entradas.setSql(SelectEntradas + n("WHERE E2.NUMERO=:NUMERO AND E2.LOTE=:LOTE AND E1.STOK=:STOK"));
-        saidas.setSql(n("SELECT S1.CODSAIDA, S1.DATA, S1.HORA, S1.CODIGOINT, S2.CODIGOMM, S2.QUANTIDADE, S1.TIPOSAIDA, "
+        estoques.setSql(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ((ATIVO='S') OR (ATIVO IS NULL)) ORDER BY ESTOQUE "));
+        entradas.setSql(SelectEntradas + QStringLiteral("WHERE E2.NUMERO=:NUMERO AND E2.LOTE=:LOTE AND E1.STOK=:STOK"));
+        saidas.setSql(QStringLiteral("SELECT S1.CODSAIDA, S1.DATA, S1.HORA, S1.CODIGOINT, S2.CODIGOMM, S2.QUANTIDADE, S1.TIPOSAIDA, "
                         "C.A_NOME FROM SAIDA2 S2 INNER JOIN SAIDA1 S1 ON (S1.CODSAIDA=S2.CODSAIDA) "
                         "INNER JOIN CCUSTO C ON (C.CCUSTO=S1.CCUSTO) "
                         "WHERE S2.CODIGOMM=:NUMERO AND S2.LOTE=:LOTE AND S2.MOVSTOK=:STOK"));
         for (estoques.open(); !estoques.eof(); estoques.next()) {
-            const QString stok = estoques.value(n("ESTOQUE")).toString();
+            const QString stok = estoques.value(QStringLiteral("ESTOQUE")).toString();
             qint64 saldo = 0;
             entradas.close();
-            entradas.setParam(n("NUMERO"), produto);
-            entradas.setParam(n("LOTE"), lote);
-            entradas.setParam(n("STOK"), stok);
+            entradas.setParam(QStringLiteral("NUMERO"), produto);
+            entradas.setParam(QStringLiteral("LOTE"), lote);
+            entradas.setParam(QStringLiteral("STOK"), stok);
             entradas.open();
             if (!entradas.eof()) {
                 Painel2 = cabecalhoProduto(entradas);
@@ -218,17 +216,17 @@ void TBuscaLote::BuscarLoteClick()
                 cabecalhoEntradas(Memo2, entradas);
             }
             for (; !entradas.eof(); entradas.next()) {
-                saldo += qint64(Convert::toDouble(entradas.value(n("QUANTIDADE"))));
-                const QVariant h = entradas.value(n("HORA"));
-                const QString horaTexto = h.isNull() ? n("      00:00 ") : n("      ") + hora(h) + u' ';
-                emite(pad(entradas.value(n("ENTRADA")).toString(), 10) + u' ' + data(entradas.value(n("DATAENTR"))) +
-                      horaTexto + pad(entradas.value(n("NOMEFORNECEDOR")).toString(), 40) + n("              ") +
-                      pad(inteiro(entradas.value(n("QUANTIDADE"))), 10) + u' ' + pad(QString::number(saldo), 10));
+                saldo += qint64(Convert::toDouble(entradas.value(QStringLiteral("QUANTIDADE"))));
+                const QVariant h = entradas.value(QStringLiteral("HORA"));
+                const QString horaTexto = h.isNull() ? QStringLiteral("      00:00 ") : QStringLiteral("      ") + hora(h) + u' ';
+                emite(pad(entradas.value(QStringLiteral("ENTRADA")).toString(), 10) + u' ' + data(entradas.value(QStringLiteral("DATAENTR"))) +
+                      horaTexto + pad(entradas.value(QStringLiteral("NOMEFORNECEDOR")).toString(), 40) + QStringLiteral("              ") +
+                      pad(inteiro(entradas.value(QStringLiteral("QUANTIDADE"))), 10) + u' ' + pad(QString::number(saldo), 10));
             }
             saidas.close();
-            saidas.setParam(n("NUMERO"), produto);
-            saidas.setParam(n("LOTE"), lote);
-            saidas.setParam(n("STOK"), stok);
+            saidas.setParam(QStringLiteral("NUMERO"), produto);
+            saidas.setParam(QStringLiteral("LOTE"), lote);
+            saidas.setParam(QStringLiteral("STOK"), stok);
             saidas.open();
             if (!saidas.eof()) {
                 emite(QString());
@@ -236,12 +234,12 @@ void TBuscaLote::BuscarLoteClick()
                 emite(CabecalhoSaidasLote);
             }
             for (; !saidas.eof(); saidas.next()) {
-                const QString inicio = inicioSaida(saidas, paciente(saidas.value(n("CODIGOINT"))));
-                saldo -= qint64(Convert::toDouble(saidas.value(n("QUANTIDADE"))));
-                emite(inicio + u' ' + pad(saidas.value(n("A_NOME")).toString(), 15) + n("   ") +
-                      pad(inteiro(saidas.value(n("QUANTIDADE"))), 10) + n("       ") + pad(QString::number(saldo), 10));
+                const QString inicio = inicioSaida(saidas, paciente(saidas.value(QStringLiteral("CODIGOINT"))));
+                saldo -= qint64(Convert::toDouble(saidas.value(QStringLiteral("QUANTIDADE"))));
+                emite(inicio + u' ' + pad(saidas.value(QStringLiteral("A_NOME")).toString(), 15) + QStringLiteral("   ") +
+                      pad(inteiro(saidas.value(QStringLiteral("QUANTIDADE"))), 10) + QStringLiteral("       ") + pad(QString::number(saldo), 10));
             }
-            emite(n(" "));
+            emite(QStringLiteral(" "));
         }
     } catch (...) {
         emite(LinhaFinal);

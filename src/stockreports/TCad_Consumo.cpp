@@ -11,11 +11,6 @@
 
 namespace {
 
-QString n(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 // The stored figure columns, in the grid's order, with their titles.
 struct Coluna {
     const char *campo;
@@ -39,7 +34,7 @@ const Coluna kColunas[] = {
 };
 
 // A class without a grouping code is no excluded class.
-const QString kFiltroGrade = n("WHERE R.CODIGO > 0 AND (COALESCE(C.AGRUPAMENTO, '') <> '99999999')");
+const QString kFiltroGrade = QStringLiteral("WHERE R.CODIGO > 0 AND (COALESCE(C.AGRUPAMENTO, '') <> '99999999')");
 
 bool calculada(const QString &campo)
 {
@@ -55,7 +50,7 @@ TCad_Consumo::TCad_Consumo(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObje
 {
     Agora = [] { return QTime::currentTime(); };
     FiltroRelatorio &f = *m_filtro;
-    f.Caption = n("Calculo de Consumo");
+    f.Caption = QStringLiteral("Calculo de Consumo");
     f.w_Intervalo = 3;
     f.w_Data2 = f.Hoje();
     f.adicionaFaixa(FaixaFiltro::Tipo::Custos);
@@ -74,11 +69,11 @@ FaixaFiltro &TCad_Consumo::Custos() const
 QString TCad_Consumo::LinhaAtendimento(bool ambulatorio, bool emergencia)
 {
     if (ambulatorio && emergencia)
-        return n("AND CPS1.CODIGOPLA < 3");
+        return QStringLiteral("AND CPS1.CODIGOPLA < 3");
     if (ambulatorio)
-        return n("AND CPS1.CODIGOPLA = 1");
+        return QStringLiteral("AND CPS1.CODIGOPLA = 1");
     if (emergencia)
-        return n("AND CPS1.CODIGOPLA = 2");
+        return QStringLiteral("AND CPS1.CODIGOPLA = 2");
     return {};
 }
 
@@ -91,25 +86,25 @@ Decimal TCad_Consumo::Arredonda2(const Decimal &v)
 
 void TCad_Consumo::montaResumo()
 {
-    Resumo.setObjectName(n("Resumo"));
-    LinhasResumo = {n("SELECT R.CODIGO, P.A_NOME, R.QUANT_FATURA, R.QUANT_FATURA1, R.QUANT_CONSUMO, R.DEVOLUCAO, "
+    Resumo.setObjectName(QStringLiteral("Resumo"));
+    LinhasResumo = {QStringLiteral("SELECT R.CODIGO, P.A_NOME, R.QUANT_FATURA, R.QUANT_FATURA1, R.QUANT_CONSUMO, R.DEVOLUCAO, "
                       "R.DATAULTCOMPRA, R.ULTCOMPRA, R.VALORFATURADO"),
-                    n("FROM RESUMO R"),
-                    n("INNER JOIN PRODUTOS P ON (P.NUMERO = R.CODIGO)"),
-                    n("INNER JOIN CLASSES C ON (C.CLASSE = P.TIPO)"),
+                    QStringLiteral("FROM RESUMO R"),
+                    QStringLiteral("INNER JOIN PRODUTOS P ON (P.NUMERO = R.CODIGO)"),
+                    QStringLiteral("INNER JOIN CLASSES C ON (C.CLASSE = P.TIPO)"),
                     kFiltroGrade,
-                    n("ORDER BY P.A_NOME"),
-                    n("ASC")};
-    Resumo.setInsertSql(n("INSERT INTO RESUMO (CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, "
+                    QStringLiteral("ORDER BY P.A_NOME"),
+                    QStringLiteral("ASC")};
+    Resumo.setInsertSql(QStringLiteral("INSERT INTO RESUMO (CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, "
                           "DATAULTCOMPRA, ULTCOMPRA, VALORFATURADO)\n"
                           "VALUES (:CODIGO, :QUANT_FATURA, :QUANT_FATURA1, :QUANT_CONSUMO, :DEVOLUCAO, :DATAULTCOMPRA, "
                           ":ULTCOMPRA, :VALORFATURADO)"));
-    Resumo.setModifySql(n("UPDATE RESUMO SET CODIGO = :CODIGO, QUANT_FATURA = :QUANT_FATURA, "
+    Resumo.setModifySql(QStringLiteral("UPDATE RESUMO SET CODIGO = :CODIGO, QUANT_FATURA = :QUANT_FATURA, "
                           "QUANT_FATURA1 = :QUANT_FATURA1, QUANT_CONSUMO = :QUANT_CONSUMO, DEVOLUCAO = :DEVOLUCAO, "
                           "DATAULTCOMPRA = :DATAULTCOMPRA, ULTCOMPRA = :ULTCOMPRA, VALORFATURADO = :VALORFATURADO\n"
                           "WHERE CODIGO = :OLD_CODIGO"));
-    Resumo.setDeleteSql(n("DELETE FROM RESUMO WHERE CODIGO = :OLD_CODIGO"));
-    Resumo.setKeyFields(n("CODIGO"));
+    Resumo.setDeleteSql(QStringLiteral("DELETE FROM RESUMO WHERE CODIGO = :OLD_CODIGO"));
+    Resumo.setKeyFields(QStringLiteral("CODIGO"));
     Resumo.setCommitAfterPost(true);
     for (const Coluna &c : kColunas) {
         const QString campo = QString::fromLatin1(c.campo);
@@ -120,15 +115,15 @@ void TCad_Consumo::montaResumo()
         if (calculada(campo) || campo == u"A_NOME")
             f.setReadOnly(true);
     }
-    Resumo.fieldByName(n("DATAULTCOMPRA")).setDisplayFormat(n("dd/MM/yyyy"));
+    Resumo.fieldByName("DATAULTCOMPRA").setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Resumo.onCalcFields.add(this, [](Dataset &d) {
-        const auto v = [&d](const char *campo) { return d.fieldByName(QString::fromLatin1(campo)).asDecimal(); };
+        const auto v = [&d](const char *campo) { return d.fieldByName(campo).asDecimal(); };
         const ResultadoConsumo r = ResultadoConsumo::De(v("QUANT_FATURA"), v("QUANT_CONSUMO"), v("DEVOLUCAO"), v("ULTCOMPRA"),
                                                         v("VALORFATURADO"));
-        d.fieldByName(n("UNITARIOFATURADO")).setAsDecimal(r.unitario);
-        d.fieldByName(n("CONSUMO")).setAsDecimal(r.consumo);
-        d.fieldByName(n("TOTALCONSUMO")).setAsDecimal(r.totalConsumo);
-        d.fieldByName(n("LUCRO")).setAsDecimal(r.lucro);
+        d.fieldByName("UNITARIOFATURADO").setAsDecimal(r.unitario);
+        d.fieldByName("CONSUMO").setAsDecimal(r.consumo);
+        d.fieldByName("TOTALCONSUMO").setAsDecimal(r.totalConsumo);
+        d.fieldByName("LUCRO").setAsDecimal(r.lucro);
     });
 }
 
@@ -151,14 +146,14 @@ void TCad_Consumo::TituloClick(const QString &campo)
 {
     if (Resumo.state() != Dataset::State::Browse)
         return;
-    LinhasResumo[6] = LinhasResumo[6] == u"ASC" ? n("DESC") : n("ASC");
+    LinhasResumo[6] = LinhasResumo[6] == u"ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC");
     if (campo == u"A_NOME")
-        LinhasResumo[5] = n("ORDER BY P.A_NOME");
+        LinhasResumo[5] = QStringLiteral("ORDER BY P.A_NOME");
     else if (!calculada(campo)) {
         // only the grid's own columns may become the order, never another text
         for (const Coluna &c : kColunas)
             if (campo == QLatin1String(c.campo))
-                LinhasResumo[5] = n("ORDER BY R.") + campo;
+                LinhasResumo[5] = QStringLiteral("ORDER BY R.") + campo;
     }
     AbreResumo();
 }
@@ -167,18 +162,18 @@ void TCad_Consumo::TituloClick(const QString &campo)
 
 void TCad_Consumo::montaPacientes()
 {
-    Pacientes.setObjectName(n("Pacientes"));
+    Pacientes.setObjectName(QStringLiteral("Pacientes"));
     Pacientes.setReadOnly(true);
     Pacientes.setSelectSql(
-        n("select (select convenio.a_nome from convenio where convenio.convenio = cps.convenio) as nomeconvenio, "
+        QStringLiteral("select (select convenio.a_nome from convenio where convenio.convenio = cps.convenio) as nomeconvenio, "
           "cps.data, cps.codigocps, cps.hora, cps.valor, cps.glosa, CPs.cobrar, cps.codigopla, cps.quantidade\n"
           "from cps(:CONSULTA)\n"
           "where (dhe = 'M')\n"
           "and (CPS.CODIGOSERV= :PRODUTO)\n"
           "Order by 2, CPS.CODIGOSERV ASC, CPS.DATA"));
-    Pacientes1.setObjectName(n("Pacientes1"));
+    Pacientes1.setObjectName(QStringLiteral("Pacientes1"));
     Pacientes1.setReadOnly(true);
-    Pacientes1.setSelectSql(n("select cps.CONVENIO, cps.data, cps.codigocps, cps.hora, cps.valor, cps.glosa, "
+    Pacientes1.setSelectSql(QStringLiteral("select cps.CONVENIO, cps.data, cps.codigocps, cps.hora, cps.valor, cps.glosa, "
                               "cps.quantidade\n"
                               "from cps(:CONSULTA)\n"
                               "where (dhe = 'M')\n"
@@ -198,32 +193,32 @@ void TCad_Consumo::montaPacientes()
     for (const auto &[campo, titulo] : titulos1)
         Pacientes1.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(titulo));
     for (Dataset *d : {&Pacientes, &Pacientes1}) {
-        d->fieldByName(n("DATA")).setDisplayFormat(n("dd/MM/yyyy"));
-        d->fieldByName(n("HORA")).setDisplayFormat(n("hh:mm"));
-        d->fieldByName(n("VALOR")).setDisplayFormat(n("#,##0.00"));
-        d->fieldByName(n("GLOSA")).setDisplayFormat(n("#,##0.00"));
+        d->fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:mm"));
+        d->fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
+        d->fieldByName("GLOSA").setDisplayFormat(QStringLiteral("#,##0.00"));
     }
 }
 
 QString TCad_Consumo::ArgumentoAtendimentos(const QDate &inicio, const QDate &fim)
 {
-    const QString f = n("MM/dd/yyyy");
-    return n("where (a_datafat between '") + inicio.toString(f) + n("' and '") + fim.toString(f)
-           + n("') and (codigopla <> 3)");
+    const QString f = QStringLiteral("MM/dd/yyyy");
+    return QStringLiteral("where (a_datafat between '") + inicio.toString(f) + QStringLiteral("' and '") + fim.toString(f)
+           + QStringLiteral("') and (codigopla <> 3)");
 }
 
 QString TCad_Consumo::ArgumentoInternamento(int produto, const QDate &inicio, const QDate &fim)
 {
-    const QString f = n("MM/dd/yyyy");
-    return n("where ( codigocps in ( select codigoint from inter32 where (codigomm = ") + QString::number(produto)
-           + n(") and (a_data between '") + inicio.toString(f) + n("' and '") + fim.toString(f) + n("')))");
+    const QString f = QStringLiteral("MM/dd/yyyy");
+    return QStringLiteral("where ( codigocps in ( select codigoint from inter32 where (codigomm = ") + QString::number(produto)
+           + QStringLiteral(") and (a_data between '") + inicio.toString(f) + QStringLiteral("' and '") + fim.toString(f) + QStringLiteral("')))");
 }
 
 int TCad_Consumo::produtoAtual() const
 {
     if (!Resumo.active() || Resumo.isEmpty())
         return 0;
-    return Resumo.fieldByName(n("CODIGO")).asInteger();
+    return Resumo.fieldByName("CODIGO").asInteger();
 }
 
 void TCad_Consumo::abreFaturado(int aba)
@@ -233,12 +228,12 @@ void TCad_Consumo::abreFaturado(int aba)
     Dataset &ds = aba == 0 ? Pacientes : Pacientes1;
     ds.close();
     // the argument is a parameter: CPS runs it as the condition of its own statement
-    ds.setParam(n("CONSULTA"), aba == 0 ? ArgumentoAtendimentos(inicio, fim)
+    ds.setParam(QStringLiteral("CONSULTA"), aba == 0 ? ArgumentoAtendimentos(inicio, fim)
                                         : ArgumentoInternamento(produto, inicio, fim));
-    ds.setParam(n("PRODUTO"), produto);
+    ds.setParam(QStringLiteral("PRODUTO"), produto);
     if (aba != 0) {
-        ds.setParam(n("DATA1"), inicio);
-        ds.setParam(n("DATA2"), fim);
+        ds.setParam(QStringLiteral("DATA1"), inicio);
+        ds.setParam(QStringLiteral("DATA2"), fim);
     }
     ds.open();
 }
@@ -250,15 +245,15 @@ void TCad_Consumo::FaturadoShow(int aba)
         emit alterado();
         return;
     }
-    QuantTotal = n("0");
-    ValorTotal = n("0,00");
+    QuantTotal = QStringLiteral("0");
+    ValorTotal = QStringLiteral("0,00");
     emit alterado();
     abreFaturado(0);
     qint64 quantidade = 0;
     Decimal valor;
-    Field &cobrar = Pacientes.fieldByName(n("COBRAR"));
-    Field &qtd = Pacientes.fieldByName(n("QUANTIDADE"));
-    Field &total = Pacientes.fieldByName(n("VALOR"));
+    Field &cobrar = Pacientes.fieldByName("COBRAR");
+    Field &qtd = Pacientes.fieldByName("QUANTIDADE");
+    Field &total = Pacientes.fieldByName("VALOR");
     Pacientes.disableControls();
     for (Pacientes.first(); !Pacientes.eof(); Pacientes.next())
         if (cobrar.asString() == u"S") {

@@ -11,13 +11,8 @@
 
 namespace {
 
-QString n(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 // A class without a grouping code is no excluded class.
-const QString kForaDoAgrupamento = n("(COALESCE(C.AGRUPAMENTO, '') <> '99999999')");
+const QString kForaDoAgrupamento = QStringLiteral("(COALESCE(C.AGRUPAMENTO, '') <> '99999999')");
 
 struct Soma {
     Decimal quantidade, valor;
@@ -47,34 +42,34 @@ QHash<int, Soma> somaPorProduto(Transaction &tr, const QString &sql, const QVari
 
 QString sqlContas(const char *cobrar, const QString &linhaAtendimento)
 {
-    return n("SELECT CPS3.CODIGOMM, SUM( CPS3.QUANTIDADE ) AS QUANT_FATURADA, SUM(CPS3.TOTAL) AS VALORFATURADO\n"
+    return QStringLiteral("SELECT CPS3.CODIGOMM, SUM( CPS3.QUANTIDADE ) AS QUANT_FATURADA, SUM(CPS3.TOTAL) AS VALORFATURADO\n"
              "FROM CPS3\n"
              "INNER JOIN CPS1 ON (CPS1.CODIGOCPS = CPS3.CODIGOCPS)\n"
              "WHERE (CPS3.DATA >= :DATA1) AND (CPS3.DATA <= :DATA2) AND ( CPS3.COBRAR = '")
-           + QLatin1String(cobrar) + n("' )\n") + linhaAtendimento + n("\nGROUP BY CPS3.CODIGOMM");
+           + QLatin1String(cobrar) + QStringLiteral("' )\n") + linhaAtendimento + QStringLiteral("\nGROUP BY CPS3.CODIGOMM");
 }
 
 QString sqlInternamentos(const char *cobrar)
 {
-    return n("SELECT INTER32.CODIGOMM, SUM( INTER32.QUANTIDADE ) AS QUANT_FATURADA, SUM(INTER32.TOTAL) AS VALORFATURADO\n"
+    return QStringLiteral("SELECT INTER32.CODIGOMM, SUM( INTER32.QUANTIDADE ) AS QUANT_FATURADA, SUM(INTER32.TOTAL) AS VALORFATURADO\n"
              "FROM INTER32\n"
              "WHERE (INTER32.A_DATA >= :DATA1) AND (INTER32.A_DATA <= :DATA2) AND ( INTER32.COBRAR = '")
-           + QLatin1String(cobrar) + n("' )\nGROUP BY INTER32.CODIGOMM");
+           + QLatin1String(cobrar) + QStringLiteral("' )\nGROUP BY INTER32.CODIGOMM");
 }
 
 } // namespace
 
 void TCad_Consumo::CalculoConsumoClick()
 {
-    if (Prompter::current().message(Prompter::Kind::Confirmation, n("Calcular Estoque"), Prompter::Yes | Prompter::No)
+    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Calcular Estoque"), Prompter::Yes | Prompter::No)
         != Prompter::mrYes)
         return;
     FiltroRelatorio &filtro = Filtro();
     const int custo1 = filtro.InteiroFaixa(Custos(), true);
     const int custo2 = filtro.InteiroFaixa(Custos(), false);
     const QDate inicio = filtro.w_Data1, fim = filtro.w_Data2;
-    Inicio = Agora().toString(n("HH:mm:ss"));
-    Fim = n("00:00:00");
+    Inicio = Agora().toString(QStringLiteral("HH:mm:ss"));
+    Fim = QStringLiteral("00:00:00");
     Gravados = 0;
     Posicao = 0;
     emit alterado();
@@ -85,13 +80,13 @@ void TCad_Consumo::CalculoConsumoClick()
     Resumo.close();
 
     // Exit and return headers carry the moment they were made: the period takes its last day whole.
-    const QVariantMap periodoEstoque{{n("CCUSTO1"), custo1},
-                                     {n("CCUSTO2"), custo2},
-                                     {n("DATA1"), QDateTime(inicio, QTime(0, 0))},
-                                     {n("FIM"), QDateTime(fim.addDays(1), QTime(0, 0))}};
+    const QVariantMap periodoEstoque{{QStringLiteral("CCUSTO1"), custo1},
+                                     {QStringLiteral("CCUSTO2"), custo2},
+                                     {QStringLiteral("DATA1"), QDateTime(inicio, QTime(0, 0))},
+                                     {QStringLiteral("FIM"), QDateTime(fim.addDays(1), QTime(0, 0))}};
     const QHash<int, Soma> saidas = somaPorProduto(
         zelva,
-        n("SELECT S2.CODIGOMM, SUM( S2.QUANTIDADE ) AS QUANT_SAIDA FROM SAIDA2 S2\n"
+        QStringLiteral("SELECT S2.CODIGOMM, SUM( S2.QUANTIDADE ) AS QUANT_SAIDA FROM SAIDA2 S2\n"
           "INNER JOIN SAIDA1 S1 ON (S1.CODSAIDA=S2.CODSAIDA)\n"
           "WHERE ((S1.CCUSTO>=:CCUSTO1) AND (S1.CCUSTO<=:CCUSTO2)) AND ((S1.DATA>=:DATA1) AND (S1.DATA <:FIM)) "
           "AND S1.TIPOSAIDA='1'\n"
@@ -99,19 +94,19 @@ void TCad_Consumo::CalculoConsumoClick()
         periodoEstoque);
     const QHash<int, Soma> devolucoes = somaPorProduto(
         zelva,
-        n("SELECT D2.NUMERO, SUM( D2.QUANTIDADE ) AS QUANT_DEVOLUCAO FROM DEV2 D2\n"
+        QStringLiteral("SELECT D2.NUMERO, SUM( D2.QUANTIDADE ) AS QUANT_DEVOLUCAO FROM DEV2 D2\n"
           "INNER JOIN DEV1 D1 ON (D1.NUMERO=D2.CODDEV)\n"
           "WHERE ((D1.CCUSTO>=:CCUSTO1) AND (D1.CCUSTO<=:CCUSTO2)) AND ((D1.DATA>=:DATA1) AND (D1.DATA <:FIM))\n"
           "GROUP BY D2.NUMERO"),
         periodoEstoque);
 
-    const QVariantMap periodo{{n("DATA1"), inicio}, {n("DATA2"), fim}};
+    const QVariantMap periodo{{QStringLiteral("DATA1"), inicio}, {QStringLiteral("DATA2"), fim}};
     const QString atendimento = LinhaAtendimento(Ambulatorio, Emergencia);
     const bool contas = !atendimento.isEmpty();
     QHash<int, Soma> pac, pacN, pac2, pac2N;
     if (contas) {
         pac = somaPorProduto(fatura, sqlContas("S", atendimento), periodo);
-        pacN = somaPorProduto(fatura, sqlContas("N", n("AND CPS1.CODIGOPLA = 2")), periodo);
+        pacN = somaPorProduto(fatura, sqlContas("N", QStringLiteral("AND CPS1.CODIGOPLA = 2")), periodo);
     }
     if (Internamento) {
         pac2 = somaPorProduto(fatura, sqlInternamentos("S"), periodo);
@@ -121,7 +116,7 @@ void TCad_Consumo::CalculoConsumoClick()
     QHash<int, Figuras> gravadas;
     {
         Query r(zelva);
-        r.setSql(n("SELECT CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, ULTCOMPRA, VALORFATURADO "
+        r.setSql(QStringLiteral("SELECT CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, ULTCOMPRA, VALORFATURADO "
                    "FROM RESUMO"));
         for (r.open(); !r.eof(); r.next())
             gravadas.insert(r.field(0).asInteger(),
@@ -132,18 +127,18 @@ void TCad_Consumo::CalculoConsumoClick()
 
     {
         Query conta(zelva);
-        conta.setSql(n("SELECT COUNT( P.NUMERO ) AS QUANT FROM PRODUTOS P INNER JOIN CLASSES C ON (C.CLASSE=P.TIPO) "
+        conta.setSql(QStringLiteral("SELECT COUNT( P.NUMERO ) AS QUANT FROM PRODUTOS P INNER JOIN CLASSES C ON (C.CLASSE=P.TIPO) "
                        "WHERE ")
                      + kForaDoAgrupamento);
         Maximo = conta.singleValue().toInt();
     }
 
     Query insere(zelva);
-    insere.setSql(n("INSERT INTO RESUMO (CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, DATAULTCOMPRA, "
+    insere.setSql(QStringLiteral("INSERT INTO RESUMO (CODIGO, QUANT_FATURA, QUANT_FATURA1, QUANT_CONSUMO, DEVOLUCAO, DATAULTCOMPRA, "
                     "ULTCOMPRA, VALORFATURADO) VALUES (:CODIGO, :QUANT_FATURA, :QUANT_FATURA1, :QUANT_CONSUMO, "
                     ":DEVOLUCAO, :DATAULTCOMPRA, :ULTCOMPRA, :VALORFATURADO)"));
     Query altera(zelva);
-    altera.setSql(n("UPDATE RESUMO SET QUANT_FATURA = :QUANT_FATURA, QUANT_FATURA1 = :QUANT_FATURA1, "
+    altera.setSql(QStringLiteral("UPDATE RESUMO SET QUANT_FATURA = :QUANT_FATURA, QUANT_FATURA1 = :QUANT_FATURA1, "
                     "QUANT_CONSUMO = :QUANT_CONSUMO, DEVOLUCAO = :DEVOLUCAO, DATAULTCOMPRA = :DATAULTCOMPRA, "
                     "ULTCOMPRA = :ULTCOMPRA, VALORFATURADO = :VALORFATURADO WHERE CODIGO = :CODIGO"));
 
@@ -157,11 +152,11 @@ void TCad_Consumo::CalculoConsumoClick()
     std::vector<Produto> produtos;
     {
         Query p(zelva);
-        p.setSql(n("SELECT P.NUMERO, (SELECT U.ULTIMACOMPRA FROM CALC_ULTPRECO(P.NUMERO, :DATA) U) FROM PRODUTOS P\n"
+        p.setSql(QStringLiteral("SELECT P.NUMERO, (SELECT U.ULTIMACOMPRA FROM CALC_ULTPRECO(P.NUMERO, :DATA) U) FROM PRODUTOS P\n"
                    "INNER JOIN CLASSES C ON  (C.CLASSE=P.TIPO)\n"
                    "WHERE ")
                  + kForaDoAgrupamento);
-        p.setParam(n("DATA"), TDados::DataProcedimento(fim));
+        p.setParam(QStringLiteral("DATA"), TDados::DataProcedimento(fim));
         for (p.open(); !p.eof(); p.next())
             produtos.push_back({p.field(0).asInteger(), p.field(1).asDecimal()});
         p.close();
@@ -194,21 +189,21 @@ void TCad_Consumo::CalculoConsumoClick()
         if (gravada != gravadas.constEnd() && *gravada == f)
             continue;
         Query &q = gravada == gravadas.constEnd() ? insere : altera;
-        q.setParam(n("CODIGO"), produto);
-        q.setParam(n("QUANT_FATURA"), QVariant::fromValue(f.faturado));
-        q.setParam(n("QUANT_FATURA1"), QVariant::fromValue(f.naoCobrado));
-        q.setParam(n("QUANT_CONSUMO"), QVariant::fromValue(f.consumo));
-        q.setParam(n("DEVOLUCAO"), QVariant::fromValue(f.devolucao));
-        q.setParam(n("DATAULTCOMPRA"), fim);
-        q.setParam(n("ULTCOMPRA"), QVariant::fromValue(f.ultCompra));
-        q.setParam(n("VALORFATURADO"), QVariant::fromValue(f.valorFaturado));
+        q.setParam(QStringLiteral("CODIGO"), produto);
+        q.setParam(QStringLiteral("QUANT_FATURA"), QVariant::fromValue(f.faturado));
+        q.setParam(QStringLiteral("QUANT_FATURA1"), QVariant::fromValue(f.naoCobrado));
+        q.setParam(QStringLiteral("QUANT_CONSUMO"), QVariant::fromValue(f.consumo));
+        q.setParam(QStringLiteral("DEVOLUCAO"), QVariant::fromValue(f.devolucao));
+        q.setParam(QStringLiteral("DATAULTCOMPRA"), fim);
+        q.setParam(QStringLiteral("ULTCOMPRA"), QVariant::fromValue(f.ultCompra));
+        q.setParam(QStringLiteral("VALORFATURADO"), QVariant::fromValue(f.valorFaturado));
         q.exec();
         zelva.commitRetaining();
         ++Gravados;
     }
 
     AbreResumo();
-    Fim = Agora().toString(n("HH:mm:ss"));
+    Fim = Agora().toString(QStringLiteral("HH:mm:ss"));
     emit alterado();
-    Prompter::current().message(Prompter::Kind::Information, n("Final de Calculo"));
+    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Final de Calculo"));
 }

@@ -31,11 +31,6 @@
 
 namespace {
 
-QString n(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 template <class W>
 W *nomeado(W *w, const char *nome)
 {
@@ -71,7 +66,7 @@ void zebrada(DBGrid *grade)
 TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : QWidget(parent), m_logica(logica)
 {
     m_logica->setParent(this);
-    setWindowTitle(n("Calculo de Consumo"));
+    setWindowTitle(QStringLiteral("Calculo de Consumo"));
     FiltroRelatorio &filtro = m_logica->Filtro();
     FaixaFiltro &custos = m_logica->Custos();
     if (!filtro.saida()) {
@@ -79,19 +74,19 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
         filtro.setSaida(m_saida.get());
     }
 
-    auto *grupoCusto = nomeado(new QGroupBox(n(" Centro de Custo"), this), "w_Custo");
+    auto *grupoCusto = nomeado(new QGroupBox(QStringLiteral(" Centro de Custo"), this), "w_Custo");
     auto *gc = new QGridLayout(grupoCusto);
     m_edCusto1 = nomeado(new QLineEdit(grupoCusto), "edCusto1");
     m_edCusto2 = nomeado(new QLineEdit(grupoCusto), "edCusto2");
     m_custo1 = nomeado(new QComboBox(grupoCusto), "w_Custo1");
     m_custo2 = nomeado(new QComboBox(grupoCusto), "w_Custo2");
-    m_todos = nomeado(new QCheckBox(n("Todos"), grupoCusto), "CheckBox2");
+    m_todos = nomeado(new QCheckBox(QStringLiteral("Todos"), grupoCusto), "CheckBox2");
     for (QLineEdit *e : {m_edCusto1, m_edCusto2})
         e->setMaximumWidth(70);
-    gc->addWidget(new QLabel(n("Inicial"), grupoCusto), 0, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Inicial"), grupoCusto), 0, 0);
     gc->addWidget(m_edCusto1, 0, 1);
     gc->addWidget(m_custo1, 0, 2);
-    gc->addWidget(new QLabel(n("Final"), grupoCusto), 1, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Final"), grupoCusto), 1, 0);
     gc->addWidget(m_edCusto2, 1, 1);
     gc->addWidget(m_custo2, 1, 2);
     gc->addWidget(m_todos, 2, 0, 1, 3);
@@ -99,13 +94,13 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
 
     auto *grupoAtend = nomeado(new QGroupBox(this), "w_Atendimento");
     auto *ga = new QVBoxLayout(grupoAtend);
-    m_ambulatorio = nomeado(new QCheckBox(n("Ambulatório"), grupoAtend), "cbAmbulatorio");
-    m_emergencia = nomeado(new QCheckBox(n("Emergência"), grupoAtend), "cbEmergencia");
-    m_internamento = nomeado(new QCheckBox(n("Internamento"), grupoAtend), "cbInternamento");
+    m_ambulatorio = nomeado(new QCheckBox(QStringLiteral("Ambulatório"), grupoAtend), "cbAmbulatorio");
+    m_emergencia = nomeado(new QCheckBox(QStringLiteral("Emergência"), grupoAtend), "cbEmergencia");
+    m_internamento = nomeado(new QCheckBox(QStringLiteral("Internamento"), grupoAtend), "cbInternamento");
     for (QCheckBox *c : {m_ambulatorio, m_emergencia, m_internamento})
         ga->addWidget(c);
 
-    auto *grupoData = nomeado(new QGroupBox(n(" Intervalo de Data "), this), "w_Datas");
+    auto *grupoData = nomeado(new QGroupBox(QStringLiteral(" Intervalo de Data "), this), "w_Datas");
     auto *gd = new QGridLayout(grupoData);
     m_intervalo = nomeado(new QComboBox(grupoData), "w_Intervalo");
     m_intervalo->addItems(TextosIntervalo());
@@ -113,17 +108,17 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
     m_data2 = nomeado(new QDateEdit(grupoData), "w_Data2");
     for (QDateEdit *d : {m_data1, m_data2}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(n("dd/MM/yyyy"));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    gd->addWidget(new QLabel(n("Intervalo"), grupoData), 0, 0);
+    gd->addWidget(new QLabel(QStringLiteral("Intervalo"), grupoData), 0, 0);
     gd->addWidget(m_intervalo, 0, 1);
-    gd->addWidget(new QLabel(n("De"), grupoData), 1, 0);
+    gd->addWidget(new QLabel(QStringLiteral("De"), grupoData), 1, 0);
     gd->addWidget(m_data1, 1, 1);
-    gd->addWidget(new QLabel(n("Ate"), grupoData), 2, 0);
+    gd->addWidget(new QLabel(QStringLiteral("Ate"), grupoData), 2, 0);
     gd->addWidget(m_data2, 2, 1);
 
-    auto *calcula = nomeado(new QPushButton(n("Calculo de Consumo"), this), "btCalculo");
-    auto *imprime = nomeado(new QPushButton(n("Imprimir Relatório de Consumo"), this), "btImprimir");
+    auto *calcula = nomeado(new QPushButton(QStringLiteral("Calculo de Consumo"), this), "btCalculo");
+    auto *imprime = nomeado(new QPushButton(QStringLiteral("Imprimir Relatório de Consumo"), this), "btImprimir");
     auto *botoes = new QVBoxLayout;
     botoes->addWidget(calcula);
     botoes->addWidget(imprime);
@@ -139,14 +134,14 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
     m_inicio = nomeado(new QLabel(this), "lbInicio");
     m_fim = nomeado(new QLabel(this), "lbFim");
     auto *progresso = new QHBoxLayout;
-    progresso->addWidget(new QLabel(n("Verificando Produtos"), this));
+    progresso->addWidget(new QLabel(QStringLiteral("Verificando Produtos"), this));
     progresso->addWidget(m_barra, 1);
-    progresso->addWidget(new QLabel(n("Inicio:"), this));
+    progresso->addWidget(new QLabel(QStringLiteral("Inicio:"), this));
     progresso->addWidget(m_inicio);
-    progresso->addWidget(new QLabel(n("Fim:"), this));
+    progresso->addWidget(new QLabel(QStringLiteral("Fim:"), this));
     progresso->addWidget(m_fim);
 
-    auto *nota = new QLabel(n("A analise leva em conta o Preço da ultima compra no dia da data Final do Relatório. "
+    auto *nota = new QLabel(QStringLiteral("A analise leva em conta o Preço da ultima compra no dia da data Final do Relatório. "
                               "A coluna  Faturado, se refere a quantidade que foi efetivamente atendida no periodo em "
                               "questão, não significando a sua cobrança."),
                             this);
@@ -156,11 +151,11 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
     m_grade = nomeado(new DBGrid, "DBGrid1");
     zebrada(m_grade);
     m_grade->setDataset(&m_logica->Resumo);
-    m_grade->setColumns({n("CODIGO"), n("A_NOME"), n("QUANT_FATURA"), n("QUANT_FATURA1"), n("UNITARIOFATURADO"),
-                         n("VALORFATURADO"), n("QUANT_CONSUMO"), n("DEVOLUCAO"), n("CONSUMO"), n("ULTCOMPRA"),
-                         n("TOTALCONSUMO"), n("LUCRO"), n("DATAULTCOMPRA")});
+    m_grade->setColumns({QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANT_FATURA"), QStringLiteral("QUANT_FATURA1"), QStringLiteral("UNITARIOFATURADO"),
+                         QStringLiteral("VALORFATURADO"), QStringLiteral("QUANT_CONSUMO"), QStringLiteral("DEVOLUCAO"), QStringLiteral("CONSUMO"), QStringLiteral("ULTCOMPRA"),
+                         QStringLiteral("TOTALCONSUMO"), QStringLiteral("LUCRO"), QStringLiteral("DATAULTCOMPRA")});
     m_grade->installEventFilter(this);
-    m_abas->addTab(m_grade, n("Lista de Produtos"));
+    m_abas->addTab(m_grade, QStringLiteral("Lista de Produtos"));
 
     auto *faturado = new QWidget;
     auto *lf = new QVBoxLayout(faturado);
@@ -172,26 +167,26 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
         zebrada(g);
     }
     m_gradePacientes->setDataset(&m_logica->Pacientes);
-    m_gradePacientes->setColumns({n("DATA"), n("HORA"), n("CODIGOCPS"), n("NOMECONVENIO"), n("CODIGOPLA"),
-                                  n("QUANTIDADE"), n("VALOR"), n("GLOSA"), n("COBRAR")});
+    m_gradePacientes->setColumns({QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CODIGOCPS"), QStringLiteral("NOMECONVENIO"), QStringLiteral("CODIGOPLA"),
+                                  QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR"), QStringLiteral("GLOSA"), QStringLiteral("COBRAR")});
     m_gradePacientes1->setDataset(&m_logica->Pacientes1);
-    m_gradePacientes1->setColumns({n("DATA"), n("HORA"), n("CODIGOCPS"), n("CONVENIO"), n("QUANTIDADE"), n("VALOR"),
-                                   n("GLOSA")});
-    m_abasFaturado->addTab(m_gradePacientes, n("Emergência/Ambulatório"));
-    m_abasFaturado->addTab(m_gradePacientes1, n("Internamento"));
+    m_gradePacientes1->setColumns({QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CODIGOCPS"), QStringLiteral("CONVENIO"), QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR"),
+                                   QStringLiteral("GLOSA")});
+    m_abasFaturado->addTab(m_gradePacientes, QStringLiteral("Emergência/Ambulatório"));
+    m_abasFaturado->addTab(m_gradePacientes1, QStringLiteral("Internamento"));
     lf->addWidget(m_abasFaturado, 1);
     auto *rodape = new QHBoxLayout;
     m_quantTotal = nomeado(new QLabel(faturado), "lbQuantTotal");
     m_valorTotal = nomeado(new QLabel(faturado), "lbValorTotal");
     rodape->addStretch();
-    rodape->addWidget(new QLabel(n("Quant. Total:"), faturado));
+    rodape->addWidget(new QLabel(QStringLiteral("Quant. Total:"), faturado));
     rodape->addWidget(m_quantTotal);
     rodape->addSpacing(20);
-    rodape->addWidget(new QLabel(n("Valor Total:"), faturado));
+    rodape->addWidget(new QLabel(QStringLiteral("Valor Total:"), faturado));
     rodape->addWidget(m_valorTotal);
     lf->addLayout(rodape);
-    m_abas->addTab(faturado, n("Faturado"));
-    m_abas->addTab(new QWidget, n("Consumo"));
+    m_abas->addTab(faturado, QStringLiteral("Faturado"));
+    m_abas->addTab(new QWidget, QStringLiteral("Consumo"));
 
     auto *l = new QVBoxLayout(this);
     l->addLayout(topo);
@@ -220,9 +215,9 @@ TCad_ConsumoWindow::TCad_ConsumoWindow(TCad_Consumo *logica, QWidget *parent) : 
     connect(calcula, &QPushButton::clicked, this, [this] { executa([this] { m_logica->CalculoConsumoClick(); }); });
     connect(imprime, &QPushButton::clicked, this, [this] { executa([this] { m_logica->ImprimirClick(); }); });
     connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        const QStringList colunas{n("CODIGO"), n("A_NOME"), n("QUANT_FATURA"), n("QUANT_FATURA1"),
-                                  n("UNITARIOFATURADO"), n("VALORFATURADO"), n("QUANT_CONSUMO"), n("DEVOLUCAO"),
-                                  n("CONSUMO"), n("ULTCOMPRA"), n("TOTALCONSUMO"), n("LUCRO"), n("DATAULTCOMPRA")};
+        const QStringList colunas{QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANT_FATURA"), QStringLiteral("QUANT_FATURA1"),
+                                  QStringLiteral("UNITARIOFATURADO"), QStringLiteral("VALORFATURADO"), QStringLiteral("QUANT_CONSUMO"), QStringLiteral("DEVOLUCAO"),
+                                  QStringLiteral("CONSUMO"), QStringLiteral("ULTCOMPRA"), QStringLiteral("TOTALCONSUMO"), QStringLiteral("LUCRO"), QStringLiteral("DATAULTCOMPRA")};
         if (coluna >= 0 && coluna < colunas.size())
             executa([this, c = colunas.at(coluna)] { m_logica->TituloClick(c); });
     });
@@ -277,7 +272,7 @@ bool TCad_ConsumoWindow::eventFilter(QObject *watched, QEvent *e)
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, e);
     auto *tecla = static_cast<QKeyEvent *>(e);
-    if (watched == m_grade && teclaDeLinhas(tecla, m_grade, [] {}, n("Excluir registro?")))
+    if (watched == m_grade && teclaDeLinhas(tecla, m_grade, [] {}, QStringLiteral("Excluir registro?")))
         return true;
     // Enter moves on to the next box, as on the filter dialogs
     if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)

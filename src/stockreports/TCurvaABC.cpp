@@ -11,10 +11,7 @@
 
 #include <optional>
 
-
 namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 constexpr const char *const Colunas[] = {"GRUPO",  "CODIGOMM", "A_NOME", "CLASSE", "QUANTIDADE", "VALOR",
                                          "ULTIMACOMPRA", "DATAULTIMACOMPRA", "NOMEGRUPO", "W_CLASSE",
@@ -57,16 +54,16 @@ TCurvaABC::TCurvaABC(Transaction &TransZelva, TDados *dados)
     : Produtos(TransZelva), m_dados(dados), m_mobilia(*this, dados)
 {
     for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
-    Produtos.setObjectName(n("Produtos"));
+        m_linhas.addColumn(QString::fromLatin1(c));
+    Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.selectSql() = QStringList{
-        n("select curvaabc.grupo, curvaabc.codigomm, produtos.a_nome, classes.nome classe, curvaabc.quantidade, "
+        QStringLiteral("select curvaabc.grupo, curvaabc.codigomm, produtos.a_nome, classes.nome classe, curvaabc.quantidade, "
           "curvaabc.valor, curvaabc.ultimacompra, curvaabc.dataultimacompra from curvaabc_NOVA(:inicio,:fim,"
           ":ccusto01,:ccusto02,:tipo1,:tipo2,:grupo1,:grupo2,:stok,:qtde,:curva, :classeabc) AS curvaabc"),
-        n("inner join produtos on (produtos.numero = curvaabc.codigomm) inner join classes on (classes.classe = "
+        QStringLiteral("inner join produtos on (produtos.numero = curvaabc.codigomm) inner join classes on (classes.classe = "
           "produtos.tipo)"),
-        n("order by curvaabc.valor desc")};
+        QStringLiteral("order by curvaabc.valor desc")};
     montaLayout();
 }
 
@@ -74,7 +71,7 @@ TCurvaABC::~TCurvaABC() = default;
 
 QString TCurvaABC::curva()
 {
-    return Produtos.params().byName(n("curva")).value().toString().trimmed().toUpper();
+    return Produtos.params().byName(QStringLiteral("curva")).value().toString().trimmed().toUpper();
 }
 
 void TCurvaABC::MedidaPorValor(bool valor)
@@ -96,45 +93,45 @@ void TCurvaABC::montaLayout()
     cab.label(QStringLiteral("Ultima Compra"), {82, 0.5, 38, 4}).bold().alignCenter();
     cab.label(QStringLiteral("Data"), {82, 4.5, 18, 4}).bold();
     cab.label(QStringLiteral("Valor Unit"), {100, 4.5, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Qtde"), {120, 4.5, 14, 4}).bold().alignRight().named(n("QRLabel8"));
-    cab.label(QStringLiteral("Valor"), {134, 4.5, 22, 4}).bold().alignRight().named(n("QRLabel27"));
+    cab.label(QStringLiteral("Qtde"), {120, 4.5, 14, 4}).bold().alignRight().named(QStringLiteral("QRLabel8"));
+    cab.label(QStringLiteral("Valor"), {134, 4.5, 22, 4}).bold().alignRight().named(QStringLiteral("QRLabel27"));
     cab.label(QStringLiteral("%"), {156, 4.5, 12, 4}).bold().alignRight();
     cab.label(QStringLiteral("%"), {168, 0.5, 14, 4}).bold().alignRight();
     cab.label(QStringLiteral("Acum."), {168, 4.5, 14, 4}).bold().alignRight();
 
     DataBand &dados = detail(&m_linhas, 4);
-    ReportGroup &grupo = dados.addGroup(n("GRUPO"), 5);
-    grupo.name = n("QRGroup1");
-    grupo.header().field(n("NOMEGRUPO"), {0, 0.5, 120, 4}).bold();
+    ReportGroup &grupo = dados.addGroup(QStringLiteral("GRUPO"), 5);
+    grupo.name = QStringLiteral("QRGroup1");
+    grupo.header().field(QStringLiteral("NOMEGRUPO"), {0, 0.5, 120, 4}).bold();
     ReportBand &linha = dados.band();
-    linha.name = n("Lista");
-    linha.field(n("CODIGOMM"), {0, 0, 12, 4});
-    linha.field(n("A_NOME"), {12, 0, 58.5, 4});
-    linha.field(n("W_CLASSE"), {72, 0, 10, 4}).named(n("w_Classe"));
-    linha.field(n("DATAULTIMACOMPRA"), {82, 0, 18, 4}).format(n("dd/mm/yyyy"));
-    linha.field(n("ULTIMACOMPRA"), {100, 0, 20, 4}).format(n("#,##0.00")).alignRight();
-    linha.field(n("QUANTIDADE"), {120, 0, 14, 4}).format(n("0")).alignRight().named(n("QRDBText2"));
-    linha.field(n("MEDIDA"), {134, 0, 22, 4}).format(n("#,##0.00")).alignRight().named(n("w_Unitario5"));
-    linha.field(n("CEM"), {156, 0, 12, 4}).alignRight().named(n("Cem"));
-    linha.field(n("CEMTOTAL"), {168, 0, 14, 4}).alignRight().named(n("CemTotal"));
+    linha.name = QStringLiteral("Lista");
+    linha.field(QStringLiteral("CODIGOMM"), {0, 0, 12, 4});
+    linha.field(QStringLiteral("A_NOME"), {12, 0, 58.5, 4});
+    linha.field(QStringLiteral("W_CLASSE"), {72, 0, 10, 4}).named(QStringLiteral("w_Classe"));
+    linha.field(QStringLiteral("DATAULTIMACOMPRA"), {82, 0, 18, 4}).format(QStringLiteral("dd/mm/yyyy"));
+    linha.field(QStringLiteral("ULTIMACOMPRA"), {100, 0, 20, 4}).format(QStringLiteral("#,##0.00")).alignRight();
+    linha.field(QStringLiteral("QUANTIDADE"), {120, 0, 14, 4}).format(QStringLiteral("0")).alignRight().named(QStringLiteral("QRDBText2"));
+    linha.field(QStringLiteral("MEDIDA"), {134, 0, 22, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Unitario5"));
+    linha.field(QStringLiteral("CEM"), {156, 0, 12, 4}).alignRight().named(QStringLiteral("Cem"));
+    linha.field(QStringLiteral("CEMTOTAL"), {168, 0, 14, 4}).alignRight().named(QStringLiteral("CemTotal"));
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_zebra == 1; });
 
     ReportBand &rodapeGrupo = grupo.footer(5);
-    rodapeGrupo.name = n("QRBand3");
-    rodapeGrupo.sum(n("VALOR"), {120, 0.5, 36, 4}).format(n("#,##0.00")).alignRight().bold();
+    rodapeGrupo.name = QStringLiteral("QRBand3");
+    rodapeGrupo.sum(QStringLiteral("VALOR"), {120, 0.5, 36, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
 
     ReportBand &fim = summary(10);
-    fim.sum(n("VALOR"), {120, 0.5, 36, 4}).format(n("#,##0.00")).alignRight().bold();
-    fim.label(QString(), {0, 5.5, 120, 4}).fontFamily(n("Courier New")).wrap().named(n("QRLabel7"));
-    fim.beforePrint = [this](ReportBand &b, bool &) { b.element(n("QRLabel7"))->text = QRLabel7.join(u'\n'); };
+    fim.sum(QStringLiteral("VALOR"), {120, 0.5, 36, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
+    fim.label(QString(), {0, 5.5, 120, 4}).fontFamily(QStringLiteral("Courier New")).wrap().named(QStringLiteral("QRLabel7"));
+    fim.beforePrint = [this](ReportBand &b, bool &) { b.element(QStringLiteral("QRLabel7"))->text = QRLabel7.join(u'\n'); };
     m_mobilia.Rodape(QStringLiteral("CurvaABC"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         Calcula();
         const bool dividida = curva() == u"C" || curva() == u"T";
-        element(n("QRLabel27"))->text = m_porValor ? QStringLiteral("Valor") : QStringLiteral("Qtde");
-        element(n("QRLabel8"))->visible = m_porValor;
-        element(n("QRDBText2"))->visible = m_porValor;
+        element(QStringLiteral("QRLabel27"))->text = m_porValor ? QStringLiteral("Valor") : QStringLiteral("Qtde");
+        element(QStringLiteral("QRLabel8"))->visible = m_porValor;
+        element(QStringLiteral("QRDBText2"))->visible = m_porValor;
         ReportGroup &g = *detail().groups()[0];
         g.header().visible = dividida;
         g.footerBand()->visible = dividida;
@@ -157,12 +154,12 @@ void TCurvaABC::Calcula()
 void TCurvaABC::leClasses()
 {
     Query abc(Produtos.transaction());
-    abc.setSql(n("select * from CLASSEABC\norder by abc"));
+    abc.setSql(QStringLiteral("select * from CLASSEABC\norder by abc"));
     abc.open();
     std::optional<double> a, b, c;
     for (; !abc.eof(); abc.next()) {
-        const QString letra = abc.fieldByName(n("ABC")).asString().trimmed().toUpper();
-        const double p = abc.fieldByName(n("PERCENTUAL")).asFloat();
+        const QString letra = abc.fieldByName("ABC").asString().trimmed().toUpper();
+        const double p = abc.fieldByName("PERCENTUAL").asFloat();
         if (letra == u"A")
             a = p;
         else if (letra == u"B")
@@ -184,7 +181,7 @@ void TCurvaABC::preparaLinhas()
     const QString tipo = curva();
     const bool dividida = tipo == u"C" || tipo == u"T";
     Query centro(Produtos.transaction());
-    centro.setSql(n("select A_NOME from CCUSTO where ccusto = :ccusto"));
+    centro.setSql(QStringLiteral("select A_NOME from CCUSTO where ccusto = :ccusto"));
     double total = Total;
     bool primeiro = true;
     int grupoAnterior = 0;
@@ -192,21 +189,21 @@ void TCurvaABC::preparaLinhas()
     QString nomeGrupoAnterior;
     const auto fechaGrupo = [&] {
         if (QRLabel7.size() == 1)
-            QRLabel7 << QString() << direita(n("Descricao"), 40) + esquerda(n("Valor"), 10) << QString(50, u'=');
+            QRLabel7 << QString() << direita(QStringLiteral("Descricao"), 40) + esquerda(QStringLiteral("Valor"), 10) << QString(50, u'=');
         QRLabel7 << direita(nomeGrupoAnterior, 40) + esquerda(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(totalGrupoAux, 'f', 2), 10);
         totalGrupoAux = 0;
     };
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int grupo = Produtos.fieldByName(n("GRUPO")).value().toInt();
-        const double valor = Produtos.fieldByName(n("VALOR")).asFloat();
+        const int grupo = Produtos.fieldByName("GRUPO").value().toInt();
+        const double valor = Produtos.fieldByName("VALOR").asFloat();
         QString nomeGrupo;
         if (tipo == u"C") {
             centro.close();
-            centro.setParam(n("ccusto"), grupo);
+            centro.setParam(QStringLiteral("ccusto"), grupo);
             centro.open();
             nomeGrupo = centro.eof() ? QString() : centro.field(0).asString().trimmed();
         } else if (tipo == u"T") {
-            nomeGrupo = Produtos.fieldByName(n("CLASSE")).asString().trimmed();
+            nomeGrupo = Produtos.fieldByName("CLASSE").asString().trimmed();
         }
         if (dividida && (primeiro || grupo != grupoAnterior)) {
             if (!primeiro)
@@ -219,18 +216,18 @@ void TCurvaABC::preparaLinhas()
         grupoAnterior = grupo;
         nomeGrupoAnterior = nomeGrupo;
         totalGrupoAux += valor;
-        QString cem = n("0,0");
+        QString cem = QStringLiteral("0,0");
         if (total != 0) {
             cem = formata(valor * 100 / total, "0.0");
             PorcentagemTotal += valor * 100 / total;
         }
         const QChar classe = Classe(PorcentagemTotal, ValorA, ValorB);
-        m_linhas.addRow({grupo, Produtos.fieldByName(n("CODIGOMM")).value(), Produtos.fieldByName(n("A_NOME")).value(),
-                         Produtos.fieldByName(n("CLASSE")).value(), Produtos.fieldByName(n("QUANTIDADE")).value(),
-                         valor, Produtos.fieldByName(n("ULTIMACOMPRA")).value(),
-                         Produtos.fieldByName(n("DATAULTIMACOMPRA")).value(), nomeGrupo, QString(classe), cem,
+        m_linhas.addRow({grupo, Produtos.fieldByName("CODIGOMM").value(), Produtos.fieldByName("A_NOME").value(),
+                         Produtos.fieldByName("CLASSE").value(), Produtos.fieldByName("QUANTIDADE").value(),
+                         valor, Produtos.fieldByName("ULTIMACOMPRA").value(),
+                         Produtos.fieldByName("DATAULTIMACOMPRA").value(), nomeGrupo, QString(classe), cem,
                          formata(PorcentagemTotal, "0.0"),
-                         m_porValor ? QVariant(valor) : Produtos.fieldByName(n("QUANTIDADE")).value()});
+                         m_porValor ? QVariant(valor) : Produtos.fieldByName("QUANTIDADE").value()});
     }
     if (dividida && !primeiro)
         fechaGrupo();
@@ -246,37 +243,37 @@ void TCurvaABC::armazena()
                            "estar em mais de um grupo. As classes armazenadas não foram alteradas."));
         return;
     }
-    const int stok = Produtos.params().byName(n("stok")).value().toInt();
+    const int stok = Produtos.params().byName(QStringLiteral("stok")).value().toInt();
     QString carimbo;
     if (tipo == u"S") {
-        carimbo = Hoje().toString(n("dd/MM/yy"));
+        carimbo = Hoje().toString(QStringLiteral("dd/MM/yy"));
     } else {
-        const QString fim = Produtos.params().byName(n("fim")).value().toString().trimmed();
-        carimbo = QDate::fromString(fim, n("dd/MM/yyyy")).toString(n("MM/yyyy"));
+        const QString fim = Produtos.params().byName(QStringLiteral("fim")).value().toString().trimmed();
+        carimbo = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("MM/yyyy"));
     }
     // One unit of work: the scope is cleared and classified together or not at all.
     Transaction tr(Produtos.transaction().database());
-    tr.setParams({n("read_committed"), n("rec_version"), n("nowait"), n("write")});
+    tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"), QStringLiteral("write")});
     Query q(tr);
     if (stok != 0) {
-        q.setSql(n("UPDATE prodstok SET classeabc=null, classeabctit=null where stok = :stok and classeabc is not null"));
-        q.setParam(n("stok"), stok);
+        q.setSql(QStringLiteral("UPDATE prodstok SET classeabc=null, classeabctit=null where stok = :stok and classeabc is not null"));
+        q.setParam(QStringLiteral("stok"), stok);
     } else {
-        q.setSql(n("UPDATE produtos SET classeabc=null, classeabctit=null where classeabc is not null"));
+        q.setSql(QStringLiteral("UPDATE produtos SET classeabc=null, classeabctit=null where classeabc is not null"));
     }
     q.exec();
     Query u(tr);
-    u.setSql(stok != 0 ? n("update prodstok set classeabctit = :tit, classeabc = :classe where produto = :produto and "
+    u.setSql(stok != 0 ? QStringLiteral("update prodstok set classeabctit = :tit, classeabc = :classe where produto = :produto and "
                            "stok = :stok")
-                       : n("update produtos set classeabctit = :tit, classeabc = :classe where numero = :produto"));
-    const int cProduto = m_linhas.indexOf(n("CODIGOMM"));
-    const int cClasse = m_linhas.indexOf(n("W_CLASSE"));
+                       : QStringLiteral("update produtos set classeabctit = :tit, classeabc = :classe where numero = :produto"));
+    const int cProduto = m_linhas.indexOf(QStringLiteral("CODIGOMM"));
+    const int cClasse = m_linhas.indexOf(QStringLiteral("W_CLASSE"));
     for (int i = 0; i < m_linhas.rowCount(); ++i) {
-        u.setParam(n("tit"), carimbo);
-        u.setParam(n("classe"), m_linhas.at(i, cClasse).toString());
-        u.setParam(n("produto"), m_linhas.at(i, cProduto).toInt());
+        u.setParam(QStringLiteral("tit"), carimbo);
+        u.setParam(QStringLiteral("classe"), m_linhas.at(i, cClasse).toString());
+        u.setParam(QStringLiteral("produto"), m_linhas.at(i, cProduto).toInt());
         if (stok != 0)
-            u.setParam(n("stok"), stok);
+            u.setParam(QStringLiteral("stok"), stok);
         try {
             u.exec();
         } catch (const DbError &) {

@@ -13,9 +13,7 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-QDate dataDe(const QVariant &texto) { return QDate::fromString(texto.toString().trimmed(), n("dd/MM/yyyy")); }
+QDate dataDe(const QVariant &texto) { return QDate::fromString(texto.toString().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 // A whole number zero-padded to `largura`; one that needs more digits is refused.
 QString numero(qint64 valor, int largura, const QString &campo)
@@ -63,7 +61,7 @@ TExportaContabil::TExportaContabil(Transaction &TransZelva, TDados *dados)
         Dataset &empresas = m_dados->Empresas();
         if (!empresas.active())
             empresas.open();
-        const Field *f = empresas.findField(n("RAZAOSOCIAL"));
+        const Field *f = empresas.findField("RAZAOSOCIAL");
         return f ? f->asString().trimmed() : QString();
     };
     Hoje = [] { return QDate::currentDate(); };
@@ -76,7 +74,7 @@ void TExportaContabil::Prepara(const TFiltroData::ParametrosExportaContabil &p)
     Produtos.selectSql()[6] = p.linha6;
     const char *nomes[] = {"data1", "data2", "custo1", "custo2", "tipo1", "tipo2", "stok"};
     for (int i = 0; i < 7; ++i)
-        Produtos.setParam(n(nomes[i]), p.parametros.value(i));
+        Produtos.setParam(QString::fromLatin1(nomes[i]), p.parametros.value(i));
 }
 
 void TExportaContabil::GerarLancamentosClick()
@@ -85,25 +83,25 @@ void TExportaContabil::GerarLancamentosClick()
     m_grade.clear();
     m_codigosClasse.clear();
     Produtos.open();
-    const auto param = [&](const char *nome) { return Produtos.params().byName(n(nome)).value(); };
+    const auto param = [&](const char *nome) { return Produtos.params().byName(QString::fromLatin1(nome)).value(); };
     m_custos.Inicia({dataDe(param("data1")), dataDe(param("data2")), param("stok").toInt(), false, 1.0, false, false});
 
     Query classe(m_zelva);
     classe.setSql(QStringLiteral("select classe, nome, codcontabil, codcontabil2, codreduzido, codreduzidodesp "
                                  "from classes where classe = :TIPO"));
-    const auto texto = [&](const char *campo) { return Produtos.fieldByName(n(campo)).asString().trimmed(); };
+    const auto texto = [&](const char *campo) { return Produtos.fieldByName(campo).asString().trimmed(); };
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         Linha l;
-        l.ccusto = Produtos.fieldByName(n("CCUSTO")).asInteger();
-        l.codigomm = Produtos.fieldByName(n("CODIGOMM")).asInteger();
+        l.ccusto = Produtos.fieldByName("CCUSTO").asInteger();
+        l.codigomm = Produtos.fieldByName("CODIGOMM").asInteger();
         l.ccustoNome = texto("A_NOME");
         l.classeNome = texto("NOME");
         l.grupo = texto("GRUPO");
         l.subgrupo = texto("SUBGRUPO");
         l.produto = texto("PRODUTO");
-        l.unitario = Produtos.fieldByName(n("UNITARIO")).asFloat();
-        l.saida = Produtos.fieldByName(n("SAIDA")).asFloat();
-        l.devolucao = Produtos.fieldByName(n("DEVOLUCAO")).asFloat();
+        l.unitario = Produtos.fieldByName("UNITARIO").asFloat();
+        l.saida = Produtos.fieldByName("SAIDA").asFloat();
+        l.devolucao = Produtos.fieldByName("DEVOLUCAO").asFloat();
         const CustosProdutoCC::Custo &c = m_custos.De(l.codigomm);
         l.totalDev = l.devolucao * c.cmudev;
         l.totalSaida = l.saida * c.cmu;
@@ -113,16 +111,16 @@ void TExportaContabil::GerarLancamentosClick()
         l.cmu = l.saida == 0 ? 0 : c.cmu;
         l.cmudev = l.devolucao == 0 ? 0 : c.cmudev;
 
-        const int tipo = Produtos.fieldByName(n("TIPO")).asInteger();
+        const int tipo = Produtos.fieldByName("TIPO").asInteger();
         auto it = m_codigosClasse.find(tipo);
         if (it == m_codigosClasse.end()) {
             classe.close();
-            classe.setParam(n("TIPO"), tipo);
+            classe.setParam(QStringLiteral("TIPO"), tipo);
             classe.open();
             std::pair<QString, QString> codigos;
             if (!classe.eof())
-                codigos = {classe.fieldByName(n("CODREDUZIDO")).asString().trimmed(),
-                           classe.fieldByName(n("CODREDUZIDODESP")).asString().trimmed()};
+                codigos = {classe.fieldByName("CODREDUZIDO").asString().trimmed(),
+                           classe.fieldByName("CODREDUZIDODESP").asString().trimmed()};
             it = m_codigosClasse.insert(tipo, codigos);
         }
         l.codReduzido = it->first;
@@ -149,18 +147,18 @@ QStringList TExportaContabil::Par(int contador, const QDate &data, const QString
     const QString inteiro = numero(centavos / 100, 10, QStringLiteral("Valor"));
     const QString decimais = NumeroComZeros(int(centavos % 100), 2);
     const QString cont = numero(contador, 8, QStringLiteral("Sequência"));
-    const QString dia = data.toString(n("ddMMyyyy"));
+    const QString dia = data.toString(QStringLiteral("ddMMyyyy"));
     const QString cc = numero(ccusto, 4, QStringLiteral("Centro de Custo"));
     const QString red = numero(codigo(codReduzido), 10, QStringLiteral("Cod. Reduzido"));
     const QString desp = numero(codigo(codReduzidoDesp), 10, QStringLiteral("Cod. Reduzido Desp"));
     // the history has a field of 60: a longer legal name is cut, never allowed to push the
     // closing field out of place
     const QString hist = CompletaDireita(historico.left(60), 60);
-    const QString valores = inteiro + decimais + n("0001");
-    return {cont + dia + Replica(n(" "), 10) + desp + valores + Replica(n(" "), 4) + cc + inteiro + decimais + hist
-                + n("0001"),
-            cont + dia + red + Replica(n(" "), 10) + valores + cc + Replica(n(" "), 4) + inteiro + decimais + hist
-                + n("0001")};
+    const QString valores = inteiro + decimais + QStringLiteral("0001");
+    return {cont + dia + Replica(QStringLiteral(" "), 10) + desp + valores + Replica(QStringLiteral(" "), 4) + cc + inteiro + decimais + hist
+                + QStringLiteral("0001"),
+            cont + dia + red + Replica(QStringLiteral(" "), 10) + valores + cc + Replica(QStringLiteral(" "), 4) + inteiro + decimais + hist
+                + QStringLiteral("0001")};
 }
 
 bool TExportaContabil::GerarArquivoClick()

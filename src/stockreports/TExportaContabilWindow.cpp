@@ -20,12 +20,10 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 QPushButton *botao(QWidget *dono, const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, dono);
-    b->setObjectName(n(nome));
+    b->setObjectName(QString::fromLatin1(nome));
     b->setAutoDefault(false);
     return b;
 }
@@ -41,17 +39,17 @@ QPointer<TExportaContabilWindow> &janela()
 TExportaContabilWindow::TExportaContabilWindow(std::unique_ptr<TExportaContabil> logica, QWidget *parent)
     : QDialog(parent), m_logica(std::move(logica))
 {
-    setObjectName(n("TExportaContabil"));
+    setObjectName(QStringLiteral("TExportaContabil"));
     setWindowTitle(QStringLiteral("Inventário"));
     auto *principal = new QVBoxLayout(this);
     auto *abas = new QTabWidget(this);
-    abas->setObjectName(n("PageControl1"));
+    abas->setObjectName(QStringLiteral("PageControl1"));
     principal->addWidget(abas);
 
     auto *gerar = new QWidget(abas);
     auto *v = new QVBoxLayout(gerar);
     m_grade = new QTableWidget(gerar);
-    m_grade->setObjectName(n("DBGrid1"));
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setAlternatingRowColors(true);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,7 +57,7 @@ TExportaContabilWindow::TExportaContabilWindow(std::unique_ptr<TExportaContabil>
     auto *linhaArquivo = new QHBoxLayout;
     linhaArquivo->addWidget(new QLabel(QStringLiteral("Arquivo"), gerar));
     m_arquivo = new QLineEdit(gerar);
-    m_arquivo->setObjectName(n("w_Arquivo"));
+    m_arquivo->setObjectName(QStringLiteral("w_Arquivo"));
     linhaArquivo->addWidget(m_arquivo, 1);
     QPushButton *escolhe = botao(gerar, "SpeedButton1", QStringLiteral("..."));
     escolhe->setToolTip(QStringLiteral("Selecionar arquivo para Salvar"));
@@ -68,10 +66,10 @@ TExportaContabilWindow::TExportaContabilWindow(std::unique_ptr<TExportaContabil>
     abas->addTab(gerar, QStringLiteral("Gerar Arquivo"));
 
     m_memo = new QPlainTextEdit(abas);
-    m_memo->setObjectName(n("MemoArquivo"));
+    m_memo->setObjectName(QStringLiteral("MemoArquivo"));
     m_memo->setReadOnly(true);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixa(n("Courier New"));
+    QFont fixa(QStringLiteral("Courier New"));
     fixa.setStyleHint(QFont::Monospace);
     m_memo->setFont(fixa);
     abas->addTab(m_memo, QStringLiteral("Visualizar Arquivo"));

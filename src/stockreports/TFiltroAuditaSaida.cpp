@@ -10,12 +10,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-} // namespace
-
 TFiltroAuditaSaida::TFiltroAuditaSaida(TDados &dados, QObject *parent)
     : FiltroRelatorio(dados, nullptr, nullptr, parent)
 {
@@ -38,14 +32,14 @@ void TFiltroAuditaSaida::FormCreate()
     const QDate hoje = Hoje ? Hoje() : QDate::currentDate();
     w_Data1 = hoje;
     w_Data2 = hoje;
-    w_DatasCaption = n(" Intervalo de Data de Vencimento");
+    w_DatasCaption = QStringLiteral(" Intervalo de Data de Vencimento");
     // its own read of the suppliers: the central list may sit on a register's row or be stale
     m_fornecedores = std::make_unique<Dataset>(dados().sgbd().TransZelva());
-    m_fornecedores->setSelectSql(n("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+    m_fornecedores->setSelectSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
     m_fornecedores->setReadOnly(true);
     m_grupos = std::make_unique<Dataset>(dados().sgbd().TransZelva());
-    m_grupos->setObjectName(n("GrupoProduto"));
-    m_grupos->setSelectSql(n("select * from GRUPO1\n\norder by A_NOME"));
+    m_grupos->setObjectName(QStringLiteral("GrupoProduto"));
+    m_grupos->setSelectSql(QStringLiteral("select * from GRUPO1\n\norder by A_NOME"));
     m_grupos->setReadOnly(true);
 }
 
@@ -54,14 +48,14 @@ void TFiltroAuditaSaida::FormActivate()
     const QVariant escolhido = w_Estoque;
     FiltroRelatorio::FormActivate();
     w_Estoque = escolhido;
-    m_itensFornecedor = LeItens(*m_fornecedores, n("FORNECEDOR"), n("NOME"));
+    m_itensFornecedor = LeItens(*m_fornecedores, QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"));
     leGrupos();
     emit alterado();
 }
 
 void TFiltroAuditaSaida::leGrupos()
 {
-    m_itensGrupo = LeItens(*m_grupos, n("A_GRUPO"), n("A_NOME"));
+    m_itensGrupo = LeItens(*m_grupos, QStringLiteral("A_GRUPO"), QStringLiteral("A_NOME"));
 }
 
 void TFiltroAuditaSaida::w_FornecedorClick(int indice)
@@ -84,7 +78,7 @@ void TFiltroAuditaSaida::w_GrupoExit(const QString &texto)
     const QString codigo = texto.trimmed();
     if (!codigo.isEmpty()) {
         // the code reaches the statement only as a whole number
-        m_grupos->selectSql()[1] = n("where a_grupo = 0") + QString::number(FaixaFiltro::inteiro(codigo));
+        m_grupos->selectSql()[1] = QStringLiteral("where a_grupo = 0") + QString::number(FaixaFiltro::inteiro(codigo));
         leGrupos();
     }
     emit alterado();
@@ -117,13 +111,13 @@ bool TFiltroAuditaSaida::Valida()
     if (!ValidaProduto())
         return false;
     if (!TodosFornecedor && w_Fornecedor.trimmed().isEmpty()) {
-        Prompter::current().information(n("Favor selecionar um fornecedor"));
-        emit focoPedido(n("w_Fornecedor"));
+        Prompter::current().information(QStringLiteral("Favor selecionar um fornecedor"));
+        emit focoPedido(QStringLiteral("w_Fornecedor"));
         return false;
     }
     if (!TodosGrupo && w_Grupo.trimmed().isEmpty()) {
-        Prompter::current().information(n("Favor selecionar um grupo de produto"));
-        emit focoPedido(n("w_Grupo"));
+        Prompter::current().information(QStringLiteral("Favor selecionar um grupo de produto"));
+        emit focoPedido(QStringLiteral("w_Grupo"));
         return false;
     }
     return true;
@@ -142,27 +136,27 @@ Report *TFiltroAuditaSaida::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
 Report *TFiltroAuditaSaida::loteValidade(OpcoesSaida &opcoes)
 {
     TRelCtrlLoteValidade &rel = RelCtrlLoteValidade();
-    rel.Sintetico = Sintetico ? n("S") : n("N");
+    rel.Sintetico = Sintetico ? QStringLiteral("S") : QStringLiteral("N");
     rel.Produtos.close();
     const int estoque = w_Estoque.isValid() && !w_Estoque.isNull() ? FaixaFiltro::inteiro(w_Estoque) : 0;
     // codes go into the statement only as whole numbers (a typed text is refused here)
-    QString condicoes = n(" AND (entra1.STOK=") + QString::number(estoque) + n(") ");
+    QString condicoes = QStringLiteral(" AND (entra1.STOK=") + QString::number(estoque) + QStringLiteral(") ");
     if (!TodosFornecedor) {
         const int fornecedor = FaixaFiltro::inteiro(w_Fornecedor.trimmed());
         if (fornecedor > 0)
-            condicoes += n(" AND (entra1.clifor=0") + QString::number(fornecedor) + n(") ");
+            condicoes += QStringLiteral(" AND (entra1.clifor=0") + QString::number(fornecedor) + QStringLiteral(") ");
     }
     if (Ativos)
-        condicoes += n(" and (produtos.ATIVO<>'N') ");
+        condicoes += QStringLiteral(" and (produtos.ATIVO<>'N') ");
     if (!TodosGrupo) {
         const int grupo = FaixaFiltro::inteiro(w_Grupo.trimmed());
         if (grupo > 0)
-            condicoes += n(" and (produtos.grupo=0") + QString::number(grupo) + n(")");
+            condicoes += QStringLiteral(" and (produtos.grupo=0") + QString::number(grupo) + QStringLiteral(")");
     }
     if (!CheckBox4) {
         const int produto = FaixaFiltro::inteiro(w_Codigo.trimmed());
         if (produto > 0)
-            condicoes += n(" AND (entra2.numero=0") + QString::number(produto) + n(")");
+            condicoes += QStringLiteral(" AND (entra2.numero=0") + QString::number(produto) + QStringLiteral(")");
     }
     rel.Produtos.selectSql()[3] = TRelCtrlLoteValidade::FiltroProdutos(w_Data1, w_Data2, condicoes);
     rel.Estoque = estoque;
@@ -171,7 +165,7 @@ Report *TFiltroAuditaSaida::loteValidade(OpcoesSaida &opcoes)
     rel.w_DataInicial = DataCurta(w_Data1);
     rel.w_DataFinal = DataCurta(w_Data2);
     rel.SomenteComSaldo = SomenteComSaldo;
-    opcoes.arquivoPdf = n("CtrlLoteValidade");
+    opcoes.arquivoPdf = QStringLiteral("CtrlLoteValidade");
     return &rel;
 }
 
@@ -179,9 +173,9 @@ Report *TFiltroAuditaSaida::auditoria()
 {
     TRelAuditSaida &rel = RelAuditSaida();
     rel.AuditaSaida.close();
-    rel.AuditaSaida.setParam(n("DATAINICIO"), w_Data1);
-    rel.AuditaSaida.setParam(n("DATAFIM"), w_Data2);
-    rel.AuditaSaida.setParam(n("STOK"), QString::number(dados().w_NumFarmacia));
+    rel.AuditaSaida.setParam(QStringLiteral("DATAINICIO"), w_Data1);
+    rel.AuditaSaida.setParam(QStringLiteral("DATAFIM"), w_Data2);
+    rel.AuditaSaida.setParam(QStringLiteral("STOK"), QString::number(dados().w_NumFarmacia));
     rel.w_DataInicial = DataCurta(w_Data1);
     rel.w_DataFinal = DataCurta(w_Data2);
     // the audit always goes to the preview, whichever button was pressed

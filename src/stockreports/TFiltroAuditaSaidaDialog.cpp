@@ -11,19 +11,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-} // namespace
-
 TFiltroAuditaSaidaDialog::TFiltroAuditaSaidaDialog(TFiltroAuditaSaida &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
     setWindowTitle(TFiltroAuditaSaida::Auditoria);
-    m_fornecedor = &adicionaEscolhaCodigo(n(" Fornecedor "), n("w_Fornecedor"), n("w_FornecedorLista"),
-                                          n("cbTodosFornecedor"), n(" Todos"));
-    m_grupo = &adicionaEscolhaCodigo(n(" Grupo "), n("w_Grupo"), n("w_GrupoLista"), n("cbTodosGrupo"), n(" Todos"));
+    m_fornecedor = &adicionaEscolhaCodigo(QStringLiteral(" Fornecedor "), QStringLiteral("w_Fornecedor"), QStringLiteral("w_FornecedorLista"),
+                                          QStringLiteral("cbTodosFornecedor"), QStringLiteral(" Todos"));
+    m_grupo = &adicionaEscolhaCodigo(QStringLiteral(" Grupo "), QStringLiteral("w_Grupo"), QStringLiteral("w_GrupoLista"), QStringLiteral("cbTodosGrupo"), QStringLiteral(" Todos"));
     connect(m_fornecedor->codigo, &QLineEdit::editingFinished, this,
             [this] { executa([this] { m_filtro.w_Fornecedor = m_fornecedor->codigo->text(); }); });
     connect(m_fornecedor->lista, &QComboBox::activated, this,
@@ -39,12 +33,12 @@ TFiltroAuditaSaidaDialog::TFiltroAuditaSaidaDialog(TFiltroAuditaSaida &logica, Q
     auto *opcoes = new QWidget(this);
     auto *v = new QVBoxLayout(opcoes);
     v->setContentsMargins(0, 0, 0, 0);
-    m_ativos = new QCheckBox(n("Ativos"), opcoes);
-    m_ativos->setObjectName(n("cbAtivos"));
-    m_sintetico = new QCheckBox(n("Sintetico"), opcoes);
-    m_sintetico->setObjectName(n("cbSintetico"));
-    m_comSaldo = new QCheckBox(n("Somente Lote de Produtos com Saldos"), opcoes);
-    m_comSaldo->setObjectName(n("cbSomenteComSaldo"));
+    m_ativos = new QCheckBox(QStringLiteral("Ativos"), opcoes);
+    m_ativos->setObjectName(QStringLiteral("cbAtivos"));
+    m_sintetico = new QCheckBox(QStringLiteral("Sintetico"), opcoes);
+    m_sintetico->setObjectName(QStringLiteral("cbSintetico"));
+    m_comSaldo = new QCheckBox(QStringLiteral("Somente Lote de Produtos com Saldos"), opcoes);
+    m_comSaldo->setObjectName(QStringLiteral("cbSomenteComSaldo"));
     for (QCheckBox *c : {m_ativos, m_sintetico, m_comSaldo})
         v->addWidget(c);
     areaFiltro()->addWidget(opcoes);
@@ -52,8 +46,8 @@ TFiltroAuditaSaidaDialog::TFiltroAuditaSaidaDialog(TFiltroAuditaSaida &logica, Q
     connect(m_sintetico, &QCheckBox::clicked, this, [this](bool m) { m_filtro.Sintetico = m; });
     connect(m_comSaldo, &QCheckBox::clicked, this, [this](bool m) { m_filtro.SomenteComSaldo = m; });
 
-    adicionaBotaoSaida(n("BitBtn3"), n("&Tela"), FiltroRelatorio::TagTela);
-    adicionaBotaoSaida(n("BitBtn4"), n("&Impressora"), FiltroRelatorio::TagImpressora);
+    adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
+    adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
     atualiza();
 }
 
@@ -71,7 +65,7 @@ void TFiltroAuditaSaidaDialog::atualizaProprios()
 
 void RegistraTelaFiltroAuditaSaida()
 {
-    MenuPrincipal::registraTela(n("TFiltroAuditaSaida"),
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroAuditaSaida"),
                                 {[](QWidget *dono) -> QWidget * {
                                      auto *filtro = new TFiltroAuditaSaida;
                                      auto *dialogo = new TFiltroAuditaSaidaDialog(*filtro, dono);

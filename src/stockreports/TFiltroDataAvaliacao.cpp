@@ -15,8 +15,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 const QString Colunas = QStringLiteral(
     "Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, produtos.a_nome, "
     "produtos.ORTESEPROTESE, medidas.nome medida, produtos.codpublico, inventario.saldoanterior, inventario.saida, "
@@ -48,16 +46,16 @@ void TFiltroDataAvaliacao::FormCreate()
     adicionaFaixa(FaixaFiltro::Tipo::Custos).visivel = false;
     adicionaFaixa(FaixaFiltro::Tipo::Classe);
     adicionaFaixa(FaixaFiltro::Tipo::Grupo);
-    adicionaCaixa(n("w_SubGrupo"), n("cbAgruparGrupo"), QStringLiteral("Agrupar?"), true);
-    adicionaCaixa(n("w_Outras"), n("cbSoAtivos"), QStringLiteral("Só Ativos"));
-    adicionaCaixa(n("w_Outras"), n("cbControlado"), QStringLiteral("Controlado"));
-    adicionaCaixa(n("w_Outras"), n("cbAntibiotico"), QStringLiteral("Antibióticos"));
-    adicionaCaixa(n("w_Outras"), n("cbCCIH"), QStringLiteral("CCIH"));
-    adicionaCaixa(n("w_Outras"), n("CheckBox8"), QStringLiteral("Itens Sem Movimentação"));
+    adicionaCaixa(QStringLiteral("w_SubGrupo"), QStringLiteral("cbAgruparGrupo"), QStringLiteral("Agrupar?"), true);
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("cbSoAtivos"), QStringLiteral("Só Ativos"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("cbControlado"), QStringLiteral("Controlado"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("cbAntibiotico"), QStringLiteral("Antibióticos"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("cbCCIH"), QStringLiteral("CCIH"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox8"), QStringLiteral("Itens Sem Movimentação"));
     DatasIniciais();
     Inventario2TodosEstoques = [] {
         const IniFile *ini = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr;
-        return ini && ini->readString(n("Inventario"), n("Inventario2TodosEstoques")).trimmed().toUpper() == u"S";
+        return ini && ini->readString(QStringLiteral("Inventario"), QStringLiteral("Inventario2TodosEstoques")).trimmed().toUpper() == u"S";
     };
     Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
         return VerificaAcesso(programa, h, v, s, tipo);
@@ -79,12 +77,12 @@ std::vector<ItemLookup> TFiltroDataAvaliacao::subGrupos(bool doGrupoInicial)
     bool ok = false;
     const int vinculo = grupo && doGrupoInicial ? grupo->chave1.toInt(&ok) : 0;
     if (ok) {
-        grupos.setSelectSql(n("SELECT CODIGOANT, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
-        grupos.setParam(n("GRUPO"), vinculo);
+        grupos.setSelectSql(QStringLiteral("SELECT CODIGOANT, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
+        grupos.setParam(QStringLiteral("GRUPO"), vinculo);
     } else {
-        grupos.setSelectSql(n("SELECT CODIGOANT, A_NOME FROM GRUPO2 ORDER BY A_NOME"));
+        grupos.setSelectSql(QStringLiteral("SELECT CODIGOANT, A_NOME FROM GRUPO2 ORDER BY A_NOME"));
     }
-    return LeItens(grupos, n("CODIGOANT"), n("A_NOME"));
+    return LeItens(grupos, QStringLiteral("CODIGOANT"), QStringLiteral("A_NOME"));
 }
 
 void TFiltroDataAvaliacao::leSubGrupos()
@@ -121,22 +119,22 @@ bool TFiltroDataAvaliacao::marcada(const QString &caixa) const
 
 QString TFiltroDataAvaliacao::Consulta(const Escolha &e)
 {
-    QString c = n("where (tipo between ") + QString::number(e.classe1) + n(" and ") + QString::number(e.classe2) + n(") ");
+    QString c = QStringLiteral("where (tipo between ") + QString::number(e.classe1) + QStringLiteral(" and ") + QString::number(e.classe2) + QStringLiteral(") ");
     if (e.porGrupo)
-        c += n(" and (grupo between ") + QString::number(e.grupo1) + n(" and ") + QString::number(e.grupo2) + n(")");
+        c += QStringLiteral(" and (grupo between ") + QString::number(e.grupo1) + QStringLiteral(" and ") + QString::number(e.grupo2) + QStringLiteral(")");
     if (e.soAtivos)
-        c += n(" and ((ativo='S') or (ativo is null))");
+        c += QStringLiteral(" and ((ativo='S') or (ativo is null))");
     if (e.controlado)
-        c += n(" and (produtos.controlado='S')");
+        c += QStringLiteral(" and (produtos.controlado='S')");
     if (e.antibiotico)
-        c += n(" and (produtos.antibiotico='S')");
+        c += QStringLiteral(" and (produtos.antibiotico='S')");
     if (e.ccih)
-        c += n(" and (produtos.ccih='S')");
+        c += QStringLiteral(" and (produtos.ccih='S')");
     if (!e.subGrupo.isEmpty()) {
         // the procedure runs this text: the code stays one literal whatever it holds
         QString literal = e.subGrupo;
-        literal.replace(u'\'', n("''"));
-        c += n(" AND (produtos.SUBGRUPO='") + literal + n("' )");
+        literal.replace(u'\'', QStringLiteral("''"));
+        c += QStringLiteral(" AND (produtos.SUBGRUPO='") + literal + QStringLiteral("' )");
     }
     return c;
 }
@@ -156,11 +154,11 @@ Report *TFiltroDataAvaliacao::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
 {
     Q_UNUSED(Tag);
     if (!TodosSubGrupo && w_SubGrupo.trimmed().isEmpty()) {
-        emit focoPedido(n("w_SubGrupo"));
+        emit focoPedido(QStringLiteral("w_SubGrupo"));
         recusa(Prompter::Kind::Information, QStringLiteral("Favor selecionar um sub-grupo de produto"));
     }
     if (Acesso)
-        Acesso(QStringLiteral("Inventário do Estoque"), 2, 8, -1, n("T"));
+        Acesso(QStringLiteral("Inventário do Estoque"), 2, 8, -1, QStringLiteral("T"));
 
     Escolha e;
     const FaixaFiltro &classe = *faixa(FaixaFiltro::Tipo::Classe);
@@ -172,37 +170,37 @@ Report *TFiltroDataAvaliacao::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
         e.grupo1 = InteiroFaixa(grupo, true);
         e.grupo2 = InteiroFaixa(grupo, false);
     }
-    e.soAtivos = marcada(n("cbSoAtivos"));
-    e.controlado = marcada(n("cbControlado"));
-    e.antibiotico = marcada(n("cbAntibiotico"));
-    e.ccih = marcada(n("cbCCIH"));
+    e.soAtivos = marcada(QStringLiteral("cbSoAtivos"));
+    e.controlado = marcada(QStringLiteral("cbControlado"));
+    e.antibiotico = marcada(QStringLiteral("cbAntibiotico"));
+    e.ccih = marcada(QStringLiteral("cbCCIH"));
     if (!TodosSubGrupo) {
         // PRODUTOS.SUBGRUPO holds whole numbers: anything else is refused before the procedure
         e.subGrupo = w_SubGrupo.trimmed();
         bool ok = false;
         e.subGrupo.toInt(&ok);
         if (!ok) {
-            emit focoPedido(n("w_SubGrupo"));
+            emit focoPedido(QStringLiteral("w_SubGrupo"));
             recusa(Prompter::Kind::Warning, QStringLiteral("'%1' não é um valor inteiro válido").arg(e.subGrupo));
         }
     }
 
     TRelInventarioProcedureA &rel = Relatorio();
     rel.Produtos.close();
-    const bool agrupar = marcada(n("cbAgruparGrupo"));
+    const bool agrupar = marcada(QStringLiteral("cbAgruparGrupo"));
     const int estoque = EstoqueEscolhido();
     QStringList &sql = rel.Produtos.selectSql();
-    sql[6] = agrupar ? n("order by 1, 2, 5") : n("order by 1, 5");
+    sql[6] = agrupar ? QStringLiteral("order by 1, 2, 5") : QStringLiteral("order by 1, 5");
     sql[0] = w_TodosEstoques && Inventario2TodosEstoques && Inventario2TodosEstoques()
-                 ? Colunas + n("inventario2(:inicio, :final, :stok, :CONSULTA) as INVENTARIO ")
-                 : Colunas + n("inventario(:inicio, :final, :stok, :CONSULTA) ");
-    sql[4] = marcada(n("CheckBox8"))
-                 ? n(" where (inventario.entrada=0) and (inventario.saida=0) and (inventario.devolucao=0)")
+                 ? Colunas + QStringLiteral("inventario2(:inicio, :final, :stok, :CONSULTA) as INVENTARIO ")
+                 : Colunas + QStringLiteral("inventario(:inicio, :final, :stok, :CONSULTA) ");
+    sql[4] = marcada(QStringLiteral("CheckBox8"))
+                 ? QStringLiteral(" where (inventario.entrada=0) and (inventario.saida=0) and (inventario.devolucao=0)")
                  : QString();
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(w_Data1));
-    rel.Produtos.setParam(n("final"), PedidoProduto::texto(w_Data2));
-    rel.Produtos.setParam(n("CONSULTA"), Consulta(e));
-    rel.Produtos.setParam(n("stok"), estoque);
+    rel.Produtos.setParam(QStringLiteral("inicio"), PedidoProduto::texto(w_Data1));
+    rel.Produtos.setParam(QStringLiteral("final"), PedidoProduto::texto(w_Data2));
+    rel.Produtos.setParam(QStringLiteral("CONSULTA"), Consulta(e));
+    rel.Produtos.setParam(QStringLiteral("stok"), estoque);
     rel.w_Resumo = w_Resumo;
     rel.Agrupar = agrupar;
 
@@ -210,8 +208,8 @@ Report *TFiltroDataAvaliacao::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     if (!estoques.active())
         estoques.open();
     const QString nome =
-        estoques.locate(n("ESTOQUE"), estoque) ? estoques.fieldByName(n("A_NOME")).asString().trimmed() : QString();
-    rel.w_Titulo = n("Posicao Estoque UPC - ") + QString::number(estoque) + n(" - ") + nome;
+        estoques.locate(QStringLiteral("ESTOQUE"), estoque) ? estoques.fieldByName("A_NOME").asString().trimmed() : QString();
+    rel.w_Titulo = QStringLiteral("Posicao Estoque UPC - ") + QString::number(estoque) + QStringLiteral(" - ") + nome;
     rel.title = rel.w_Titulo;
     rel.w_titulo2.clear();
     rel.w_DataInicial = DataCurta(w_Data1);
@@ -223,7 +221,7 @@ Report *TFiltroDataAvaliacao::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     Memo1 = sql;
     Memo1 << QStringLiteral("== Parametros ===============================================");
     for (const char *p : {"inicio", "final", "stok", "CONSULTA"})
-        Memo1 << rel.Produtos.params().byName(n(p)).value().toString();
-    opcoes.arquivoPdf = n("RelInventarioProcedure");
+        Memo1 << rel.Produtos.params().byName(QString::fromLatin1(p)).value().toString();
+    opcoes.arquivoPdf = QStringLiteral("RelInventarioProcedure");
     return &rel;
 }

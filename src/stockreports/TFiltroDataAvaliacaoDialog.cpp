@@ -12,18 +12,12 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-} // namespace
-
 TFiltroDataAvaliacaoDialog::TFiltroDataAvaliacaoDialog(TFiltroDataAvaliacao &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
     setWindowTitle(logica.Caption);
-    m_subGrupo = &adicionaEscolhaCodigo(n(" Sub-Grupo de Produtos "), n("w_SubGrupo"), n("w_SubGrupoLista"),
-                                        n("cbTodosSubGrupo"), n("Todos"));
+    m_subGrupo = &adicionaEscolhaCodigo(QStringLiteral(" Sub-Grupo de Produtos "), QStringLiteral("w_SubGrupo"), QStringLiteral("w_SubGrupoLista"),
+                                        QStringLiteral("cbTodosSubGrupo"), QStringLiteral("Todos"));
     connect(m_subGrupo->codigo, &QLineEdit::editingFinished, this,
             [this] { m_filtro.w_SubGrupo = m_subGrupo->codigo->text(); });
     connect(m_subGrupo->lista, &QComboBox::activated, this,
@@ -31,15 +25,15 @@ TFiltroDataAvaliacaoDialog::TFiltroDataAvaliacaoDialog(TFiltroDataAvaliacao &log
     connect(m_subGrupo->todos, &QCheckBox::clicked, this,
             [this](bool m) { executa([this, m] { m_filtro.TodosSubGrupoClick(m); }); });
 
-    QWidget *pagina = adicionaAba(n("SQL"));
+    QWidget *pagina = adicionaAba(QStringLiteral("SQL"));
     auto *v = new QVBoxLayout(pagina);
     m_sql = new QPlainTextEdit(pagina);
-    m_sql->setObjectName(n("Memo1"));
+    m_sql->setObjectName(QStringLiteral("Memo1"));
     m_sql->setReadOnly(true);
     v->addWidget(m_sql);
 
-    adicionaBotaoSaida(n("BitBtn3"), n("&Tela"), FiltroRelatorio::TagTela);
-    adicionaBotaoSaida(n("BitBtn4"), n("&Impressora"), FiltroRelatorio::TagImpressora);
+    adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
+    adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
     atualiza();
 }
 
@@ -53,7 +47,7 @@ void TFiltroDataAvaliacaoDialog::atualizaProprios()
 
 void RegistraTelaFiltroDataAvaliacao()
 {
-    MenuPrincipal::registraTela(n("TFiltroDataAvaliacao"),
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroDataAvaliacao"),
                                 {[](QWidget *dono) -> QWidget * {
                                      auto *filtro = new TFiltroDataAvaliacao;
                                      auto *dialogo = new TFiltroDataAvaliacaoDialog(*filtro, dono);

@@ -1,7 +1,6 @@
 #include "stockreports/TFiltroDataBalancoCC.h"
 
 #include "stockreports/CondicoesFiltroData.h"
-#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 
 #include "base/Prompter.h"
@@ -10,7 +9,6 @@
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/VerificaAcesso.h"
 #include "data/Dataset.h"
 
 #include <QLocale>
@@ -18,24 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
-TDados &dadosDoSistema()
-{
-    TDados *d = ContextoSistema::atual().dados;
-    if (!d)
-        throw std::logic_error("TFiltroDataBalancoCC: the central data module does not exist yet");
-    return *d;
-}
-
-QString juntaCondicoes(const QStringList &condicoes, const QString &onde)
-{
-    QString w;
-    for (qsizetype i = 0; i < condicoes.size(); ++i)
-        w += (i == 0 ? onde : QStringLiteral(" and ")) + condicoes[i];
-    return w;
-}
 
 const QString SelectResumo = QStringLiteral(
     "select classes.nome, classes.AGRUPAMENTO, grupo1.a_nome grupo, grupo2.a_nome subgrupo, balancoccusto.codigomm, "
@@ -96,27 +76,25 @@ const QStringList TFiltroDataBalancoCC::ItensTipoConsumo{QStringLiteral("Consumo
                                                          QStringLiteral("Saida")};
 
 TFiltroDataBalancoCC::TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
-    : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
+    : FiltroConsumoCC(dados, tabFiltroZelva, parent)
 {
     Caption = Titulo;
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
-    ParametroUsuario = [](const QString &nome) { return LeParametroUsuario(nome, QStringLiteral("main")); };
-    Acesso = [](const QString &programa, const QString &tipo) { return VerificaAcesso(programa, 0, 0, -1, tipo); };
-    TipoEmpresa = [this] { return FiltroConsumoCC::TipoEmpresa(this->dados()); };
+    TipoEmpresa = [this] { return TipoEmpresaDe(this->dados()); };
     // the installations that inflate the balance are named by their companies' tax numbers in
     // config.ini [relatorios] InflacionarBalancoCC (separated by ";")
     ComInflacao = [this] {
         const IniFile *ini = ContextoSistema::atual().IniConfig();
         if (!ini)
             return false;
-        const QStringList cnpjs = ini->readString(n("relatorios"), n("InflacionarBalancoCC"))
+        const QStringList cnpjs = ini->readString(QStringLiteral("relatorios"), QStringLiteral("InflacionarBalancoCC"))
                                       .split(u';', Qt::SkipEmptyParts);
         if (cnpjs.isEmpty())
             return false;
         Dataset &empresas = this->dados().Empresas();
         if (!empresas.active())
             empresas.open();
-        const Field *cnpj = empresas.findField(n("CNPJ"));
+        const Field *cnpj = empresas.findField(QStringLiteral("CNPJ"));
         const QString atual = cnpj ? cnpj->asString().trimmed() : QString();
         for (const QString &c : cnpjs)
             if (!atual.isEmpty() && c.trimmed() == atual)
@@ -124,16 +102,9 @@ TFiltroDataBalancoCC::TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFi
         return false;
     };
 
-    using T = FaixaFiltro::Tipo;
-    adicionaFaixa(T::Custos);
-    adicionaFaixa(T::Classe);
-    adicionaFaixa(T::Grupo);
-
     const auto cx = [this](const char *grupo, const char *nome, const QString &caption, bool marcado) {
-        adicionaCaixa(n(grupo), n(nome), caption, marcado, true);
+        adicionaCaixa(QString::fromLatin1(grupo), QString::fromLatin1(nome), caption, marcado, true);
     };
-    cx("w_Datas", "cbCustoGeral", QStringLiteral("Custo Geral"), false);
-    cx("w_Datas", "Cb_ConsumoCPS", QStringLiteral(" Consumo de CPS"), false);
     cx("w_Datas", "cbUN", QStringLiteral("Por Unidade de Negócio"), false);
     cx("Grupo", "cbCCIH", QStringLiteral("CCIH"), false);
     cx("Grupo", "cbControlado", QStringLiteral("Controlado"), false);
@@ -148,16 +119,10 @@ TFiltroDataBalancoCC::TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFi
     cx("w_Outras", "cbRMA", QStringLiteral("Opção"), false);
     cx("w_Tipos", "cbAgruparGrupo", QStringLiteral("Agrupar?"), false);
     cx("w_SubGrupo", "AgruparSubGrupo", QStringLiteral("Agrupar?"), true);
-
-    GrupoVisivel = true;
-    w_OutrasVisivel = true;
-    w_TodosEstoques = true;
-    ComboBox1Itens = ItensTipoSaida();
-    DatasIniciais();
 }
 
 TFiltroDataBalancoCC::TFiltroDataBalancoCC(QObject *parent)
-    : TFiltroDataBalancoCC(dadosDoSistema(), ContextoSistema::atual().tabFiltroZelva, parent)
+    : TFiltroDataBalancoCC(DadosDoSistema("TFiltroDataBalancoCC"), ContextoSistema::atual().tabFiltroZelva, parent)
 {
 }
 
@@ -166,32 +131,25 @@ QString TFiltroDataBalancoCC::parametro(const QString &nome) const
     return Parametro ? Parametro(nome).trimmed().toUpper() : QString();
 }
 
-bool TFiltroDataBalancoCC::marcada(const QString &nome) const { return FiltroConsumoCC::marcada(*this, nome); }
-void TFiltroDataBalancoCC::mostra(const QString &nome, bool visivel) { FiltroConsumoCC::mostra(*this, nome, visivel); }
-void TFiltroDataBalancoCC::marca(const QString &nome, bool marcado) { FiltroConsumoCC::marca(*this, nome, marcado); }
-
 void TFiltroDataBalancoCC::FormShow()
 {
-    ComboBox1Itens = ItensTipoSaida();
-    ComboBox1 = 1;
-    marca(n("CheckBox3"), false);
+    IniciaExibicao();
+    marca(QStringLiteral("CheckBox3"), false);
     w_Zebra = true;
-    const bool simples = parametro(n("SimplesBalCCusto")) == u"S";
-    mostra(n("cbColunaUnidade"), simples);
-    mostra(n("cbModeloSimple"), simples);
+    const bool simples = parametro(QStringLiteral("SimplesBalCCusto")) == u"S";
+    mostra(QStringLiteral("cbColunaUnidade"), simples);
+    mostra(QStringLiteral("cbModeloSimple"), simples);
     cbTipoCosumoVisivel = simples;
-    const bool precoVenda = parametro(n("PrecoVendaDoEstoque")) == u"S" || parametro(n("CCustosVendaSaida")) == u"S";
-    if (CaixaFiltro *c = caixa(n("cbTotalporSaida")))
+    const bool precoVenda = parametro(QStringLiteral("PrecoVendaDoEstoque")) == u"S" || parametro(QStringLiteral("CCustosVendaSaida")) == u"S";
+    if (CaixaFiltro *c = caixa(QStringLiteral("cbTotalporSaida")))
         c->caption = precoVenda ? QStringLiteral("Preço Venda") : QStringLiteral("Total por Saída");
-    GrupoUnidadeEstoqueVisivel = Acesso && Acesso(QStringLiteral("Imprimir todos os Inventários"), QStringLiteral("P"));
-    mostra(n("cbCustoGeral"), !w_TodosEstoques);
     leSubGrupos();
     emit alterado();
 }
 
 void TFiltroDataBalancoCC::FormActivate()
 {
-    mostra(n("cbRMA"), TipoEmpresa && TipoEmpresa() == u"4");
+    mostra(QStringLiteral("cbRMA"), TipoEmpresa && TipoEmpresa() == u"4");
     FiltroRelatorio::FormActivate();
 }
 
@@ -199,25 +157,17 @@ void TFiltroDataBalancoCC::w_ResumoClick(bool marcado)
 {
     FiltroRelatorio::w_ResumoClick(marcado);
     if (marcado)
-        marca(n("cbTotalporSaida"), false);
-    emit alterado();
-}
-
-void TFiltroDataBalancoCC::w_TodosEstoquesClick(bool marcado)
-{
-    FiltroRelatorio::w_TodosEstoquesClick(marcado);
-    marca(n("cbCustoGeral"), false);
-    mostra(n("cbCustoGeral"), !marcado);
+        marca(QStringLiteral("cbTotalporSaida"), false);
     emit alterado();
 }
 
 void TFiltroDataBalancoCC::SimplesClick()
 {
-    marca(n("cbRMA"), false);
-    if (parametro(n("SimplesBalCCusto")) == u"S") {
-        marca(n("cbAgruparGrupo"), false);
-        marca(n("AgruparSubGrupo"), false);
-        marca(n("cbColunaUnidade"), true);
+    marca(QStringLiteral("cbRMA"), false);
+    if (parametro(QStringLiteral("SimplesBalCCusto")) == u"S") {
+        marca(QStringLiteral("cbAgruparGrupo"), false);
+        marca(QStringLiteral("AgruparSubGrupo"), false);
+        marca(QStringLiteral("cbColunaUnidade"), true);
     }
 }
 
@@ -251,12 +201,12 @@ void TFiltroDataBalancoCC::leSubGrupos()
     Dataset subgrupos(grupos.transaction());
     subgrupos.setReadOnly(true);
     subgrupos.setSelectSql(
-        n("select distinct grupo2.a_nome as DescGrupo2, grupo1.a_nome as DescGrupo1, Grupo2.codigoant  from GRUPO2\n"
+        QStringLiteral("select distinct grupo2.a_nome as DescGrupo2, grupo1.a_nome as DescGrupo1, Grupo2.codigoant  from GRUPO2\n"
           "inner join grupo1 on (grupo1.a_grupo = :a_grupo and grupo1.a_grupo = grupo2.a_vinculo)\n"
           "ORDER BY grupo2.A_NOME, grupo1.a_nome\n"
           "ASC"));
-    subgrupos.setParam(n("a_grupo"), grupos.fieldByName(n("A_GRUPO")).value());
-    m_itensSubGrupo = LeItens(subgrupos, n("CODIGOANT"), n("DESCGRUPO2"));
+    subgrupos.setParam(QStringLiteral("a_grupo"), grupos.fieldByName(QStringLiteral("A_GRUPO")).value());
+    m_itensSubGrupo = LeItens(subgrupos, QStringLiteral("CODIGOANT"), QStringLiteral("DESCGRUPO2"));
 }
 
 void TFiltroDataBalancoCC::w_Sub2Grupo1Click(int indice)
@@ -269,15 +219,11 @@ void TFiltroDataBalancoCC::w_Sub2Grupo1Click(int indice)
 
 bool TFiltroDataBalancoCC::ValidaCodigos()
 {
-    // the codes go into the query's text: only whole numbers pass
-    if (!CheckBox4 && !FiltroConsumoCC::Inteiro(w_Codigo)) {
-        Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
-        emit focoPedido(n("w_Codigo"));
+    if (!ValidaCodigoProduto())
         return false;
-    }
-    if (!CheckBox6 && !FiltroConsumoCC::Inteiro(ed2subgrupo1)) {
+    if (!CheckBox6 && !Inteiro(ed2subgrupo1)) {
         Prompter::current().information(QStringLiteral("Favor selecionar um sub-grupo de produto"));
-        emit focoPedido(n("ed2subgrupo1"));
+        emit focoPedido(QStringLiteral("ed2subgrupo1"));
         return false;
     }
     return true;
@@ -290,7 +236,7 @@ QString TFiltroDataBalancoCC::condicaoTipo(bool contabil) const
     if (ComboBox1 == 1) {
         if (contabil)
             return QStringLiteral("(TIPOSAIDA<>'9')");
-        return parametro(n("BalancoCCustoCurvaABC")) == u"S"
+        return parametro(QStringLiteral("BalancoCCustoCurvaABC")) == u"S"
                    ? QStringLiteral("(balancoccusto.tiposaida <> '9') and (NOT (balancoccusto.saida > 0 and "
                                     "balancoccusto.tiposaida in ('2','4','5','8','A','B','C','D','E')))")
                    : QStringLiteral("( TIPOSAIDA <> '9' )");
@@ -300,17 +246,12 @@ QString TFiltroDataBalancoCC::condicaoTipo(bool contabil) const
                     : QStringLiteral("balancoccusto.tiposaida = '") + codigo + u'\'';
 }
 
-QString TFiltroDataBalancoCC::condicaoProduto() const
-{
-    return QStringLiteral("balancoccusto.codigomm=") + QString::number(*FiltroConsumoCC::Inteiro(w_Codigo));
-}
-
 void TFiltroDataBalancoCC::condicoesGrupo(QStringList &c) const
 {
-    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
-        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
+    if (const QString g = condicaoGrupo(QStringLiteral("produtos.")); !g.isEmpty())
+        c << g;
     if (!CheckBox6)
-        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*FiltroConsumoCC::Inteiro(ed2subgrupo1)) + u')';
+        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*Inteiro(ed2subgrupo1)) + u')';
 }
 
 std::optional<QString> TFiltroDataBalancoCC::LinhaFiltro()
@@ -319,30 +260,21 @@ std::optional<QString> TFiltroDataBalancoCC::LinhaFiltro()
         return std::nullopt;
     QStringList c;
     if (!CheckBox4)
-        c << condicaoProduto();
+        c << condicaoProduto(QStringLiteral("balancoccusto.codigomm"));
     if (const QString t = condicaoTipo(false); !t.isEmpty())
         c << t;
-    if (marcada(n("cbCCIH")))
-        c << QStringLiteral("(produtos.ccih='S')");
-    if (marcada(n("cbAtivo")))
-        c << QStringLiteral("((produtos.ativo='S') or (produtos.ativo is null))");
-    if (marcada(n("cbControlado")))
-        c << QStringLiteral("(produtos.controlado='S')");
-    if (marcada(n("cbAltavigilancia")))
-        c << QStringLiteral("(produtos.ALTAVIGILANCIA='S')");
-    if (marcada(n("cbantibiotico")))
-        c << QStringLiteral("(produtos.antibiotico='S')");
+    condicoesProduto(c, QStringLiteral("produtos."));
     condicoesGrupo(c);
-    if (marcada(n("Cb_ConsumoCPS")))
+    if (marcada(QStringLiteral("Cb_ConsumoCPS")))
         c << QStringLiteral("codigocps>0");
-    if (marcada(n("cbModeloSimple"))) {
+    if (marcada(QStringLiteral("cbModeloSimple"))) {
         const QString tipo = ItensTipoConsumo.value(cbTipoCosumo);
         if (tipo == u"Devolução")
             c << QStringLiteral("balancoCCusto.devolucao <> 0");
         else if (tipo == u"Saida")
             c << QStringLiteral("balancoCCusto.saida <> 0");
     }
-    return juntaCondicoes(c, QStringLiteral("where "));
+    return junta(c, QStringLiteral("where "));
 }
 
 std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::ExportaContabil()
@@ -351,32 +283,23 @@ std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::Expo
         return std::nullopt;
     QStringList c;
     if (!CheckBox4)
-        c << condicaoProduto();
+        c << condicaoProduto(QStringLiteral("balancoccusto.codigomm"));
     if (const QString t = condicaoTipo(true); !t.isEmpty())
         c << t;
-    if (marcada(n("cbAtivo")))
+    if (marcada(QStringLiteral("cbAtivo")))
         c << QStringLiteral("((ativo = 'S') or (ativo is null))");
-    if (marcada(n("cbControlado")))
+    if (marcada(QStringLiteral("cbControlado")))
         c << QStringLiteral("(controlado = 'S')");
-    if (marcada(n("cbantibiotico")))
+    if (marcada(QStringLiteral("cbantibiotico")))
         c << QStringLiteral("(antibiotico = 'S')");
     condicoesGrupo(c);
-    return TFiltroData::ParametrosExportaContabil{juntaCondicoes(c, QStringLiteral(" where ")),
-                                                  FiltroConsumoCC::Parametros(*this)};
+    return TFiltroData::ParametrosExportaContabil{junta(c, QStringLiteral(" where ")), Parametros()};
 }
 
 void TFiltroDataBalancoCC::BitBtn1Click()
 {
     if (const auto p = ExportaContabil())
         TFiltroData::AbreExportaContabil(*p);
-}
-
-void TFiltroDataBalancoCC::parametros(TBalancoEstoqueCC &rel)
-{
-    FiltroConsumoCC::DefineParametros(*this, rel.Produtos);
-    // a single stock is costed at its average costs: no earlier all-stocks choice lingers
-    rel.PrecoUltimaCompra = FiltroConsumoCC::UltimaCompra(EstoqueEscolhido(), ParametroUsuario);
-    rel.CustoGeral = marcada(n("cbCustoGeral"));
 }
 
 Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
@@ -408,35 +331,33 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     rel.Inflacao = inflacao;
     rel.QRLabel1 = QStringLiteral("Centro de Custo:");
     rel.QRLabel14 = QStringLiteral("Total do C. Custo:");
-    rel.Grupo1NovaPagina = marcada(n("CheckBox3"));
-    const CaixaFiltro *total = caixa(n("cbTotalporSaida"));
+    rel.Grupo1NovaPagina = marcada(QStringLiteral("CheckBox3"));
+    const CaixaFiltro *total = caixa(QStringLiteral("cbTotalporSaida"));
     rel.PrecoVenda = total && total->visivel && total->marcado;
     rel.Produtos.close();
     rel.QRLabel27 = QStringLiteral("Consumo");
     rel.Lista = !w_Resumo;
 
     rel.QRLabel11 = QStringLiteral("Produto");
-    rel.Variavel1 = n("CODIGOMM");
-    rel.Variavel3 = n("PRODUTO");
-    rel.ExpressaoGrupo1 = n("A_NOME");
+    rel.Variavel1 = QStringLiteral("CODIGOMM");
+    rel.Variavel3 = QStringLiteral("PRODUTO");
+    rel.ExpressaoGrupo1 = QStringLiteral("A_NOME");
     rel.SoProduto = false;
-    const bool rma = marcada(n("cbRMA"));
+    const bool rma = marcada(QStringLiteral("cbRMA"));
     if (rma) {
         rel.QRLabel11 = QStringLiteral("C. de Custo");
         rel.QRLabel1 = QStringLiteral("Produto");
         rel.QRLabel14 = QStringLiteral("Total do Produto:");
-        rel.Variavel1 = n("CCUSTO");
-        rel.Variavel3 = n("A_NOME");
+        rel.Variavel1 = QStringLiteral("CCUSTO");
+        rel.Variavel3 = QStringLiteral("A_NOME");
         rel.SoProduto = true;
-        rel.ExpressaoGrupo1 = n("PRODUTO");
+        rel.ExpressaoGrupo1 = QStringLiteral("PRODUTO");
     }
 
-    rel.QRLabel2.clear();
-    if (ComboBox1 >= 2 && ComboBox1 < ComboBox1Itens.size())
-        rel.QRLabel2 = ComboBox1Itens[ComboBox1] + u'.';
+    rel.QRLabel2 = LegendaTipoSaida();
 
-    const bool agruparClasse = marcada(n("cbAgruparGrupo"));
-    const bool agruparGrupo = marcada(n("AgruparSubGrupo"));
+    const bool agruparClasse = marcada(QStringLiteral("cbAgruparGrupo"));
+    const bool agruparGrupo = marcada(QStringLiteral("AgruparSubGrupo"));
     QStringList &sql = rel.Produtos.selectSql();
     sql = TBalancoEstoqueCC::LinhasPadrao;
     rel.QRGroup1 = rel.QRBand3 = rel.QRGroup3 = rel.QRBand4 = true;
@@ -449,7 +370,7 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
         sql[0] = SelectRMA;
         sql[7] = GrupoRMA;
         sql[8] = OrdemRMA;
-    } else if (marcada(n("cbUN"))) {
+    } else if (marcada(QStringLiteral("cbUN"))) {
         sql[0] = SelectUN;
         sql[7] = GrupoUN;
         sql[8] = OrdemUN;
@@ -459,7 +380,7 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
         sql[0] = SelectPadrao;
         sql[7] = GrupoPadrao;
         sql[8] = OrdemPadrao;
-        if (parametro(n("OrdenarProdutosPorNome")) == u"S") {
+        if (parametro(QStringLiteral("OrdenarProdutosPorNome")) == u"S") {
             // every combination of the two boxes gets its ordering, so none is left over
             if (agruparClasse && agruparGrupo)
                 sql[8] = QStringLiteral("order by ccusto.a_nome, classes.nome, produtos.a_nome asc");
@@ -473,26 +394,23 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     }
     sql[6] = *filtro;
 
-    parametros(rel);
-    rel.w_Titulo = FiltroConsumoCC::Titulo(*this, EstoqueEscolhido());
+    preparaBalanco(rel);
+    // a single stock is costed at its average costs: no earlier all-stocks choice lingers
+    rel.PrecoUltimaCompra = UltimaCompra(EstoqueEscolhido());
 
     rel.QRGroup2Visivel = agruparClasse;
     rel.cbAgruparGrupo = !agruparClasse;
     rel.QRGroup3Visivel = agruparGrupo;
     rel.AgruparSubGrupo = !agruparGrupo;
 
-    rel.Simples = marcada(n("cbModeloSimple"));
+    rel.Simples = marcada(QStringLiteral("cbModeloSimple"));
     rel.ColunaConsumo = QStringLiteral("Consumo");
     if (rel.Simples) {
-        rel.Variavel2 = parametro(n("RelCodPublico")) == u"S" ? n("DescProduto") : n("PRODUTO");
+        rel.Variavel2 = parametro(QStringLiteral("RelCodPublico")) == u"S" ? QStringLiteral("DescProduto") : QStringLiteral("PRODUTO");
         rel.ColunaConsumo = ItensTipoConsumo.value(cbTipoCosumo, QStringLiteral("Consumo"));
         rel.QRLabel27 = rel.ColunaConsumo;
     }
-    rel.cbUnidade = marcada(n("cbColunaUnidade"));
-    rel.w_DataInicial = DataCurta(w_Data1);
-    rel.w_DataFinal = DataCurta(w_Data2);
-    rel.x_Classe1 = QString::number(faixa(FaixaFiltro::Tipo::Custos)->inteiro1());
-    rel.x_Classe2 = QString::number(faixa(FaixaFiltro::Tipo::Custos)->inteiro2());
+    rel.cbUnidade = marcada(QStringLiteral("cbColunaUnidade"));
     rel.Produtos.open();
     rel.x_Zebra = x_Zebra();
     rel.TipoExcel = Tag == TagExcel;

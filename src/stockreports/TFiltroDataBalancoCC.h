@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportkit/FiltroRelatorio.h"
+#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/TFiltroData.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ class TBalancoEstoqueCC;
 //   TFiltroDataBalancoCC f(dados, tab);  f.Balanco = [&]() -> TBalancoEstoqueCC & { return rel; };
 //   f.FormShow(); f.FormActivate();
 //   f.BotaoSaidaClick(FiltroRelatorio::TagTela);
-class TFiltroDataBalancoCC : public FiltroRelatorio {
+class TFiltroDataBalancoCC : public FiltroConsumoCC {
     Q_OBJECT
 public:
     static inline const QString Titulo = QStringLiteral("Balanço por Centro de Custo");
@@ -29,19 +29,11 @@ public:
     TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent = nullptr);
     explicit TFiltroDataBalancoCC(QObject *parent = nullptr);
 
-    // The running program's settings, which tests replace: a company parameter, the logged
-    // user's parameter (section main), the access check, the company's type, whether this
+    // The running program's settings, which tests replace: a company parameter, whether this
     // installation values the balance with an inflation index, and the report of the run.
     std::function<QString(const QString &parametro)> Parametro;
-    std::function<QString(const QString &parametro)> ParametroUsuario;
-    std::function<bool(const QString &programa, const QString &tipo)> Acesso;
-    std::function<QString()> TipoEmpresa;
     std::function<bool()> ComInflacao;
     std::function<TBalancoEstoqueCC &()> Balanco;
-
-    // ---- "Tipo Saída"
-    QStringList ComboBox1Itens;
-    int ComboBox1 = 1;
     // ---- the simple layout's figure
     int cbTipoCosumo = 0;
     bool cbTipoCosumoVisivel = false;
@@ -54,11 +46,9 @@ public:
     const std::vector<ItemLookup> &itensSubGrupo() const { return m_itensSubGrupo; }
     void w_Sub2Grupo1Click(int indice);
 
-    bool marcada(const QString &caixa) const;
     void FormShow();
     void FormActivate() override;
     void w_ResumoClick(bool marcado) override;
-    void w_TodosEstoquesClick(bool marcado) override;
     void CaixaClick(const QString &nome, bool marcado) override;
 
     // The report's filter line (empty without conditions); none after a refused product or
@@ -75,13 +65,9 @@ private:
     void leSubGrupos();
     QString parametro(const QString &nome) const;
     bool ValidaCodigos();
-    void mostra(const QString &caixa, bool visivel);
-    void marca(const QString &caixa, bool marcado);
     void SimplesClick();
     QString condicaoTipo(bool contabil) const;
-    QString condicaoProduto() const;
     void condicoesGrupo(QStringList &condicoes) const;
-    void parametros(TBalancoEstoqueCC &rel);
 
     std::vector<ItemLookup> m_itensSubGrupo;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 struct OpcaoData {
     const char *coluna, *ordem, *legenda;
 };
@@ -21,12 +19,12 @@ const OpcaoData Datas[] = {{"Entra1.DATA", "ORDER BY Entra1.DATA", "por data de 
 
 } // namespace
 
-const QStringList TFiltroDataCompras::ItensTipoData{n("Entrada"), n("Nota Fiscal"), n("Digitação")};
+const QStringList TFiltroDataCompras::ItensTipoData{QStringLiteral("Entrada"), QStringLiteral("Nota Fiscal"), QStringLiteral("Digitação")};
 
 const QStringList TFiltroDataCompras::ItensTipoEntrada{
-    n("Todos -Transferências"), n("1-Compra"),   n("2-Receb. de Emprestimo"), n("3-Transferência"),
-    n("4-Devolução de Emprestimo"), n("5-Fracionado"), n("6-Doação"), n("7-Consignados"), n("8-Comodato"),
-    n("9-Ajuste no Estoque"), n("P-Transf. Entre Projetos")};
+    QStringLiteral("Todos -Transferências"), QStringLiteral("1-Compra"),   QStringLiteral("2-Receb. de Emprestimo"), QStringLiteral("3-Transferência"),
+    QStringLiteral("4-Devolução de Emprestimo"), QStringLiteral("5-Fracionado"), QStringLiteral("6-Doação"), QStringLiteral("7-Consignados"), QStringLiteral("8-Comodato"),
+    QStringLiteral("9-Ajuste no Estoque"), QStringLiteral("P-Transf. Entre Projetos")};
 
 TFiltroDataCompras::TFiltroDataCompras(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
@@ -43,27 +41,27 @@ TFiltroDataCompras::~TFiltroDataCompras() = default;
 
 void TFiltroDataCompras::configura()
 {
-    Caption = n("Relação de Entradas de Produtos");
+    Caption = QStringLiteral("Relação de Entradas de Produtos");
     Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
         return VerificaAcesso(programa, h, v, s, tipo);
     };
     adicionaFaixa(FaixaFiltro::Tipo::Custos);
     FaixaFiltro &classes = adicionaFaixa(FaixaFiltro::Tipo::Classe);
-    classes.Legenda = n(" Tipo de Produtos ");
+    classes.Legenda = QStringLiteral(" Tipo de Produtos ");
     w_OutrasVisivel = true;
     w_ZebraVisivel = false;
-    for (const auto &[nome, caption] : {std::pair{CaixaControlado, n("Controlado")}, {CaixaCCIH, n("CCIH")},
-                                        {CaixaAntibiotico, n("Antibiotico")}, {CaixaPadrao, n("Padrão")}})
-        adicionaCaixa(n("w_Outras"), nome, caption);
+    for (const auto &[nome, caption] : {std::pair{CaixaControlado, QStringLiteral("Controlado")}, {CaixaCCIH, QStringLiteral("CCIH")},
+                                        {CaixaAntibiotico, QStringLiteral("Antibiotico")}, {CaixaPadrao, QStringLiteral("Padrão")}})
+        adicionaCaixa(QStringLiteral("w_Outras"), nome, caption);
 }
 
 void TFiltroDataCompras::FormShow()
 {
     ComboBox1Itens = ItensTipoEntrada;
     ComboBox1 = 0;
-    GrupoUnidadeEstoqueVisivel = Acesso && Acesso(n("Imprimir todos os Inventários"), 0, 0, 0, n("P"));
+    GrupoUnidadeEstoqueVisivel = Acesso && Acesso(QStringLiteral("Imprimir todos os Inventários"), 0, 0, 0, QStringLiteral("P"));
     if (Acesso)
-        Acesso(n("Relação de Entradas por Data"), 2, 0, -1, n("T"));
+        Acesso(QStringLiteral("Relação de Entradas por Data"), 2, 0, -1, QStringLiteral("T"));
     emit alterado();
 }
 
@@ -104,26 +102,26 @@ Report *TFiltroDataCompras::PreparaRelatorio(int, OpcoesSaida &opcoes)
     LinhaFiltro filtro;
     const int estoque = EstoqueEscolhido();
     if (estoque != 0)
-        filtro.adiciona(n("( Entra1.stok=:STOK )"), {{n("STOK"), QString::number(estoque)}});
+        filtro.adiciona(QStringLiteral("( Entra1.stok=:STOK )"), {{QStringLiteral("STOK"), QString::number(estoque)}});
     // The last day counts whole: the typing date carries the time of day.
-    filtro.adiciona(n("( %1 >= :DATA1 and %1 < :DATA2 )").arg(n(data.coluna)),
-                    {{n("DATA1"), QDateTime(w_Data1, QTime(0, 0))},
-                     {n("DATA2"), QDateTime(w_Data2.addDays(1), QTime(0, 0))}});
-    filtro.adiciona(n("( Entra1.CCUSTO>=:CCUSTO1 AND Entra1.CCUSTO<=:CCUSTO2)"),
-                    {{n("CCUSTO1"), custo1}, {n("CCUSTO2"), custo2}});
+    filtro.adiciona(QStringLiteral("( %1 >= :DATA1 and %1 < :DATA2 )").arg(QString::fromUtf8(data.coluna)),
+                    {{QStringLiteral("DATA1"), QDateTime(w_Data1, QTime(0, 0))},
+                     {QStringLiteral("DATA2"), QDateTime(w_Data2.addDays(1), QTime(0, 0))}});
+    filtro.adiciona(QStringLiteral("( Entra1.CCUSTO>=:CCUSTO1 AND Entra1.CCUSTO<=:CCUSTO2)"),
+                    {{QStringLiteral("CCUSTO1"), custo1}, {QStringLiteral("CCUSTO2"), custo2}});
     const QString tipo = ComboBox1 > 0 && ComboBox1 < ComboBox1Itens.size() ? ComboBox1Itens[ComboBox1].left(1) : QString();
     if (!tipo.isEmpty())
-        filtro.adiciona(n("Entra1.TIPOENTRADA = :TIPOENTRADA"), {{n("TIPOENTRADA"), tipo}});
+        filtro.adiciona(QStringLiteral("Entra1.TIPOENTRADA = :TIPOENTRADA"), {{QStringLiteral("TIPOENTRADA"), tipo}});
     // an entry qualifies by the class of one of its lines, the first the database returns
     if (porClasse)
-        filtro.adiciona(n("(SELECT FIRST 1 TIPO FROM ENTRA2 E2 INNER JOIN PRODUTOS P ON (P.NUMERO=E2.NUMERO) "
+        filtro.adiciona(QStringLiteral("(SELECT FIRST 1 TIPO FROM ENTRA2 E2 INNER JOIN PRODUTOS P ON (P.NUMERO=E2.NUMERO) "
                           "WHERE e2.entrada=Entra1.numero) between :CLASSE1 and :CLASSE2"),
-                        {{n("CLASSE1"), classe1}, {n("CLASSE2"), classe2}});
+                        {{QStringLiteral("CLASSE1"), classe1}, {QStringLiteral("CLASSE2"), classe2}});
     if (tipo != u"3")
-        filtro.adiciona(n("Entra1.TIPOENTRADA<>'3'"));
+        filtro.adiciona(QStringLiteral("Entra1.TIPOENTRADA<>'3'"));
     rel.Filtro = filtro;
-    rel.Entrada1[5] = n(data.ordem);
-    rel.QRLabel30 = n(data.legenda);
+    rel.Entrada1[5] = QString::fromUtf8(data.ordem);
+    rel.QRLabel30 = QString::fromUtf8(data.legenda);
 
     QString produtos;
     for (const auto &[nome, condicao] : {std::pair{CaixaControlado, " AND PRODUTOS.CONTROLADO ='S'"},
@@ -131,9 +129,9 @@ Report *TFiltroDataCompras::PreparaRelatorio(int, OpcoesSaida &opcoes)
                                          {CaixaAntibiotico, " AND PRODUTOS.ANTIBIOTICO ='S'"},
                                          {CaixaPadrao, " AND PRODUTOS.PADRAO ='S'"}})
         if (const CaixaFiltro *c = caixa(nome); c && c->marcado)
-            produtos += n(condicao);
+            produtos += QString::fromUtf8(condicao);
     if (porClasse)
-        produtos += n(" AND PRODUTOS.TIPO between %1 and %2").arg(classe1).arg(classe2);
+        produtos += QStringLiteral(" AND PRODUTOS.TIPO between %1 and %2").arg(classe1).arg(classe2);
     rel.Entrada2[5] = produtos;
 
     rel.w_DataInicial = DataCurta(w_Data1);

@@ -8,12 +8,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 
-namespace {
-
-QString n(const char *t) { return QString::fromUtf8(t); }
-
-} // namespace
-
 TFiltroDataPedido::TFiltroDataPedido(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
 {
@@ -32,7 +26,7 @@ void TFiltroDataPedido::FormCreate()
     Caption = Titulo;
     adicionaFaixa(FaixaFiltro::Tipo::Custos);
     w_TodosEstoquesVisivel = false;
-    Acesso = [](const QString &direito) { return VerificaAcesso(direito, 0, 0, 0, n("P")); };
+    Acesso = [](const QString &direito) { return VerificaAcesso(direito, 0, 0, 0, QStringLiteral("P")); };
     Relatorio = [this]() -> TRelPedidos & {
         if (!m_relatorio)
             m_relatorio = std::make_unique<TRelPedidos>(dados().sgbd().TransZelva(), &dados());
@@ -50,9 +44,9 @@ void TFiltroDataPedido::leUsuarios()
 {
     m_usuarios.clear();
     Query q(dados().sgbd().TransFatura());
-    q.setSql(n("SELECT CODIGO, A_NOME\nFROM USUARIOS\nORDER BY A_NOME\nASC"));
+    q.setSql(QStringLiteral("SELECT CODIGO, A_NOME\nFROM USUARIOS\nORDER BY A_NOME\nASC"));
     for (q.open(); !q.eof(); q.next())
-        m_usuarios.push_back({q.fieldByName(n("CODIGO")).value(), q.fieldByName(n("A_NOME")).asString()});
+        m_usuarios.push_back({q.fieldByName("CODIGO").value(), q.fieldByName("A_NOME").asString()});
     q.close();
 }
 
@@ -109,8 +103,8 @@ Report *TFiltroDataPedido::PreparaRelatorio(int Tag, OpcoesSaida &)
         bool ok = false;
         const int codigo = edUsuario.trimmed().toInt(&ok);
         if (!ok) {
-            Prompter::current().information(n("Favor selecionar um usuário"));
-            emit focoPedido(n("edUsuario"));
+            Prompter::current().information(QStringLiteral("Favor selecionar um usuário"));
+            emit focoPedido(QStringLiteral("edUsuario"));
             return nullptr;
         }
         p.usuario = codigo;

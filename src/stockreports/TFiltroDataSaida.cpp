@@ -10,8 +10,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 QString nomeDaChave(const FaixaFiltro &faixa, int indice)
 {
     return indice >= 0 ? faixa.itens().at(indice).nome : QString();
@@ -20,10 +18,10 @@ QString nomeDaChave(const FaixaFiltro &faixa, int indice)
 } // namespace
 
 const QStringList TFiltroDataSaida::ItensTipoSaida{
-    n("Todos"),          n("Todos Consumos"),       n("1-Saida"),           n("2-Emprestimo"),
-    n("3-Pag. de Emprestimo"), n("4-Transferência"), n("5-Fracionado"),      n("6-Por Perda"),
-    n("7-Por Doação"),   n("8-Por Manipulação"),    n("9-Ajuste de Estoque"), n("0-Por perda de Validade"),
-    n("A-Particular Venda"), n("B-Consignado")};
+    QStringLiteral("Todos"),          QStringLiteral("Todos Consumos"),       QStringLiteral("1-Saida"),           QStringLiteral("2-Emprestimo"),
+    QStringLiteral("3-Pag. de Emprestimo"), QStringLiteral("4-Transferência"), QStringLiteral("5-Fracionado"),      QStringLiteral("6-Por Perda"),
+    QStringLiteral("7-Por Doação"),   QStringLiteral("8-Por Manipulação"),    QStringLiteral("9-Ajuste de Estoque"), QStringLiteral("0-Por perda de Validade"),
+    QStringLiteral("A-Particular Venda"), QStringLiteral("B-Consignado")};
 
 TFiltroDataSaida::TFiltroDataSaida(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
@@ -81,8 +79,8 @@ Report *TFiltroDataSaida::PreparaRelatorio(int Tag, OpcoesSaida &)
         bool ok = false;
         const int codigo = w_Codigo.trimmed().toInt(&ok);
         if (!ok) {
-            Prompter::current().information(n("Favor selecionar um produto"));
-            emit focoPedido(n("w_Codigo"));
+            Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
+            emit focoPedido(QStringLiteral("w_Codigo"));
             return nullptr;
         }
         produto = codigo;
@@ -97,23 +95,23 @@ Report *TFiltroDataSaida::PreparaRelatorio(int Tag, OpcoesSaida &)
     rel.w_Depto1 = NomeCusto1();
     rel.w_Depto2 = NomeCusto2();
     // exits carry their time: the last day counts to its end
-    QString condicao = n("WHERE ( Saida1.DATA >= :DATA1 and Saida1.DATA < :DATA2) and Saida1.stok = :STOK "
+    QString condicao = QStringLiteral("WHERE ( Saida1.DATA >= :DATA1 and Saida1.DATA < :DATA2) and Saida1.stok = :STOK "
                          "AND Saida1.CCUSTO  >= :CUSTO1 AND Saida1.CCUSTO  <= :CUSTO2");
     const QString tipo = TipoSaida();
     if (!tipo.isEmpty())
-        condicao += n(" AND Saida1.TIPOSAIDA = :TIPOSAIDA");
+        condicao += QStringLiteral(" AND Saida1.TIPOSAIDA = :TIPOSAIDA");
     rel.Saida1.selectSql()[3] = condicao;
-    rel.Saida1.setParam(n("DATA1"), QDateTime(w_Data1, QTime(0, 0)));
-    rel.Saida1.setParam(n("DATA2"), QDateTime(w_Data2.addDays(1), QTime(0, 0)));
-    rel.Saida1.setParam(n("STOK"), QString::number(dados().w_NumFarmacia));
-    rel.Saida1.setParam(n("CUSTO1"), custo1);
-    rel.Saida1.setParam(n("CUSTO2"), custo2);
+    rel.Saida1.setParam(QStringLiteral("DATA1"), QDateTime(w_Data1, QTime(0, 0)));
+    rel.Saida1.setParam(QStringLiteral("DATA2"), QDateTime(w_Data2.addDays(1), QTime(0, 0)));
+    rel.Saida1.setParam(QStringLiteral("STOK"), QString::number(dados().w_NumFarmacia));
+    rel.Saida1.setParam(QStringLiteral("CUSTO1"), custo1);
+    rel.Saida1.setParam(QStringLiteral("CUSTO2"), custo2);
     if (!tipo.isEmpty())
-        rel.Saida1.setParam(n("TIPOSAIDA"), tipo);
+        rel.Saida1.setParam(QStringLiteral("TIPOSAIDA"), tipo);
     rel.Saida2.selectSql()[3] =
-        n("WHERE Saida2.CODSAIDA = :CODSAIDA") + (produto ? n(" AND saida2.codigomm = :CODIGOMM") : QString());
+        QStringLiteral("WHERE Saida2.CODSAIDA = :CODSAIDA") + (produto ? QStringLiteral(" AND saida2.codigomm = :CODIGOMM") : QString());
     if (produto)
-        rel.Saida2.setParam(n("CODIGOMM"), *produto);
+        rel.Saida2.setParam(QStringLiteral("CODIGOMM"), *produto);
     rel.w_DataInicial = DataCurta(w_Data1);
     rel.w_DataFinal = DataCurta(w_Data2);
     return &rel;

@@ -14,8 +14,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 TDados &dadosDoSistema()
 {
     TDados *d = ContextoSistema::atual().dados;
@@ -33,8 +31,8 @@ std::optional<int> inteiro(const QString &texto)
 
 } // namespace
 
-const QStringList TFiltroLivro::TiposMC = {n("A1"), n("A2"), n("A3"), n("B1"), n("B2"), n("C1"), n("C2"),
-                                           n("C3"), n("C4"), n("C5"), n("D1"), n("D2"), n("E")};
+const QStringList TFiltroLivro::TiposMC = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("C1"), QStringLiteral("C2"),
+                                           QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C5"), QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("E")};
 
 TFiltroLivro::TFiltroLivro(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent), m_tab(tabFiltroZelva)
@@ -49,11 +47,11 @@ TFiltroLivro::TFiltroLivro(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObje
     w_OutrasVisivel = true;
     w_ZebraVisivel = false;
     w_ResumoVisivel = false;
-    adicionaCaixa(n("w_Outras"), n("CheckBox2"), QStringLiteral("Pular Página"));
-    adicionaCaixa(n("w_Outras"), n("CheckBox5"), n("Itens Sem Movimento"));
-    adicionaCaixa(n("w_Outras"), n("CheckBox8"), QStringLiteral("Antineoplásicos"));
-    adicionaCaixa(n("w_Outras"), n("CheckBox7"), QStringLiteral("Antibióticos"));
-    adicionaCaixa(n("w_Outras"), n("CheckBox6"), QStringLiteral("Alta Vigilância"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox2"), QStringLiteral("Pular Página"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox5"), QStringLiteral("Itens Sem Movimento"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox8"), QStringLiteral("Antineoplásicos"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox7"), QStringLiteral("Antibióticos"));
+    adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox6"), QStringLiteral("Alta Vigilância"));
     DatasIniciais();
 }
 
@@ -85,7 +83,7 @@ void TFiltroLivro::FormActivate()
     if (m_tab && m_tab->AbreTabelaCustos() && m_tab->Custos1()) {
         Dataset &c = *m_tab->Custos1();
         for (c.first(); !c.eof(); c.next())
-            m_itensCusto.push_back({c.fieldByName(n("CCUSTO")).value(), c.fieldByName(n("A_NOME")).value().toString()});
+            m_itensCusto.push_back({c.fieldByName("CCUSTO").value(), c.fieldByName("A_NOME").value().toString()});
         c.first();
         if (!w_Custo1.isValid() && !m_itensCusto.empty())
             w_Custo1 = m_itensCusto.front().chave;
@@ -111,41 +109,41 @@ void TFiltroLivro::w_Custo1Click(int indice)
 std::optional<TFiltroLivro::Registro> TFiltroLivro::EscolheRegistro(const QString &nomeCusto)
 {
     const auto comCusto = [&nomeCusto](const QString &titulo) {
-        return nomeCusto.isEmpty() ? titulo : titulo + n(" - ccusto: ") + nomeCusto + n(" - Estoque:");
+        return nomeCusto.isEmpty() ? titulo : titulo + QStringLiteral(" - ccusto: ") + nomeCusto + QStringLiteral(" - Estoque:");
     };
     Registro r;
-    if (marcada(n("CheckBox8")))
-        r = {n("WHERE Produtos.ANTINEOPLASICOS = 'S'"), comCusto(QStringLiteral("Antineoplásicos"))};
-    else if (marcada(n("CheckBox7")))
-        r = {n("WHERE Produtos.ANTIBIOTICO = 'S'"), comCusto(QStringLiteral("Antibióticos"))};
-    else if (marcada(n("CheckBox6")))
-        r = {n("WHERE Produtos.ALTAVIGILANCIA = 'S'"), comCusto(QStringLiteral("Alta Vigilânci"))};
+    if (marcada(QStringLiteral("CheckBox8")))
+        r = {QStringLiteral("WHERE Produtos.ANTINEOPLASICOS = 'S'"), comCusto(QStringLiteral("Antineoplásicos"))};
+    else if (marcada(QStringLiteral("CheckBox7")))
+        r = {QStringLiteral("WHERE Produtos.ANTIBIOTICO = 'S'"), comCusto(QStringLiteral("Antibióticos"))};
+    else if (marcada(QStringLiteral("CheckBox6")))
+        r = {QStringLiteral("WHERE Produtos.ALTAVIGILANCIA = 'S'"), comCusto(QStringLiteral("Alta Vigilânci"))};
     else if (CheckBox4)
-        r = {n("WHERE Produtos.CONTROLADO = 'S'"), n("Controle de Controlados")};
+        r = {QStringLiteral("WHERE Produtos.CONTROLADO = 'S'"), QStringLiteral("Controle de Controlados")};
     else {
         // the code reaches the query's text: only a whole number passes
         const std::optional<int> produto = inteiro(w_Codigo);
         if (!produto) {
             Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
-            emit focoPedido(n("w_Codigo"));
+            emit focoPedido(QStringLiteral("w_Codigo"));
             return std::nullopt;
         }
-        r = {n("WHERE Produtos.CONTROLADO = 'S' AND Produtos.NUMERO = ") + QString::number(*produto),
-             n("Controle de Controlados")};
+        r = {QStringLiteral("WHERE Produtos.CONTROLADO = 'S' AND Produtos.NUMERO = ") + QString::number(*produto),
+             QStringLiteral("Controle de Controlados")};
     }
     if (!CheckBox3) {
         QString lista;
         for (const QString &t : TiposMC)
             if (Tipos[t])
-                lista += n("(Produtos.TIPOMC='") + t + n("') OR ");
+                lista += QStringLiteral("(Produtos.TIPOMC='") + t + QStringLiteral("') OR ");
         // no list ticked would leave an empty condition that the database refuses
         if (lista.isEmpty()) {
             Prompter::current().information(QStringLiteral("Selecione ao menos um Tipo de Produto."));
-            emit focoPedido(n("CheckBox3"));
+            emit focoPedido(QStringLiteral("CheckBox3"));
             return std::nullopt;
         }
         lista.chop(4);
-        r.filtro += n(" AND (") + lista + u')';
+        r.filtro += QStringLiteral(" AND (") + lista + u')';
     }
     return r;
 }
@@ -169,11 +167,11 @@ Report *TFiltroLivro::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     QString nomeCusto;
     if (custo > 0) {
         Query q(rel.Produtos.transaction());
-        q.setSql(n("SELECT A_NOME FROM CCUSTO where CCUSTO=:CCUSTO"));
-        q.setParam(n("CCUSTO"), custo);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM CCUSTO where CCUSTO=:CCUSTO"));
+        q.setParam(QStringLiteral("CCUSTO"), custo);
         q.open();
         if (!q.eof())
-            nomeCusto = q.value(n("A_NOME")).toString().trimmed();
+            nomeCusto = q.value(QStringLiteral("A_NOME")).toString().trimmed();
     }
     const std::optional<Registro> registro = EscolheRegistro(nomeCusto);
     if (!registro)
@@ -181,8 +179,8 @@ Report *TFiltroLivro::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
 
     rel.w_DataInicial = DataCurta(w_Data1);
     rel.w_DataFinal = DataCurta(w_Data2);
-    rel.x_PulaPagina = marcada(n("CheckBox2"));
-    rel.x_SemMovimento = marcada(n("CheckBox5"));
+    rel.x_PulaPagina = marcada(QStringLiteral("CheckBox2"));
+    rel.x_SemMovimento = marcada(QStringLiteral("CheckBox5"));
     rel.w_Titulo = registro->titulo;
     rel.Produtos.close();
     rel.Produtos.selectSql() = TLivroControlados::LinhasProdutos;

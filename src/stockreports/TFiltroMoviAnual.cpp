@@ -8,12 +8,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/Dataset.h"
 
-namespace {
-
-QString n(const char *t) { return QString::fromUtf8(t); }
-
-} // namespace
-
 TFiltroMoviAnual::TFiltroMoviAnual(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
 {
@@ -37,7 +31,7 @@ QStringList TFiltroMoviAnual::Anos(const QDate &hoje)
 
 void TFiltroMoviAnual::configura()
 {
-    Caption = n("Relatório...");
+    Caption = QStringLiteral("Relatório...");
     Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
         return VerificaAcesso(programa, h, v, s, tipo);
     };
@@ -46,13 +40,13 @@ void TFiltroMoviAnual::configura()
     w_DatasEditVisiveis = false;
     GrupoVisivel = true;
     FaixaFiltro &classes = adicionaFaixa(FaixaFiltro::Tipo::Classe);
-    classes.Legenda = n(" Classe de Produtos ");
-    adicionaCaixa(n("w_Datas"), CaixaPadronizados, n("Padronizados"), true);
-    adicionaCaixa(n("w_Datas"), CaixaSaldo, n("Saldo Maior que Zero"), false);
+    classes.Legenda = QStringLiteral(" Classe de Produtos ");
+    adicionaCaixa(QStringLiteral("w_Datas"), CaixaPadronizados, QStringLiteral("Padronizados"), true);
+    adicionaCaixa(QStringLiteral("w_Datas"), CaixaSaldo, QStringLiteral("Saldo Maior que Zero"), false);
     // the product code the shared product dataset stands on
     Dataset &produtos = dados().Produtos();
     if (produtos.active() && !produtos.isEmpty())
-        w_Codigo = produtos.fieldByName(n("NUMERO")).asString();
+        w_Codigo = produtos.fieldByName("NUMERO").asString();
 }
 
 void TFiltroMoviAnual::w_IntervaloChange(int indice)
@@ -82,8 +76,8 @@ void TFiltroMoviAnual::TodosProdutosClick(bool marcado)
 void TFiltroMoviAnual::FormShow()
 {
     if (Acesso)
-        Acesso(n("Movimentação Anual"), 2, 2, -1, n("T"));
-    GrupoProdutoCaption = n("Produtos");
+        Acesso(QStringLiteral("Movimentação Anual"), 2, 2, -1, QStringLiteral("T"));
+    GrupoProdutoCaption = QStringLiteral("Produtos");
     // the product list shows every product, whatever an earlier code left in its query
     Dataset &produtos = dados().Produtos();
     QStringList &sql = produtos.selectSql();
@@ -110,7 +104,7 @@ Report *TFiltroMoviAnual::PreparaRelatorio(int, OpcoesSaida &)
 {
     if (Ano.isEmpty() || !w_IntervaloItens.contains(Ano)) {
         Prompter::current().information(MensagemAno);
-        emit focoPedido(n("w_Intervalo"));
+        emit focoPedido(QStringLiteral("w_Intervalo"));
         return nullptr;
     }
     if (!ValidaProduto())
@@ -121,8 +115,8 @@ Report *TFiltroMoviAnual::PreparaRelatorio(int, OpcoesSaida &)
         bool ok = false;
         produto = w_Codigo.trimmed().toInt(&ok);
         if (!ok) {
-            emit focoPedido(n("w_Codigo"));
-            Prompter::current().warning(n("'%1' não é um código de produto válido").arg(w_Codigo.trimmed()));
+            emit focoPedido(QStringLiteral("w_Codigo"));
+            Prompter::current().warning(QStringLiteral("'%1' não é um código de produto válido").arg(w_Codigo.trimmed()));
             return nullptr;
         }
     }
@@ -132,34 +126,34 @@ Report *TFiltroMoviAnual::PreparaRelatorio(int, OpcoesSaida &)
 
     TRelMovAnual &rel = Relatorio();
     rel.Stok = dados().w_NumFarmacia;
-    QStringList sql{n("SELECT c.nome as classe, p.a_nome as nomeproduto, p.numero, m.nome as embalagem, prodstok.saldo"),
-                    n("FROM produtos p"),
-                    n("INNER JOIN classes c ON (c.classe=p.tipo)"),
-                    n("INNER JOIN medidas m ON (m.unidade=p.cod_embalagem)"),
-                    n("INNER JOIN prodstok ON (prodstok.produto=p.numero)"),
-                    n("where P.ATIVO<>'N' and prodstok.Stok=:STOK")};
-    QVariantMap valores{{n("STOK"), rel.Stok}};
+    QStringList sql{QStringLiteral("SELECT c.nome as classe, p.a_nome as nomeproduto, p.numero, m.nome as embalagem, prodstok.saldo"),
+                    QStringLiteral("FROM produtos p"),
+                    QStringLiteral("INNER JOIN classes c ON (c.classe=p.tipo)"),
+                    QStringLiteral("INNER JOIN medidas m ON (m.unidade=p.cod_embalagem)"),
+                    QStringLiteral("INNER JOIN prodstok ON (prodstok.produto=p.numero)"),
+                    QStringLiteral("where P.ATIVO<>'N' and prodstok.Stok=:STOK")};
+    QVariantMap valores{{QStringLiteral("STOK"), rel.Stok}};
     if (!CheckBox4) {
-        sql << n("and p.numero =:NUMERO");
-        valores.insert(n("NUMERO"), produto);
+        sql << QStringLiteral("and p.numero =:NUMERO");
+        valores.insert(QStringLiteral("NUMERO"), produto);
     }
     const CaixaFiltro *padrao = caixa(CaixaPadronizados);
     if (padrao && padrao->marcado)
-        sql << n("and p.padrao = 'S'");
+        sql << QStringLiteral("and p.padrao = 'S'");
     const CaixaFiltro *saldo = caixa(CaixaSaldo);
     if (saldo && saldo->marcado)
-        sql << n("and p.saldo > 0 ");
+        sql << QStringLiteral("and p.saldo > 0 ");
     if (porClasse) {
-        sql << n("and c.classe between :CLASSE1 and :CLASSE2");
-        valores.insert(n("CLASSE1"), classe1);
-        valores.insert(n("CLASSE2"), classe2);
+        sql << QStringLiteral("and c.classe between :CLASSE1 and :CLASSE2");
+        valores.insert(QStringLiteral("CLASSE1"), classe1);
+        valores.insert(QStringLiteral("CLASSE2"), classe2);
     }
-    sql << n("group by 1,2,3,4,5") << n("order by 1,2");
+    sql << QStringLiteral("group by 1,2,3,4,5") << QStringLiteral("order by 1,2");
     rel.Prod = sql;
     rel.ParametrosProd = valores;
-    rel.data1 = n("01/01/") + Ano;
-    rel.data2 = n("31/12/") + Ano;
-    rel.w_Ano = n("Movimento ") + Ano;
-    rel.title = n("Movimentação Anual de Produtos");
+    rel.data1 = QStringLiteral("01/01/") + Ano;
+    rel.data2 = QStringLiteral("31/12/") + Ano;
+    rel.w_Ano = QStringLiteral("Movimento ") + Ano;
+    rel.title = QStringLiteral("Movimentação Anual de Produtos");
     return &rel;
 }

@@ -9,15 +9,13 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 // The idle days each choice asks for; 0 lists every product.
 constexpr int DiasDaEscolha[] = {30, 60, 90, 180, 365, TRelProdSemMovimentarProcedure::NuncaMovimentado, 0};
 
 } // namespace
 
-const QStringList TFiltroProdSemMov::ItensTempo{n("30 Dias"), n("60 Dias"),  n("90 Dias"), n("6 meses"),
-                                                n("1 ano"),   n("Sem Mov."), n("Todos")};
+const QStringList TFiltroProdSemMov::ItensTempo{QStringLiteral("30 Dias"), QStringLiteral("60 Dias"),  QStringLiteral("90 Dias"), QStringLiteral("6 meses"),
+                                                QStringLiteral("1 ano"),   QStringLiteral("Sem Mov."), QStringLiteral("Todos")};
 
 TFiltroProdSemMov::TFiltroProdSemMov(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
@@ -38,9 +36,9 @@ void TFiltroProdSemMov::FormCreate()
     const QDate tresMeses = Hoje().addMonths(-3);
     w_Data1 = QDate(tresMeses.year(), tresMeses.month(), 1);
     w_Data2 = Hoje().addDays(30);
-    w_DatasCaption = n("Periodo para Analise");
+    w_DatasCaption = QStringLiteral("Periodo para Analise");
     GrupoUnidadeEstoqueVisivel = true;
-    w_TodosEstoquesCaption = n("Todos");
+    w_TodosEstoquesCaption = QStringLiteral("Todos");
     adicionaFaixa(FaixaFiltro::Tipo::Classe).semTodos();
     Relatorio = [this]() -> TRelProdSemMovimentarProcedure & {
         if (!m_relatorio)
@@ -66,11 +64,11 @@ Report *TFiltroProdSemMov::PreparaRelatorio(int Tag, OpcoesSaida &)
     TRelProdSemMovimentarProcedure &rel = Relatorio();
     rel.Produtos.close();
     rel.Produtos.selectSql()[1] = LinhaTempo(rgTempoSemMov);
-    rel.Produtos.setParam(n("STOK"), estoque);
-    rel.Produtos.setParam(n("INICIO"), DataCurta(w_Data1));
-    rel.Produtos.setParam(n("FINAL"), DataCurta(w_Data2));
-    rel.Produtos.setParam(n("TIPO1"), tipo1);
-    rel.Produtos.setParam(n("TIPO2"), tipo2);
+    rel.Produtos.setParam(QStringLiteral("STOK"), estoque);
+    rel.Produtos.setParam(QStringLiteral("INICIO"), DataCurta(w_Data1));
+    rel.Produtos.setParam(QStringLiteral("FINAL"), DataCurta(w_Data2));
+    rel.Produtos.setParam(QStringLiteral("TIPO1"), tipo1);
+    rel.Produtos.setParam(QStringLiteral("TIPO2"), tipo2);
     rel.w_titulo2 = TRelProdSemMovimentarProcedure::TituloEstoque(estoque);
     rel.x_Classe1 = QString::number(tipo1);
     rel.x_Classe2 = QString::number(tipo2);

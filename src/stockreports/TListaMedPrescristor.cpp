@@ -3,52 +3,43 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 
-namespace {
-
-QString n(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
-} // namespace
-
 const QStringList TListaMedPrescristor::Query1{
-    n("SELECT M.A_NOME AS PROFISSIONAL, N2.MEDICAMENT, N2.POSOLOGIA, SUM(N2.QUANTIDADE) AS QUANTIDADE"),
-    n("FROM NOTAMED2 N2"),
-    n("INNER JOIN NOTAMED N ON (N.A_NOTAMED=N2.A_NOTAMED)"),
-    n("INNER JOIN MEDICOS M ON (M.A_MEDICOS=N.A_MEDICOS)"),
+    QStringLiteral("SELECT M.A_NOME AS PROFISSIONAL, N2.MEDICAMENT, N2.POSOLOGIA, SUM(N2.QUANTIDADE) AS QUANTIDADE"),
+    QStringLiteral("FROM NOTAMED2 N2"),
+    QStringLiteral("INNER JOIN NOTAMED N ON (N.A_NOTAMED=N2.A_NOTAMED)"),
+    QStringLiteral("INNER JOIN MEDICOS M ON (M.A_MEDICOS=N.A_MEDICOS)"),
     QString(),
-    n("GROUP BY M.A_NOME, N2.MEDICAMENT, N2.POSOLOGIA"),
-    n("ORDER BY 1, 2, 3"),
+    QStringLiteral("GROUP BY M.A_NOME, N2.MEDICAMENT, N2.POSOLOGIA"),
+    QStringLiteral("ORDER BY 1, 2, 3"),
 };
 
 TListaMedPrescristor::TListaMedPrescristor(Transaction &tr, TDados *dados)
-    : m_tr(tr), m_linhas({n("PROFISSIONAL"), n("MEDICAMENT"), n("POSOLOGIA"), n("QUANTIDADE")}), m_mobilia(*this, dados)
+    : m_tr(tr), m_linhas({QStringLiteral("PROFISSIONAL"), QStringLiteral("MEDICAMENT"), QStringLiteral("POSOLOGIA"), QStringLiteral("QUANTIDADE")}), m_mobilia(*this, dados)
 {
     page.paper = PaperSize::A4;
     page.orientation = PageOrientation::Portrait;
     const double largura = page.contentRect().width();
 
-    m_mobilia.Titulo(n("Medicações Prescritas"));
+    m_mobilia.Titulo(QStringLiteral("Medicações Prescritas"));
 
     ReportBand &cab = columnHeader(5.5);
     m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(n("Produto"), {0, 0.7, 110, 4}).bold();
-    cab.label(n("Posologia"), {112, 0.7, 50, 4}).bold();
-    cab.label(n("Quant."), {163, 0.7, largura - 163, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Produto"), {0, 0.7, 110, 4}).bold();
+    cab.label(QStringLiteral("Posologia"), {112, 0.7, 50, 4}).bold();
+    cab.label(QStringLiteral("Quant."), {163, 0.7, largura - 163, 4}).bold().alignRight();
 
     DataBand &dados_ = detail(&m_linhas, 4.5);
-    ReportGroup &profissional = dados_.addGroup(n("PROFISSIONAL"), 6);
-    profissional.name = n("GrupoProfissional");
-    profissional.header().field(n("PROFISSIONAL"), {0, 1, largura, 4.5}).bold().named(n("w_Profissional"));
+    ReportGroup &profissional = dados_.addGroup(QStringLiteral("PROFISSIONAL"), 6);
+    profissional.name = QStringLiteral("GrupoProfissional");
+    profissional.header().field(QStringLiteral("PROFISSIONAL"), {0, 1, largura, 4.5}).bold().named(QStringLiteral("w_Profissional"));
 
     ReportBand &linha = dados_.band();
-    linha.name = n("Detalhe");
-    linha.field(n("MEDICAMENT"), {0, 0.3, 110, 4});
-    linha.field(n("POSOLOGIA"), {112, 0.3, 50, 4});
-    linha.field(n("QUANTIDADE"), {163, 0.3, largura - 163, 4}).format(n("#,##0")).alignRight();
+    linha.name = QStringLiteral("Detalhe");
+    linha.field(QStringLiteral("MEDICAMENT"), {0, 0.3, 110, 4});
+    linha.field(QStringLiteral("POSOLOGIA"), {112, 0.3, 50, 4});
+    linha.field(QStringLiteral("QUANTIDADE"), {163, 0.3, largura - 163, 4}).format(QStringLiteral("#,##0")).alignRight();
 
-    m_mobilia.Rodape(n("ListaMedPrescristor"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    m_mobilia.Rodape(QStringLiteral("ListaMedPrescristor"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) { leLinhas(); };
     afterPrint = [this](Report &) { m_linhas.clear(); };
@@ -56,7 +47,7 @@ TListaMedPrescristor::TListaMedPrescristor(Transaction &tr, TDados *dados)
 
 void TListaMedPrescristor::Periodo(const QDate &inicio, const QDate &fim)
 {
-    m_mobilia.TituloPeriodo(n("Medicações Prescritas"), inicio, fim);
+    m_mobilia.TituloPeriodo(QStringLiteral("Medicações Prescritas"), inicio, fim);
     title = MobiliaRelatorio::TituloPadrao;
 }
 

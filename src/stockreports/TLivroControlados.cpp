@@ -10,13 +10,11 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 const QColor Verde = QColor::fromRgb(0xCE, 0xFE, 0xCE); // 13565902 as the designed BGR value
 
-QDate dataDoRotulo(const QString &texto) { return QDate::fromString(texto.trimmed(), n("dd/MM/yyyy")); }
+QDate dataDoRotulo(const QString &texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-QString literal(const QDate &d) { return d.toString(n("MM/dd/yyyy")); }
+QString literal(const QDate &d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
 enum Coluna { PRODUTO, A_NOME, TIPOMC, SALDOANT, DATA, NOME, DOCUMENTO, ENTRADAS, SAIDAS, PERDAS, SALDO, OBSERVACAO,
               COR, TOTENT, TOTSAI, TOTPER, NColunas };
@@ -26,49 +24,49 @@ const char *const NomesColunas[] = {"PRODUTO", "A_NOME", "TIPOMC", "SALDOANT", "
 } // namespace
 
 const QStringList TLivroControlados::LinhasProdutos = {
-    n("SELECT Produtos.NUMERO, Produtos.A_NOME, Produtos.PSALDOANT, Produtos.TIPOMC"),
-    n("FROM PRODUTOS Produtos"),
-    n("WHERE Produtos.CONTROLADO = 'S'"),
-    n("ORDER BY Produtos.TIPOMC, Produtos.A_NOME"),
+    QStringLiteral("SELECT Produtos.NUMERO, Produtos.A_NOME, Produtos.PSALDOANT, Produtos.TIPOMC"),
+    QStringLiteral("FROM PRODUTOS Produtos"),
+    QStringLiteral("WHERE Produtos.CONTROLADO = 'S'"),
+    QStringLiteral("ORDER BY Produtos.TIPOMC, Produtos.A_NOME"),
 };
 
 // UNION ALL: two equal lines of one document are two movements, not one. Each select also
 // brings what the row prints about its document (supplier and invoice, exit type, attendance,
 // cost centre and note), so the book reads no document once per line.
 const QStringList TLivroControlados::LinhasMovimentos = {
-    n("SELECT Entra1.DATA, COALESCE(Entra2.QUANTIDADE, 0) AS QUANTIDADE, Entra2.FATOR, CAST('E' AS CHAR(1)) AS TIPO, "
+    QStringLiteral("SELECT Entra1.DATA, COALESCE(Entra2.QUANTIDADE, 0) AS QUANTIDADE, Entra2.FATOR, CAST('E' AS CHAR(1)) AS TIPO, "
       "CAST('X' AS CHAR(1)) AS TIPOM, Entra1.NUMERO AS NUMEROX, Entra2.LOTE, Entra2.VALIDADE, Entra1.NUMERONF, "
       "Entra1.TIPOENTRADA, CAST(Cadastro.NOME AS VARCHAR(60)) AS FONTE, CAST(NULL AS CHAR(1)) AS TIPOSAIDA, "
       "CAST(NULL AS BLOB SUB_TYPE TEXT) AS OBSERVACAO, CAST(NULL AS INTEGER) AS CODIGOINT, 0 AS CABECALHO"),
-    n("FROM ENTRA2 Entra2"),
-    n("INNER JOIN ENTRA1 Entra1 ON (Entra1.NUMERO = Entra2.ENTRADA) "
+    QStringLiteral("FROM ENTRA2 Entra2"),
+    QStringLiteral("INNER JOIN ENTRA1 Entra1 ON (Entra1.NUMERO = Entra2.ENTRADA) "
       "LEFT JOIN CADASTRO Cadastro ON (Cadastro.FORNECEDOR = Entra1.CLIFOR)"),
-    n("WHERE 0 = 0"),
-    n("UNION ALL"),
-    n("SELECT Saida2.DATA, COALESCE(Saida2.QUANTIDADE, 0), Saida2.FATOR, 'S', 'X', Saida2.CODSAIDA, Saida2.LOTE, "
+    QStringLiteral("WHERE 0 = 0"),
+    QStringLiteral("UNION ALL"),
+    QStringLiteral("SELECT Saida2.DATA, COALESCE(Saida2.QUANTIDADE, 0), Saida2.FATOR, 'S', 'X', Saida2.CODSAIDA, Saida2.LOTE, "
       "Saida2.VALIDADE, NULL, NULL, C.A_NOME, S1.TIPOSAIDA, S1.OBSERVACAO, S1.CODIGOINT, "
       "IIF(S1.CODSAIDA IS NULL, 0, IIF(C.CCUSTO IS NULL, 1, 2))"),
-    n("FROM SAIDA2 Saida2 LEFT JOIN SAIDA1 S1 ON (S1.CODSAIDA = Saida2.CODSAIDA) "
+    QStringLiteral("FROM SAIDA2 Saida2 LEFT JOIN SAIDA1 S1 ON (S1.CODSAIDA = Saida2.CODSAIDA) "
       "LEFT JOIN CCUSTO C ON (C.CCUSTO = S1.CCUSTO)"),
-    n("WHERE 0 = 0"),
-    n("UNION ALL"),
-    n("SELECT Dev1.DATA, COALESCE(Dev2.QUANTIDADE, 0), Dev2.FATOR, 'D', Dev1.TIPODEV, Dev1.NUMERO, Dev2.LOTE, "
+    QStringLiteral("WHERE 0 = 0"),
+    QStringLiteral("UNION ALL"),
+    QStringLiteral("SELECT Dev1.DATA, COALESCE(Dev2.QUANTIDADE, 0), Dev2.FATOR, 'D', Dev1.TIPODEV, Dev1.NUMERO, Dev2.LOTE, "
       "Dev2.VALIDADE, NULL, NULL, NULL, NULL, NULL, NULL, 0"),
-    n("FROM DEV2 Dev2"),
-    n("INNER JOIN DEV1 Dev1 ON (Dev1.NUMERO = Dev2.CODDEV)"),
-    n("WHERE 0 = 0"),
-    n("ORDER BY 1"),
+    QStringLiteral("FROM DEV2 Dev2"),
+    QStringLiteral("INNER JOIN DEV1 Dev1 ON (Dev1.NUMERO = Dev2.CODDEV)"),
+    QStringLiteral("WHERE 0 = 0"),
+    QStringLiteral("ORDER BY 1"),
 };
 
 TLivroControlados::TLivroControlados(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
     : Produtos(TransZelva), m_fatura(TransFatura), m_mobilia(*this, dados)
 {
-    Produtos.setObjectName(n("Produtos"));
+    Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.selectSql() = LinhasProdutos;
     CCMU_AGORA = LinhasMovimentos;
     for (const char *c : NomesColunas)
-        m_linhas.addColumn(n(c));
+        m_linhas.addColumn(QString::fromLatin1(c));
     monta();
     beforePrint = [this](Report &) { calcula(); };
     afterPrint = [this](Report &) { Produtos.close(); };
@@ -78,9 +76,9 @@ QString TLivroControlados::SufixoLote(const QString &lote, const QDate &validade
 {
     QString s;
     if (!lote.trimmed().isEmpty())
-        s = n(", Lt: ") + lote.trimmed();
+        s = QStringLiteral(", Lt: ") + lote.trimmed();
     if (validade.isValid())
-        s += n(", Valido:") + validade.toString(n("dd/MM/yy"));
+        s += QStringLiteral(", Valido:") + validade.toString(QStringLiteral("dd/MM/yy"));
     return s;
 }
 
@@ -90,35 +88,35 @@ QStringList TLivroControlados::LinhasFiltro(const QDate &inicio, const QDate &fi
     // Each select reaches the cost centre of its own document: the exit line carries its
     // header's, entries and returns keep it on the header.
     const auto custo = [centroCusto](const char *tabela) {
-        return centroCusto > 0 ? n(" AND %1.CCUSTO=%2").arg(n(tabela)).arg(centroCusto) : QString();
+        return centroCusto > 0 ? QStringLiteral(" AND %1.CCUSTO=%2").arg(QString::fromLatin1(tabela)).arg(centroCusto) : QString();
     };
     // The period's last day counts whole: documents carry their time of day.
-    const QString periodo = n(" >= '") + literal(inicio) + n("' AND %1.DATA <= '") + literal(fim) + n(" 23:59:59' ");
+    const QString periodo = QStringLiteral(" >= '") + literal(inicio) + QStringLiteral("' AND %1.DATA <= '") + literal(fim) + QStringLiteral(" 23:59:59' ");
     const int stok = estoque.trimmed().toInt();
     if (stok != 0) {
         const QString s = QString::number(stok);
-        return {n("WHERE entra2.MOVSTOK = '") + s + n("' and entra2.numero = :NUMERO AND  Entra1.DATA") +
-                    periodo.arg(n("Entra1")) + custo("Entra1"),
-                n("WHERE saida2.MOVSTOK = '") + s + n("' and saida2.codigomm = :NUMERO AND Saida2.DATA") +
-                    periodo.arg(n("Saida2")) + custo("Saida2"),
-                n("WHERE dev2.MOVSTOK = '") + s + n("' and dev2.numero = :NUMERO AND Dev1.DATA") +
-                    periodo.arg(n("Dev1")) + custo("Dev1")};
+        return {QStringLiteral("WHERE entra2.MOVSTOK = '") + s + QStringLiteral("' and entra2.numero = :NUMERO AND  Entra1.DATA") +
+                    periodo.arg(QStringLiteral("Entra1")) + custo("Entra1"),
+                QStringLiteral("WHERE saida2.MOVSTOK = '") + s + QStringLiteral("' and saida2.codigomm = :NUMERO AND Saida2.DATA") +
+                    periodo.arg(QStringLiteral("Saida2")) + custo("Saida2"),
+                QStringLiteral("WHERE dev2.MOVSTOK = '") + s + QStringLiteral("' and dev2.numero = :NUMERO AND Dev1.DATA") +
+                    periodo.arg(QStringLiteral("Dev1")) + custo("Dev1")};
     }
-    return {n("WHERE (entra2.numero = :NUMERO) AND Entra1.DATA") + periodo.arg(n("Entra1")) + custo("Entra1"),
-            n("WHERE (saida2.codigomm = :NUMERO) AND Saida2.DATA") + periodo.arg(n("Saida2")) + custo("Saida2"),
-            n("WHERE (dev2.numero = :NUMERO) AND Dev1.DATA") + periodo.arg(n("Dev1")) + custo("Dev1")};
+    return {QStringLiteral("WHERE (entra2.numero = :NUMERO) AND Entra1.DATA") + periodo.arg(QStringLiteral("Entra1")) + custo("Entra1"),
+            QStringLiteral("WHERE (saida2.codigomm = :NUMERO) AND Saida2.DATA") + periodo.arg(QStringLiteral("Saida2")) + custo("Saida2"),
+            QStringLiteral("WHERE (dev2.numero = :NUMERO) AND Dev1.DATA") + periodo.arg(QStringLiteral("Dev1")) + custo("Dev1")};
 }
 
 Decimal TLivroControlados::saldoAnterior(int produto, const QDate &inicio, const QDate &fim)
 {
     Query q(Produtos.transaction());
-    q.setSql(n("SELECT SALDOANTERIOR from INVENTARIO( :DATA1, :DATA2, :ESTOQUE, :CONSULTA )"));
-    q.setParam(n("DATA1"), inicio.toString(n("dd/MM/yyyy")));
-    q.setParam(n("DATA2"), fim.toString(n("dd/MM/yyyy")));
-    q.setParam(n("ESTOQUE"), x_Estoque.trimmed().toInt());
-    q.setParam(n("CONSULTA"), n("WHERE NUMERO=") + QString::number(produto));
+    q.setSql(QStringLiteral("SELECT SALDOANTERIOR from INVENTARIO( :DATA1, :DATA2, :ESTOQUE, :CONSULTA )"));
+    q.setParam(QStringLiteral("DATA1"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("DATA2"), fim.toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("ESTOQUE"), x_Estoque.trimmed().toInt());
+    q.setParam(QStringLiteral("CONSULTA"), QStringLiteral("WHERE NUMERO=") + QString::number(produto));
     q.open();
-    return q.eof() ? Decimal() : Convert::toDecimal(q.value(n("SALDOANTERIOR")));
+    return q.eof() ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("SALDOANTERIOR")));
 }
 
 QString TLivroControlados::nomePaciente(int atendimento)
@@ -128,11 +126,11 @@ QString TLivroControlados::nomePaciente(int atendimento)
         return achado.value();
     ++m_consultasPaciente;
     Query q(m_fatura);
-    q.setSql(n("SELECT PACIENTE.A_NOME FROM CPS1 INNER JOIN PACIENTE ON ( PACIENTE.CODIGOPAC = CPS1.CODIGOPAC ) "
+    q.setSql(QStringLiteral("SELECT PACIENTE.A_NOME FROM CPS1 INNER JOIN PACIENTE ON ( PACIENTE.CODIGOPAC = CPS1.CODIGOPAC ) "
                "WHERE CPS1.CODIGOCPS = :CODIGOCPS"));
-    q.setParam(n("CODIGOCPS"), atendimento);
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
     q.open();
-    const QString nome = q.eof() ? QString() : q.value(n("A_NOME")).toString().trimmed();
+    const QString nome = q.eof() ? QString() : q.value(QStringLiteral("A_NOME")).toString().trimmed();
     m_pacientes.insert(atendimento, q.eof() ? QString() : nome);
     return nome;
 }
@@ -147,13 +145,13 @@ void TLivroControlados::calcula()
     CCMU_AGORA[3] = filtros[0];
     CCMU_AGORA[7] = filtros[1];
     CCMU_AGORA[12] = filtros[2];
-    if (ReportElement *e = element(n("w_Titulo")))
+    if (ReportElement *e = element(QStringLiteral("w_Titulo")))
         e->text = w_Titulo;
-    if (ReportElement *e = element(n("w_DataInicial")))
+    if (ReportElement *e = element(QStringLiteral("w_DataInicial")))
         e->text = w_DataInicial;
-    if (ReportElement *e = element(n("w_DataFinal")))
+    if (ReportElement *e = element(QStringLiteral("w_DataFinal")))
         e->text = w_DataFinal;
-    if (ReportElement *e = element(n("Numero")))
+    if (ReportElement *e = element(QStringLiteral("Numero")))
         e->text = QString::number(NumeroEstoque);
     detail().groups().front()->forceNewPage = x_PulaPagina;
 
@@ -164,10 +162,10 @@ void TLivroControlados::calcula()
     Produtos.close();
     Produtos.open();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int produto = Produtos.fieldByName(n("NUMERO")).value().toInt();
+        const int produto = Produtos.fieldByName("NUMERO").value().toInt();
         std::vector<QVariantList> linhas;
         movimentos.close();
-        movimentos.setParam(n("NUMERO"), produto);
+        movimentos.setParam(QStringLiteral("NUMERO"), produto);
         movimentos.open();
         const bool comMovimento = !movimentos.eof();
         if (!comMovimento && !x_SemMovimento)
@@ -179,8 +177,8 @@ void TLivroControlados::calcula()
                                Decimal quantidade, const QVariant &observacao) {
             QVariantList l(NColunas);
             l[PRODUTO] = produto;
-            l[A_NOME] = Produtos.fieldByName(n("A_NOME")).value().toString().trimmed();
-            l[TIPOMC] = Produtos.fieldByName(n("TIPOMC")).value();
+            l[A_NOME] = Produtos.fieldByName("A_NOME").value().toString().trimmed();
+            l[TIPOMC] = Produtos.fieldByName("TIPOMC").value();
             l[SALDOANT] = QVariant::fromValue(anterior);
             l[DATA] = data;
             l[NOME] = nome;
@@ -196,13 +194,13 @@ void TLivroControlados::calcula()
         if (!comMovimento)
             linha(QVariant(), QString(), QVariant(), -1, Decimal(), QVariant());
         for (; !movimentos.eof(); movimentos.next()) {
-            const int fatorLido = movimentos.value(n("FATOR")).toInt();
+            const int fatorLido = movimentos.value(QStringLiteral("FATOR")).toInt();
             const Decimal quantidade =
-                Convert::toDecimal(movimentos.value(n("QUANTIDADE"))) * Decimal(fatorLido == 0 ? 1 : fatorLido);
-            const QString tipo = movimentos.value(n("TIPO")).toString().trimmed();
-            const QVariant numerox = movimentos.value(n("NUMEROX"));
-            xLoteValidade = SufixoLote(movimentos.value(n("LOTE")).toString(),
-                                       movimentos.value(n("VALIDADE")).toDateTime().date());
+                Convert::toDecimal(movimentos.value(QStringLiteral("QUANTIDADE"))) * Decimal(fatorLido == 0 ? 1 : fatorLido);
+            const QString tipo = movimentos.value(QStringLiteral("TIPO")).toString().trimmed();
+            const QVariant numerox = movimentos.value(QStringLiteral("NUMEROX"));
+            xLoteValidade = SufixoLote(movimentos.value(QStringLiteral("LOTE")).toString(),
+                                       movimentos.value(QStringLiteral("VALIDADE")).toDateTime().date());
             QString nome;
             QVariant documento, observacao;
             int coluna = -1;
@@ -210,14 +208,14 @@ void TLivroControlados::calcula()
                 entradas += quantidade;
                 saldo += quantidade;
                 coluna = ENTRADAS;
-                documento = movimentos.value(n("TIPOENTRADA")).toString().trimmed() == u"3" ? numerox
-                                                                                           : movimentos.value(n("NUMERONF"));
-                nome = movimentos.value(n("FONTE")).toString().trimmed() + xLoteValidade;
+                documento = movimentos.value(QStringLiteral("TIPOENTRADA")).toString().trimmed() == u"3" ? numerox
+                                                                                           : movimentos.value(QStringLiteral("NUMERONF"));
+                nome = movimentos.value(QStringLiteral("FONTE")).toString().trimmed() + xLoteValidade;
             } else if (tipo == u"D") {
                 entradas += quantidade;
                 saldo += quantidade;
                 coluna = ENTRADAS;
-                nome = (movimentos.value(n("TIPOM")).toString().trimmed() == u"9" ? QStringLiteral("INVENTÁRIO")
+                nome = (movimentos.value(QStringLiteral("TIPOM")).toString().trimmed() == u"9" ? QStringLiteral("INVENTÁRIO")
                                                                                    : QStringLiteral("DEVOLUÇÃO")) +
                        xLoteValidade;
                 documento = numerox;
@@ -225,18 +223,18 @@ void TLivroControlados::calcula()
                 saldo -= quantidade;
                 coluna = SAIDAS;
                 // 0: no header; 1: a header whose cost centre is gone; 2: header and cost centre
-                const int cabecalho = movimentos.value(n("CABECALHO")).toInt();
-                const QVariant atendimento = movimentos.value(n("CODIGOINT"));
+                const int cabecalho = movimentos.value(QStringLiteral("CABECALHO")).toInt();
+                const QVariant atendimento = movimentos.value(QStringLiteral("CODIGOINT"));
                 QString tipoSaida;
                 if (cabecalho == 2) {
-                    tipoSaida = movimentos.value(n("TIPOSAIDA")).toString().trimmed();
+                    tipoSaida = movimentos.value(QStringLiteral("TIPOSAIDA")).toString().trimmed();
                     if (tipoSaida == u"4") {
-                        nome = n("TRANSFERENCIA") + xLoteValidade;
+                        nome = QStringLiteral("TRANSFERENCIA") + xLoteValidade;
                         documento = numerox;
                     }
                     if (!atendimento.isNull() && atendimento.toLongLong() == 0)
-                        nome = movimentos.value(n("FONTE")).toString().trimmed() + xLoteValidade;
-                    observacao = movimentos.value(n("OBSERVACAO"));
+                        nome = movimentos.value(QStringLiteral("FONTE")).toString().trimmed() + xLoteValidade;
+                    observacao = movimentos.value(QStringLiteral("OBSERVACAO"));
                 }
                 if (cabecalho >= 1 && !atendimento.isNull()) {
                     documento = numerox;
@@ -251,7 +249,7 @@ void TLivroControlados::calcula()
                     saidas += quantidade;
                 }
             }
-            linha(movimentos.value(n("DATA")), nome, documento, coluna, quantidade, observacao);
+            linha(movimentos.value(QStringLiteral("DATA")), nome, documento, coluna, quantidade, observacao);
         }
         for (QVariantList &l : linhas) {
             l[TOTENT] = QVariant::fromValue(entradas);
@@ -267,66 +265,66 @@ void TLivroControlados::calcula()
 void TLivroControlados::monta()
 {
     page.orientation = PageOrientation::Landscape;
-    title = n("Livro de Controlados");
+    title = QStringLiteral("Livro de Controlados");
     font.pointSize = 7;
     const double L = 277;
 
     ReportBand &cab = pageHeader(30);
     const double topo = m_mobilia.BlocoEmpresa(cab, QString());
     cab.height = topo + 6;
-    cab.label(n("Data:"), {0, topo, 10, 4}).bold();
-    cab.label(n("de"), {10, topo, 5, 4});
-    cab.label(QString(), {15, topo, 18, 4}).named(n("w_DataInicial"));
+    cab.label(QStringLiteral("Data:"), {0, topo, 10, 4}).bold();
+    cab.label(QStringLiteral("de"), {10, topo, 5, 4});
+    cab.label(QString(), {15, topo, 18, 4}).named(QStringLiteral("w_DataInicial"));
     cab.label(QStringLiteral("até"), {33, topo, 6, 4});
-    cab.label(QString(), {39, topo, 18, 4}).named(n("w_DataFinal"));
-    cab.label(n("Estoque:"), {60, topo, 14, 4}).bold();
-    cab.label(QString(), {74, topo, 10, 4}).named(n("Numero"));
+    cab.label(QString(), {39, topo, 18, 4}).named(QStringLiteral("w_DataFinal"));
+    cab.label(QStringLiteral("Estoque:"), {60, topo, 14, 4}).bold();
+    cab.label(QString(), {74, topo, 10, 4}).named(QStringLiteral("Numero"));
 
-    ReportGroup &grupo = detail(&m_linhas, 5).addGroup(n("PRODUTO"), 6);
+    ReportGroup &grupo = detail(&m_linhas, 5).addGroup(QStringLiteral("PRODUTO"), 6);
     ReportBand &prod = grupo.header();
-    prod.label(n("Produto:"), {0, 1, 14, 4}).bold();
-    prod.field(n("PRODUTO"), {14, 1, 14, 4}).bold();
-    prod.field(n("A_NOME"), {30, 1, 150, 4}).bold();
+    prod.label(QStringLiteral("Produto:"), {0, 1, 14, 4}).bold();
+    prod.field(QStringLiteral("PRODUTO"), {14, 1, 14, 4}).bold();
+    prod.field(QStringLiteral("A_NOME"), {30, 1, 150, 4}).bold();
     prod.label(QStringLiteral("Classificação Item:"), {190, 1, 30, 4}).bold();
-    prod.field(n("TIPOMC"), {220, 1, 12, 4}).bold();
+    prod.field(QStringLiteral("TIPOMC"), {220, 1, 12, 4}).bold();
     ReportBand &titulos = prod.child(10);
     m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(n("Data"), {0, 5, 16, 4}).bold();
-    titulos.label(n("Fonte/Consumido por"), {17, 5, 90, 4}).bold();
-    titulos.label(n("Documento"), {108, 5, 20, 4}).bold();
+    titulos.label(QStringLiteral("Data"), {0, 5, 16, 4}).bold();
+    titulos.label(QStringLiteral("Fonte/Consumido por"), {17, 5, 90, 4}).bold();
+    titulos.label(QStringLiteral("Documento"), {108, 5, 20, 4}).bold();
     titulos.label(QStringLiteral("Movimentação"), {129, 0.5, 60, 4}).bold().alignCenter();
-    titulos.label(n("Entradas"), {129, 5, 20, 4}).bold().alignRight();
-    titulos.label(n("Saidas"), {149, 5, 20, 4}).bold().alignRight();
-    titulos.label(n("Perdas"), {169, 5, 20, 4}).bold().alignRight();
-    titulos.label(n("Saldo Atual"), {189, 5, 20, 4}).bold().alignRight();
-    titulos.label(n("Assinatura"), {212, 5, 30, 4}).bold();
+    titulos.label(QStringLiteral("Entradas"), {129, 5, 20, 4}).bold().alignRight();
+    titulos.label(QStringLiteral("Saidas"), {149, 5, 20, 4}).bold().alignRight();
+    titulos.label(QStringLiteral("Perdas"), {169, 5, 20, 4}).bold().alignRight();
+    titulos.label(QStringLiteral("Saldo Atual"), {189, 5, 20, 4}).bold().alignRight();
+    titulos.label(QStringLiteral("Assinatura"), {212, 5, 30, 4}).bold();
     titulos.label(QStringLiteral("Observação"), {244, 5, 33, 4}).bold();
     ReportBand &anterior = titulos.child(5);
-    anterior.label(n("Saldo Anterior"), {108, 0.5, 40, 4}).bold();
-    anterior.field(n("SALDOANT"), {189, 0.5, 20, 4}).format(n("0.####")).alignRight().bold().named(n("w_SaldoAnterior"));
+    anterior.label(QStringLiteral("Saldo Anterior"), {108, 0.5, 40, 4}).bold();
+    anterior.field(QStringLiteral("SALDOANT"), {189, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight().bold().named(QStringLiteral("w_SaldoAnterior"));
 
     ReportBand &linha = detail().band();
-    linha.field(n("DATA"), {0, 0.5, 16, 4}).format(n("dd/mm/yyyy"));
-    linha.field(n("NOME"), {17, 0.5, 90, 4});
-    linha.field(n("DOCUMENTO"), {108, 0.5, 20, 4});
-    linha.field(n("ENTRADAS"), {129, 0.5, 20, 4}).format(n("0.####")).alignRight();
-    linha.field(n("SAIDAS"), {149, 0.5, 20, 4}).format(n("0.####")).alignRight();
-    linha.field(n("PERDAS"), {169, 0.5, 20, 4}).format(n("0.####")).alignRight();
-    linha.field(n("SALDO"), {189, 0.5, 20, 4}).format(n("0.####")).alignRight();
+    linha.field(QStringLiteral("DATA"), {0, 0.5, 16, 4}).format(QStringLiteral("dd/mm/yyyy"));
+    linha.field(QStringLiteral("NOME"), {17, 0.5, 90, 4});
+    linha.field(QStringLiteral("DOCUMENTO"), {108, 0.5, 20, 4});
+    linha.field(QStringLiteral("ENTRADAS"), {129, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
+    linha.field(QStringLiteral("SAIDAS"), {149, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
+    linha.field(QStringLiteral("PERDAS"), {169, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
+    linha.field(QStringLiteral("SALDO"), {189, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
     linha.line(QLineF(212, 4.5, 242, 4.5), 0.1);
-    linha.field(n("OBSERVACAO"), {244, 0.5, 33, 4});
+    linha.field(QStringLiteral("OBSERVACAO"), {244, 0.5, 33, 4});
     linha.beforePrint = [this](ReportBand &b, bool &) {
-        b.background = m_linhas.value(n("COR")).toBool() ? Verde : QColor(Qt::white);
+        b.background = m_linhas.value(QStringLiteral("COR")).toBool() ? Verde : QColor(Qt::white);
     };
 
     ReportBand &totais = grupo.footer(6);
     totais.line(QLineF(0, 0.3, L, 0.3));
-    totais.label(n("Total Entradas"), {60, 1, 30, 4}).bold();
-    totais.field(n("TOTENT"), {90, 1, 20, 4}).format(n("#,##0")).alignRight().bold();
-    totais.label(n("Total Saidas:"), {120, 1, 25, 4}).bold();
-    totais.field(n("TOTSAI"), {145, 1, 20, 4}).format(n("#,##0")).alignRight().bold();
-    totais.label(n("Total por Perdas:"), {175, 1, 30, 4}).bold();
-    totais.field(n("TOTPER"), {205, 1, 20, 4}).format(n("#,##0")).alignRight().bold();
+    totais.label(QStringLiteral("Total Entradas"), {60, 1, 30, 4}).bold();
+    totais.field(QStringLiteral("TOTENT"), {90, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
+    totais.label(QStringLiteral("Total Saidas:"), {120, 1, 25, 4}).bold();
+    totais.field(QStringLiteral("TOTSAI"), {145, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
+    totais.label(QStringLiteral("Total por Perdas:"), {175, 1, 30, 4}).bold();
+    totais.field(QStringLiteral("TOTPER"), {205, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
 
-    m_mobilia.Rodape(n("LivroControlados"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    m_mobilia.Rodape(QStringLiteral("LivroControlados"), MobiliaRelatorio::CorRodape::CorRelatorio);
 }

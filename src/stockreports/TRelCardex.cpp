@@ -12,8 +12,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 QString nomeDe(const QHash<QString, QString> &tabela, const QVariant &tipomov)
 {
     return tabela.value(tipomov.toString().trimmed());
@@ -27,25 +25,25 @@ const QString TotaisReparado = QStringLiteral("*** Totais:");
 QString TRelCardex::NomeTipoEntrada(const QString &tipomov)
 {
     static const QHash<QString, QString> nomes = {
-        {n("1"), n("Compr")}, {n("2"), n("Empr.")}, {n("3"), n("Trans")}, {n("4"), n("D.Emp")},
-        {n("5"), n("Frac.")}, {n("6"), QStringLiteral("Doaç.")}, {n("7"), n("Cons.")}, {n("8"), n("Como.")},
-        {n("9"), n("Ajust")}, {n("0"), n("Troca")}, {n("P"), n("Tr.Pj")}};
+        {QStringLiteral("1"), QStringLiteral("Compr")}, {QStringLiteral("2"), QStringLiteral("Empr.")}, {QStringLiteral("3"), QStringLiteral("Trans")}, {QStringLiteral("4"), QStringLiteral("D.Emp")},
+        {QStringLiteral("5"), QStringLiteral("Frac.")}, {QStringLiteral("6"), QStringLiteral("Doaç.")}, {QStringLiteral("7"), QStringLiteral("Cons.")}, {QStringLiteral("8"), QStringLiteral("Como.")},
+        {QStringLiteral("9"), QStringLiteral("Ajust")}, {QStringLiteral("0"), QStringLiteral("Troca")}, {QStringLiteral("P"), QStringLiteral("Tr.Pj")}};
     return nomeDe(nomes, tipomov);
 }
 
 QString TRelCardex::NomeTipoSaida(const QString &tipomov)
 {
     static const QHash<QString, QString> nomes = {
-        {n("1"), n("Saida")}, {n("2"), n("Empr.")}, {n("3"), n("Pag.E")}, {n("4"), n("Trans")},
-        {n("5"), n("Frac.")}, {n("6"), n("Perda")}, {n("7"), QStringLiteral("Doaç.")}, {n("8"), n("PMN")},
-        {n("9"), n("Ajust")}, {n("0"), n("Valid")}, {n("A"), n("Venda")}, {n("B"), n("Cons.")},
-        {n("C"), n("Troca")}, {n("D"), n("Dev.F")}, {n("E"), n("Tr.Cl")}, {n("P"), n("Tr.Pj")}};
+        {QStringLiteral("1"), QStringLiteral("Saida")}, {QStringLiteral("2"), QStringLiteral("Empr.")}, {QStringLiteral("3"), QStringLiteral("Pag.E")}, {QStringLiteral("4"), QStringLiteral("Trans")},
+        {QStringLiteral("5"), QStringLiteral("Frac.")}, {QStringLiteral("6"), QStringLiteral("Perda")}, {QStringLiteral("7"), QStringLiteral("Doaç.")}, {QStringLiteral("8"), QStringLiteral("PMN")},
+        {QStringLiteral("9"), QStringLiteral("Ajust")}, {QStringLiteral("0"), QStringLiteral("Valid")}, {QStringLiteral("A"), QStringLiteral("Venda")}, {QStringLiteral("B"), QStringLiteral("Cons.")},
+        {QStringLiteral("C"), QStringLiteral("Troca")}, {QStringLiteral("D"), QStringLiteral("Dev.F")}, {QStringLiteral("E"), QStringLiteral("Tr.Cl")}, {QStringLiteral("P"), QStringLiteral("Tr.Pj")}};
     return nomeDe(nomes, tipomov);
 }
 
 QString TRelCardex::NomeTipoDevolucao(const QString &tipomov)
 {
-    static const QHash<QString, QString> nomes = {{n("1"), n("Devol")}, {n("9"), n("Ajuste")}, {n("0"), n("P.Val")}};
+    static const QHash<QString, QString> nomes = {{QStringLiteral("1"), QStringLiteral("Devol")}, {QStringLiteral("9"), QStringLiteral("Ajuste")}, {QStringLiteral("0"), QStringLiteral("P.Val")}};
     return nomeDe(nomes, tipomov);
 }
 
@@ -67,7 +65,7 @@ TRelCardex::TRelCardex(Transaction &TransZelva, TDados *dados)
     for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
                           "UNITARIO", "ENTRADA", "SAIDA", "DEVOLUCAO", "SALDO", "UNITSAIDA", "UNITDEVOLUCAO",
                           "UNITSALDO", "TOTALENTRADA", "TOTALSAIDA", "TOTALDEV", "TOTALSALDO", "NOMETIPO"})
-        m_linhas.addColumn(n(c));
+        m_linhas.addColumn(QString::fromLatin1(c));
 
     title = QStringLiteral("Ficha de Cardex Estoque");
     font.pointSize = 6.5;
@@ -97,7 +95,7 @@ TRelCardex::TRelCardex(Transaction &TransZelva, TDados *dados)
     linha.field(QStringLiteral("INDICE"), {9, 0, 12, 4}).alignRight();
     linha.field(QStringLiteral("DATA"), {22, 0, 12, 4}).format(QStringLiteral("dd/mm/yy"));
     const auto coluna = [&linha](const char *campo, double x, double largura, const char *formato, const char *nome) {
-        return &linha.field(n(campo), {x, 0, largura, 4}).format(n(formato)).alignRight().named(n(nome));
+        return &linha.field(QString::fromLatin1(campo), {x, 0, largura, 4}).format(QString::fromLatin1(formato)).alignRight().named(QString::fromLatin1(nome));
     };
     coluna("ENTRADA", 34, 12, "#,##0.###", "ProdutosENTRADA");
     linha
@@ -229,7 +227,7 @@ void TRelCardex::preparaLinhas()
     std::vector<Field *> campos;
     for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
                           "UNITARIO"})
-        campos.push_back(&Produtos.fieldByName(n(c)));
+        campos.push_back(&Produtos.fieldByName(c));
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         QVariantList l;
         l.reserve(22);
@@ -369,13 +367,13 @@ void TRelCardex::concluiSaida()
 
 void TRelCardex::FormatoQuantidades(const QString &casaDecimal)
 {
-    static const QHash<QString, QString> formatos = {{QString(), n("#,##0")},     {n("0"), n("#,##0")},
-                                                     {n("1"), n("#,##0.#")},      {n("2"), n("#,##0.##")},
-                                                     {n("3"), n("#,##0.###")}};
+    static const QHash<QString, QString> formatos = {{QString(), QStringLiteral("#,##0")},     {QStringLiteral("0"), QStringLiteral("#,##0")},
+                                                     {QStringLiteral("1"), QStringLiteral("#,##0.#")},      {QStringLiteral("2"), QStringLiteral("#,##0.##")},
+                                                     {QStringLiteral("3"), QStringLiteral("#,##0.###")}};
     const auto f = formatos.constFind(casaDecimal.trimmed());
     if (f == formatos.cend())
         return;
     for (const char *nome : {"ProdutosENTRADA", "ProdutosSAIDA", "ProdutosDEVOLUCAO"})
-        if (ReportElement *e = element(n(nome)))
+        if (ReportElement *e = element(QString::fromLatin1(nome)))
             e->displayFormat = f.value();
 }

@@ -5,6 +5,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "report/ReportGroup.h"
 
 #include <QLocale>
 
@@ -12,8 +13,6 @@
 #include <memory>
 
 namespace {
-
-QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 const char *const Colunas[] = {"CODPRODUTO", "A_NOME", "LOTE",     "VALIDADE", "QTDE",     "SAIDAS",  "AJUSTE",
                                "SALDO",      "IMPRIME", "TOTQTDE", "TOTSAIDAS", "TOTAJUSTE", "TOTSALDO", "IMPRIMETOTAL"};
@@ -23,18 +22,18 @@ double numero(const QVariant &v) { return v.isNull() ? 0.0 : Convert::toDecimal(
 } // namespace
 
 const QStringList TRelCtrlLoteValidade::LinhasProdutos{
-    n("SELECT produtos.numero codProduto, produtos.a_nome, entra2.lote , entra2.validade, "
+    QStringLiteral("SELECT produtos.numero codProduto, produtos.a_nome, entra2.lote , entra2.validade, "
       "sum((entra2.quantidade * entra2.fator)) AS QTDE FROM Entra1"),
-    n("INNER JOIN entra2 ON (entra1.numero=entra2.entrada)"),
-    n("INNER JOIN produtos ON (entra2.numero=produtos.numero)"),
+    QStringLiteral("INNER JOIN entra2 ON (entra1.numero=entra2.entrada)"),
+    QStringLiteral("INNER JOIN produtos ON (entra2.numero=produtos.numero)"),
     QString(),
-    n("GROUP BY 1, 2, 3, 4"),
-    n("ORDER BY produtos.a_nome")};
+    QStringLiteral("GROUP BY 1, 2, 3, 4"),
+    QStringLiteral("ORDER BY produtos.a_nome")};
 
 QString TRelCtrlLoteValidade::FiltroProdutos(const QDate &inicio, const QDate &fim, const QString &condicoes)
 {
-    const QString f = n("MM/dd/yyyy");
-    return n("WHERE entra2.validade between '") + inicio.toString(f) + n("' and '") + fim.toString(f) + n("'")
+    const QString f = QStringLiteral("MM/dd/yyyy");
+    return QStringLiteral("WHERE entra2.validade between '") + inicio.toString(f) + QStringLiteral("' and '") + fim.toString(f) + QStringLiteral("'")
            + condicoes;
 }
 
@@ -42,59 +41,56 @@ TRelCtrlLoteValidade::TRelCtrlLoteValidade(Transaction &TransZelva, TDados *dado
     : Produtos(TransZelva), m_mobilia(*this, dados)
 {
     for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
-    Produtos.setObjectName(n("Produtos"));
+        m_linhas.addColumn(QString::fromLatin1(c));
+    Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.selectSql() = LinhasProdutos;
     printIfEmpty = false;
 
     font.pointSize = 7;
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal}, false);
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    const struct {
-        const char *titulo, *campo, *total;
-        double x, w;
-    } colunas[] = {{"Lote", "LOTE", nullptr, 10, 40},          {"Validade", "VALIDADE", nullptr, 50, 24},
-                   {"Entrada", "QTDE", "TOTQTDE", 74, 26},     {"Saidas", "SAIDAS", "TOTSAIDAS", 100, 26},
-                   {"Ajuste", "AJUSTE", "TOTAJUSTE", 126, 26}, {"Saldo no Lote", "SALDO", "TOTSALDO", 152, 30}};
-    for (const auto &c : colunas) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 1, c.w, 4}).bold();
-        if (c.total)
-            e.alignRight();
-    }
+    // lot and expiry, then the quantities with their product's total in the footer
+    using RelatorioAnalise::Negrito;
+    const QString inteiro = QStringLiteral("#,##0");
+    const auto quantidade = [&](const QString &titulo, const QString &campo, double x, double largura) {
+        return RelatorioAnalise::Numero(titulo, campo, x, largura, inteiro);
+    };
+    const auto soma = [&](const QString &campo, double x, double largura) {
+        return CelulaTabular{.campo = campo, .rect = Milimetros::r(x, 0.5, largura), .alinhamento = Qt::AlignRight,
+                             .formato = inteiro, .negrito = true};
+    };
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("LOTE"), .x = 10, .largura = 40},
+                 {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 50, .largura = 24,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 quantidade(QStringLiteral("Entrada"), QStringLiteral("QTDE"), 74, 26),
+                 quantidade(QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 100, 26),
+                 quantidade(QStringLiteral("Ajuste"), QStringLiteral("AJUSTE"), 126, 26),
+                 quantidade(QStringLiteral("Saldo no Lote"), QStringLiteral("SALDO"), 152, 30)};
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    const FaixaTabular produto{8, {}, {QLineF(0, 0.5, 190, 0.5), QLineF(0, 7, 190, 7)},
+                               {Negrito(QStringLiteral("Cod. Prod.:"), Milimetros::r(0, 2, 18)),
+                                Negrito({}, Milimetros::r(18, 2, 16), QStringLiteral("CODPRODUTO")),
+                                Negrito(QStringLiteral("Produto:"), Milimetros::r(36, 2, 14)),
+                                Negrito({}, Milimetros::r(50, 2, 140), QStringLiteral("A_NOME"))}};
+    const FaixaTabular totais{5, {}, {}, {Negrito(QStringLiteral("Total"), Milimetros::r(10, 0.5, 40)),
+                                          soma(QStringLiteral("TOTQTDE"), 74, 26), soma(QStringLiteral("TOTSAIDAS"), 100, 26),
+                                          soma(QStringLiteral("TOTAJUSTE"), 126, 26), soma(QStringLiteral("TOTSALDO"), 152, 30)}};
+    t.grupos = {{.campo = QStringLiteral("CODPRODUTO"), .nome = QStringLiteral("QRGroup1"), .cabecalho = produto, .rodape = totais}};
+    t.rodape = QStringLiteral("RelCtrlLoteValidade");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas b = t.monta(*this, &m_mobilia);
+    ReportBand &linha = b.dados->band();
+    ReportBand &total = *b.grupos[0]->footerBand();
 
-    DataBand &corpo = detail(&m_linhas, 4);
-    ReportGroup &produto = corpo.addGroup(n("CODPRODUTO"), 8);
-    produto.name = n("QRGroup1");
-    ReportBand &cabProduto = produto.header();
-    cabProduto.line(QLineF(0, 0.5, 190, 0.5));
-    cabProduto.label(n("Cod. Prod.:"), {0, 2, 18, 4}).bold();
-    cabProduto.field(n("CODPRODUTO"), {18, 2, 16, 4}).bold();
-    cabProduto.label(n("Produto:"), {36, 2, 14, 4}).bold();
-    cabProduto.field(n("A_NOME"), {50, 2, 140, 4}).bold();
-    cabProduto.line(QLineF(0, 7, 190, 7));
-
-    ReportBand &linha = corpo.band();
-    ReportBand &total = produto.footer(5);
-    total.label(n("Total"), {10, 0.5, 40, 4}).bold();
-    for (const auto &c : colunas) {
-        ReportElement &e = linha.field(n(c.campo), {c.x, 0, c.w, 4});
-        if (QByteArray(c.campo) == "VALIDADE")
-            e.format(n("dd/mm/yyyy"));
-        else if (c.total)
-            e.format(n("#,##0")).alignRight();
-        if (c.total)
-            total.field(n(c.total), {c.x, 0.5, c.w, 4}).format(n("#,##0")).alignRight().bold();
-    }
     // the footer prints when the rows have moved on: the product's flag is kept from its rows
     auto imprimeTotal = std::make_shared<bool>(true);
     linha.beforePrint = [this, imprimeTotal](ReportBand &, bool &imprime) {
-        *imprimeTotal = m_linhas.value(n("IMPRIMETOTAL")).toBool();
-        imprime = m_linhas.value(n("IMPRIME")).toBool();
+        *imprimeTotal = m_linhas.value(QStringLiteral("IMPRIMETOTAL")).toBool();
+        imprime = m_linhas.value(QStringLiteral("IMPRIME")).toBool();
     };
     total.beforePrint = [imprimeTotal](ReportBand &, bool &imprime) { imprime = *imprimeTotal; };
-    m_mobilia.Rodape(n("RelCtrlLoteValidade"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         if (!Produtos.active())
@@ -124,19 +120,19 @@ TRelCtrlLoteValidade::TRelCtrlLoteValidade(Transaction &TransZelva, TDados *dado
         };
         QVariant anterior;
         for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-            const QVariant codigo = Produtos.fieldByName(n("CODPRODUTO")).value();
+            const QVariant codigo = Produtos.fieldByName("CODPRODUTO").value();
             if (!grupo.empty() && codigo != anterior)
                 fechaGrupo();
             anterior = codigo;
             const int produto = codigo.toInt();
-            const QString lote = Produtos.fieldByName(n("LOTE")).asString();
+            const QString lote = Produtos.fieldByName("LOTE").asString();
             Linha l;
-            l.qtde = numero(Produtos.fieldByName(n("QTDE")).value());
+            l.qtde = numero(Produtos.fieldByName("QTDE").value());
             l.saidas = saidas(produto, lote);
             l.saldo = saldoLote(produto, lote);
             l.ajuste = ajuste(produto, lote);
-            l.valores = {codigo, Produtos.fieldByName(n("A_NOME")).value(), lote,
-                         Produtos.fieldByName(n("VALIDADE")).value(), l.qtde, l.saidas, l.ajuste, l.saldo};
+            l.valores = {codigo, Produtos.fieldByName("A_NOME").value(), lote,
+                         Produtos.fieldByName("VALIDADE").value(), l.qtde, l.saidas, l.ajuste, l.saldo};
             grupo.push_back(l);
         }
         if (!grupo.empty())
@@ -150,37 +146,37 @@ TRelCtrlLoteValidade::~TRelCtrlLoteValidade() = default;
 double TRelCtrlLoteValidade::saidas(int produto, const QString &lote)
 {
     Query q(Produtos.transaction());
-    q.setSql(n("select SUM(SAIDA2.QUANTIDADE ) AS QTDE from SAIDA2 inner join SAIDA1 on "
+    q.setSql(QStringLiteral("select SUM(SAIDA2.QUANTIDADE ) AS QTDE from SAIDA2 inner join SAIDA1 on "
                "(SAIDA1.CODSAIDA=SAIDA2.CODSAIDA) WHERE SAIDA2.CODIGOMM=:CODIGOMM AND SAIDA1.STOK=")
-             + QString::number(Estoque) + n(" AND LOTE=:LOTE AND (SAIDA2.validade between :data1 and :data2)"));
-    q.setParam(n("CODIGOMM"), produto);
-    q.setParam(n("LOTE"), lote);
-    q.setParam(n("data1"), Inicio);
-    q.setParam(n("data2"), Fim);
+             + QString::number(Estoque) + QStringLiteral(" AND LOTE=:LOTE AND (SAIDA2.validade between :data1 and :data2)"));
+    q.setParam(QStringLiteral("CODIGOMM"), produto);
+    q.setParam(QStringLiteral("LOTE"), lote);
+    q.setParam(QStringLiteral("data1"), Inicio);
+    q.setParam(QStringLiteral("data2"), Fim);
     q.open();
-    return q.eof() ? 0.0 : numero(q.value(n("QTDE")));
+    return q.eof() ? 0.0 : numero(q.value(QStringLiteral("QTDE")));
 }
 
 double TRelCtrlLoteValidade::saldoLote(int produto, const QString &lote)
 {
     Query q(Produtos.transaction());
-    q.setSql(n("select lote,validade, sum(qtde) as qtde from lotevalidade(:numero,:stok) WHERE LOTE=:LOTE "
+    q.setSql(QStringLiteral("select lote,validade, sum(qtde) as qtde from lotevalidade(:numero,:stok) WHERE LOTE=:LOTE "
                "group by 1,2 having sum(qtde) > 0 order by 2,1"));
-    q.setParam(n("numero"), produto);
-    q.setParam(n("stok"), Estoque);
-    q.setParam(n("LOTE"), lote.trimmed());
+    q.setParam(QStringLiteral("numero"), produto);
+    q.setParam(QStringLiteral("stok"), Estoque);
+    q.setParam(QStringLiteral("LOTE"), lote.trimmed());
     q.open();
-    return q.eof() ? 0.0 : numero(q.value(n("QTDE")));
+    return q.eof() ? 0.0 : numero(q.value(QStringLiteral("QTDE")));
 }
 
 double TRelCtrlLoteValidade::ajuste(int produto, const QString &lote)
 {
     Query q(Produtos.transaction());
-    q.setSql(n("SELECT SUM(QUANTIDADE) AS TOTAL FROM AJUSTELOTEVAL WHERE STOK=") + QString::number(Estoque)
-             + n(" AND CODIGOMM=:CODIGOMM AND LOTE=:LOTE AND VALIDADE<=:data1"));
-    q.setParam(n("CODIGOMM"), produto);
-    q.setParam(n("LOTE"), lote);
-    q.setParam(n("data1"), Fim);
+    q.setSql(QStringLiteral("SELECT SUM(QUANTIDADE) AS TOTAL FROM AJUSTELOTEVAL WHERE STOK=") + QString::number(Estoque)
+             + QStringLiteral(" AND CODIGOMM=:CODIGOMM AND LOTE=:LOTE AND VALIDADE<=:data1"));
+    q.setParam(QStringLiteral("CODIGOMM"), produto);
+    q.setParam(QStringLiteral("LOTE"), lote);
+    q.setParam(QStringLiteral("data1"), Fim);
     q.open();
-    return q.eof() ? 0.0 : numero(q.value(n("TOTAL")));
+    return q.eof() ? 0.0 : numero(q.value(QStringLiteral("TOTAL")));
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const Colunas[] = {
     "GRUPO",         "SUBGRUPO",      "CODIGOMM",      "AGRUPAMENTO",    "A_NOME",         "ORTESEPROTESE",
     "MEDIDA",        "CODPUBLICO",    "SALDOANTERIOR", "SAIDA",          "DEVOLUCAO",      "ENTRADA",
@@ -24,13 +22,13 @@ double xColuna(int bloco, int coluna) { return XBlocos + (bloco * 3 + coluna) * 
 
 // The value columns that "Sem Valores" takes away, by name.
 const QStringList ElementosValor{
-    n("QRDBText2"),  n("QRDBText5"),  n("QRDBText10"), n("QRDBText8"),  n("QRDBText13"), n("QRDBText12"),
-    n("QRDBText16"), n("QRDBText15"), n("w_UnitarioFinal"), n("w_SaldoFinal"), n("QRLabel28"), n("QRLabel27"),
-    n("QRLabel24"),  n("QRLabel23"),  n("QRLabel20"),  n("QRLabel19"),  n("QRLabel15"),  n("QRLabel14"),
-    n("QRLabel11"),  n("QRLabel8"),   n("QRExpr1"),    n("QRExpr3"),    n("QRExpr5"),    n("w_TDevGrupo"),
-    n("w_SaldoGrupo"), n("w_SaldoClasse"), n("w_TDClasse"), n("QRExpr6"), n("QRExpr4"),  n("QRExpr2"),
-    n("w_SaldoAnt"), n("QRExpr12"),   n("QRExpr13"),   n("w_TDProd2"),  n("w_Saldo2"),   n("QRShape7"),
-    n("QRShape6"),   n("QRShape8")};
+    QStringLiteral("QRDBText2"),  QStringLiteral("QRDBText5"),  QStringLiteral("QRDBText10"), QStringLiteral("QRDBText8"),  QStringLiteral("QRDBText13"), QStringLiteral("QRDBText12"),
+    QStringLiteral("QRDBText16"), QStringLiteral("QRDBText15"), QStringLiteral("w_UnitarioFinal"), QStringLiteral("w_SaldoFinal"), QStringLiteral("QRLabel28"), QStringLiteral("QRLabel27"),
+    QStringLiteral("QRLabel24"),  QStringLiteral("QRLabel23"),  QStringLiteral("QRLabel20"),  QStringLiteral("QRLabel19"),  QStringLiteral("QRLabel15"),  QStringLiteral("QRLabel14"),
+    QStringLiteral("QRLabel11"),  QStringLiteral("QRLabel8"),   QStringLiteral("QRExpr1"),    QStringLiteral("QRExpr3"),    QStringLiteral("QRExpr5"),    QStringLiteral("w_TDevGrupo"),
+    QStringLiteral("w_SaldoGrupo"), QStringLiteral("w_SaldoClasse"), QStringLiteral("w_TDClasse"), QStringLiteral("QRExpr6"), QStringLiteral("QRExpr4"),  QStringLiteral("QRExpr2"),
+    QStringLiteral("w_SaldoAnt"), QStringLiteral("QRExpr12"),   QStringLiteral("QRExpr13"),   QStringLiteral("w_TDProd2"),  QStringLiteral("w_Saldo2"),   QStringLiteral("QRShape7"),
+    QStringLiteral("QRShape6"),   QStringLiteral("QRShape8")};
 // The block headings and the names of their unit-cost and value headings.
 const char *const Cabecalhos[] = {"QRLabel34", "QRLabel26", "QRLabel22", "QRLabel13", "QRLabel6"};
 const char *const Unitarios[] = {"QRLabel28", "QRLabel24", "QRLabel20", "QRLabel15", "QRLabel11"};
@@ -81,11 +79,11 @@ void TRelInventarioProcedure::montaLayout()
     ReportGroup &grupo = *dados.groups()[1];
     const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOFECHAMENTO"};
     const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"};
-    std::vector<ColunaTabular> colunas = colunasBlocos(XBlocos, LarguraColuna, 47, n("0.0000"), unitarios, totais);
-    colunas[3].nome = n("QRDBText23");
+    std::vector<ColunaTabular> colunas = colunasBlocos(XBlocos, LarguraColuna, 47, QStringLiteral("0.0000"), unitarios, totais);
+    colunas[3].nome = QStringLiteral("QRDBText23");
     for (int b = 0; b < 5; ++b) {
-        colunas[ColunaDoBloco(b, 1)].nome = n(UnitariosLinha[b]);
-        colunas[ColunaDoBloco(b, 2)].nome = n(TotaisLinha[b]);
+        colunas[ColunaDoBloco(b, 1)].nome = QString::fromLatin1(UnitariosLinha[b]);
+        colunas[ColunaDoBloco(b, 2)].nome = QString::fromLatin1(TotaisLinha[b]);
     }
     // no closing row: both closing columns read 0,00
     for (int c : {1, 2}) {
@@ -102,35 +100,35 @@ void TRelInventarioProcedure::montaLayout()
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)
             antesLinha(b, imprime);
-        b.element(n("QuantSaldo"))->color =
-            m_linhas.value(n("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+        b.element(QStringLiteral("QuantSaldo"))->color =
+            m_linhas.value(QStringLiteral("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
     };
 
     // The footers' sums: opening, entries, exits (as the rows print them, reconciled),
     // returns and closing value.
     totaisBlocos(grupo.footer(5.8), XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4, .campo = n("SUBGRUPO"),
-                  .larguraCampo = 56, .nomeRotulo = n("QRLabel38"), .nomeCampo = n("w_NomeSubGrupo"),
-                  .nomesSomas = {n("QRExpr1"), n("QRExpr3"), n("QRExpr5"), n("w_TDevGrupo"), n("w_SaldoGrupo")}});
+                 {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4, .campo = QStringLiteral("SUBGRUPO"),
+                  .larguraCampo = 56, .nomeRotulo = QStringLiteral("QRLabel38"), .nomeCampo = QStringLiteral("w_NomeSubGrupo"),
+                  .nomesSomas = {QStringLiteral("QRExpr1"), QStringLiteral("QRExpr3"), QStringLiteral("QRExpr5"), QStringLiteral("w_TDevGrupo"), QStringLiteral("w_SaldoGrupo")}});
 
     ReportBand &totalClasse = classe.footer(6);
-    totalClasse.name = n("TotalClasse");
+    totalClasse.name = QStringLiteral("TotalClasse");
     totaisBlocos(totalClasse, XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true, .campo = n("GRUPO"),
-                  .larguraCampo = 60, .nomeRegua = n("QRShape7"), .nomeRotulo = n("QRLabel37"), .nomeCampo = n("w_NomeGrupo"),
-                  .nomesSomas = {n("QRExpr6"), n("QRExpr4"), n("QRExpr2"), n("w_TDClasse"), n("w_SaldoClasse")}});
+                 {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true, .campo = QStringLiteral("GRUPO"),
+                  .larguraCampo = 60, .nomeRegua = QStringLiteral("QRShape7"), .nomeRotulo = QStringLiteral("QRLabel37"), .nomeCampo = QStringLiteral("w_NomeGrupo"),
+                  .nomesSomas = {QStringLiteral("QRExpr6"), QStringLiteral("QRExpr4"), QStringLiteral("QRExpr2"), QStringLiteral("w_TDClasse"), QStringLiteral("w_SaldoClasse")}});
 
     ReportBand &fim = summary(44);
     totaisBlocos(fim, XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .nomeRegua = n("QRShape6"),
-                  .nomesSomas = {n("w_SaldoAnt"), n("QRExpr12"), n("QRExpr13"), n("w_TDProd2"), n("w_Saldo2")}});
+                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .nomeRegua = QStringLiteral("QRShape6"),
+                  .nomesSomas = {QStringLiteral("w_SaldoAnt"), QStringLiteral("QRExpr12"), QStringLiteral("QRExpr13"), QStringLiteral("w_TDProd2"), QStringLiteral("w_Saldo2")}});
     totaisPorCategoria(fim, XBlocos, QStringLiteral("Constrastes e Produtos não cobrados do paciente:"));
     legenda(fim, 26.5, 160, 26);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
-        NomeCompletoProdutoINV = parametro(n("NomeCompletoProdutoINV"));
-        CodigoPublicoInventario = parametro(n("CodigoPublicoInventario"));
+        NomeCompletoProdutoINV = parametro(QStringLiteral("NomeCompletoProdutoINV"));
+        CodigoPublicoInventario = parametro(QStringLiteral("CodigoPublicoInventario"));
         aplicaOpcoes();
         preparaLinhas();
     };
@@ -144,14 +142,14 @@ void TRelInventarioProcedure::aplicaOpcoes()
             e->visible = !SemValores;
     // Without values the block headings stand over their quantities.
     for (int b = 0; b < 5; ++b) {
-        ReportElement *e = element(n(Cabecalhos[b]));
+        ReportElement *e = element(QString::fromLatin1(Cabecalhos[b]));
         e->rect.setX(SemValores ? xColuna(b, 0) - LarguraColuna : xColuna(b, 0));
         e->rect.setWidth(3 * LarguraColuna);
     }
 
-    ReportElement *descricao = element(n("w_Variavel2"));
+    ReportElement *descricao = element(QStringLiteral("w_Variavel2"));
     descricao->rect.setWidth(ColunaUnidade ? 33 : 47);
-    element(n("QRDBText23"))->visible = ColunaUnidade;
+    element(QStringLiteral("QRDBText23"))->visible = ColunaUnidade;
     // the whole name, on as many lines as it takes
     descricao->wordWrap = descricao->stretch = NomeCompletoProdutoINV == u"S";
 
@@ -162,10 +160,10 @@ void TRelInventarioProcedure::aplicaOpcoes()
     classe.footerBand()->visible = !TotalPorGrupo;
     grupo.header().visible = xcbAgruparGrupo && !TotalPorGrupo;
     grupo.footerBand()->visible = xcbAgruparGrupo;
-    element(n("QRLabel38"))->visible = !TotalPorGrupo;
-    element(n("QRLabel37"))->visible = !TotalPorGrupo;
-    element(n("w_NomeSubGrupo"))->visible = TotalPorGrupo;
-    element(n("w_NomeGrupo"))->visible = TotalPorGrupo;
+    element(QStringLiteral("QRLabel38"))->visible = !TotalPorGrupo;
+    element(QStringLiteral("QRLabel37"))->visible = !TotalPorGrupo;
+    element(QStringLiteral("w_NomeSubGrupo"))->visible = TotalPorGrupo;
+    element(QStringLiteral("w_NomeGrupo"))->visible = TotalPorGrupo;
     dados.band().visible = !xw_Resumo && !TotalPorGrupo;
     dados.band().height = CodigoPublicoInventario == u"S" ? 6.6 : 4.2;
 }
@@ -183,7 +181,7 @@ void TRelInventarioProcedure::preparaLinhas()
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         QVariantList l = colunas(Colunas, "CUSTOACALC");
         l.resize(largura);
-        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(n(coluna))] = v; };
+        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(QString::fromLatin1(coluna))] = v; };
         const int produto = valor("CODIGOMM").toInt();
         const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
         V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};

@@ -4,8 +4,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const Colunas[] = {"GRUPO",        "SUBGRUPO",   "CODIGOMM",     "SALDOANTERIOR",  "SAIDA",
                                          "DEVOLUCAO",    "ENTRADA",    "CUSTOA",       "CUSTOE",         "CUSTOS",
                                          "CUSTOD",       "CUSTOACALC", "CUSTOECALC",   "CUSTOSCALC",     "CUSTODCALC",
@@ -53,18 +51,18 @@ void TRelInventarioProcedure2::montaLayout()
 
     DataBand &dados = detail(&m_linhas, 0);
     dados.band().visible = false;
-    ReportGroup &classe = dados.addGroup(n("GRUPO"), 0.3);
+    ReportGroup &classe = dados.addGroup(QStringLiteral("GRUPO"), 0.3);
     ReportBand &total = classe.footer(5);
     m_mobilia.Zebrado(total, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    total.field(n("GRUPO"), {0, 0.5, 88, 4});
+    total.field(QStringLiteral("GRUPO"), {0, 0.5, 88, 4});
     for (int i = 0; i < 5; ++i)
-        total.sum(n(Somas[i]), {XValores + i * LarguraValor, 0.5, LarguraValor, 4}).format(n("#,##0.00")).alignRight();
+        total.sum(QString::fromLatin1(Somas[i]), {XValores + i * LarguraValor, 0.5, LarguraValor, 4}).format(QStringLiteral("#,##0.00")).alignRight();
 
     ReportBand &fim = summary(7);
     fim.line(QLineF(0, 0.5, XValores + 5 * LarguraValor, 0.5));
     fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 60, 4}).bold();
     for (int i = 0; i < 5; ++i)
-        fim.sum(n(Somas[i]), {XValores + i * LarguraValor, 1.5, LarguraValor, 4}).format(n("#,##0.00")).alignRight().bold();
+        fim.sum(QString::fromLatin1(Somas[i]), {XValores + i * LarguraValor, 1.5, LarguraValor, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure2"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) { preparaLinhas(); };

@@ -9,8 +9,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const Colunas[] = {
     "GRUPO",         "SUBGRUPO",      "CODIGOMM",      "AGRUPAMENTO",    "A_NOME",         "ORTESEPROTESE",
     "MEDIDA",        "CODPUBLICO",    "SALDOANTERIOR", "SAIDA",          "DEVOLUCAO",      "ENTRADA",
@@ -59,13 +57,13 @@ Decimal TRelInventarioProcedureA::UltimaCompra(int produto)
 {
     if (!m_cmu) {
         m_cmu = std::make_unique<Query>(Produtos.transaction());
-        m_cmu->setSql(n("SELECT FIRST 1 Entra2.UNITARIO FROM ENTRA2 INNER JOIN ENTRA1 ON (ENTRA2.ENTRADA = "
+        m_cmu->setSql(QStringLiteral("SELECT FIRST 1 Entra2.UNITARIO FROM ENTRA2 INNER JOIN ENTRA1 ON (ENTRA2.ENTRADA = "
                         "ENTRA1.NUMERO) WHERE Entra2.NUMERO = :NUMERO AND TIPOENTRADA='1' ORDER BY ENTRA1.DATA DESC"));
     }
     m_cmu->close();
-    m_cmu->setParam(n("NUMERO"), produto);
+    m_cmu->setParam(QStringLiteral("NUMERO"), produto);
     m_cmu->open();
-    return m_cmu->eof() ? Decimal() : Convert::toDecimal(m_cmu->value(n("UNITARIO")));
+    return m_cmu->eof() ? Decimal() : Convert::toDecimal(m_cmu->value(QStringLiteral("UNITARIO")));
 }
 
 void TRelInventarioProcedureA::montaLayout()
@@ -81,15 +79,15 @@ void TRelInventarioProcedureA::montaLayout()
     ReportGroup &grupo = *dados.groups()[1];
     const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOTCALC"};
     const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "SALDOTOTAL"};
-    montaColunas(colunasBlocos(XBlocos, LarguraColuna, 35, n("0.000"), unitarios, totais));
+    montaColunas(colunasBlocos(XBlocos, LarguraColuna, 35, QStringLiteral("0.000"), unitarios, totais));
     ReportBand &linha = dados.band();
     auto antesLinha = linha.beforePrint;
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)
             antesLinha(b, imprime);
-        b.element(n("QuantSaldo"))->color =
-            m_linhas.value(n("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
-        b.element(n("StatusProdutos"))->visible = !m_linhas.value(n("STATUSPRODUTOS")).toString().isEmpty();
+        b.element(QStringLiteral("QuantSaldo"))->color =
+            m_linhas.value(QStringLiteral("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+        b.element(QStringLiteral("StatusProdutos"))->visible = !m_linhas.value(QStringLiteral("STATUSPRODUTOS")).toString().isEmpty();
     };
 
     totaisBlocos(grupo.footer(5.8), XBlocos, LarguraColuna, totais,
@@ -98,14 +96,14 @@ void TRelInventarioProcedureA::montaLayout()
                  {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true});
     ReportBand &fim = summary(44);
     totaisBlocos(fim, XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .formato = n("#,##0.000")});
+                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .formato = QStringLiteral("#,##0.000")});
     totaisPorCategoria(fim, XBlocos, QStringLiteral("Outros:"));
     legenda(fim, 26.5, 160, 26);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
-        ReportElement *descricao = element(n("w_Variavel2"));
-        descricao->wordWrap = descricao->stretch = parametro(n("NomeCompletoProdutoINV")) == u"S";
+        ReportElement *descricao = element(QStringLiteral("w_Variavel2"));
+        descricao->wordWrap = descricao->stretch = parametro(QStringLiteral("NomeCompletoProdutoINV")) == u"S";
         DataBand &d = detail();
         d.groups()[1]->header().visible = Agrupar;
         d.groups()[1]->footerBand()->visible = Agrupar;
@@ -130,7 +128,7 @@ void TRelInventarioProcedureA::preparaLinhas()
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         QVariantList l = colunas(Colunas, "CUSTOACALC");
         l.resize(largura);
-        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(n(coluna))] = v; };
+        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(QString::fromLatin1(coluna))] = v; };
         const Decimal u = UltimaCompra(valor("CODIGOMM").toInt());
         const Decimal anterior = decimal("SALDOANTERIOR"), entrada = decimal("ENTRADA"), saida = decimal("SAIDA"),
                       devolucao = decimal("DEVOLUCAO");

@@ -7,8 +7,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 constexpr const char *const Colunas[] = {
     "GRUPO",       "SUBGRUPO",    "CODIGOMM",     "A_NOME",       "CODPUBLICO",   "MEDIDA",        "SALDOANTERIOR",
     "SAIDA",       "DEVOLUCAO",   "ENTRADA",      "CUSTOA",       "CUSTOE",       "CUSTOS",        "CUSTOD",
@@ -38,14 +36,14 @@ QString TRelInventarioProcedureSimples::FormatoQuantidade(const QString &casaDec
 {
     const QString c = casaDecimal.trimmed();
     if (c.isEmpty() || c == u"0")
-        return n("#,##0");
+        return QStringLiteral("#,##0");
     if (c == u"1")
-        return n("#,##0.#");
+        return QStringLiteral("#,##0.#");
     if (c == u"2")
-        return n("#,##0.##");
+        return QStringLiteral("#,##0.##");
     if (c == u"3")
-        return n("#,##0.###");
-    return n("0.000");
+        return QStringLiteral("#,##0.###");
+    return QStringLiteral("0.000");
 }
 
 QString TRelInventarioProcedureSimples::CabecalhoTexto() const
@@ -78,41 +76,41 @@ void TRelInventarioProcedureSimples::montaLayout()
     ReportGroup &classe = *dados.groups()[0];
     ReportGroup &grupo = *dados.groups()[1];
     ReportBand &linha = dados.band();
-    linha.field(n("STATUSPRODUTOS"), {0, 0, 5, 4});
-    linha.field(n("CODIGOMM"), {5, 0, 14, 4}).named(n("w_Variavel1"));
-    linha.field(n("A_NOME"), {19, 0, 50, 4}).named(n("w_Variavel2"));
-    linha.field(n("MEDIDA"), {57, 0, 12, 4}).named(n("QRDBText23"));
-    linha.field(n("SALDOANTERIOR"), {69, 0, 16, 4}).alignRight().named(n("QRDBText3"));
-    linha.field(n("CUSTOACALC"), {85, 0, 15, 4}).format(n("0.000")).alignRight();
-    linha.field(n("ANTERIORTOTAL"), {100, 0, 18, 4}).format(n("0.00")).alignRight();
-    linha.field(n("QUANTSALDO"), {118, 0, 16, 4}).alignRight().named(n("QuantSaldo"));
-    linha.field(n("CUSTOTCALC"), {134, 0, 15, 4}).format(n("0.000")).alignRight();
-    linha.field(n("SALDOTOTAL"), {149, 0, 18, 4}).format(n("0.00")).alignRight();
-    linha.field(n("LOCALPRODUTO"), {168, 0, largura - 168, 4}).named(n("w_Resumo"));
+    linha.field(QStringLiteral("STATUSPRODUTOS"), {0, 0, 5, 4});
+    linha.field(QStringLiteral("CODIGOMM"), {5, 0, 14, 4}).named(QStringLiteral("w_Variavel1"));
+    linha.field(QStringLiteral("A_NOME"), {19, 0, 50, 4}).named(QStringLiteral("w_Variavel2"));
+    linha.field(QStringLiteral("MEDIDA"), {57, 0, 12, 4}).named(QStringLiteral("QRDBText23"));
+    linha.field(QStringLiteral("SALDOANTERIOR"), {69, 0, 16, 4}).alignRight().named(QStringLiteral("QRDBText3"));
+    linha.field(QStringLiteral("CUSTOACALC"), {85, 0, 15, 4}).format(QStringLiteral("0.000")).alignRight();
+    linha.field(QStringLiteral("ANTERIORTOTAL"), {100, 0, 18, 4}).format(QStringLiteral("0.00")).alignRight();
+    linha.field(QStringLiteral("QUANTSALDO"), {118, 0, 16, 4}).alignRight().named(QStringLiteral("QuantSaldo"));
+    linha.field(QStringLiteral("CUSTOTCALC"), {134, 0, 15, 4}).format(QStringLiteral("0.000")).alignRight();
+    linha.field(QStringLiteral("SALDOTOTAL"), {149, 0, 18, 4}).format(QStringLiteral("0.00")).alignRight();
+    linha.field(QStringLiteral("LOCALPRODUTO"), {168, 0, largura - 168, 4}).named(QStringLiteral("w_Resumo"));
     auto antesLinha = linha.beforePrint;
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)
             antesLinha(b, imprime);
-        b.element(n("QuantSaldo"))->color =
-            m_linhas.value(n("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+        b.element(QStringLiteral("QuantSaldo"))->color =
+            m_linhas.value(QStringLiteral("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
     };
 
     ReportBand &totalGrupo = grupo.footer(5.5);
-    totalGrupo.name = n("TotalSubGrupoProd");
+    totalGrupo.name = QStringLiteral("TotalSubGrupoProd");
     totalGrupo.label(QStringLiteral("Total Sub-Grupo de Produtos:"), {5, 1, 50, 4}).bold();
-    totalGrupo.sum(n("ANTERIORTOTAL"), {85, 1, 33, 4}).format(n("#,##0.00")).alignRight().bold();
-    totalGrupo.sum(n("SALDOTOTAL"), {134, 1, 33, 4}).format(n("#,##0.00")).alignRight().bold();
+    totalGrupo.sum(QStringLiteral("ANTERIORTOTAL"), {85, 1, 33, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
+    totalGrupo.sum(QStringLiteral("SALDOTOTAL"), {134, 1, 33, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     ReportBand &totalClasse = classe.footer(5.5);
-    totalClasse.name = n("TotalGrupoProduto");
+    totalClasse.name = QStringLiteral("TotalGrupoProduto");
     totalClasse.label(QStringLiteral("Total Grupo de Produtos: "), {0, 1, 50, 4}).bold();
-    totalClasse.sum(n("ANTERIORTOTAL"), {85, 1, 33, 4}).format(n("#,##0.00")).alignRight().bold();
-    totalClasse.sum(n("SALDOTOTAL"), {134, 1, 33, 4}).format(n("#,##0.00")).alignRight().bold();
+    totalClasse.sum(QStringLiteral("ANTERIORTOTAL"), {85, 1, 33, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
+    totalClasse.sum(QStringLiteral("SALDOTOTAL"), {134, 1, 33, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
 
     ReportBand &fim = summary(24);
     fim.line(QLineF(69, 0.5, 167, 0.5));
     fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
-    fim.sum(n("ANTERIORTOTAL"), {85, 1.5, 33, 4}).format(n("#,##0.000")).alignRight().bold();
-    fim.sum(n("SALDOTOTAL"), {134, 1.5, 33, 4}).format(n("#,##0.000")).alignRight().bold();
+    fim.sum(QStringLiteral("ANTERIORTOTAL"), {85, 1.5, 33, 4}).format(QStringLiteral("#,##0.000")).alignRight().bold();
+    fim.sum(QStringLiteral("SALDOTOTAL"), {134, 1.5, 33, 4}).format(QStringLiteral("#,##0.000")).alignRight().bold();
     legenda(fim, 6.5, 150, 6.5);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedureSimples"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
@@ -120,7 +118,7 @@ void TRelInventarioProcedureSimples::montaLayout()
         Texto.Inicia();
         Texto.AdicionaLinha(CabecalhoTexto());
         aplicaOpcoes();
-        tipolocalizacao = parametro(n("LocalFisico"));
+        tipolocalizacao = parametro(QStringLiteral("LocalFisico"));
         preparaLinhas();
     };
     afterPrint = [this](Report &) {
@@ -132,9 +130,9 @@ void TRelInventarioProcedureSimples::montaLayout()
 
 void TRelInventarioProcedureSimples::aplicaOpcoes()
 {
-    element(n("QRDBText23"))->visible = ColunaUnidade;
-    element(n("w_Variavel2"))->rect.setWidth(ColunaUnidade ? 36 : 50);
-    element(n("w_Variavel1"))->field = CampoCodigo;
+    element(QStringLiteral("QRDBText23"))->visible = ColunaUnidade;
+    element(QStringLiteral("w_Variavel2"))->rect.setWidth(ColunaUnidade ? 36 : 50);
+    element(QStringLiteral("w_Variavel1"))->field = CampoCodigo;
     DataBand &dados = detail();
     for (ReportGroup *g : {dados.groups()[0].get(), dados.groups()[1].get()}) {
         const bool ativo = g == dados.groups()[0].get() ? AgruparClasse : AgruparGrupo;
@@ -145,11 +143,11 @@ void TRelInventarioProcedureSimples::aplicaOpcoes()
     if (m_dados) {
         Dataset &estoque = m_dados->Estoque();
         if (estoque.active() && !estoque.isEmpty())
-            casas = estoque.fieldByName(n("CASADECIMAL")).asString();
+            casas = estoque.fieldByName("CASADECIMAL").asString();
     }
     const QString formato = FormatoQuantidade(casas);
-    element(n("QuantSaldo"))->displayFormat = formato;
-    element(n("QRDBText3"))->displayFormat = formato;
+    element(QStringLiteral("QuantSaldo"))->displayFormat = formato;
+    element(QStringLiteral("QRDBText3"))->displayFormat = formato;
 }
 
 QString TRelInventarioProcedureSimples::local(int produto, int stok)
@@ -161,12 +159,12 @@ QString TRelInventarioProcedureSimples::local(int produto, int stok)
     Query &q = *m_local;
     q.close();
     q.setSql(tipolocalizacao == u"S"
-                 ? n("SELECT LOCALREAL FROM PRODSTOK WHERE STOK = :stok AND PRODUTO = :codigomm")
-                 : n("Select localizaprod.resumo from localizaprod\ninner join prodstok on (prodstok.stok = "
+                 ? QStringLiteral("SELECT LOCALREAL FROM PRODSTOK WHERE STOK = :stok AND PRODUTO = :codigomm")
+                 : QStringLiteral("Select localizaprod.resumo from localizaprod\ninner join prodstok on (prodstok.stok = "
                      "localizaprod.stok) and (prodstok.localizacao = localizaprod.sequencia)\nwhere prodstok.produto "
                      "= :codigomm and ProdStok.stok = :stok"));
-    q.setParam(n("codigomm"), produto);
-    q.setParam(n("stok"), stok);
+    q.setParam(QStringLiteral("codigomm"), produto);
+    q.setParam(QStringLiteral("stok"), stok);
     q.open();
     const QString r = q.eof() ? QString() : q.field(0).asString().trimmed();
     q.close();

@@ -1,7 +1,8 @@
 #include "stockreports/TRelProdNegativo.h"
 
+#include "stockreports/RelatorioAnalise.h"
+
 #include "report/ReportElement.h"
-#include "report/ReportGroup.h"
 
 TRelProdNegativo::TRelProdNegativo(Transaction &trZelva, TDados *dados)
     : ProdNegativo(trZelva), m_linhas(ProdNegativo), m_mobilia(*this, dados)
@@ -16,23 +17,20 @@ TRelProdNegativo::TRelProdNegativo(Transaction &trZelva, TDados *dados)
     titulo.label(QStringLiteral("Estoque"), {0, y, 18, 4.5}).bold();
     titulo.label(QString(), {19, y, 30, 4.5}).named(QStringLiteral("Numero"));
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Código"), {0, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("Produto"), {21, 1, 130, 4}).bold();
-    cab.label(QStringLiteral("Saldo"), {152, 1, 38, 4}).bold().alignRight();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Código"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 20},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 21, .largura = 130},
+                 {.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SALDO"), .x = 152, .largura = 38,
+                  .alinhamento = Qt::AlignRight}};
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    const FaixaTabular classe{6, {}, {}, {RelatorioAnalise::Negrito(QStringLiteral("Classe:"), Milimetros::r(0, 1, 16, 4.5)),
+                                          RelatorioAnalise::Negrito({}, Milimetros::r(17, 1, 160, 4.5), QStringLiteral("NOME"))}};
+    t.grupos = {{.campo = QStringLiteral("CLASSE"), .nome = QStringLiteral("QRGroup1"), .cabecalho = classe}};
+    t.rodape = QStringLiteral("RelProdNegativo");
+    t.monta(*this, &m_mobilia);
 
-    DataBand &detalhe = detail(&m_linhas, 4.5);
-    ReportGroup &classe = detalhe.addGroup(QStringLiteral("CLASSE"), 6);
-    classe.name = QStringLiteral("QRGroup1");
-    classe.header().label(QStringLiteral("Classe:"), {0, 1, 16, 4.5}).bold();
-    classe.header().field(QStringLiteral("NOME"), {17, 1, 160, 4.5}).bold();
-    ReportBand &linha = detalhe.band();
-    linha.field(QStringLiteral("NUMERO"), {0, 0.25, 20, 4});
-    linha.field(QStringLiteral("A_NOME"), {21, 0.25, 130, 4});
-    linha.field(QStringLiteral("SALDO"), {152, 0.25, 38, 4}).alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("RelProdNegativo"));
     beforePrint = [this](Report &) {
         if (ReportElement *e = element(QStringLiteral("Numero")))
             e->text = QString::number(m_estoque);

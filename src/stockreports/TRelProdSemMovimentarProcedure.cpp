@@ -7,8 +7,6 @@
 
 namespace {
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 const QString SemMovimentacao = QStringLiteral("Sem Movimentacao");
 
 } // namespace
@@ -16,16 +14,16 @@ const QString SemMovimentacao = QStringLiteral("Sem Movimentacao");
 QString TRelProdSemMovimentarProcedure::Filtro(int dias)
 {
     if (dias == NuncaMovimentado)
-        return n("where PRODUTO_SEM_MOVIMENTAR.QTDDIAS=1000");
+        return QStringLiteral("where PRODUTO_SEM_MOVIMENTAR.QTDDIAS=1000");
     for (int d : {30, 60, 90, 180, 365})
         if (d == dias)
-            return n("where PRODUTO_SEM_MOVIMENTAR.QTDDIAS >=") + QString::number(d);
+            return QStringLiteral("where PRODUTO_SEM_MOVIMENTAR.QTDDIAS >=") + QString::number(d);
     return {};
 }
 
 QString TRelProdSemMovimentarProcedure::TituloEstoque(int estoque)
 {
-    return estoque != 0 ? n("Estoque - ") + QString::number(estoque) : n("Todos Estoques");
+    return estoque != 0 ? QStringLiteral("Estoque - ") + QString::number(estoque) : QStringLiteral("Todos Estoques");
 }
 
 TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &TransZelva, TDados *dados)
@@ -33,11 +31,11 @@ TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &Tran
 {
     for (const char *c : {"TEMPOSEMUSO", "CODIGOMM", "DESCRICAO", "ULTDATA", "QTDDIAS", "SALDO", "CALCSALDO", "CUSTO",
                           "VALOR", "GRUPO", "TOTALGRUPO"})
-        m_linhas.addColumn(n(c));
-    Produtos.setObjectName(n("Produtos"));
+        m_linhas.addColumn(QString::fromLatin1(c));
+    Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
-    Produtos.selectSql() = QStringList{n("SELECT * FROM PRODUTO_SEM_MOVIMENTAR( :INICIO, :FINAL, :STOK, :TIPO1, :TIPO2)"),
-                                       QString(), n("order by PRODUTO_SEM_MOVIMENTAR.temposemuso")};
+    Produtos.selectSql() = QStringList{QStringLiteral("SELECT * FROM PRODUTO_SEM_MOVIMENTAR( :INICIO, :FINAL, :STOK, :TIPO1, :TIPO2)"),
+                                       QString(), QStringLiteral("order by PRODUTO_SEM_MOVIMENTAR.temposemuso")};
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
 
     font.pointSize = 7;
@@ -45,31 +43,31 @@ TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &Tran
                              true, &w_titulo2);
 
     DataBand &corpo = detail(&m_linhas, 4);
-    ReportGroup &grupo = corpo.addGroup(n("TEMPOSEMUSO"), 6);
-    grupo.name = n("GrupoProduto");
+    ReportGroup &grupo = corpo.addGroup(QStringLiteral("TEMPOSEMUSO"), 6);
+    grupo.name = QStringLiteral("GrupoProduto");
     ReportBand &cab = grupo.header();
-    cab.field(n("GRUPO"), {0, 1, 100, 4}).bold().named(n("QRLabelGrupo"));
+    cab.field(QStringLiteral("GRUPO"), {0, 1, 100, 4}).bold().named(QStringLiteral("QRLabelGrupo"));
     cab.label(QStringLiteral("Saldo"), {120, 1, 18, 4}).bold().alignRight();
     cab.label(QStringLiteral("Custo Médio"), {138, 1, 22, 4}).bold().alignRight();
     cab.label(QStringLiteral("Valor"), {160, 1, 24, 4}).bold().alignRight();
     ReportBand &linha = corpo.band();
-    linha.name = n("Lista");
-    linha.field(n("CODIGOMM"), {0, 0, 16, 4});
-    linha.field(n("DESCRICAO"), {16, 0, 100, 4});
-    linha.field(n("SALDO"), {120, 0, 18, 4}).format(n("0")).alignRight();
-    linha.field(n("CUSTO"), {138, 0, 22, 4}).format(n("0.00")).alignRight();
-    linha.field(n("VALOR"), {160, 0, 24, 4}).format(n("0.00")).alignRight();
+    linha.name = QStringLiteral("Lista");
+    linha.field(QStringLiteral("CODIGOMM"), {0, 0, 16, 4});
+    linha.field(QStringLiteral("DESCRICAO"), {16, 0, 100, 4});
+    linha.field(QStringLiteral("SALDO"), {120, 0, 18, 4}).format(QStringLiteral("0")).alignRight();
+    linha.field(QStringLiteral("CUSTO"), {138, 0, 22, 4}).format(QStringLiteral("0.00")).alignRight();
+    linha.field(QStringLiteral("VALOR"), {160, 0, 24, 4}).format(QStringLiteral("0.00")).alignRight();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
     ReportBand &rodape = grupo.footer(6);
-    rodape.field(n("TOTALGRUPO"), {0, 1, 100, 4}).bold().named(n("QRLabelTotal"));
-    rodape.sum(n("VALOR"), {150, 1, 34, 4}).format(n("#,##0.00")).alignRight().bold();
+    rodape.field(QStringLiteral("TOTALGRUPO"), {0, 1, 100, 4}).bold().named(QStringLiteral("QRLabelTotal"));
+    rodape.sum(QStringLiteral("VALOR"), {150, 1, 34, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     ReportBand &fim = summary(6);
     fim.label(QStringLiteral("Total Geral:"), {0, 1, 40, 4}).bold();
-    fim.sum(n("VALOR"), {150, 1, 34, 4}).format(n("#,##0.00")).alignRight().bold();
+    fim.sum(QStringLiteral("VALOR"), {150, 1, 34, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
     m_mobilia.Rodape(QStringLiteral("RelProdSemMovimentarProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
-        CodigoPublicoInventario = Parametro ? Parametro(n("CodigoPublicoInventario")).trimmed() : QString();
+        CodigoPublicoInventario = Parametro ? Parametro(QStringLiteral("CodigoPublicoInventario")).trimmed() : QString();
         detail().band().height = CodigoPublicoInventario == u"S" ? 6.5 : 4;
         if (!Produtos.active())
             Produtos.open();
@@ -88,17 +86,17 @@ double TRelProdSemMovimentarProcedure::custo(int produto, const QVariant &data, 
 {
     if (!m_cmu) {
         m_cmu = std::make_unique<Query>(Produtos.transaction());
-        m_cmu->setSql(n("Select CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 from ProdutoCMU(:produto, :data1, :data2,:stok);"));
+        m_cmu->setSql(QStringLiteral("Select CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 from ProdutoCMU(:produto, :data1, :data2,:stok);"));
     }
     Query &q = *m_cmu;
     q.close();
-    const QString dia = data.toDate().toString(n("dd/MM/yyyy"));
-    q.setParam(n("produto"), produto);
-    q.setParam(n("data1"), dia);
-    q.setParam(n("data2"), dia);
-    q.setParam(n("stok"), stok);
+    const QString dia = data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("data1"), dia);
+    q.setParam(QStringLiteral("data2"), dia);
+    q.setParam(QStringLiteral("stok"), stok);
     q.open();
-    const double c = q.eof() ? 0 : q.fieldByName(n("CUSTO2")).asFloat();
+    const double c = q.eof() ? 0 : q.fieldByName("CUSTO2").asFloat();
     q.close();
     return c;
 }
@@ -106,20 +104,20 @@ double TRelProdSemMovimentarProcedure::custo(int produto, const QVariant &data, 
 void TRelProdSemMovimentarProcedure::preparaLinhas()
 {
     m_linhas.clear();
-    const int stok = Produtos.params().byName(n("STOK")).value().toInt();
+    const int stok = Produtos.params().byName(QStringLiteral("STOK")).value().toInt();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const QString tempo = Produtos.fieldByName(n("TEMPOSEMUSO")).asString().trimmed();
-        const int produto = Produtos.fieldByName(n("CODIGOMM")).value().toInt();
-        const QVariant ultima = Produtos.fieldByName(n("ULTDATA")).value();
-        const double saldo = Produtos.fieldByName(n("SALDO")).asFloat();
+        const QString tempo = Produtos.fieldByName("TEMPOSEMUSO").asString().trimmed();
+        const int produto = Produtos.fieldByName("CODIGOMM").value().toInt();
+        const QVariant ultima = Produtos.fieldByName("ULTDATA").value();
+        const double saldo = Produtos.fieldByName("SALDO").asFloat();
         // an idle product without balance is worth nothing and needs no cost
         const double c = saldo > 0 && !ultima.isNull() ? custo(produto, ultima, stok) : 0;
         const double valor = RelatorioAnalise::ArredondaPar(
             saldo * (long double)RelatorioAnalise::ArredondaPar(c, 6), 2);
         const bool nunca = tempo == SemMovimentacao;
-        m_linhas.addRow({tempo, produto, Produtos.fieldByName(n("DESCRICAO")).value(), ultima,
-                         Produtos.fieldByName(n("QTDDIAS")).value(), Produtos.fieldByName(n("SALDO")).value(), saldo,
+        m_linhas.addRow({tempo, produto, Produtos.fieldByName("DESCRICAO").value(), ultima,
+                         Produtos.fieldByName("QTDDIAS").value(), Produtos.fieldByName("SALDO").value(), saldo,
                          c, valor, nunca ? tempo : QStringLiteral("Sem movimentar até: ") + tempo,
-                         nunca ? tempo : n("Total: ") + tempo});
+                         nunca ? tempo : QStringLiteral("Total: ") + tempo});
     }
 }

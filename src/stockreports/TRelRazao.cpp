@@ -21,8 +21,6 @@ const char *const Quantidades[] = {"w_Entrada", "w_Saida", "w_Devolucao", "QRExp
 // footer's sums of entries and balance.
 const char *const SoPacientesOculta[] = {"QRLabel7", "QRLabel13", "QRExpr2", "QRExpr5", "QRExpr1"};
 
-QString n(const char *nome) { return QString::fromLatin1(nome); }
-
 } // namespace
 
 QString TRelRazao::NomeTipoEntrada(const QString &tipomov)
@@ -50,7 +48,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
     for (const char *c : {"NUMERO", "NOME_PROD", "TIPOMOV", "INDICE", "DATA", "HORA", "CCUSTO", "A_NOME", "CPS",
                           "QUANTIDADE", "USUARIO", "TIPO", "ENTRADA", "SAIDA", "DEVOLUCAO", "SALDO", "NOMETIPO",
                           "NUMERONOTA", "SALDOACUM", "PACIENTE", "NOMEUSUARIO", "RETIROU"})
-        m_linhas.addColumn(n(c));
+        m_linhas.addColumn(QString::fromLatin1(c));
 
     title = QStringLiteral("Razão de Produtos Estoque");
     font.pointSize = 7;
@@ -79,7 +77,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
                    {"QRLabel9", "Devol.", 122, 12, true},      {"QRLabel13", "Saldo", 134, 15, true},
                    {"QRLabel27", "Saida por", 151, 19, false}, {"QRLabel28", "Retirou", 171, 19, false}};
     for (const auto &t : titulos) {
-        ReportElement &e = cab.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold().named(n(t.nome));
+        ReportElement &e = cab.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold().named(QString::fromLatin1(t.nome));
         if (t.direita)
             e.alignRight();
     }
@@ -125,7 +123,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
     if (ReportElement *u = element(QStringLiteral("QRLabel27")))
         u->text = QStringLiteral("Saida por");
     for (const char *q : Quantidades)
-        if (ReportElement *e = element(n(q)))
+        if (ReportElement *e = element(QString::fromLatin1(q)))
             e->displayFormat = FormatoGuardado;
 
     beforePrint = [this](Report &) {
@@ -170,7 +168,7 @@ void TRelRazao::ControleMedicacoes(bool soPacientes, const std::function<void()>
     Produtos.close();
     colunaUsuario(true);
     for (const char *nome : SoPacientesOculta)
-        if (ReportElement *e = element(n(nome)))
+        if (ReportElement *e = element(QString::fromLatin1(nome)))
             e->visible = !soPacientes;
     Produtos.selectSql()[3] =
         soPacientes ? QStringLiteral("where cardex.cps > 0") : QStringLiteral("where cardex.data is not null");
@@ -180,7 +178,7 @@ void TRelRazao::ControleMedicacoes(bool soPacientes, const std::function<void()>
 void TRelRazao::mostraLayoutCompleto()
 {
     for (const char *nome : SoPacientesOculta)
-        if (ReportElement *e = element(n(nome)))
+        if (ReportElement *e = element(QString::fromLatin1(nome)))
             e->visible = true;
     Produtos.selectSql()[3] = Linha3Padrao;
 }
@@ -204,7 +202,7 @@ void TRelRazao::aplicaFormatos()
         casas = m_dados->Estoque().fieldByName("CASADECIMAL").asString();
     const QString formato = CasaDecimal::formatoQuantidade(casas);
     for (const char *q : Quantidades)
-        if (ReportElement *e = element(n(q)))
+        if (ReportElement *e = element(QString::fromLatin1(q)))
             e->displayFormat = formato.isEmpty() ? FormatoGuardado : formato;
 }
 

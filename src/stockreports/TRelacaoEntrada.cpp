@@ -13,8 +13,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 using Milimetros::r;
 
 QVariant dec(const Field &f)
@@ -41,44 +39,44 @@ enum ColunaEntrada { E_NUMERO, E_DATA, E_HORA, E_DATAENTR, E_DATASINC, E_CLIFOR,
 
 TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
     : m_tr(TransZelva), m_dados(dados),
-      m_entradas({n("NUMERO"), n("DATA"), n("HORA"), n("DATAENTR"), n("DATASINC"), n("CLIFOR"), n("CGC"), n("NOME"),
-                  n("CONTABILX1"), n("PEDIDO"), n("NUMERONF"), n("EMPENHO"), n("A_NOME"), n("LIQUIDO"),
-                  n("VALORFRETE")}),
-      m_produtos({n("ENTRADA"), n("CODIGO"), n("DescProduto"), n("NOME"), n("LOTE"), n("VALIDADE"), n("QUANTIDADE"),
-                  n("FATOR"), n("UNITARIO"), n("LIQUIDO")}),
-      m_servicos({n("ENTRADA"), n("DESCRICAO"), n("QUANTIDADE"), n("UNITARIO"), n("LIQUIDO")}),
-      m_parcelas({n("NUMERO"), n("VENCIMENTO"), n("PREVISAO"), n("VALOR")}),
-      m_contabil({n("ENTRADA"), n("CODCONTABIL"), n("LIQUIDO")}),
-      m_fonteProdutos(m_produtos, n("ENTRADA"), m_entradas, n("NUMERO")),
-      m_fonteServicos(m_servicos, n("ENTRADA"), m_entradas, n("NUMERO")),
-      m_fonteParcelas(m_parcelas, n("NUMERO"), m_entradas, n("NUMERO")),
-      m_fonteContabil(m_contabil, n("ENTRADA"), m_entradas, n("NUMERO")),
+      m_entradas({QStringLiteral("NUMERO"), QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("DATAENTR"), QStringLiteral("DATASINC"), QStringLiteral("CLIFOR"), QStringLiteral("CGC"), QStringLiteral("NOME"),
+                  QStringLiteral("CONTABILX1"), QStringLiteral("PEDIDO"), QStringLiteral("NUMERONF"), QStringLiteral("EMPENHO"), QStringLiteral("A_NOME"), QStringLiteral("LIQUIDO"),
+                  QStringLiteral("VALORFRETE")}),
+      m_produtos({QStringLiteral("ENTRADA"), QStringLiteral("CODIGO"), QStringLiteral("DescProduto"), QStringLiteral("NOME"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("QUANTIDADE"),
+                  QStringLiteral("FATOR"), QStringLiteral("UNITARIO"), QStringLiteral("LIQUIDO")}),
+      m_servicos({QStringLiteral("ENTRADA"), QStringLiteral("DESCRICAO"), QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"), QStringLiteral("LIQUIDO")}),
+      m_parcelas({QStringLiteral("NUMERO"), QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")}),
+      m_contabil({QStringLiteral("ENTRADA"), QStringLiteral("CODCONTABIL"), QStringLiteral("LIQUIDO")}),
+      m_fonteProdutos(m_produtos, QStringLiteral("ENTRADA"), m_entradas, QStringLiteral("NUMERO")),
+      m_fonteServicos(m_servicos, QStringLiteral("ENTRADA"), m_entradas, QStringLiteral("NUMERO")),
+      m_fonteParcelas(m_parcelas, QStringLiteral("NUMERO"), m_entradas, QStringLiteral("NUMERO")),
+      m_fonteContabil(m_contabil, QStringLiteral("ENTRADA"), m_entradas, QStringLiteral("NUMERO")),
       m_mobilia(*this, dados)
 {
     EstoqueAtual = [dados] { return dados ? dados->w_NumFarmacia : 0; };
     Configuracao = [] { return ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr; };
     Parametro = [](const QString &nome) { return ContextoSistema::existe() ? LeParametroEmpresa(nome) : QString(); };
 
-    Entrada1 = {n("SELECT Cadastro.NOME, Cadastro.FORNECEDOR, Cadastro.CGC,  Entra1.DATAENTR, Cadastro.CONTABILX1, "
+    Entrada1 = {QStringLiteral("SELECT Cadastro.NOME, Cadastro.FORNECEDOR, Cadastro.CGC,  Entra1.DATAENTR, Cadastro.CONTABILX1, "
                   "Entra1.NUMERONF, Entra1.EMPENHO, Entra1.PEDIDO, Entra1.CLIFOR, Entra1.DATA,Entra1.LIQUIDO, "
                   "Entra1.HORA, Entra1.NUMERO, Entra1.CCUSTO, CCusto.A_NOME, Cadastro.NOME as NOMEFORNECEDOR, "
                   "Entra1.VALORFRETE, Entra1.DATASINC"),
-                n("FROM ENTRA1"), n("INNER JOIN CADASTRO ON  (Entra1.CLIFOR = Cadastro.FORNECEDOR)"),
-                n("INNER JOIN CCUSTO ON  ( Ccusto.CCUSTO = Entra1.CCUSTO )"), QString(), n("ORDER BY Entra1.DATA"),
-                n("ASC")};
-    Entrada2 = {n("SELECT Entra2.NUMERO, Entra2.QUANTIDADE,Entra2.lote,Entra2.validade, Entra2.FATOR, Entra2.LIQUIDO,  "
+                QStringLiteral("FROM ENTRA1"), QStringLiteral("INNER JOIN CADASTRO ON  (Entra1.CLIFOR = Cadastro.FORNECEDOR)"),
+                QStringLiteral("INNER JOIN CCUSTO ON  ( Ccusto.CCUSTO = Entra1.CCUSTO )"), QString(), QStringLiteral("ORDER BY Entra1.DATA"),
+                QStringLiteral("ASC")};
+    Entrada2 = {QStringLiteral("SELECT Entra2.NUMERO, Entra2.QUANTIDADE,Entra2.lote,Entra2.validade, Entra2.FATOR, Entra2.LIQUIDO,  "
                   "Entra2.UNITARIO,  Entra2.ENTRADA, Produtos.Numero, Produtos.A_NOME, Produtos.CodPublico, C.NOME"),
-                n("FROM ENTRA2 Entra2"), n("INNER JOIN PRODUTOS Produtos  ON  (Entra2.NUMERO = Produtos.Numero)"),
-                n("INNER JOIN CLASSES C ON (C.CLASSE=Produtos.TIPO)"), n("WHERE Entra2.ENTRADA=:NUMERO"), QString()};
+                QStringLiteral("FROM ENTRA2 Entra2"), QStringLiteral("INNER JOIN PRODUTOS Produtos  ON  (Entra2.NUMERO = Produtos.Numero)"),
+                QStringLiteral("INNER JOIN CLASSES C ON (C.CLASSE=Produtos.TIPO)"), QStringLiteral("WHERE Entra2.ENTRADA=:NUMERO"), QString()};
 
     page.paper = PaperSize::A4;
     page.orientation = PageOrientation::Portrait;
     font.pointSize = 7;
     const double largura = page.contentRect().width();
 
-    ReportBand &titulo = m_mobilia.Titulo(n("Relação de Compras"));
-    titulo.label(QString(), r(0, titulo.height, 90)).named(n("Numero")).bold();
-    titulo.label(QString(), r(largura - 70, 31, 70)).named(n("QRLabel30")).alignRight().bold();
+    ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relação de Compras"));
+    titulo.label(QString(), r(0, titulo.height, 90)).named(QStringLiteral("Numero")).bold();
+    titulo.label(QString(), r(largura - 70, 31, 70)).named(QStringLiteral("QRLabel30")).alignRight().bold();
     titulo.height += 5;
     auto antes = titulo.beforePrint;
     titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
@@ -86,7 +84,7 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
             antes(b, imprime);
         for (const auto &[nome, texto] : {std::pair{"w_DataInicial", &w_DataInicial}, {"w_DataFinal", &w_DataFinal},
                                           {"Numero", &Numero}, {"QRLabel30", &QRLabel30}})
-            if (ReportElement *e = b.element(n(nome)))
+            if (ReportElement *e = b.element(QString::fromUtf8(nome)))
                 e->text = *texto;
     };
 
@@ -100,56 +98,56 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
     ReportBand &cab = columnHeader(5);
     m_mobilia.ColoreComCorRelatorio(cab);
     for (const Coluna &c : colunas) {
-        ReportElement &e = cab.label(n(c.titulo), r(c.x, 0.5, c.w)).bold();
+        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, c.w)).bold();
         if (c.direita)
             e.alignRight();
     }
     ReportBand &deptos = cab.child(5);
-    deptos.label(n("Departamento:"), r(0, 0.5, 20)).bold();
-    deptos.expression([this](const PrintContext &) { return w_Depto1; }, r(21, 0.5, 70)).named(n("w_Depto1"));
-    deptos.label(n("Até Departamento:"), r(95, 0.5, 25)).bold();
-    deptos.expression([this](const PrintContext &) { return w_Depto2; }, r(121, 0.5, 70)).named(n("w_Depto2"));
+    deptos.label(QStringLiteral("Departamento:"), r(0, 0.5, 20)).bold();
+    deptos.expression([this](const PrintContext &) { return w_Depto1; }, r(21, 0.5, 70)).named(QStringLiteral("w_Depto1"));
+    deptos.label(QStringLiteral("Até Departamento:"), r(95, 0.5, 25)).bold();
+    deptos.expression([this](const PrintContext &) { return w_Depto2; }, r(121, 0.5, 70)).named(QStringLiteral("w_Depto2"));
 
     DataBand &corpo = detail(&m_entradas, 5);
     ReportGroup &dia = corpo.addGroup(
-        [](const PrintContext &c) { return QVariant(c.value(n("DATA")).toDateTime().date()); }, 5.5);
-    dia.name = n("GrupoData");
-    dia.header().label(n("Data Entrada:"), r(0, 1, 20)).bold();
-    dia.header().field(n("DATA"), r(21, 1, 25)).format(n("dd/mm/yyyy")).bold();
+        [](const PrintContext &c) { return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date()); }, 5.5);
+    dia.name = QStringLiteral("GrupoData");
+    dia.header().label(QStringLiteral("Data Entrada:"), r(0, 1, 20)).bold();
+    dia.header().field(QStringLiteral("DATA"), r(21, 1, 25)).format(QStringLiteral("dd/mm/yyyy")).bold();
 
     ReportGroup &fornecedor = corpo.addGroup(
         [](const PrintContext &c) {
-            return QVariant(c.value(n("DATA")).toDateTime().date().toString(Qt::ISODate) + u'|'
-                            + c.value(n("CLIFOR")).toString());
+            return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date().toString(Qt::ISODate) + u'|'
+                            + c.value(QStringLiteral("CLIFOR")).toString());
         },
         9);
-    fornecedor.name = n("GrupoFornecedor");
+    fornecedor.name = QStringLiteral("GrupoFornecedor");
     ReportBand &cf = fornecedor.header();
-    cf.label(n("Data Entrada:"), r(0, 0.5, 18)).bold();
-    cf.field(n("DATA"), r(19, 0.5, 16)).format(n("dd/mm/yyyy"));
-    cf.field(n("HORA"), r(36, 0.5, 9)).format(n("hh:nn"));
-    cf.label(n("Data Nota Fiscal:"), r(50, 0.5, 23)).bold();
-    cf.field(n("DATAENTR"), r(74, 0.5, 16)).format(n("dd/mm/yyyy"));
-    cf.label(n("Digitado em:"), r(96, 0.5, 17)).bold();
-    cf.field(n("DATASINC"), r(114, 0.5, 25)).format(n("dd/mm/yyyy"));
-    cf.label(n("Fornecedor - CNPJ:"), r(0, 4.5, 27)).bold();
-    cf.field(n("CGC"), r(28, 4.5, 32));
+    cf.label(QStringLiteral("Data Entrada:"), r(0, 0.5, 18)).bold();
+    cf.field(QStringLiteral("DATA"), r(19, 0.5, 16)).format(QStringLiteral("dd/mm/yyyy"));
+    cf.field(QStringLiteral("HORA"), r(36, 0.5, 9)).format(QStringLiteral("hh:nn"));
+    cf.label(QStringLiteral("Data Nota Fiscal:"), r(50, 0.5, 23)).bold();
+    cf.field(QStringLiteral("DATAENTR"), r(74, 0.5, 16)).format(QStringLiteral("dd/mm/yyyy"));
+    cf.label(QStringLiteral("Digitado em:"), r(96, 0.5, 17)).bold();
+    cf.field(QStringLiteral("DATASINC"), r(114, 0.5, 25)).format(QStringLiteral("dd/mm/yyyy"));
+    cf.label(QStringLiteral("Fornecedor - CNPJ:"), r(0, 4.5, 27)).bold();
+    cf.field(QStringLiteral("CGC"), r(28, 4.5, 32));
     cf.expression(
           [this](const PrintContext &c) {
-              return c.value(n("NOME")).toString().trimmed() + n("-")
-                     + AplicaMascara(c.value(n("CONTABILX1")).toString().trimmed(), m_mascara);
+              return c.value(QStringLiteral("NOME")).toString().trimmed() + QStringLiteral("-")
+                     + AplicaMascara(c.value(QStringLiteral("CONTABILX1")).toString().trimmed(), m_mascara);
           },
           r(61, 4.5, largura - 61))
-        .named(n("w_Nome"));
+        .named(QStringLiteral("w_Nome"));
 
     ReportBand &linha = corpo.band();
-    linha.name = n("Detalhe");
-    linha.field(n("NUMERO"), r(0, 0.5, 16)).alignRight();
-    linha.field(n("PEDIDO"), r(17, 0.5, 16)).alignRight();
-    linha.field(n("NUMERONF"), r(35, 0.5, 24));
-    linha.field(n("EMPENHO"), r(60, 0.5, 20));
-    linha.field(n("A_NOME"), r(81, 0.5, 80));
-    linha.field(n("LIQUIDO"), r(162, 0.5, largura - 162)).format(n("#,##0.00")).alignRight().named(n("w_TotalEntrada"));
+    linha.name = QStringLiteral("Detalhe");
+    linha.field(QStringLiteral("NUMERO"), r(0, 0.5, 16)).alignRight();
+    linha.field(QStringLiteral("PEDIDO"), r(17, 0.5, 16)).alignRight();
+    linha.field(QStringLiteral("NUMERONF"), r(35, 0.5, 24));
+    linha.field(QStringLiteral("EMPENHO"), r(60, 0.5, 20));
+    linha.field(QStringLiteral("A_NOME"), r(81, 0.5, 80));
+    linha.field(QStringLiteral("LIQUIDO"), r(162, 0.5, largura - 162)).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_TotalEntrada"));
     linha.beforePrint = [this](ReportBand &, bool &) {
         const qint64 numero = m_entradas.value(E_NUMERO).toLongLong();
         const Decimal frete = Convert::toDecimal(m_entradas.value(E_VALORFRETE));
@@ -162,7 +160,7 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
     };
 
     DataBand &produtos = corpo.addSubDetail(&m_fonteProdutos, 4);
-    produtos.band().name = n("BandaProdutos");
+    produtos.band().name = QStringLiteral("BandaProdutos");
     const Coluna titulosProduto[] = {{"Codigo", 0, 14, true},   {"Descrição do Produto", 16, 62, false},
                                      {"Tipo", 79, 25, false},   {"Lote", 105, 18, false},
                                      {"Validade", 124, 16, false}, {"Quant.", 141, 13, true},
@@ -170,7 +168,7 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
                                      {"Total", 178, largura - 178, true}};
     ReportBand &cabProdutos = produtos.header(4.5);
     for (const Coluna &c : titulosProduto) {
-        ReportElement &e = cabProdutos.label(n(c.titulo), r(c.x, 0.5, c.w)).bold();
+        ReportElement &e = cabProdutos.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, c.w)).bold();
         if (c.direita)
             e.alignRight();
     }
@@ -185,33 +183,33 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
                                    {"FATOR", "", 155, 8, true},          {"UNITARIO", "#,##0.00", 164, 13, true},
                                    {"LIQUIDO", "#,##0.00", 178, largura - 178, true}};
     for (const Campo &c : camposProduto) {
-        ReportElement &e = produtos.band().field(n(c.campo), r(c.x, 0, c.w)).format(n(c.formato));
+        ReportElement &e = produtos.band().field(QString::fromUtf8(c.campo), r(c.x, 0, c.w)).format(QString::fromUtf8(c.formato));
         if (c.direita)
             e.alignRight();
     }
 
     DataBand &servicos = corpo.addSubDetail(&m_fonteServicos, 4);
-    servicos.band().name = n("BandaServicos");
-    servicos.band().field(n("DESCRICAO"), r(16, 0, 120));
-    servicos.band().field(n("QUANTIDADE"), r(141, 0, 13)).format(n("#,##0")).alignRight();
-    servicos.band().field(n("UNITARIO"), r(164, 0, 13)).format(n("#,##0.00")).alignRight();
-    servicos.band().field(n("LIQUIDO"), r(178, 0, largura - 178)).format(n("#,##0.00")).alignRight();
+    servicos.band().name = QStringLiteral("BandaServicos");
+    servicos.band().field(QStringLiteral("DESCRICAO"), r(16, 0, 120));
+    servicos.band().field(QStringLiteral("QUANTIDADE"), r(141, 0, 13)).format(QStringLiteral("#,##0")).alignRight();
+    servicos.band().field(QStringLiteral("UNITARIO"), r(164, 0, 13)).format(QStringLiteral("#,##0.00")).alignRight();
+    servicos.band().field(QStringLiteral("LIQUIDO"), r(178, 0, largura - 178)).format(QStringLiteral("#,##0.00")).alignRight();
 
     DataBand &parcelas = corpo.addSubDetail(&m_fonteParcelas, 4);
-    parcelas.band().name = n("BandaParcelas");
-    parcelas.band().label(n("Parcela (Vencimento):"), r(16, 0, 30)).bold();
-    parcelas.band().field(n("VENCIMENTO"), r(47, 0, 18)).format(n("dd/mm/yyyy"));
-    parcelas.band().label(n("Valor:"), r(68, 0, 10)).bold();
-    parcelas.band().field(n("VALOR"), r(79, 0, 22)).format(n("#,##0.00")).alignRight();
+    parcelas.band().name = QStringLiteral("BandaParcelas");
+    parcelas.band().label(QStringLiteral("Parcela (Vencimento):"), r(16, 0, 30)).bold();
+    parcelas.band().field(QStringLiteral("VENCIMENTO"), r(47, 0, 18)).format(QStringLiteral("dd/mm/yyyy"));
+    parcelas.band().label(QStringLiteral("Valor:"), r(68, 0, 10)).bold();
+    parcelas.band().field(QStringLiteral("VALOR"), r(79, 0, 22)).format(QStringLiteral("#,##0.00")).alignRight();
 
     DataBand &contabil = corpo.addSubDetail(&m_fonteContabil, 4);
-    contabil.band().name = n("QRSubDetail3");
-    contabil.band().label(n("Cod. Contábil"), r(16, 0, 20)).bold();
-    contabil.band().field(n("CODCONTABIL"), r(37, 0, 40));
-    contabil.band().field(n("LIQUIDO"), r(79, 0, 22)).format(n("#,##0.00")).alignRight();
+    contabil.band().name = QStringLiteral("QRSubDetail3");
+    contabil.band().label(QStringLiteral("Cod. Contábil"), r(16, 0, 20)).bold();
+    contabil.band().field(QStringLiteral("CODCONTABIL"), r(37, 0, 40));
+    contabil.band().field(QStringLiteral("LIQUIDO"), r(79, 0, 22)).format(QStringLiteral("#,##0.00")).alignRight();
     // a class without an accounting code leaves no line
     contabil.band().beforePrint = [this](ReportBand &, bool &imprime) {
-        imprime = !m_fonteContabil.value(n("CODCONTABIL")).toString().trimmed().isEmpty();
+        imprime = !m_fonteContabil.value(QStringLiteral("CODCONTABIL")).toString().trimmed().isEmpty();
     };
 
     const auto totais = [largura](ReportBand &b, const char *rotuloTotal, const char *prefixo) {
@@ -219,18 +217,18 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
         const char *nomes[] = {"Produtos", "Frete", "Servicos", "Total"};
         for (int i = 0; i < 4; ++i) {
             const double x = i * (largura / 4);
-            b.label(n(rotulos[i]), r(x, 1, 22)).bold();
-            b.label(QString(), r(x + 22, 1, largura / 4 - 24)).alignRight().named(n(prefixo) + n(nomes[i]));
+            b.label(QString::fromUtf8(rotulos[i]), r(x, 1, 22)).bold();
+            b.label(QString(), r(x + 22, 1, largura / 4 - 24)).alignRight().named(QString::fromUtf8(prefixo) + QString::fromUtf8(nomes[i]));
         }
     };
     ReportBand &fimDia = dia.footer(7);
-    fimDia.name = n("SumarioDia");
+    fimDia.name = QStringLiteral("SumarioDia");
     fimDia.line(QLineF(0, 0.3, largura, 0.3));
     totais(fimDia, "Total do Dia:", "Dia");
     fimDia.beforePrint = [this](ReportBand &b, bool &) {
         for (const auto &[nome, v] : {std::pair{"DiaProdutos", &ProdutosDia}, {"DiaFrete", &FreteDia},
                                       {"DiaServicos", &ServicosDia}, {"DiaTotal", &TotalDia}})
-            b.element(n(nome))->text = valor(*v);
+            b.element(QString::fromUtf8(nome))->text = valor(*v);
         ProdutosRelatorio += ProdutosDia;
         FreteRelatorio += FreteDia;
         ServicosRelatorio += ServicosDia;
@@ -239,33 +237,33 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
     };
 
     ReportBand &fim = summary(8);
-    fim.name = n("SumarioTotal");
+    fim.name = QStringLiteral("SumarioTotal");
     fim.line(QLineF(0, 0.5, largura, 0.5), 0.4);
     totais(fim, "Total do Relatório:", "Relatorio");
     fim.beforePrint = [this](ReportBand &b, bool &) {
         for (const auto &[nome, v] : {std::pair{"RelatorioProdutos", &ProdutosRelatorio},
                                       {"RelatorioFrete", &FreteRelatorio}, {"RelatorioServicos", &ServicosRelatorio},
                                       {"RelatorioTotal", &TotalRelatorio}})
-            b.element(n(nome))->text = valor(*v);
+            b.element(QString::fromUtf8(nome))->text = valor(*v);
     };
 
-    m_mobilia.Rodape(n("RelacaoEntrada"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    m_mobilia.Rodape(QStringLiteral("RelacaoEntrada"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     DataBand *bandaProdutos = &produtos;
     beforePrint = [this, bandaProdutos](Report &) {
         const int estoque = EstoqueAtual ? EstoqueAtual() : 0;
         const IniFile *ini = Configuracao ? Configuracao() : nullptr;
-        Numero = QString::number(estoque) + n("-")
-                 + (ini ? ini->readString(n("estoque"), n("estoque") + QString::number(estoque)).trimmed() : QString());
+        Numero = QString::number(estoque) + QStringLiteral("-")
+                 + (ini ? ini->readString(QStringLiteral("estoque"), QStringLiteral("estoque") + QString::number(estoque)).trimmed() : QString());
         bandaProdutos->enabled = !Resumo;
-        m_codPublico = Parametro && Parametro(n("RelCodPublico")).trimmed() == u"S";
-        m_mascara = Parametro ? Parametro(n("mascaracontabil")).trimmed() : QString();
+        m_codPublico = Parametro && Parametro(QStringLiteral("RelCodPublico")).trimmed() == u"S";
+        m_mascara = Parametro ? Parametro(QStringLiteral("mascaracontabil")).trimmed() : QString();
         m_codigoPorNumero = false;
         if (m_dados) {
             Dataset &empresas = m_dados->Empresas();
             if (!empresas.active())
                 empresas.open();
-            if (Field *tipo = empresas.isEmpty() ? nullptr : empresas.findField(n("TIPOEMPRESA")))
+            if (Field *tipo = empresas.isEmpty() ? nullptr : empresas.findField("TIPOEMPRESA"))
                 m_codigoPorNumero = tipo->asString().trimmed() == u"4";
         }
         zeraDia();
@@ -297,36 +295,36 @@ QString TRelacaoEntrada::SqlEntradas() const
 QString TRelacaoEntrada::SqlProdutos() const
 {
     return QStringList{Entrada2.value(0), Entrada2.value(1), Entrada2.value(2), Entrada2.value(3),
-                       JuncoesDaEntrada.arg(n("Entra2.ENTRADA")), Filtro.texto(), Entrada2.value(5),
-                       n("ORDER BY Entra2.ENTRADA, Entra2.SEQUENCIA")}
+                       JuncoesDaEntrada.arg(QStringLiteral("Entra2.ENTRADA")), Filtro.texto(), Entrada2.value(5),
+                       QStringLiteral("ORDER BY Entra2.ENTRADA, Entra2.SEQUENCIA")}
         .join(u'\n');
 }
 
 QString TRelacaoEntrada::SqlServicos() const
 {
-    return QStringList{n("SELECT Servicos.*"), n("FROM ENTRA_SERVICOS Servicos"),
-                       JuncoesDaEntrada.arg(n("Servicos.ENTRADA")), Filtro.texto(),
-                       n("ORDER BY Servicos.ENTRADA, Servicos.SEQUENCIA")}
+    return QStringList{QStringLiteral("SELECT Servicos.*"), QStringLiteral("FROM ENTRA_SERVICOS Servicos"),
+                       JuncoesDaEntrada.arg(QStringLiteral("Servicos.ENTRADA")), Filtro.texto(),
+                       QStringLiteral("ORDER BY Servicos.ENTRADA, Servicos.SEQUENCIA")}
         .join(u'\n');
 }
 
 QString TRelacaoEntrada::SqlParcelas() const
 {
-    return QStringList{n("select Entra3.NUMERO, Entra3.VENCIMENTO, Entra3.PREVISAO, Entra3.VALOR from ENTRA3 Entra3"),
-                       JuncoesDaEntrada.arg(n("Entra3.NUMERO")), Filtro.texto(),
-                       n("ORDER BY Entra3.NUMERO, Entra3.VENCIMENTO, Entra3.SEQUENCIA")}
+    return QStringList{QStringLiteral("select Entra3.NUMERO, Entra3.VENCIMENTO, Entra3.PREVISAO, Entra3.VALOR from ENTRA3 Entra3"),
+                       JuncoesDaEntrada.arg(QStringLiteral("Entra3.NUMERO")), Filtro.texto(),
+                       QStringLiteral("ORDER BY Entra3.NUMERO, Entra3.VENCIMENTO, Entra3.SEQUENCIA")}
         .join(u'\n');
 }
 
 QString TRelacaoEntrada::SqlContabil() const
 {
-    return QStringList{n("SELECT Entra2.ENTRADA, Classes.CODCONTABIL, SUM( Entra2.LIQUIDO ) AS LIQUIDO"),
-                       n("FROM ENTRA2 Entra2"),
-                       n("LEFT JOIN PRODUTOS Produtos  ON  (Entra2.NUMERO = Produtos.Numero) "),
-                       n("LEFT JOIN CLASSES Classes ON ( Classes.CLASSE = Produtos.TIPO )"),
-                       JuncoesDaEntrada.arg(n("Entra2.ENTRADA")), Filtro.texto(),
-                       n("GROUP BY Entra2.ENTRADA, Classes.CODCONTABIL"),
-                       n("ORDER BY Entra2.ENTRADA, Classes.CODCONTABIL")}
+    return QStringList{QStringLiteral("SELECT Entra2.ENTRADA, Classes.CODCONTABIL, SUM( Entra2.LIQUIDO ) AS LIQUIDO"),
+                       QStringLiteral("FROM ENTRA2 Entra2"),
+                       QStringLiteral("LEFT JOIN PRODUTOS Produtos  ON  (Entra2.NUMERO = Produtos.Numero) "),
+                       QStringLiteral("LEFT JOIN CLASSES Classes ON ( Classes.CLASSE = Produtos.TIPO )"),
+                       JuncoesDaEntrada.arg(QStringLiteral("Entra2.ENTRADA")), Filtro.texto(),
+                       QStringLiteral("GROUP BY Entra2.ENTRADA, Classes.CODCONTABIL"),
+                       QStringLiteral("ORDER BY Entra2.ENTRADA, Classes.CODCONTABIL")}
         .join(u'\n');
 }
 
@@ -334,7 +332,7 @@ QString TRelacaoEntrada::DescProduto(const QString &nome, const QString &codPubl
 {
     if (!comCodigoPublico)
         return nome.left(70);
-    return (n(" -") + codPublico.left(9).leftJustified(9, u' ') + n(" - ") + nome).left(70);
+    return (QStringLiteral(" -") + codPublico.left(9).leftJustified(9, u' ') + QStringLiteral(" - ") + nome).left(70);
 }
 
 QString TRelacaoEntrada::AplicaMascara(const QString &codigo, const QString &mascara)
@@ -376,11 +374,11 @@ void TRelacaoEntrada::leLinhas(const QString &sql, MemoryRowSource &destino,
 void TRelacaoEntrada::leEntradas()
 {
     leLinhas(SqlEntradas(), m_entradas, [](Query &q) -> QVariantList {
-        return {q.value(n("NUMERO")),   q.value(n("DATA")),      q.value(n("HORA")),
-                q.value(n("DATAENTR")), q.value(n("DATASINC")),  q.value(n("CLIFOR")),
-                q.value(n("CGC")),      q.value(n("NOME")),      q.value(n("CONTABILX1")),
-                q.value(n("PEDIDO")),   q.value(n("NUMERONF")),  q.value(n("EMPENHO")),
-                q.value(n("A_NOME")),   dec(q.fieldByName(n("LIQUIDO"))), dec(q.fieldByName(n("VALORFRETE")))};
+        return {q.value(QStringLiteral("NUMERO")),   q.value(QStringLiteral("DATA")),      q.value(QStringLiteral("HORA")),
+                q.value(QStringLiteral("DATAENTR")), q.value(QStringLiteral("DATASINC")),  q.value(QStringLiteral("CLIFOR")),
+                q.value(QStringLiteral("CGC")),      q.value(QStringLiteral("NOME")),      q.value(QStringLiteral("CONTABILX1")),
+                q.value(QStringLiteral("PEDIDO")),   q.value(QStringLiteral("NUMERONF")),  q.value(QStringLiteral("EMPENHO")),
+                q.value(QStringLiteral("A_NOME")),   dec(q.fieldByName("LIQUIDO")), dec(q.fieldByName("VALORFRETE"))};
     });
 }
 
@@ -407,10 +405,10 @@ void TRelacaoEntrada::leTudo()
                 dec(q.field(5))};
     });
     leLinhas(SqlServicos(), m_servicos, [this](Query &q) -> QVariantList {
-        const qint64 entrada = q.value(n("ENTRADA")).toLongLong();
-        m_servicosDaEntrada[entrada] += q.fieldByName(n("LIQUIDO")).asDecimal();
-        return {entrada, q.value(n("DESCRICAO")), dec(q.fieldByName(n("QUANTIDADE"))),
-                dec(q.fieldByName(n("UNITARIO"))), dec(q.fieldByName(n("LIQUIDO")))};
+        const qint64 entrada = q.value(QStringLiteral("ENTRADA")).toLongLong();
+        m_servicosDaEntrada[entrada] += q.fieldByName("LIQUIDO").asDecimal();
+        return {entrada, q.value(QStringLiteral("DESCRICAO")), dec(q.fieldByName("QUANTIDADE")),
+                dec(q.fieldByName("UNITARIO")), dec(q.fieldByName("LIQUIDO"))};
     });
     leLinhas(SqlParcelas(), m_parcelas, [](Query &q) -> QVariantList {
         return {q.field(0).value(), q.field(1).value(), q.field(2).value(), dec(q.field(3))};

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 using Milimetros::r;
 
 Decimal aCentavos(const Decimal &d)
@@ -24,35 +22,35 @@ enum Coluna { NUMERO, CLIFOR, TIPOPRODUTO, GRUPOPRODUTOS, DATA, DATAENTR, HORA, 
 
 TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
     : m_tr(TransZelva),
-      m_linhas({n("NUMERO"), n("CLIFOR"), n("TIPOPRODUTO"), n("GRUPOPRODUTOS"), n("DATA"), n("DATAENTR"), n("HORA"),
-                n("A_NOME"), n("NOME"), n("NUMERONF"), n("DATASINC"), n("Valor"), n("Descont"), n("w_Frete"),
-                n("w_Liquido"), n("w_Tempo")}),
+      m_linhas({QStringLiteral("NUMERO"), QStringLiteral("CLIFOR"), QStringLiteral("TIPOPRODUTO"), QStringLiteral("GRUPOPRODUTOS"), QStringLiteral("DATA"), QStringLiteral("DATAENTR"), QStringLiteral("HORA"),
+                QStringLiteral("A_NOME"), QStringLiteral("NOME"), QStringLiteral("NUMERONF"), QStringLiteral("DATASINC"), QStringLiteral("Valor"), QStringLiteral("Descont"), QStringLiteral("w_Frete"),
+                QStringLiteral("w_Liquido"), QStringLiteral("w_Tempo")}),
       m_mobilia(*this, dados)
 {
     Entradas = {
-        n("SELECT Entra1.NUMERO, Entra1.CLIFOR, (select c.NOME from CLASSES c where c.CLASSE = PRODUTOS.TIPO) as "
+        QStringLiteral("SELECT Entra1.NUMERO, Entra1.CLIFOR, (select c.NOME from CLASSES c where c.CLASSE = PRODUTOS.TIPO) as "
           "TipoProduto, GRUPO1.A_NOME GrupoProdutos, Entra1.DATA, Entra1.DATAENTR, Entra1.HORA, Ccusto.a_nome, "
           "cadastro.nome, Entra1.numeronf, Sum(Entra2.LIQUIDO) TOTAL, Entra1.DATASINC, Entra1.DESCONTO, Entra1.FRETE, "
           "Entra1.TOTAL AS TOTALENTRADA"),
-        n("FROM Entra1"),
-        n("INNER JOIN ENTRA2 ON (ENTRA2.ENTRADA=Entra1.NUMERO)"),
-        n("INNER  JOIN Ccusto on (Ccusto.ccusto=Entra1.ccusto)"),
-        n("INNER  JOIN Cadastro on (Cadastro.fornecedor=Entra1.clifor)"),
-        n("INNER  JOIN PRODUTOS ON (PRODUTOS.NUMERO=ENTRA2.NUMERO) LEFT JOIN  GRUPO1 ON (GRUPO1.A_GRUPO=PRODUTOS.GRUPO)"),
+        QStringLiteral("FROM Entra1"),
+        QStringLiteral("INNER JOIN ENTRA2 ON (ENTRA2.ENTRADA=Entra1.NUMERO)"),
+        QStringLiteral("INNER  JOIN Ccusto on (Ccusto.ccusto=Entra1.ccusto)"),
+        QStringLiteral("INNER  JOIN Cadastro on (Cadastro.fornecedor=Entra1.clifor)"),
+        QStringLiteral("INNER  JOIN PRODUTOS ON (PRODUTOS.NUMERO=ENTRA2.NUMERO) LEFT JOIN  GRUPO1 ON (GRUPO1.A_GRUPO=PRODUTOS.GRUPO)"),
         QString(),
-        n("GROUP BY Entra1.NUMERO, Entra1.CLIFOR, GRUPO1.A_NOME, PRODUTOS.TIPO, Entra1.DATA, Ccusto.a_nome, "
+        QStringLiteral("GROUP BY Entra1.NUMERO, Entra1.CLIFOR, GRUPO1.A_NOME, PRODUTOS.TIPO, Entra1.DATA, Ccusto.a_nome, "
           "cadastro.nome, Entra1.numeronf, Entra1.DATAENTR, Entra1.HORA, Entra1.DATASINC, Entra1.DESCONTO, "
           "Entra1.FRETE, Entra1.TOTAL"),
         QString(),
-        n("ORDER BY Ccusto.a_nome, PRODUTOS.TIPO, GRUPO1.A_NOME, Entra1.DATA, Entra1.HORA")};
+        QStringLiteral("ORDER BY Ccusto.a_nome, PRODUTOS.TIPO, GRUPO1.A_NOME, Entra1.DATA, Entra1.HORA")};
 
     page.paper = PaperSize::A4;
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 7;
     const double largura = page.contentRect().width();
 
-    ReportBand &titulo = m_mobilia.Titulo(n("Relação de Nota Fiscal"));
-    titulo.label(QString(), r(0, titulo.height, 90)).named(n("Numero")).bold();
+    ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relação de Nota Fiscal"));
+    titulo.label(QString(), r(0, titulo.height, 90)).named(QStringLiteral("Numero")).bold();
     titulo.height += 5;
     auto antes = titulo.beforePrint;
     titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
@@ -60,7 +58,7 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
             antes(b, imprime);
         for (const auto &[nome, texto] :
              {std::pair{"w_DataInicial", &w_DataInicial}, {"w_DataFinal", &w_DataFinal}, {"Numero", &Numero}})
-            if (ReportElement *e = b.element(n(nome)))
+            if (ReportElement *e = b.element(QString::fromUtf8(nome)))
                 e->text = *texto;
     };
 
@@ -92,31 +90,31 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
         if (!*c.titulo)
             continue;
         const bool proprio = c.larguraTitulo == 0;
-        ReportElement &e = cab.label(n(c.titulo), r(c.x, 0.5, proprio ? c.w : c.larguraTitulo)).bold();
+        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, proprio ? c.w : c.larguraTitulo)).bold();
         if (proprio && c.direita)
             e.alignRight();
     }
 
     DataBand &corpo = detail(&m_linhas, 4.5);
-    ReportGroup &custo = corpo.addGroup(n("A_NOME"), 6);
-    custo.name = n("QRGroup1");
-    custo.header().field(n("A_NOME"), r(0, 1, 150, 4.5)).bold().fontSize(9);
+    ReportGroup &custo = corpo.addGroup(QStringLiteral("A_NOME"), 6);
+    custo.name = QStringLiteral("QRGroup1");
+    custo.header().field(QStringLiteral("A_NOME"), r(0, 1, 150, 4.5)).bold().fontSize(9);
     custo.header().beforePrint = [this](ReportBand &, bool &) { TotalCusto = {}; };
-    ReportGroup &tipo = corpo.addGroup(n("TIPOPRODUTO"), 5);
-    tipo.name = n("qrGrupoTipo");
-    tipo.header().label(n("Tipo de Produto:"), r(5, 0.5, 24)).bold();
-    tipo.header().field(n("TIPOPRODUTO"), r(30, 0.5, 120));
+    ReportGroup &tipo = corpo.addGroup(QStringLiteral("TIPOPRODUTO"), 5);
+    tipo.name = QStringLiteral("qrGrupoTipo");
+    tipo.header().label(QStringLiteral("Tipo de Produto:"), r(5, 0.5, 24)).bold();
+    tipo.header().field(QStringLiteral("TIPOPRODUTO"), r(30, 0.5, 120));
     tipo.header().beforePrint = [this](ReportBand &, bool &) { TotalTipo = {}; };
-    ReportGroup &grupo = corpo.addGroup(n("GRUPOPRODUTOS"), 5);
-    grupo.name = n("qrGrupoProdutos");
-    grupo.header().label(n("Grupo:"), r(10, 0.5, 12)).bold();
-    grupo.header().field(n("GRUPOPRODUTOS"), r(23, 0.5, 120));
+    ReportGroup &grupo = corpo.addGroup(QStringLiteral("GRUPOPRODUTOS"), 5);
+    grupo.name = QStringLiteral("qrGrupoProdutos");
+    grupo.header().label(QStringLiteral("Grupo:"), r(10, 0.5, 12)).bold();
+    grupo.header().field(QStringLiteral("GRUPOPRODUTOS"), r(23, 0.5, 120));
     grupo.header().beforePrint = [this](ReportBand &, bool &) { TotalGrupo = {}; };
 
     ReportBand &linha = corpo.band();
-    linha.name = n("Detalhe");
+    linha.name = QStringLiteral("Detalhe");
     for (const Col &c : colunas) {
-        ReportElement &e = linha.field(n(c.campo), r(c.x, 0.3, c.w)).format(n(c.formato));
+        ReportElement &e = linha.field(QString::fromUtf8(c.campo), r(c.x, 0.3, c.w)).format(QString::fromUtf8(c.formato));
         if (c.direita)
             e.alignRight();
     }
@@ -133,7 +131,7 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
 
     const auto rodape = [largura](ReportBand &b, const char *rotulo, Soma *soma) {
         b.line(QLineF(185, 0.3, largura, 0.3));
-        b.label(n(rotulo), r(120, 0.8, 60)).bold().alignRight();
+        b.label(QString::fromUtf8(rotulo), r(120, 0.8, 60)).bold().alignRight();
         const auto texto = [soma](Decimal Soma::*campo) {
             return [soma, campo](const PrintContext &) { return (soma->*campo).toBrString(2); };
         };
@@ -143,24 +141,24 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
         b.expression(texto(&Soma::liquido), r(250, 0.8, largura - 250)).alignRight().bold();
     };
     ReportBand &fimGrupo = grupo.footer(5.5);
-    fimGrupo.name = n("TotalGrupoProduto");
+    fimGrupo.name = QStringLiteral("TotalGrupoProduto");
     rodape(fimGrupo, "Total Grupo de Produto:", &TotalGrupo);
     ReportBand &fimTipo = tipo.footer(5.5);
-    fimTipo.name = n("TotalGrupoTipo");
+    fimTipo.name = QStringLiteral("TotalGrupoTipo");
     rodape(fimTipo, "Total Tipo de Produto:", &TotalTipo);
     ReportBand &fimCusto = custo.footer(6);
-    fimCusto.name = n("SUMARIODOGRUPO");
+    fimCusto.name = QStringLiteral("SUMARIODOGRUPO");
     rodape(fimCusto, "Sub Total:", &TotalCusto);
 
     ReportBand &fim = summary(7);
-    fim.name = n("SUMARIO");
+    fim.name = QStringLiteral("SUMARIO");
     rodape(fim, "Total:", &TotalRelatorio);
-    fim.label(n("Média Dias:"), r(0, 0.8, 18)).bold();
+    fim.label(QStringLiteral("Média Dias:"), r(0, 0.8, 18)).bold();
     fim.expression([this](const PrintContext &) { return MediaDias().toBrString(1); }, r(19, 0.8, 20))
-        .named(n("x_MediaDias"))
+        .named(QStringLiteral("x_MediaDias"))
         .bold();
 
-    m_mobilia.Rodape(n("xRelacaodeNF"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    m_mobilia.Rodape(QStringLiteral("xRelacaodeNF"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         TotalGrupo = TotalTipo = TotalCusto = TotalRelatorio = {};
@@ -197,13 +195,13 @@ void TRelacaodeNF::leLinhas()
     for (auto it = Filtro.valores().begin(); it != Filtro.valores().end(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
-    Field &numero = q.fieldByName(n("NUMERO"));
-    Field &total = q.fieldByName(n("TOTAL"));
-    Field &data = q.fieldByName(n("DATA"));
-    Field &dataNF = q.fieldByName(n("DATAENTR"));
-    Field &desconto = q.fieldByName(n("DESCONTO"));
-    Field &frete = q.fieldByName(n("FRETE"));
-    Field &totalEntrada = q.fieldByName(n("TOTALENTRADA"));
+    Field &numero = q.fieldByName("NUMERO");
+    Field &total = q.fieldByName("TOTAL");
+    Field &data = q.fieldByName("DATA");
+    Field &dataNF = q.fieldByName("DATAENTR");
+    Field &desconto = q.fieldByName("DESCONTO");
+    Field &frete = q.fieldByName("FRETE");
+    Field &totalEntrada = q.fieldByName("TOTALENTRADA");
     for (; !q.eof(); q.next()) {
         const Decimal valor = aCentavos(total.asDecimal());
         const Decimal f = aCentavos(RateioFrete::Parcela(valor, frete.asDecimal(), totalEntrada.asDecimal()));
@@ -211,9 +209,9 @@ void TRelacaodeNF::leLinhas()
         QVariant tempo;
         if (!data.isNull() && !dataNF.isNull())
             tempo = dataNF.value().toDate().daysTo(data.value().toDate());
-        m_linhas.addRow({numero.value(), q.value(n("CLIFOR")), q.value(n("TIPOPRODUTO")), q.value(n("GRUPOPRODUTOS")),
-                         data.value(), dataNF.value(), q.value(n("HORA")), q.value(n("A_NOME")), q.value(n("NOME")),
-                         q.value(n("NUMERONF")), q.value(n("DATASINC")), QVariant::fromValue(valor),
+        m_linhas.addRow({numero.value(), q.value(QStringLiteral("CLIFOR")), q.value(QStringLiteral("TIPOPRODUTO")), q.value(QStringLiteral("GRUPOPRODUTOS")),
+                         data.value(), dataNF.value(), q.value(QStringLiteral("HORA")), q.value(QStringLiteral("A_NOME")), q.value(QStringLiteral("NOME")),
+                         q.value(QStringLiteral("NUMERONF")), q.value(QStringLiteral("DATASINC")), QVariant::fromValue(valor),
                          QVariant::fromValue(d), QVariant::fromValue(f), QVariant::fromValue(valor + f - d), tempo});
     }
     q.close();

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString n(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 enum Coluna {
     CODIGO, A_NOME, QUANT_CONSUMO, DEVOLUCAO, CONSUMO, ULTCOMPRA, TOTALCONSUMO, QUANT_FATURA, QUANT_FATURA1,
     TOTALFATURA, DIFERENCA, UNITARIOFATURADO, VALORFATURADO, LUCRO
@@ -25,17 +20,17 @@ QVariant d(const Decimal &v)
 
 TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
     : m_tr(tr),
-      m_linhas({n("CODIGO"), n("A_NOME"), n("QUANT_CONSUMO"), n("DEVOLUCAO"), n("CONSUMO"), n("ULTCOMPRA"),
-                n("TOTALCONSUMO"), n("QUANT_FATURA"), n("QUANT_FATURA1"), n("TOTALFATURA"), n("DIFERENCA"),
-                n("UNITARIOFATURADO"), n("VALORFATURADO"), n("LUCRO")}),
+      m_linhas({QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANT_CONSUMO"), QStringLiteral("DEVOLUCAO"), QStringLiteral("CONSUMO"), QStringLiteral("ULTCOMPRA"),
+                QStringLiteral("TOTALCONSUMO"), QStringLiteral("QUANT_FATURA"), QStringLiteral("QUANT_FATURA1"), QStringLiteral("TOTALFATURA"), QStringLiteral("DIFERENCA"),
+                QStringLiteral("UNITARIOFATURADO"), QStringLiteral("VALORFATURADO"), QStringLiteral("LUCRO")}),
       m_mobilia(*this, dados)
 {
     page.paper = PaperSize::A4;
     page.orientation = PageOrientation::Landscape;
     const double largura = page.contentRect().width();
 
-    ReportBand &titulo = m_mobilia.Titulo(n("Relatório de Consumo/Faturado"));
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, n("Centro de Custo:"), n("x_Custo1"), n("x_Custo2"), 0, 28);
+    ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relatório de Consumo/Faturado"));
+    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), QStringLiteral("x_Custo1"), QStringLiteral("x_Custo2"), 0, 28);
     titulo.height += 6;
 
     // columns: x and width, in mm; each wide enough for its bold title
@@ -64,9 +59,9 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
     ReportBand &cab = columnHeader(10);
     m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(n("Produto"), {0, 0.5, 67, 4}).bold().alignCenter();
-    cab.label(n("Consumo"), {68, 0.5, 94, 4}).bold().alignCenter();
-    cab.label(n("Faturamento"), {163, 0.5, largura - 163, 4}).bold().alignCenter();
+    cab.label(QStringLiteral("Produto"), {0, 0.5, 67, 4}).bold().alignCenter();
+    cab.label(QStringLiteral("Consumo"), {68, 0.5, 94, 4}).bold().alignCenter();
+    cab.label(QStringLiteral("Faturamento"), {163, 0.5, largura - 163, 4}).bold().alignCenter();
     for (const Col &c : cols) {
         ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 5.2, c.w, 4});
         e.bold();
@@ -76,7 +71,7 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
     DataBand &dados_ = detail(&m_linhas, 4.5);
     ReportBand &linha = dados_.band();
-    linha.name = n("Detalhe");
+    linha.name = QStringLiteral("Detalhe");
     for (const Col &c : cols) {
         ReportElement &e = linha.field(QString::fromLatin1(c.campo), {c.x, 0.3, c.w, 4});
         if (c.formato)
@@ -94,7 +89,7 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
     ReportBand &fim = summary(7);
     fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(n("Total"), {68, 1.5, 40, 4}).bold();
+    fim.label(QStringLiteral("Total"), {68, 1.5, 40, 4}).bold();
     const auto total = [&fim](Decimal *valor, double x, double w, const char *nome) {
         fim.expression([valor](const PrintContext &) { return valor->toBrString(2); }, {x, 1.5, w, 4})
             .alignRight()
@@ -105,7 +100,7 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
     total(&TotalFaturado, 236, 20, "w_TotalFaturado");
     total(&TotalLucro, 257, largura - 257, "w_TotalLucro");
 
-    m_mobilia.Rodape(n("RelatorioResultado"));
+    m_mobilia.Rodape(QStringLiteral("RelatorioResultado"));
 
     beforePrint = [this](Report &) {
         TotalConsumo = TotalFaturado = TotalLucro = Decimal();
@@ -116,14 +111,14 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
 void TRelatorioResultado::Periodo(const QDate &inicio, const QDate &fim)
 {
-    m_mobilia.TituloPeriodo(n("Relatório de Consumo/Faturado"), inicio, fim);
+    m_mobilia.TituloPeriodo(QStringLiteral("Relatório de Consumo/Faturado"), inicio, fim);
 }
 
 void TRelatorioResultado::Custos(const QString &custo1, const QString &custo2)
 {
-    if (ReportElement *e = element(n("x_Custo1")))
+    if (ReportElement *e = element(QStringLiteral("x_Custo1")))
         e->text = custo1;
-    if (ReportElement *e = element(n("x_Custo2")))
+    if (ReportElement *e = element(QStringLiteral("x_Custo2")))
         e->text = custo2;
 }
 
@@ -136,7 +131,7 @@ void TRelatorioResultado::leLinhas()
 {
     m_linhas.clear();
     Query q(m_tr);
-    q.setSql(n("SELECT R.CODIGO, P.A_NOME, R.QUANT_FATURA, R.QUANT_CONSUMO, R.QUANT_FATURA1, R.DEVOLUCAO, "
+    q.setSql(QStringLiteral("SELECT R.CODIGO, P.A_NOME, R.QUANT_FATURA, R.QUANT_CONSUMO, R.QUANT_FATURA1, R.DEVOLUCAO, "
                "R.DATAULTCOMPRA, R.ULTCOMPRA, R.VALORFATURADO\n"
                "FROM RESUMO R\n"
                "INNER JOIN PRODUTOS P ON (P.NUMERO = R.CODIGO)\n"
@@ -146,11 +141,11 @@ void TRelatorioResultado::leLinhas()
                "ORDER BY P.A_NOME\n"
                "ASC"));
     for (q.open(); !q.eof(); q.next()) {
-        const auto v = [&q](const char *campo) { return q.fieldByName(QString::fromLatin1(campo)).asDecimal(); };
+        const auto v = [&q](const char *campo) { return q.fieldByName(campo).asDecimal(); };
         const Decimal faturado = v("QUANT_FATURA"), naoCobrado = v("QUANT_FATURA1"), saidas = v("QUANT_CONSUMO"),
                       devolucao = v("DEVOLUCAO"), ultCompra = v("ULTCOMPRA"), valor = v("VALORFATURADO");
         const ResultadoConsumo r = ResultadoConsumo::De(faturado, saidas, devolucao, ultCompra, valor);
-        m_linhas.addRow({q.fieldByName(n("CODIGO")).value(), q.fieldByName(n("A_NOME")).asString().trimmed(),
+        m_linhas.addRow({q.fieldByName("CODIGO").value(), q.fieldByName("A_NOME").asString().trimmed(),
                          d(saidas), d(devolucao), d(r.consumo), d(ultCompra), d(r.totalConsumo), d(faturado),
                          d(naoCobrado),
                          d(ResultadoConsumo::Inteiro(faturado) + ResultadoConsumo::Inteiro(naoCobrado)),

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString n(const char *t) { return QString::fromUtf8(t); }
-
 const QColor Vermelho(Qt::red);
 
 // The fields that turn red on a row whose billing falls short of the purchase.
@@ -20,23 +18,23 @@ const char *const CamposVermelhos[] = {"CODIGOMM", "PRODUTO", "QTDEENT", "UNITAR
 
 TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
     : Produtos(TransZelva), m_fatura(TransFatura),
-      m_linhas({n("CODIGOMM"), n("PRODUTO"), n("QTDEENT"), n("UNITARIOENT"), n("TOTALENT"), n("QTDECONS"),
-                n("QTDEVENDA"), n("UNITARIOCONS"), n("TOTALCONS"), n("W_PERCENT"), n("QTDESALDO"), n("TOTALSALDO")}),
+      m_linhas({QStringLiteral("CODIGOMM"), QStringLiteral("PRODUTO"), QStringLiteral("QTDEENT"), QStringLiteral("UNITARIOENT"), QStringLiteral("TOTALENT"), QStringLiteral("QTDECONS"),
+                QStringLiteral("QTDEVENDA"), QStringLiteral("UNITARIOCONS"), QStringLiteral("TOTALCONS"), QStringLiteral("W_PERCENT"), QStringLiteral("QTDESALDO"), QStringLiteral("TOTALSALDO")}),
       m_mobilia(*this, dados)
 {
-    Produtos.setObjectName(n("Produtos"));
+    Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.selectSql() = {
-        n("select CODIGOMM, PRODUTO, SUM(QTDEENT) QTDEENT, cast(SUM(TOTALENT) as float) TOTALENT, "
+        QStringLiteral("select CODIGOMM, PRODUTO, SUM(QTDEENT) QTDEENT, cast(SUM(TOTALENT) as float) TOTALENT, "
           "cast(SUM(QTDECONS) as float) QTDECONS from RELENTRACONSUMO(:inicio,:final,:tipo1,:tipo2, :stok)"),
-        n("GROUP BY CODIGOMM, PRODUTO"), n("ORDER BY PRODUTO")};
+        QStringLiteral("GROUP BY CODIGOMM, PRODUTO"), QStringLiteral("ORDER BY PRODUTO")};
 
     printIfEmpty = false;
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 7;
     title = w_Titulo;
     ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, n("Tipo de Produto:"), n("x_Classe1"), n("x_Classe2"), 0, 24);
+    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Tipo de Produto:"), QStringLiteral("x_Classe1"), QStringLiteral("x_Classe2"), 0, 24);
     titulo.height += 5;
     auto antes = titulo.beforePrint;
     titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
@@ -45,7 +43,7 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
         for (const auto &[nome, texto] : {std::pair{"w_Titulo", &w_Titulo}, {"w_DataInicial", &w_DataInicial},
                                           {"w_DataFinal", &w_DataFinal}, {"x_Classe1", &x_Classe1},
                                           {"x_Classe2", &x_Classe2}})
-            if (ReportElement *e = b.element(n(nome)))
+            if (ReportElement *e = b.element(QString::fromUtf8(nome)))
                 e->text = *texto;
     };
 
@@ -69,14 +67,14 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
     m_mobilia.ColoreComCorRelatorio(cab);
     for (const auto &[texto, x, largura] : {std::tuple{"Compra", 98.0, 54.0}, {"Saída", 153.0, 16.0},
                                            {"Venda", 170.0, 54.0}, {"Diferença", 240.0, 37.0}})
-        cab.label(n(texto), {x, 0.5, largura, 4}).bold().alignCenter();
+        cab.label(QString::fromUtf8(texto), {x, 0.5, largura, 4}).bold().alignCenter();
     DataBand &corpo = detail(&m_linhas, 4);
-    corpo.band().name = n("Lista");
+    corpo.band().name = QStringLiteral("Lista");
     for (const Coluna &c : colunas) {
         const bool numero = c.x >= 98;
-        ReportElement &t = cab.label(n(c.titulo), {c.x, 5, c.largura, 4}).bold();
-        ReportElement &f = corpo.band().field(n(c.campo), {c.x, 0, c.largura, 4}).format(n(c.formato));
-        f.named(n(c.campo));
+        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 5, c.largura, 4}).bold();
+        ReportElement &f = corpo.band().field(QString::fromUtf8(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromUtf8(c.formato));
+        f.named(QString::fromUtf8(c.campo));
         if (numero)
             t.alignRight(), f.alignRight();
     }
@@ -85,22 +83,22 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
     corpo.band().beforePrint = [this, zebra](ReportBand &b, bool &imprime) {
         if (zebra)
             zebra(b, imprime);
-        const bool prejuizo = m_linhas.value(n("TOTALSALDO")).toDouble() < 0;
+        const bool prejuizo = m_linhas.value(QStringLiteral("TOTALSALDO")).toDouble() < 0;
         for (const char *campo : CamposVermelhos)
-            if (ReportElement *e = b.element(n(campo)))
+            if (ReportElement *e = b.element(QString::fromUtf8(campo)))
                 e->color = prejuizo ? Vermelho : QColor(Qt::black);
     };
 
     ReportBand &fim = summary(11);
-    fim.label(n("Total Geral:"), {15, 1, 40, 4}).bold();
+    fim.label(QStringLiteral("Total Geral:"), {15, 1, 40, 4}).bold();
     for (const auto &[campo, x, largura, formato] :
          {std::tuple{"QTDEENT", 98.0, 16.0, "#,##0.0"}, {"TOTALENT", 132.0, 20.0, "#,##0.00"},
           {"QTDECONS", 153.0, 16.0, "#,##0.0"}, {"QTDEVENDA", 170.0, 16.0, "#,##0.0"},
           {"TOTALCONS", 204.0, 20.0, "#,##0.00"}, {"QTDESALDO", 240.0, 16.0, "#,##0.0"},
           {"TOTALSALDO", 257.0, 20.0, "#,##0.00"}})
-        fim.sum(n(campo), {x, 1, largura, 4}).format(n(formato)).alignRight().bold();
-    fim.label(n("Relatório se Refere ao movimentação de Todos os estoques da empresa"), {15, 6, 180, 4});
-    m_mobilia.Rodape(n("ValorEntraConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
+        fim.sum(QString::fromUtf8(campo), {x, 1, largura, 4}).format(QString::fromUtf8(formato)).alignRight().bold();
+    fim.label(QStringLiteral("Relatório se Refere ao movimentação de Todos os estoques da empresa"), {15, 6, 180, 4});
+    m_mobilia.Rodape(QStringLiteral("ValorEntraConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     RelatorioAnalise::Execucao(*this, Produtos, Texto, [this] { preparaLinhas(); });
 }
@@ -112,8 +110,8 @@ void TValorEntraConsumo::Periodo(const QDate &inicio, const QDate &final)
     m_inicio = inicio;
     m_final = final;
     // the procedure takes dates: bound as dates, no text of either form can be misread
-    Produtos.setParam(n("inicio"), inicio);
-    Produtos.setParam(n("final"), final);
+    Produtos.setParam(QStringLiteral("inicio"), inicio);
+    Produtos.setParam(QStringLiteral("final"), final);
     m_vendasLidas = false;
 }
 
@@ -125,7 +123,7 @@ QString TValorEntraConsumo::Percentual(double unitarioEntrada, double unitarioCo
         if (p > 0)
             return br.toString(p, 'f', 2);
     }
-    return n("0,00");
+    return QStringLiteral("0,00");
 }
 
 void TValorEntraConsumo::leVendas()
@@ -133,13 +131,13 @@ void TValorEntraConsumo::leVendas()
     if (m_vendasLidas)
         return;
     m_vendas.clear();
-    const QString formato = n("MM/dd/yyyy");
+    const QString formato = QStringLiteral("MM/dd/yyyy");
     Query q(m_fatura);
     // A line billed with quantity 0 has no unit value and would end the run in a division by zero.
-    q.setSql(n("select codigoserv, avg(valor/quantidade), sum(quantidade) from cps(:consulta) "
+    q.setSql(QStringLiteral("select codigoserv, avg(valor/quantidade), sum(quantidade) from cps(:consulta) "
                "where cpsdhe = 'M' and quantidade <> 0 group by 1"));
-    q.setParam(n("consulta"), n("where a_datafat between '") + m_inicio.toString(formato) + n("' and '")
-                                  + m_final.toString(formato) + n("'"));
+    q.setParam(QStringLiteral("consulta"), QStringLiteral("where a_datafat between '") + m_inicio.toString(formato) + QStringLiteral("' and '")
+                                  + m_final.toString(formato) + QStringLiteral("'"));
     for (q.open(); !q.eof(); q.next())
         m_vendas.insert(q.field(0).value().toLongLong(), {q.field(1).asFloat(), q.field(2).value().toLongLong()});
     m_vendasLidas = true;
@@ -152,23 +150,23 @@ void TValorEntraConsumo::preparaLinhas()
     const bool exporta = Texto.Ativo();
     if (exporta)
         Texto.AdicionaLinha(ExportaRelatorioTxt::Linha(
-            {n("Codigo"), n("Descrição"), n("Compra Quant."), n("Compra Unitário"), n("Compra Total"),
-             n("Saída Quant."), n("Venda Quant."), n("Venda Unitário"), n("Venda Total"), n("%"),
-             n("Diferença Quant."), n("Diferença Total")}));
+            {QStringLiteral("Codigo"), QStringLiteral("Descrição"), QStringLiteral("Compra Quant."), QStringLiteral("Compra Unitário"), QStringLiteral("Compra Total"),
+             QStringLiteral("Saída Quant."), QStringLiteral("Venda Quant."), QStringLiteral("Venda Unitário"), QStringLiteral("Venda Total"), QStringLiteral("%"),
+             QStringLiteral("Diferença Quant."), QStringLiteral("Diferença Total")}));
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const qint64 codigo = Produtos.fieldByName(n("CODIGOMM")).value().toLongLong();
-        const double qtdeEnt = Produtos.fieldByName(n("QTDEENT")).asFloat();
-        const double totalEnt = Produtos.fieldByName(n("TOTALENT")).asFloat();
+        const qint64 codigo = Produtos.fieldByName("CODIGOMM").value().toLongLong();
+        const double qtdeEnt = Produtos.fieldByName("QTDEENT").asFloat();
+        const double totalEnt = Produtos.fieldByName("TOTALENT").asFloat();
         const double unitarioEnt = qtdeEnt > 0 ? totalEnt / qtdeEnt : 0;
         const Venda v = m_vendas.value(codigo);
         const double qtdeVenda = double(v.quantidade);
         const double totalCons = v.media * qtdeVenda;
         const QVariantList l{codigo,
-                             Produtos.fieldByName(n("PRODUTO")).value(),
+                             Produtos.fieldByName("PRODUTO").value(),
                              qtdeEnt,
                              unitarioEnt,
                              totalEnt,
-                             Produtos.fieldByName(n("QTDECONS")).asFloat(),
+                             Produtos.fieldByName("QTDECONS").asFloat(),
                              qtdeVenda,
                              v.media,
                              totalCons,

@@ -1,4 +1,5 @@
 #include "lookups/AmbienteConsulta.h"
+#include "lookups/TConsultaFin.h"
 #include "lookups/TipoConsulta.h"
 
 #include <QRegularExpression>
@@ -102,6 +103,105 @@ TEST(TabelaDeTipos, MetodosTiposEResultadosSeCorrespondem)
     for (const char *rotulo : {"Usuário", "Convênio", "Lista Contatos", "Especialidades do Profissional"})
         EXPECT_NE(TiposConsulta::tipo(QString::fromUtf8(rotulo)), nullptr) << rotulo;
     EXPECT_EQ(TiposConsulta::tipo(QStringLiteral("Usuario")), nullptr);
+}
+
+// A row as the dialog shows and runs it: title, SQL lines and columns (field, title, width).
+template <class Tipo>
+QString comoEscrito(const Tipo &t)
+{
+    QStringList colunas;
+    for (const ColunaConsulta &c : t.colunas)
+        colunas << QStringLiteral("%1:%2:%3").arg(c.campo, c.titulo).arg(c.largura);
+    return t.titulo + u'\n' + t.linhas.join(u'|') + u'\n' + colunas.join(u' ');
+}
+
+// Both kind tables are written out row by row; the rows that are one kind seen by another show
+// method must keep what makes them differ, and the tables their size and order.
+TEST(TabelasDeTipos, LinhasConhecidas)
+{
+    struct Caso {
+        const char *rotulo, *variante, *escrito;
+    } const genericos[] = {
+        {"Medicos", "ModalParts",
+         "Selecione um Profissional\n"
+         "SELECT FIRST 18 MEDICOS.A_MEDICOS, MEDICOS.A_NOME, MEDICOS.A_CREMEB, MEDICOS.A_GRUPOM, Medicos.SUS, "
+         "Medicos.CNES, Medicos.EMAIL, Medicos.TELEFONE1, Medicos.TELEFONE3, |GRUPOMED.A_NOMEGRUPO, Medicos.A_CPF, "
+         "especialidade.cbosus FROM MEDICOS|left outer join especialidade on (medicos.especial=especialidade.codesp)|"
+         "LEFT OUTER JOIN GRUPOMED ON (MEDICOS.A_GRUPOM=GRUPOMED.A_GRUPOM)|WHERE A_MEDICOS >= 1 AND MEDICOS.ATIVO='S' |"
+         "ORDER BY MEDICOS.A_NOME|ASC\n"
+         "A_MEDICOS:Codigo:0 A_NOME:Nome do Profissional:0 A_CREMEB:Nº Cons. Prof.:0 A_NOMEGRUPO:Grupo Profissional:160 "
+         "A_CPF:CPF:110 TELEFONE1:Telefone:100 TELEFONE3:Celular:100 EMAIL:Email:200"},
+        {"UnidadeNegocio", "ModalParts",
+         "Selecione uma Unidade de Negócio\n"
+         "select FIRST 18 CODIGO, NOME from UNIDADENEGOCIO|WHERE NOME>='A' |AND (ATIVO = 'S' OR ATIVO IS NULL )|"
+         "ORDER BY NOME|ASC\n"
+         "CODIGO:Codigo:0 NOME:Descrição da Unidade de Negócio:0"},
+        {"CID10M", "ModalParts",
+         "Selecione um CID-10 para o Sexo Feminino\n"
+         "select FIRST 200 CID10 ,DESCR from CID|WHERE DESCR>='A' AND RESTRSEXO<>'1' |ORDER BY DESCR|ASC\n"
+         "DESCR:Descrição:0 CID10:Codigo:0"},
+        {"MatMed2", "",
+         "Selecione um Material/Medicamento\n"
+         "SELECT FIRST 18 CODIGOMM, A_NOME, APRESENTA, A_LABO FROM MATMED|"
+         "WHERE A_NOME>='A' AND A_ATIVO<>'N' AND A_CODAMB<>'99999999'|ORDER BY A_NOME\n"
+         "A_NOME:Descrição:0 CODIGOMM:Codigo:0 APRESENTA:Apresentação:0 A_LABO:Laboratório:0"},
+        {"Mneumonico", "MNM2",
+         "Selecione um Mneumonico\n"
+         "SELECT LAUDOPADRX.LAUDO, LAUDOPADRX.MNM FROM LAUDOPADRX|LEFT JOIN VINCULORX ON (VINCULORX.LAUDO=LAUDOPADRX.LAUDO )|"
+         "WHERE LaudoPadRx.LAUDO>='A' AND LaudoPadRx.LAUDOTIPO='1' |AND ( VINCULORX.A_CODAMB1 = :X_CODIGOAMB)|"
+         "ORDER BY LaudoPadRx.LAUDO\n"
+         "LAUDO:Descrição:0 MNM:Mneumonico:0"},
+        {"TipoConselho", "ModalParts",
+         "Selecione o Tipo do Conselho\n"
+         "SELECT FIRST 18 CODIGO, DESCRICAO FROM Tiss12|WHERE DESCRICAO>='A' |ORDER BY DESCRICAO|ASC\n"
+         "DESCRICAO:Descrição:0 CODIGO:Codigo:0"},
+    };
+    for (const Caso &k : genericos) {
+        const TipoConsulta *t = TiposConsulta::tipo(QString::fromUtf8(k.rotulo), QString::fromUtf8(k.variante));
+        ASSERT_NE(t, nullptr) << k.rotulo << " " << k.variante;
+        EXPECT_EQ(comoEscrito(*t), QString::fromUtf8(k.escrito)) << k.rotulo << " " << k.variante;
+    }
+    const TipoConsulta *matMed2 = TiposConsulta::tipo(QStringLiteral("MatMed2"));
+    EXPECT_EQ(matMed2->linhaAtivacao, -1);
+    EXPECT_EQ(matMed2->busca, QStringLiteral("WHERE A_NOME {op} {busca} AND A_ATIVO<>'N' AND A_CODAMB<>'99999999'"));
+    EXPECT_EQ(matMed2->indice, &IndiceNomes::MatMed);
+    const TipoConsulta *ibge = TiposConsulta::tipo(QStringLiteral("LocalizarIBGEMun"), QStringLiteral("ModalParts"));
+    EXPECT_EQ(ibge->busca, QStringLiteral("WHERE Caduf.UFSIGLA = 'BA' and  MUNNOMEX {op} {busca}"));
+    EXPECT_TRUE(ibge->maiusculas);
+    ASSERT_EQ(TiposConsulta::tipos().size(), 71u);
+    EXPECT_EQ(TiposConsulta::tipos().front().rotulo, QStringLiteral("MatMed"));
+    EXPECT_EQ(TiposConsulta::tipos().at(2).variante, QStringLiteral("ModalParts"));
+    EXPECT_EQ(TiposConsulta::tipos().back().rotulo, QStringLiteral("CODSUS"));
+
+    const Caso financeiros[] = {
+        {"CUSTOSCONTAS", "ModalParts",
+         "Selecione uma Natureza de Operação\n"
+         "SELECT CUSTOS, CONTAS, CONTABILX, A_NOME, LISTAR, (select first 1 (c.contas || ' - ' || c.a_nome) from custos c "
+         "where contas < custos.contas and listar='S' order by contas desc) as grupo FROM CUSTOS|"
+         "WHERE (coalesce(ATIVO,'S')<>'N') AND A_NOME>='A' ||ORDER BY CONTAS, A_NOME|ASC\n"
+         "CUSTOS:Cod.:40 GRUPO:Grupo:280 CONTAS:Classificação:0 A_NOME:Descrição:300 CONTABILX:Contábil:80"},
+        {"Brasindice", "",
+         "Selecione um Medicamento do Brasindice\n"
+         "SELECT MED_DESC, MED_CODI FROM BRASINDICE1|WHERE MED_DESC>='A' |ORDER BY MED_DESC|ASC\n"
+         "MED_DESC:Descrição:0 MED_CODI:Codigo:0"},
+        {"Kits", "ModalParts",
+         "Selecione um Kit\n"
+         "SELECT PACOTE, NOME FROM Pacote1|WHERE NOME>='A' |ORDER BY NOME|ASC\n"
+         "PACOTE:Codigo:0 NOME:Descrição do Kit:0"},
+        {"CID10", "ModalParts",
+         "Selecione um CID-10\n"
+         "SELECT CID10, DESCR, RESTRSEXO from CID|WHERE DESCR >='A' |ORDER BY DESCR|ASC\n"
+         "DESCR:Descrição:0 CID10:Codigo:0 RESTRSEXO:Rest. a Sexo:0"},
+    };
+    for (const Caso &k : financeiros) {
+        const TipoConsultaFin *t = TConsultaFin::tipo(QString::fromUtf8(k.rotulo), QString::fromUtf8(k.variante));
+        ASSERT_NE(t, nullptr) << k.rotulo << " " << k.variante;
+        EXPECT_EQ(t->variante, QString::fromUtf8(k.variante)) << k.rotulo;
+        EXPECT_EQ(comoEscrito(*t), QString::fromUtf8(k.escrito)) << k.rotulo << " " << k.variante;
+    }
+    ASSERT_EQ(TConsultaFin::tipos().size(), 21u);
+    EXPECT_EQ(TConsultaFin::tipos().front().rotulo, QStringLiteral("CUSTOS"));
+    EXPECT_EQ(TConsultaFin::tipos().back().rotulo, QStringLiteral("ExternoNatureza"));
 }
 
 } // namespace
