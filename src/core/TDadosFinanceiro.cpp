@@ -88,10 +88,10 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
         });
         ds.beforeEdit.addRule([this](Dataset &d) { CPR1BeforeEdit(d); });
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATAUSER2", agora());
-            poe(d, "IP1", m_ctx.IPMaquina);
-            poe(d, "VERSAO1", m_ctx.VersaoSistema);
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATAUSER2").setValue(agora());
+            d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+            d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
         });
         ds.afterCancel.addRule([this](Dataset &) { m_cpr1.grupo.clear(); });
         ds.beforeDelete.addRule([this](Dataset &d) { CPR1BeforeDelete(d); });
@@ -118,12 +118,12 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
         break;
     case C::CPR3: {
         ds.onNewRecord.addRule([this](Dataset &d) {
-            poe(d, "NUMEROCPR", valorAtual(CPR1(), "NUMEROCPR"));
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATAUSER1", agora());
-            poe(d, "DATAUSER2", agora());
-            poe(d, "VENCIMENTO", valorAtual(CPR2(), "VENCIMENTO"));
+            d.fieldByName("NUMEROCPR").setValue(valorAtual(CPR1(), "NUMEROCPR"));
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATAUSER1").setValue(agora());
+            d.fieldByName("DATAUSER2").setValue(agora());
+            d.fieldByName("VENCIMENTO").setValue(valorAtual(CPR2(), "VENCIMENTO"));
         });
         auto depois = [this](Dataset &d) {
             d.transaction().commitRetaining();
@@ -152,43 +152,44 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
 
 void TDados::CPR1CalcFields(Dataset &d)
 {
-    const QString tipo = texto(d, "TIPO");
-    poe(d, "TIPOLANCAMENTO",
-        tipo == u"P" ? QVariant(QStringLiteral("A Pagar")) : tipo == u"R" ? QVariant(QStringLiteral("A Receber"))
-                                                                          : QVariant());
-    Decimal total = decimal(d, "VALOR");
+    const QString tipo = d.fieldByName("TIPO").asString();
+    d.fieldByName("TIPOLANCAMENTO")
+        .setValue(tipo == u"P"   ? QVariant(QStringLiteral("A Pagar"))
+                  : tipo == u"R" ? QVariant(QStringLiteral("A Receber"))
+                                 : QVariant());
+    Decimal total = d.fieldByName("VALOR").asDecimal();
     for (const char *campo : {"IRRF", "PIS", "GLOSA", "CSL", "COFINS", "ISS", "DESCONTO", "ICMS"})
-        total -= decimal(d, campo);
+        total -= d.fieldByName(campo).asDecimal();
     if (tipo == u"P")
-        total -= decimal(d, "INSS");
-    total += decimal(d, "TAXAJUROS");
-    poe(d, "TOTAL", QVariant::fromValue(total));
-    poe(d, "DIFERENCA1", QVariant::fromValue(total - decimal(d, "VALORPARCELA")));
-    poe(d, "DIFERENCA2", QVariant::fromValue(total - decimal(d, "VALORPARCELA2")));
-    const QString cgc = d.findField("CGC") ? texto(d, "CGC").trimmed() : QString();
-    const QString cpf = d.findField("CPF") ? texto(d, "CPF").trimmed() : QString();
+        total -= d.fieldByName("INSS").asDecimal();
+    total += d.fieldByName("TAXAJUROS").asDecimal();
+    d.fieldByName("TOTAL").setValue(QVariant::fromValue(total));
+    d.fieldByName("DIFERENCA1").setValue(QVariant::fromValue(total - d.fieldByName("VALORPARCELA").asDecimal()));
+    d.fieldByName("DIFERENCA2").setValue(QVariant::fromValue(total - d.fieldByName("VALORPARCELA2").asDecimal()));
+    const QString cgc = d.findField("CGC") ? d.fieldByName("CGC").asString().trimmed() : QString();
+    const QString cpf = d.findField("CPF") ? d.fieldByName("CPF").asString().trimmed() : QString();
     QString documento;
     if (!cgc.isEmpty())
         documento = QStringLiteral("CNPJ: ") + mascara(cgc, QStringLiteral("99.999.999/9999-99"));
     else if (!cpf.isEmpty())
         documento = QStringLiteral("CPF: ") + mascara(cpf, QStringLiteral("999.999.999-99"));
-    poe(d, "CNPJ", documento);
+    d.fieldByName("CNPJ").setValue(documento);
 }
 
 void TDados::CPR1AfterInsert(Dataset &d)
 {
-    poe(d, "ORIGEMIMPOSTO", 0);
-    poe(d, "USER1", VendedorCODIGO());
-    poe(d, "USER2", 0);
-    poe(d, "DATAUSER1", agora());
-    poe(d, "DATAUSER2", agora());
-    poe(d, "TAXAJUROS", 0);
-    poe(d, "EMISSAO", hoje());
+    d.fieldByName("ORIGEMIMPOSTO").setValue(0);
+    d.fieldByName("USER1").setValue(VendedorCODIGO());
+    d.fieldByName("USER2").setValue(0);
+    d.fieldByName("DATAUSER1").setValue(agora());
+    d.fieldByName("DATAUSER2").setValue(agora());
+    d.fieldByName("TAXAJUROS").setValue(0);
+    d.fieldByName("EMISSAO").setValue(hoje());
     for (const char *campo : {"VALOR", "VALORPARCELA", "VALORPARCELA2", "GLOSA", "IRRF", "ISS", "PIS", "COFINS",
                               "DESCONTO", "CSL", "ICMS", "INSS", "TOTALBAIXADO", "PISCOFINSCSLL"})
-        poe(d, campo, 0);
-    poe(d, "IP", m_ctx.IPMaquina);
-    poe(d, "VERSAO", m_ctx.VersaoSistema);
+        d.fieldByName(campo).setValue(0);
+    d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+    d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
     Query q(d.transaction());
     q.setSql(QStringLiteral("SELECT CODIGO FROM CNES_EMPRESA"));
     q.open();
@@ -196,32 +197,32 @@ void TDados::CPR1AfterInsert(Dataset &d)
         const QVariant cnes = q.field(0).value();
         q.next();
         if (q.eof())
-            poe(d, "CNES", cnes);
+            d.fieldByName("CNES").setValue(cnes);
     }
     q.close();
 }
 
 void TDados::CPR1BeforePost(Dataset &d)
 {
-    p_indice = texto(d, "NUMEROCPR");
-    p_Clifor = texto(d, "CLIFOR");
-    p_user1 = texto(d, "USER1");
-    p_tipo = texto(d, "TIPO");
+    p_indice = d.fieldByName("NUMEROCPR").asString();
+    p_Clifor = d.fieldByName("CLIFOR").asString();
+    p_user1 = d.fieldByName("USER1").asString();
+    p_tipo = d.fieldByName("TIPO").asString();
     p_Emissao = d.fieldByName("EMISSAO").asDate().toString(QStringLiteral("MM/dd/yyyy"));
     if (d.fieldByName("INSS").isNull())
-        poe(d, "INSS", 0);
+        d.fieldByName("INSS").setValue(0);
     m_cpr1.inserindo = d.state() == Dataset::State::Insert;
     if (m_cpr1.inserindo)
-        poe(d, "NUMEROCPR", proximaChave(d, "GEN_CPR1"));
+        d.fieldByName("NUMEROCPR").setValue(proximaChave(d, "GEN_CPR1"));
     if (d.fieldByName("COMPETENCIA").isNull())
-        poe(d, "COMPETENCIA", d.fieldByName("EMISSAO").value());
+        d.fieldByName("COMPETENCIA").setValue(d.fieldByName("EMISSAO").value());
     QString obriga;
     LeParametroEmpresa(m_ctx, QStringLiteral("ObrigaDocumentoCPR"), obriga);
-    if (obriga == u"S" && texto(d, "DOCUMENTO").trimmed().isEmpty()) {
+    if (obriga == u"S" && d.fieldByName("DOCUMENTO").asString().trimmed().isEmpty()) {
         QString documento;
         Prompter::current().input(QStringLiteral("Favor informar o Nº do Documento"), QStringLiteral("Documento"),
                                   documento);
-        poe(d, "DOCUMENTO", documento.isEmpty() ? QVariant() : QVariant(documento));
+        d.fieldByName("DOCUMENTO").setValue(documento.isEmpty() ? QVariant() : QVariant(documento));
         if (documento.trimmed().isEmpty()) {
             Prompter::current().warning(
                 QStringLiteral("Registro só poderá ser gravado depois que for informado o Documento"));
@@ -266,7 +267,7 @@ void TDados::CPR1BeforeEdit(Dataset &d)
         if (!CnpjsAlteramContabilizado.contains(cnpj))
             throw SilentAbort();
     }
-    if (texto(d, "CONCLUIDO") == u"S") {
+    if (d.fieldByName("CONCLUIDO").asString() == u"S") {
         Prompter::current().warning(QStringLiteral("CPR já concluído impossível modificar"));
         if (!usuarioSuper())
             throw SilentAbort();
@@ -290,7 +291,7 @@ void TDados::CPR1BeforeEdit(Dataset &d)
         if (!usuarioSuper())
             throw SilentAbort();
     }
-    if (texto(d, "FORMAPAG").trimmed() == u"6")
+    if (d.fieldByName("FORMAPAG").asString().trimmed() == u"6")
         m_cpr1.grupo = numero;
 }
 
@@ -318,7 +319,7 @@ void TDados::CPR1BeforeDelete(Dataset &d)
         if (VendedorCODIGO() != 1)
             throw SilentAbort();
     }
-    if (texto(d, "CONCLUIDO") == u"S") {
+    if (d.fieldByName("CONCLUIDO").asString() == u"S") {
         Prompter::current().error(QStringLiteral("CPR já concluído impossível modificar"));
         if (VendedorCODIGO() != 1)
             throw SilentAbort();
@@ -327,9 +328,9 @@ void TDados::CPR1BeforeDelete(Dataset &d)
     m_cpr1 = PendenciasCPR1{};
     m_cpr1.excluindo = true;
     m_cpr1.numero = numero;
-    m_cpr1.formaPag6 = texto(d, "FORMAPAG").trimmed() == u"6";
+    m_cpr1.formaPag6 = d.fieldByName("FORMAPAG").asString().trimmed() == u"6";
     m_cpr1.lancaZelva = d.fieldByName("LANCAZELVA").value();
-    if (texto(d, "TIPO") == u"R") {
+    if (d.fieldByName("TIPO").asString() == u"R") {
         const QVariant apropriado = valorAtual(CPR3(), "NUMEROCPR");
         if (apropriado.isValid())
             m_cpr1.fechamento = apropriado;

@@ -33,22 +33,6 @@ inline qint64 proximaChave(Dataset &ds, const char *gerador)
     return q.singleValue().toLongLong() + 1;
 }
 
-inline void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-inline QString texto(Dataset &ds, const char *campo)
-{
-    return ds.fieldByName(QLatin1String(campo)).asString();
-}
-
-inline Decimal decimal(Dataset &ds, const char *campo)
-{
-    const Field &f = ds.fieldByName(QLatin1String(campo));
-    return f.isNull() ? Decimal() : f.asDecimal();
-}
-
 inline QDateTime agora()
 {
     return QDateTime::currentDateTime();

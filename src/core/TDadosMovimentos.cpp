@@ -22,22 +22,25 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
         ds.addCalculatedField(QStringLiteral("TipoLancamento"), FieldType::String, 10);
         ds.addCalculatedField(QStringLiteral("DIFERENCA"), FieldType::Numeric).setScale(2);
         ds.onCalcFields.addRule([](Dataset &d) {
-            const QString tipo = texto(d, "TIPO");
-            poe(d, "TIPOLANCAMENTO",
-                tipo == u"E" ? QVariant(QStringLiteral("Entrada")) : tipo == u"S" ? QVariant(QStringLiteral("Saida"))
-                                                                                 : QVariant());
-            poe(d, "DIFERENCA", QVariant::fromValue(decimal(d, "VALOR") - decimal(d, "PARCELA")));
+            const QString tipo = d.fieldByName("TIPO").asString();
+            d.fieldByName("TIPOLANCAMENTO")
+                .setValue(tipo == u"E"   ? QVariant(QStringLiteral("Entrada"))
+                          : tipo == u"S" ? QVariant(QStringLiteral("Saida"))
+                                         : QVariant());
+            d.fieldByName("DIFERENCA")
+                .setValue(
+                    QVariant::fromValue(d.fieldByName("VALOR").asDecimal() - d.fieldByName("PARCELA").asDecimal()));
         });
         ds.onNewRecord.addRule([this](Dataset &d) {
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "DATAUSER1", agora());
-            poe(d, "DATA1", hoje());
-            poe(d, "CRUZADO", QStringLiteral("N"));
-            poe(d, "PARCELA", 0);
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("DATAUSER1").setValue(agora());
+            d.fieldByName("DATA1").setValue(hoje());
+            d.fieldByName("CRUZADO").setValue(QStringLiteral("N"));
+            d.fieldByName("PARCELA").setValue(0);
         });
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATAUSER2", agora());
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATAUSER2").setValue(agora());
         });
         ds.beforeEdit.addRule([this](Dataset &d) { LancaBeforeEdit(d, false); });
         ds.beforeDelete.addRule([this](Dataset &d) {
@@ -51,7 +54,7 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
     case C::MovCusto: {
         ds.onNewRecord.addRule([this](Dataset &d) { MovCustoNovaLinha(d); });
         ds.afterEdit.addRule([this](Dataset &d) {
-            m_movCusto.valor = decimal(d, "VALOR");
+            m_movCusto.valor = d.fieldByName("VALOR").asDecimal();
             m_movCusto.custos = d.fieldByName("CUSTOS").value();
             m_movCusto.depto = d.fieldByName("DEPTO").value();
             m_movCusto.mes = valorAtual(Lanca(), "DATA1").toDate().toString(QStringLiteral("MM/yyyy"));
@@ -69,8 +72,10 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
     case C::Verba:
         ds.addCalculatedField(QStringLiteral("Disponivel"), FieldType::Numeric).setScale(2);
         ds.onCalcFields.addRule([](Dataset &d) {
-            poe(d, "DISPONIVEL",
-                QVariant::fromValue(decimal(d, "ORCAMENTO") - decimal(d, "GASTO") - decimal(d, "PROGRAMADO")));
+            d.fieldByName("DISPONIVEL")
+                .setValue(QVariant::fromValue(d.fieldByName("ORCAMENTO").asDecimal()
+                                              - d.fieldByName("GASTO").asDecimal()
+                                              - d.fieldByName("PROGRAMADO").asDecimal()));
         });
         break;
     default:
@@ -86,7 +91,7 @@ void TDados::LancaBeforeEdit(Dataset &d, bool excluindo)
                                                  "Favor Exculir no Sistema Contabil para poder alterar no sistema Financeiro"));
         throw SilentAbort();
     }
-    if (texto(d, "CONCLUIDO") == u"S") {
+    if (d.fieldByName("CONCLUIDO").asString() == u"S") {
         const QString aviso = QStringLiteral("Lançamento já está concluído. Impossível alteração.");
         if (excluindo)
             Prompter::current().warning(aviso);
@@ -114,7 +119,7 @@ void TDados::LancaBeforePost(Dataset &d)
     }
     MovCusto().close();
     if (d.state() == Dataset::State::Insert)
-        poe(d, "NUMERO", proximaChave(d, "GEN_MOVIMEN"));
+        d.fieldByName("NUMERO").setValue(proximaChave(d, "GEN_MOVIMEN"));
 }
 
 void TDados::LancaAfterPost(Dataset &d)
@@ -155,11 +160,12 @@ void TDados::LancaAfterDelete(Dataset &d)
 void TDados::MovCustoNovaLinha(Dataset &d)
 {
     Dataset &lanca = Lanca();
-    poe(d, "NUMERO", valorAtual(lanca, "NUMERO"));
+    d.fieldByName("NUMERO").setValue(valorAtual(lanca, "NUMERO"));
     if (!wOrcamento && lanca.active() && !lanca.isEmpty()) {
         const bool primeira = d.rowCount() <= 1;
-        const Decimal valor = primeira ? decimal(lanca, "VALOR") : decimal(lanca, "DIFERENCA");
-        poe(d, "VALOR", QVariant::fromValue(valor.rounded(2, Decimal::Rounding::HalfEven)));
+        const Decimal valor =
+            primeira ? lanca.fieldByName("VALOR").asDecimal() : lanca.fieldByName("DIFERENCA").asDecimal();
+        d.fieldByName("VALOR").setValue(QVariant::fromValue(valor.rounded(2, Decimal::Rounding::HalfEven)));
     }
     m_movCusto = LembrancaMovCusto{};
 }
@@ -170,12 +176,12 @@ void TDados::MovCustoNovaLinha(Dataset &d)
 void TDados::MovCustoBeforePost(Dataset &d)
 {
     Dataset &lanca = Lanca();
-    if (!wOrcamento || texto(lanca, "TIPO") != u"S")
+    if (!wOrcamento || lanca.fieldByName("TIPO").asString() != u"S")
         return;
     const QDate data = lanca.fieldByName("DATA1").asDate();
     const QVariant custos = d.fieldByName("CUSTOS").value();
     const QVariant depto = d.fieldByName("DEPTO").value();
-    const Decimal valor = decimal(d, "VALOR");
+    const Decimal valor = d.fieldByName("VALOR").asDecimal();
     const bool inserindo = d.state() == Dataset::State::Insert;
     const bool ligadoATitulo = !d.fieldByName("CPR").isNull();
     const bool mesmos = !inserindo && custos == m_movCusto.custos && depto == m_movCusto.depto

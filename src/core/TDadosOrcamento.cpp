@@ -36,7 +36,8 @@ Decimal TDados::LiberaOrcamento(int mes, int ano, int custos, int depto, Decimal
     verba.open();
     Decimal livre = w_Valor;
     if (!verba.isEmpty())
-        livre += decimal(verba, "ORCAMENTO") - (decimal(verba, "GASTO") + decimal(verba, "PROGRAMADO"));
+        livre += verba.fieldByName("ORCAMENTO").asDecimal()
+                 - (verba.fieldByName("GASTO").asDecimal() + verba.fieldByName("PROGRAMADO").asDecimal());
     verba.close();
     return livre;
 }

@@ -91,19 +91,19 @@ TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
         d.indicePf = Numero::de(plano.fieldByName("INDICEPF"));
         d.somentePf = Numero::de(plano.fieldByName("SOMENTEPF"));
         d.pagSomentePf = Numero::de(plano.fieldByName("PAG_SOMENTE_PF"));
-        d.simproX = texto(plano, "SIMPROX") == u"S";
-        d.pagaGenerico = texto(plano, "PAGTGENERICO") == u"S";
-        d.versaoSchema = texto(plano, "VERSAO_SCHEMA").trimmed();
+        d.simproX = plano.fieldByName("SIMPROX").asString() == u"S";
+        d.pagaGenerico = plano.fieldByName("PAGTGENERICO").asString() == u"S";
+        d.versaoSchema = plano.fieldByName("VERSAO_SCHEMA").asString().trimmed();
     }
     Dataset &produto = MatMed();
     if (!produto.active() || produto.isEmpty()
         || produto.fieldByName("CODIGOMM").asInteger() != CodigoMM)
         MudaMatMed(CodigoMM);
     if (!produto.isEmpty()) {
-        d.classe = texto(produto, "A_CODAMB").trimmed();
-        d.usoRestrito = texto(produto, "USORESTRITO") == u"S";
-        d.usoRestrito1 = texto(produto, "USORESTRITO1") == u"S";
-        d.produtoSomentePf = texto(produto, "SOMENTEPF") == u"S";
+        d.classe = produto.fieldByName("A_CODAMB").asString().trimmed();
+        d.usoRestrito = produto.fieldByName("USORESTRITO").asString() == u"S";
+        d.usoRestrito1 = produto.fieldByName("USORESTRITO1").asString() == u"S";
+        d.produtoSomentePf = produto.fieldByName("SOMENTEPF").asString() == u"S";
     }
     return d;
 }

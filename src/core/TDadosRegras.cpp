@@ -33,18 +33,18 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
     switch (c) {
     case C::Custo:
         nova([](Dataset &d) {
-            poe(d, "CODKANDRO", 1);
-            poe(d, "MOVIMENTAESTOQUE", QStringLiteral("S"));
-            poe(d, "ATIVO", QStringLiteral("S"));
+            d.fieldByName("CODKANDRO").setValue(1);
+            d.fieldByName("MOVIMENTAESTOQUE").setValue(QStringLiteral("S"));
+            d.fieldByName("ATIVO").setValue(QStringLiteral("S"));
         });
         break;
     case C::Produtos:
         nova([](Dataset &d) {
-            poe(d, "CONTROLADO", QStringLiteral("N"));
+            d.fieldByName("CONTROLADO").setValue(QStringLiteral("N"));
             for (const char *campo : {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "RESUPRIMENTO"})
-                poe(d, campo, 0);
-            poe(d, "ATIVO", QStringLiteral("S"));
-            poe(d, "PADRAO", QStringLiteral("S"));
+                d.fieldByName(campo).setValue(0);
+            d.fieldByName("ATIVO").setValue(QStringLiteral("S"));
+            d.fieldByName("PADRAO").setValue(QStringLiteral("S"));
         });
         break;
     case C::Fornec:
@@ -52,16 +52,16 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
             Dataset &empresa = Empresas();
             if (!empresa.active())
                 empresa.open();
-            poe(d, "UF", valorAtual(empresa, "UF"));
-            poe(d, "ATIVO", QStringLiteral("S"));
+            d.fieldByName("UF").setValue(valorAtual(empresa, "UF"));
+            d.fieldByName("ATIVO").setValue(QStringLiteral("S"));
             const QVariant cidade = valorAtual(empresa, "CIDADE");
-            poe(d, "CIDADE", cidade.isValid() ? QVariant(cidade.toString().trimmed()) : QVariant());
+            d.fieldByName("CIDADE").setValue(cidade.isValid() ? QVariant(cidade.toString().trimmed()) : QVariant());
             QString irrf;
             LeParametroEmpresa(m_ctx, QStringLiteral("padraoircf"), irrf);
-            poe(d, "TABIR", irrf == u"S" ? 2 : 1);
-            poe(d, "CODIGO", VendedorCODIGO());
-            poe(d, "A_CODIGO1", VendedorCODIGO());
-            poe(d, "TIPO", QStringLiteral("Fornecedor"));
+            d.fieldByName("TABIR").setValue(irrf == u"S" ? 2 : 1);
+            d.fieldByName("CODIGO").setValue(VendedorCODIGO());
+            d.fieldByName("A_CODIGO1").setValue(VendedorCODIGO());
+            d.fieldByName("TIPO").setValue(QStringLiteral("Fornecedor"));
         });
         break;
     case C::Vendedor:
@@ -69,75 +69,75 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
             Dataset &empresa = Empresas();
             if (!empresa.active())
                 empresa.open();
-            poe(d, "EXPIRA", hoje().addDays(1000));
-            poe(d, "CIDADE", valorAtual(empresa, "CIDADE"));
-            poe(d, "UF", valorAtual(empresa, "UF"));
-            poe(d, "MAQUINAS", 1);
-            poe(d, "HTML", m_ctx.sitecoorporativo);
+            d.fieldByName("EXPIRA").setValue(hoje().addDays(1000));
+            d.fieldByName("CIDADE").setValue(valorAtual(empresa, "CIDADE"));
+            d.fieldByName("UF").setValue(valorAtual(empresa, "UF"));
+            d.fieldByName("MAQUINAS").setValue(1);
+            d.fieldByName("HTML").setValue(m_ctx.sitecoorporativo);
         });
         break;
     case C::Acesso:
         nova([this](Dataset &d) {
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "DATA1", agora());
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("DATA1").setValue(agora());
         });
         break;
     case C::MatMed:
         nova([](Dataset &d) {
-            poe(d, "A_ATIVO", QStringLiteral("S"));
-            poe(d, "MAXDIA", 999);
+            d.fieldByName("A_ATIVO").setValue(QStringLiteral("S"));
+            d.fieldByName("MAXDIA").setValue(999);
         });
         break;
     case C::PC1:
         nova([this](Dataset &d) {
-            poe(d, "DATA", hoje());
-            poe(d, "CODIGO", VendedorCODIGO());
-            poe(d, "A_CODIGO1", VendedorCODIGO());
+            d.fieldByName("DATA").setValue(hoje());
+            d.fieldByName("CODIGO").setValue(VendedorCODIGO());
+            d.fieldByName("A_CODIGO1").setValue(VendedorCODIGO());
             for (const char *campo : {"TOTAL", "DESCONTO", "IMPOSTO", "PARCELA"})
-                poe(d, campo, 0);
+                d.fieldByName(campo).setValue(0);
         });
         break;
     case C::PC2:
-        nova([this](Dataset &d) { poe(d, "PEDIDOPC", valorAtual(PC1(), "NUMERO")); });
+        nova([this](Dataset &d) { d.fieldByName("PEDIDOPC").setValue(valorAtual(PC1(), "NUMERO")); });
         break;
     case C::Saida2:
         nova([this](Dataset &d) {
-            poe(d, "CODSAIDA", valorAtual(Saida1(), "CODSAIDA"));
-            poe(d, "QUANTIDADE", 1);
-            poe(d, "CUSTO", 0);
-            poe(d, "CODIGO", VendedorCODIGO());
+            d.fieldByName("CODSAIDA").setValue(valorAtual(Saida1(), "CODSAIDA"));
+            d.fieldByName("QUANTIDADE").setValue(1);
+            d.fieldByName("CUSTO").setValue(0);
+            d.fieldByName("CODIGO").setValue(VendedorCODIGO());
         });
         break;
     case C::GrupoFornec:
         nova([this](Dataset &d) {
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "DATA1", agora());
-            poe(d, "IP", m_ctx.IPMaquina);
-            poe(d, "VERSAO", m_ctx.VersaoSistema);
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("DATA1").setValue(agora());
+            d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+            d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
         });
         break;
     case C::Manipulado:
-        nova([](Dataset &d) { poe(d, "ATIVO", QStringLiteral("S")); });
+        nova([](Dataset &d) { d.fieldByName("ATIVO").setValue(QStringLiteral("S")); });
         break;
     case C::ProdManipulado:
         nova([this](Dataset &d) {
-            poe(d, "MANIPULADO", valorAtual(Manipulado(), "INDICE"));
-            poe(d, "QTDE", 1);
+            d.fieldByName("MANIPULADO").setValue(valorAtual(Manipulado(), "INDICE"));
+            d.fieldByName("QTDE").setValue(1);
         });
         break;
     case C::CtrlProducao:
         nova([](Dataset &d) {
-            poe(d, "DATA", hoje());
-            poe(d, "VALIDADE", hoje().addMonths(2));
+            d.fieldByName("DATA").setValue(hoje());
+            d.fieldByName("VALIDADE").setValue(hoje().addMonths(2));
         });
         break;
     case C::CtrlProducaoItem:
-        nova([this](Dataset &d) { poe(d, "CTRLPRODUCAO", valorAtual(CtrlProducao(), "INDICE")); });
+        nova([this](Dataset &d) { d.fieldByName("CTRLPRODUCAO").setValue(valorAtual(CtrlProducao(), "INDICE")); });
         break;
     case C::CtrlAmostra:
         nova([this](Dataset &d) {
-            poe(d, "CTRLPRODUCAO", valorAtual(CtrlProducao(), "INDICE"));
-            poe(d, "DATA", hoje());
+            d.fieldByName("CTRLPRODUCAO").setValue(valorAtual(CtrlProducao(), "INDICE"));
+            d.fieldByName("DATA").setValue(hoje());
         });
         break;
     case C::rCPS2:
@@ -145,17 +145,17 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
         // own key, which keeps the expected value of its generator.
         nova([this](Dataset &d) {
             Dataset &cps = CPS1();
-            poe(d, "CODIGOCPS", valorAtual(cps, "CODIGOCPS"));
-            poe(d, "A_MEDICOS", valorAtual(cps, "MEDRESP"));
-            poe(d, "QUANTIDADE", 1);
-            poe(d, "GLOSA", 0);
-            poe(d, "VIA", QStringLiteral("0"));
-            poe(d, "DATA", hoje());
-            poe(d, "HORA", QTime::currentTime());
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "DATA1", agora());
-            poe(d, "IP", m_ctx.IPMaquina);
-            poe(d, "VERSAO", m_ctx.VersaoSistema);
+            d.fieldByName("CODIGOCPS").setValue(valorAtual(cps, "CODIGOCPS"));
+            d.fieldByName("A_MEDICOS").setValue(valorAtual(cps, "MEDRESP"));
+            d.fieldByName("QUANTIDADE").setValue(1);
+            d.fieldByName("GLOSA").setValue(0);
+            d.fieldByName("VIA").setValue(QStringLiteral("0"));
+            d.fieldByName("DATA").setValue(hoje());
+            d.fieldByName("HORA").setValue(QTime::currentTime());
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("DATA1").setValue(agora());
+            d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+            d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
         });
         break;
     case C::Inter2:
@@ -164,15 +164,15 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
     case C::Inter32:
         nova([this](Dataset &d) {
             Dataset &guia = Inter2();
-            poe(d, "A_DATA", valorAtual(guia, "A_DATA"));
-            poe(d, "CODIGOINT", valorAtual(CPS1(), "CODIGOCPS"));
-            poe(d, "CODIGO", VendedorCODIGO());
-            poe(d, "CUSTO", 0);
-            poe(d, "COBRAR", QStringLiteral("S"));
-            poe(d, "TRATAMENTO", valorAtual(guia, "TRATAMENTO"));
-            poe(d, "GLOSA", 0);
-            poe(d, "USER1", VendedorCODIGO());
-            poe(d, "DATA1", agora());
+            d.fieldByName("A_DATA").setValue(valorAtual(guia, "A_DATA"));
+            d.fieldByName("CODIGOINT").setValue(valorAtual(CPS1(), "CODIGOCPS"));
+            d.fieldByName("CODIGO").setValue(VendedorCODIGO());
+            d.fieldByName("CUSTO").setValue(0);
+            d.fieldByName("COBRAR").setValue(QStringLiteral("S"));
+            d.fieldByName("TRATAMENTO").setValue(valorAtual(guia, "TRATAMENTO"));
+            d.fieldByName("GLOSA").setValue(0);
+            d.fieldByName("USER1").setValue(VendedorCODIGO());
+            d.fieldByName("DATA1").setValue(agora());
         });
         break;
     default:
@@ -194,20 +194,20 @@ void TDados::Inter2NovaGuia(Dataset &d)
     const int parcela = q.eof() || q.field(0).isNull() ? 1 : q.field(0).asInteger() + 1;
     q.close();
 
-    poe(d, "CODIGOINT", conta);
-    poe(d, "TIPOGUIA", valorAtual(CPS1(), "A_TIPO"));
-    poe(d, "A_DATA", hoje());
-    poe(d, "A_HORA", QTime::currentTime());
-    poe(d, "CODIGO", VendedorCODIGO());
-    poe(d, "CONVENIO", valorAtual(CPS1(), "CONVENIO"));
-    poe(d, "PARCELA", parcela);
+    d.fieldByName("CODIGOINT").setValue(conta);
+    d.fieldByName("TIPOGUIA").setValue(valorAtual(CPS1(), "A_TIPO"));
+    d.fieldByName("A_DATA").setValue(hoje());
+    d.fieldByName("A_HORA").setValue(QTime::currentTime());
+    d.fieldByName("CODIGO").setValue(VendedorCODIGO());
+    d.fieldByName("CONVENIO").setValue(valorAtual(CPS1(), "CONVENIO"));
+    d.fieldByName("PARCELA").setValue(parcela);
     for (const char *campo : {"A_VALOR", "A_VIA", "FATURANO", "A_VALOR1"})
-        poe(d, campo, 0);
-    poe(d, "FATURA", 1);
-    poe(d, "USER1", VendedorCODIGO());
-    poe(d, "DATA1", agora());
-    poe(d, "IP", m_ctx.IPMaquina);
-    poe(d, "VERSAO", m_ctx.VersaoSistema);
+        d.fieldByName(campo).setValue(0);
+    d.fieldByName("FATURA").setValue(1);
+    d.fieldByName("USER1").setValue(VendedorCODIGO());
+    d.fieldByName("DATA1").setValue(agora());
+    d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+    d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
 }
 
 void TDados::instalaRegrasEdicao(Componente c, Dataset &ds)
@@ -217,68 +217,68 @@ void TDados::instalaRegrasEdicao(Componente c, Dataset &ds)
     case C::Paciente:
         ds.beforePost.addRule([this](Dataset &d) {
             if (d.state() == Dataset::State::Insert) {
-                poe(d, "CODIGO", VendedorCODIGO());
-                poe(d, "CADASTRADOEM", hoje());
+                d.fieldByName("CODIGO").setValue(VendedorCODIGO());
+                d.fieldByName("CADASTRADOEM").setValue(hoje());
             }
-            poe(d, "A_CODIGO1", VendedorCODIGO());
+            d.fieldByName("A_CODIGO1").setValue(VendedorCODIGO());
         });
         break;
     case C::Contatos:
         ds.beforePost.addRule([this](Dataset &d) {
             if (d.state() == Dataset::State::Insert)
-                poe(d, "CLIFOR", valorAtual(Fornec(), "FORNECEDOR"));
+                d.fieldByName("CLIFOR").setValue(valorAtual(Fornec(), "FORNECEDOR"));
         });
         break;
     case C::PC1:
-        ds.afterEdit.addRule([this](Dataset &d) { poe(d, "A_CODIGO1", VendedorCODIGO()); });
+        ds.afterEdit.addRule([this](Dataset &d) { d.fieldByName("A_CODIGO1").setValue(VendedorCODIGO()); });
         break;
     case C::PC3:
         ds.beforePost.addRule([this](Dataset &d) {
             if (d.state() == Dataset::State::Insert)
-                poe(d, "NUMERO", valorAtual(PC1(), "NUMERO"));
+                d.fieldByName("NUMERO").setValue(valorAtual(PC1(), "NUMERO"));
         });
         break;
     case C::Entra2:
         ds.beforePost.addRule([this](Dataset &d) {
             if (d.state() == Dataset::State::Insert)
-                poe(d, "ENTRADA", valorAtual(Entra1(), "NUMERO"));
+                d.fieldByName("ENTRADA").setValue(valorAtual(Entra1(), "NUMERO"));
         });
         break;
     case C::Entra3:
         ds.beforePost.addRule([this](Dataset &d) {
             if (d.state() == Dataset::State::Insert)
-                poe(d, "NUMERO", valorAtual(Entra1(), "NUMERO"));
+                d.fieldByName("NUMERO").setValue(valorAtual(Entra1(), "NUMERO"));
         });
         break;
     case C::Acesso:
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATA2", agora());
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATA2").setValue(agora());
         });
         break;
     case C::Fornec:
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "A_CODIGO1", VendedorCODIGO());
-            poe(d, "DATAINC2", agora());
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("A_CODIGO1").setValue(VendedorCODIGO());
+            d.fieldByName("DATAINC2").setValue(agora());
         });
         break;
     case C::GrupoFornec:
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATA2", agora());
-            poe(d, "IP1", m_ctx.IPMaquina);
-            poe(d, "VERSAO1", m_ctx.VersaoSistema);
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATA2").setValue(agora());
+            d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+            d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
         });
         break;
     case C::Inter2:
         ds.afterEdit.addRule([this](Dataset &d) {
-            poe(d, "USER2", VendedorCODIGO());
-            poe(d, "DATA2", agora());
+            d.fieldByName("USER2").setValue(VendedorCODIGO());
+            d.fieldByName("DATA2").setValue(agora());
         });
         ds.beforePost.addRule([this](Dataset &d) {
-            poe(d, "IP1", m_ctx.IPMaquina);
-            poe(d, "VERSAO1", m_ctx.VersaoSistema);
+            d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+            d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
         });
         break;
     case C::Substancia:

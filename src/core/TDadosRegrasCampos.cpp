@@ -92,12 +92,13 @@ void TDados::instalaRegrasCampos(Componente c, Dataset &ds)
     case C::CtrlProducaoItem:
         ds.addCalculatedField(QStringLiteral("SALDOFINAL"), FieldType::Numeric);
         ds.onCalcFields.addRule([](Dataset &d) {
-            poe(d, "SALDOFINAL", QVariant::fromValue(decimal(d, "SALDO") - decimal(d, "QTDE")));
+            d.fieldByName("SALDOFINAL")
+                .setValue(QVariant::fromValue(d.fieldByName("SALDO").asDecimal() - d.fieldByName("QTDE").asDecimal()));
         });
         break;
     case C::CtrlAmostra:
         ds.addCalculatedField(QStringLiteral("Ordem"), FieldType::Integer);
-        ds.onCalcFields.addRule([](Dataset &d) { poe(d, "ORDEM", d.calcRow() + 1); });
+        ds.onCalcFields.addRule([](Dataset &d) { d.fieldByName("ORDEM").setValue(d.calcRow() + 1); });
         break;
     default:
         break;
@@ -150,7 +151,7 @@ void TDados::Inter32CODIGOMMChange(Field &f)
 
     const QString produto = QStringLiteral("Produto:") + f.asString() + u'\r';
     if (decisao == u"N" || decisao == u"S") {
-        poe(linha, "COBRAR", QStringLiteral("N"));
+        linha.fieldByName("COBRAR").setValue(QStringLiteral("N"));
         Prompter::current().warning(produto + QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!\r")
                                     + observacao);
         return;
@@ -160,6 +161,6 @@ void TDados::Inter32CODIGOMMChange(Field &f)
     if (decisao == u"X") {
         QString comoN;
         LeParametroEmpresa(m_ctx, QStringLiteral("MatmedPacoteComoCobrarN"), comoN);
-        poe(linha, "COBRAR", comoN == u"S" ? QStringLiteral("N") : QStringLiteral("B"));
+        linha.fieldByName("COBRAR").setValue(comoN == u"S" ? QStringLiteral("N") : QStringLiteral("B"));
     }
 }

@@ -7,15 +7,6 @@
 
 #include <QStringList>
 
-namespace {
-
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatura, Transaction &estoque, int stok)
     : IPD(fatura), m_destino(destino), m_fatura(fatura), m_estoque(estoque), m_stok(stok)
 {
@@ -33,8 +24,7 @@ AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatur
         IPD.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
     IPD.onCalcFields.addRule([this](Dataset &d) {
         const int hora = d.fieldByName("DATAHORA").asDateTime().time().hour();
-        const Feito f = feito(inteiro(d.fieldByName("PRESCRICAO").value()),
-                              inteiro(d.fieldByName("PACOTE").value()), hora);
+        const Feito f = feito(d.fieldByName("PRESCRICAO").asLargeInt(), d.fieldByName("PACOTE").asLargeInt(), hora);
         d.fieldByName("SAIDA").setValue(f.documento ? QVariant(f.documento) : QVariant());
         d.fieldByName("IMPRESSO").setValue(f.documento ? QVariant(f.impresso) : QVariant());
     });
@@ -132,9 +122,9 @@ AprazamentoPrescricao::Feito AprazamentoPrescricao::feito(qint64 prescricao, qin
         for (q.open(); !q.eof(); q.next()) {
             if (q.value(1).isNull())
                 continue;
-            const QPair<qint64, int> chave{inteiro(q.value(0)), int(inteiro(q.value(1)))};
+            const QPair<qint64, int> chave{Convert::toInt64(q.value(0)), int(Convert::toInt64(q.value(1)))};
             if (!porKit.contains(chave))
-                porKit.insert(chave, {inteiro(q.value(2)), Convert::toString(q.value(3)).trimmed()});
+                porKit.insert(chave, {Convert::toInt64(q.value(2)), Convert::toString(q.value(3)).trimmed()});
         }
         it = m_feitos.insert(prescricao, porKit);
     }
@@ -148,11 +138,11 @@ AprazamentoPrescricao::Dose AprazamentoPrescricao::DoseDaLinha(int recNo)
         return d;
     const int linha = recNo - 1;
     const auto v = [&](const char *campo) { return IPD.valueAt(linha, IPD.fieldByName(QLatin1String(campo))); };
-    d.indice = inteiro(v("INDICE"));
-    d.atendimento = inteiro(v("CODIGOCPS"));
-    d.prescricao = inteiro(v("PRESCRICAO"));
-    d.pacote = inteiro(v("PACOTE"));
-    d.quantidade = int(inteiro(v("QUANTIDADE")));
+    d.indice = Convert::toInt64(v("INDICE"));
+    d.atendimento = Convert::toInt64(v("CODIGOCPS"));
+    d.prescricao = Convert::toInt64(v("PRESCRICAO"));
+    d.pacote = Convert::toInt64(v("PACOTE"));
+    d.quantidade = int(Convert::toInt64(v("QUANTIDADE")));
     d.dataHora = v("DATAHORA").toDateTime();
     d.suspenso = Convert::toString(v("SUSPENSO")).trimmed();
     d.seNecessario = Convert::toString(v("SENECESSARIO")).trimmed();
@@ -216,7 +206,7 @@ std::vector<std::pair<int, QString>> AprazamentoPrescricao::Alas1()
     Query q(m_fatura);
     q.setSql(QStringLiteral("SELECT A_ALA, A_NOME FROM ALAS WHERE ATIVO IS NULL OR ATIVO <> 'N' ORDER BY A_ALA"));
     for (q.open(); !q.eof(); q.next())
-        v.emplace_back(int(inteiro(q.value(0))), Convert::toString(q.value(1)).trimmed());
+        v.emplace_back(int(Convert::toInt64(q.value(0))), Convert::toString(q.value(1)).trimmed());
     return v;
 }
 
@@ -236,5 +226,5 @@ QVariant AprazamentoPrescricao::TratamentoDaPrescricao(qint64 prescricao)
     q.setSql(QStringLiteral("SELECT TRATAMENTO FROM NOTAMED WHERE A_NOTAMED = :P"));
     q.setParam(QStringLiteral("P"), prescricao);
     const QVariant t = q.singleValue();
-    return inteiro(t) != 0 ? t : QVariant();
+    return Convert::toInt64(t) != 0 ? t : QVariant();
 }

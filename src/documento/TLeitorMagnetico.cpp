@@ -13,15 +13,10 @@
 
 namespace {
 
-qint64 numero(const QString &texto)
-{
-    return leituras::Numero(texto);
-}
-
 // The hand-off fields are integers: a code beyond their range names nothing the opener holds.
 int codigoInteiro(const QString &texto)
 {
-    const qint64 n = numero(texto);
+    const qint64 n = leituras::Numero(texto);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(texto.trimmed()));
     return int(n);
@@ -59,14 +54,14 @@ TLeitorMagnetico::Resultado TLeitorMagnetico::Le(const QString &memo)
     if (!memo.contains(u'\r') && !memo.contains(u'\n'))
         return Resultado::Incompleta;
     Leitor = memo.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    const double codigoBarra = double(numero(Leitor.left(13)));
+    const double codigoBarra = double(leituras::Numero(Leitor.left(13)));
     const QChar tipo = Leitor.isEmpty() ? QChar() : Leitor.at(0);
     if (tipo == u'1') {
         const int produto = codigoInteiro(Leitor.mid(1, 30));
         m_dados.CodigoBarra = codigoBarra;
         m_dados.CodigoMM = produto;
     } else if (tipo == u'2') {
-        const qint64 sequencia = numero(Leitor.mid(1, 20));
+        const qint64 sequencia = leituras::Numero(Leitor.mid(1, 20));
         Query q(m_dados.sgbd().TransZelva());
         q.setSql(QStringLiteral("SELECT VALIDADE, NUMERO, ENTRADA FROM ENTRA2 WHERE SEQUENCIA = :SEQUENCIA"));
         q.setParam(QStringLiteral("SEQUENCIA"), sequencia);

@@ -30,11 +30,6 @@ using Kind = Prompter::Kind;
 constexpr int LinhaNavegacao = 1;
 constexpr int LinhaFiltro = 2;
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 Transaction &patrimDe(TDados &dados)
 {
     Transaction *tr = dados.sgbd().TransPatrim();
@@ -182,29 +177,29 @@ void TCad_SolManutencao::instalaCabecalho()
 
     Agenda.onNewRecord.add(this, [this](Dataset &d) {
         const QDateTime t = AgoraAoSegundo();
-        poe(d, "INDICE", AvancaGenerator(trPatrim(), QStringLiteral("GEN_AGENDA"), 0) + 1);
+        d.fieldByName("INDICE").setValue(AvancaGenerator(trPatrim(), QStringLiteral("GEN_AGENDA"), 0) + 1);
         m_mostrandoData = true;
-        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
         m_mostrandoData = false;
-        poe(d, "HORA", HoraDoDia(t.time()));
-        poe(d, "DATA1", t);
-        poe(d, "DATAFIM", QDateTime(t.date(), QTime(0, 0)));
-        poe(d, "HORAFIM", HoraDoDia(QTime(23, 59)));
-        poe(d, "PRIORIDADE", 1);
-        poe(d, "STATUS", 0);
-        poe(d, "AVALIACAO", QStringLiteral("0"));
-        poe(d, "TIPO", Tipos().first());
-        poe(d, "USER1", usuario());
+        d.fieldByName("HORA").setValue(HoraDoDia(t.time()));
+        d.fieldByName("DATA1").setValue(t);
+        d.fieldByName("DATAFIM").setValue(QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("HORAFIM").setValue(HoraDoDia(QTime(23, 59)));
+        d.fieldByName("PRIORIDADE").setValue(1);
+        d.fieldByName("STATUS").setValue(0);
+        d.fieldByName("AVALIACAO").setValue(QStringLiteral("0"));
+        d.fieldByName("TIPO").setValue(Tipos().first());
+        d.fieldByName("USER1").setValue(usuario());
         const QString email = emailUsuario();
         if (!email.isEmpty())
-            poe(d, "EMAIL", email.left(60));
+            d.fieldByName("EMAIL").setValue(email.left(60));
         if (const qint64 setor = SetorDaEstacao(); setor > 0)
-            poe(d, "SETOR", setor);
+            d.fieldByName("SETOR").setValue(setor);
     });
     Agenda.afterEdit.add(this, [this](Dataset &d) {
         m_indiceEditado = InteiroDoCampo(d.fieldByName("INDICE"));
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", AgoraAoSegundo());
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
     });
     Agenda.addField(QStringLiteral("DATA")).onChange.add(this, [this](Field &f) {
         if (m_mostrandoData || f.isNull() || !Agenda.isEditing())
@@ -414,7 +409,7 @@ void TCad_SolManutencao::Gravar()
 {
     if (!Agenda.isEditing())
         return;
-    poe(Agenda, "HORA", HoraDoDia(QTime::currentTime()));
+    Agenda.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
     Agenda.post();
 }
 

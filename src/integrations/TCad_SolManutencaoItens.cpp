@@ -24,11 +24,6 @@ constexpr int LinhaConcluidas = 2;
 
 const QString kNaoCadastrado = QStringLiteral("Equipamento não cadastrado");
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 // The column a grid title orders by; empty for a title that orders nothing (the title's text
 // never reaches the statement).
 QString origem(const QList<std::pair<QString, QString>> &origens, const QString &campo)
@@ -90,12 +85,12 @@ void TCad_SolManutencao::instalaLinhas()
     AgendaPatrim.beforeEdit.add(this, [this](Dataset &) { antesDaLinha(); });
     AgendaPatrim.onNewRecord.add(this, [this](Dataset &d) {
         // The insert trigger gives the key; the post reads it back.
-        poe(d, "INDICE", 0);
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", AgoraAoSegundo());
-        poe(d, "DATA", Agenda.fieldByName("DATA").value());
-        poe(d, "HORA", Agenda.fieldByName("HORA").value());
-        poe(d, "AGENDA", SolicitacaoMostrada());
+        d.fieldByName("INDICE").setValue(0);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(AgoraAoSegundo());
+        d.fieldByName("DATA").setValue(Agenda.fieldByName("DATA").value());
+        d.fieldByName("HORA").setValue(Agenda.fieldByName("HORA").value());
+        d.fieldByName("AGENDA").setValue(SolicitacaoMostrada());
     });
     AgendaPatrim.addField(QStringLiteral("PATRIM")).onValidate.add(this, [this](Field &f) {
         if (f.isNull())
@@ -104,7 +99,8 @@ void TCad_SolManutencao::instalaLinhas()
             recusa(Kind::Error, kNaoCadastrado);
     });
     AgendaPatrim.addField(QStringLiteral("PATRIM")).onChange.add(this, [this](Field &f) {
-        poe(AgendaPatrim, "NOME", f.isNull() ? QVariant() : QVariant(NomeEquipamento(f.asLargeInt()).value_or(QString())));
+        AgendaPatrim.fieldByName("NOME").setValue(
+            f.isNull() ? QVariant() : QVariant(NomeEquipamento(f.asLargeInt()).value_or(QString())));
     });
     // A line, with what it writes, is committed as one piece or not at all.
     UnidadeDeTrabalho::porGravacao(AgendaPatrim);
@@ -141,7 +137,7 @@ void TCad_SolManutencao::EscolheEquipamento(qint64 codigo)
         else
             AgendaPatrim.edit();
     }
-    poe(AgendaPatrim, "PATRIM", codigo);
+    AgendaPatrim.fieldByName("PATRIM").setValue(codigo);
 }
 
 int TCad_SolManutencao::IncluiKit(qint64 kit, int quantidade)
@@ -169,7 +165,7 @@ int TCad_SolManutencao::IncluiKit(qint64 kit, int quantidade)
     for (int vez = 0; vez < quantidade; ++vez)
         for (qint64 codigo : codigos) {
             AgendaPatrim.append();
-            poe(AgendaPatrim, "PATRIM", codigo);
+            AgendaPatrim.fieldByName("PATRIM").setValue(codigo);
             AgendaPatrim.post();
             ++incluidas;
         }

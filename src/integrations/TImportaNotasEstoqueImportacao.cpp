@@ -24,22 +24,6 @@ Decimal arredonda(const Decimal &d)
     return d.rounded(2, Decimal::Rounding::HalfEven);
 }
 
-Decimal decimal(const Dataset &d, const char *campo)
-{
-    const Field &f = d.fieldByName(QLatin1String(campo));
-    return f.isNull() ? Decimal() : f.asDecimal();
-}
-
-QVariant dec(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
-
-void poe(Dataset &d, const char *campo, const QVariant &v)
-{
-    d.fieldByName(QLatin1String(campo)).setValue(v);
-}
-
 } // namespace
 
 void TImportaNotasEstoque::marcaEntrada(const QVariant &numero, const QVariant &titulo)
@@ -115,12 +99,12 @@ void TImportaNotasEstoque::gravaCPR3(int titulo, const QDateTime &vencimento, qi
 {
     Dataset &cpr3 = m_dados.CPR3();
     cpr3.append();
-    poe(cpr3, "NUMEROCPR", titulo);
-    poe(cpr3, "VENCIMENTO", vencimento.date());
-    poe(cpr3, "DEPTO", depto);
-    poe(cpr3, "CUSTOS", custos);
-    poe(cpr3, "VALOR", dec(valor));
-    poe(cpr3, "INDICECPR2", indiceCpr2);
+    cpr3.fieldByName("NUMEROCPR").setValue(titulo);
+    cpr3.fieldByName("VENCIMENTO").setValue(vencimento.date());
+    cpr3.fieldByName("DEPTO").setValue(depto);
+    cpr3.fieldByName("CUSTOS").setValue(custos);
+    cpr3.fieldByName("VALOR").setValue(QVariant::fromValue(valor));
+    cpr3.fieldByName("INDICECPR2").setValue(indiceCpr2);
     cpr3.post();
 }
 
@@ -132,10 +116,10 @@ void TImportaNotasEstoque::rateioPorNatureza(int titulo, const Parcela &p, qint6
         Prompter::current().message(
             Prompter::Kind::Error,
             QStringLiteral("Necessario cadastrar a natureza de operação em um produto!\rFornecedor: ")
-                + Entradas.fieldByName("NOME").asString() + QStringLiteral("\r")
-                + QStringLiteral("Entrada: ") + numero.toString() + QStringLiteral("\r") + QStringLiteral("Documento: ")
-                + Entradas.fieldByName("NUMERONF").asString() + QStringLiteral("\r")
-                + QStringLiteral("Valor R$ ") + decimal(Entradas, "TOTAL").toBrString(2),
+                + Entradas.fieldByName("NOME").asString() + QStringLiteral("\r") + QStringLiteral("Entrada: ")
+                + numero.toString() + QStringLiteral("\r") + QStringLiteral("Documento: ")
+                + Entradas.fieldByName("NUMERONF").asString() + QStringLiteral("\r") + QStringLiteral("Valor R$ ")
+                + Entradas.fieldByName("TOTAL").asDecimal().toBrString(2),
             Prompter::Ok, QStringLiteral("Natureza Inválida"));
         throw SilentAbort();
     }
@@ -146,7 +130,7 @@ void TImportaNotasEstoque::rateioPorNatureza(int titulo, const Parcela &p, qint6
     std::vector<Linha> linhas;
     Decimal soma;
     for (Distribuicao.first(); !Distribuicao.eof(); Distribuicao.next()) {
-        const Decimal total = decimal(Distribuicao, "TOTAL");
+        const Decimal total = Distribuicao.fieldByName("TOTAL").asDecimal();
         linhas.push_back({Distribuicao.fieldByName("CONTAS").asString().trimmed().toLongLong(), total});
         soma += total;
     }
@@ -281,15 +265,15 @@ bool TImportaNotasEstoque::importaAtual()
     setCaption(QStringLiteral("Busquei a nota no financeiro"));
     std::vector<Rateio> linhas;
     for (rateio.first(); !rateio.eof(); rateio.next())
-        linhas.push_back({rateio.fieldByName("CUSTOS").asLargeInt(),
-                          rateio.fieldByName("DEPTO").asLargeInt(), decimal(rateio, "VALOR")});
+        linhas.push_back({rateio.fieldByName("CUSTOS").asLargeInt(), rateio.fieldByName("DEPTO").asLargeInt(),
+                          rateio.fieldByName("VALOR").asDecimal()});
     rateio.first();
     if (!linhas.empty() && !rateio.fieldByName("VALOR").isNull() && linhas.front().valor.isZero())
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção! Nota de entrada sem valor para o Centro de Custos!  "));
     std::vector<Parcela> parcelas;
     for (Parcelas.first(); !Parcelas.eof(); Parcelas.next())
         parcelas.push_back(
-            {Parcelas.fieldByName("VENCIMENTO").asDateTime(), arredonda(decimal(Parcelas, "VALOR"))});
+            {Parcelas.fieldByName("VENCIMENTO").asDateTime(), arredonda(Parcelas.fieldByName("VALOR").asDecimal())});
     Parcelas.first();
 
     Dataset &cpr1 = m_dados.CPR1();
@@ -326,23 +310,26 @@ bool TImportaNotasEstoque::importaAtual()
         const QDate data = Entradas.fieldByName("DATA").asDate();
 
         cpr1.append();
-        poe(cpr1, "CLIFOR", fornecedor);
-        poe(cpr1, "EMISSAO", emissao);
-        poe(cpr1, "COMPETENCIA", data.isValid() ? data : emissao);
-        poe(cpr1, "VENCIMENTO", vencimento);
-        poe(cpr1, "TIPODOC", QStringLiteral("N. Fiscal"));
-        poe(cpr1, "DOCUMENTO", Entradas.fieldByName("NUMERONF").value());
-        poe(cpr1, "HISTORICO", historico);
-        poe(cpr1, "TIPO", QStringLiteral("P"));
-        const Decimal valor = arredonda(decimal(Entradas, "TOTAL")) + arredonda(decimal(Entradas, "DESCONTOCOM"))
-                              + arredonda(decimal(Entradas, "VALORFRETE")) + arredonda(decimal(Entradas, "IMPOSTO"));
-        poe(cpr1, "VALOR", dec(valor));
+        cpr1.fieldByName("CLIFOR").setValue(fornecedor);
+        cpr1.fieldByName("EMISSAO").setValue(emissao);
+        cpr1.fieldByName("COMPETENCIA").setValue(data.isValid() ? data : emissao);
+        cpr1.fieldByName("VENCIMENTO").setValue(vencimento);
+        cpr1.fieldByName("TIPODOC").setValue(QStringLiteral("N. Fiscal"));
+        cpr1.fieldByName("DOCUMENTO").setValue(Entradas.fieldByName("NUMERONF").value());
+        cpr1.fieldByName("HISTORICO").setValue(historico);
+        cpr1.fieldByName("TIPO").setValue(QStringLiteral("P"));
+        const Decimal valor = arredonda(Entradas.fieldByName("TOTAL").asDecimal())
+                              + arredonda(Entradas.fieldByName("DESCONTOCOM").asDecimal())
+                              + arredonda(Entradas.fieldByName("VALORFRETE").asDecimal())
+                              + arredonda(Entradas.fieldByName("IMPOSTO").asDecimal());
+        cpr1.fieldByName("VALOR").setValue(QVariant::fromValue(valor));
         for (const char *campo : {"IRRF", "ISS", "INSS", "CSL", "PIS", "COFINS", "TAXAJUROS"})
-            poe(cpr1, campo, 0);
-        poe(cpr1, "DESCONTO",
-            dec(arredonda(decimal(Entradas, "DESCONTO")) + arredonda(decimal(Entradas, "DESCONTOCOM"))));
-        poe(cpr1, "LANCAZELVA", numero);
-        poe(cpr1, "NUMEROSTK", numero);
+            cpr1.fieldByName(campo).setValue(0);
+        cpr1.fieldByName("DESCONTO")
+            .setValue(QVariant::fromValue(arredonda(Entradas.fieldByName("DESCONTO").asDecimal())
+                                          + arredonda(Entradas.fieldByName("DESCONTOCOM").asDecimal())));
+        cpr1.fieldByName("LANCAZELVA").setValue(numero);
+        cpr1.fieldByName("NUMEROSTK").setValue(numero);
         cpr1.post();
         titulo = cpr1.postedValue(QStringLiteral("NUMEROCPR")).toInt();
         if (titulo == 0) {
@@ -363,15 +350,15 @@ bool TImportaNotasEstoque::importaAtual()
         for (const Parcela &parcela : parcelas) {
             ++k;
             cpr2.append();
-            poe(cpr2, "NUMEROCPR", titulo);
-            poe(cpr2, "DOCUMENTO", Entradas.fieldByName("NUMERONF").asString().trimmed());
-            poe(cpr2, "VENCIMENTO", parcela.vencimento.date());
-            poe(cpr2, "PREVISAO", parcela.vencimento.date());
-            poe(cpr2, "PARCELA", dec(parcela.valor));
-            poe(cpr2, "TIPODOC", QStringLiteral("Entrada"));
+            cpr2.fieldByName("NUMEROCPR").setValue(titulo);
+            cpr2.fieldByName("DOCUMENTO").setValue(Entradas.fieldByName("NUMERONF").asString().trimmed());
+            cpr2.fieldByName("VENCIMENTO").setValue(parcela.vencimento.date());
+            cpr2.fieldByName("PREVISAO").setValue(parcela.vencimento.date());
+            cpr2.fieldByName("PARCELA").setValue(QVariant::fromValue(parcela.valor));
+            cpr2.fieldByName("TIPODOC").setValue(QStringLiteral("Entrada"));
             if (k == 1) {
-                poe(cpr2, "DESCONTOPARCELA", 0);
-                poe(cpr2, "IMPOSTO", QVariant());
+                cpr2.fieldByName("DESCONTOPARCELA").setValue(0);
+                cpr2.fieldByName("IMPOSTO").setValue(QVariant());
             }
             cpr2.post();
             indice.close();

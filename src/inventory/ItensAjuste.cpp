@@ -22,11 +22,6 @@ QDateTime agora()
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 std::optional<Decimal> contagem(const Field &f)
 {
     if (f.isNull())
@@ -198,16 +193,16 @@ void ItensAjuste::instalaItens()
             throw SilentAbort();
     });
     AjusteItem.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", m_numero);
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "SALDO", 0);
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", agora());
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("NUMERO").setValue(m_numero);
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("SALDO").setValue(0);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(agora());
     });
     AjusteItem.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(agora());
     });
     AjusteItem.addField(QStringLiteral("CODIGO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     for (int r = 1; r <= 3; ++r)
@@ -272,10 +267,11 @@ void ItensAjuste::validaProduto(Field &f)
         recusa(Kind::Information, QStringLiteral("Produto não Cadastrado!"));
     if (q.field(2).asString().trimmed() != u"S")
         recusa(Kind::Information, QStringLiteral("Produto encontra-se desativado.") + kDuvidas);
-    poe(AjusteItem, "A_NOME", q.field(0).value());
-    poe(AjusteItem, "NOMEMEDIDA", q.field(1).value());
+    AjusteItem.fieldByName("A_NOME").setValue(q.field(0).value());
+    AjusteItem.fieldByName("NOMEMEDIDA").setValue(q.field(1).value());
     RecalculoEstoque::RecalculaProdStok(trZelva(), produto, Estoque, true);
-    poe(AjusteItem, "SALDO", QVariant::fromValue(m_dados.produtodados(int(produto), Estoque, QStringLiteral("saldo"))));
+    AjusteItem.fieldByName("SALDO").setValue(
+        QVariant::fromValue(m_dados.produtodados(int(produto), Estoque, QStringLiteral("saldo"))));
 }
 
 void ItensAjuste::IncluiItem(qint64 produto, Decimal quantidade)
@@ -502,22 +498,22 @@ void ItensAjuste::instalaLotes()
     AjusteLote.onNewRecord.add(this, [this](Dataset &d) {
         Query g(trZelva());
         g.setSql(QStringLiteral("SELECT GEN_ID(GEN_AJUSTELOTEVAL, 0) FROM RDB$DATABASE"));
-        poe(d, "INDICE", g.singleValue().toLongLong() + 1);
-        poe(d, "AJUSTEITEM", AjusteItem.fieldByName("SEQUENCIA").value());
-        poe(d, "CODIGOMM", AjusteItem.fieldByName("CODIGO").value());
-        poe(d, "QUANTIDADE", 0);
-        poe(d, "DATA", m_cabecalho.fieldByName("DATA").value());
-        poe(d, "STOK", Estoque);
-        poe(d, "USER1", usuario());
-        poe(d, "DATAUSER1", agora());
-        poe(d, "IP", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO", m_ctx.VersaoSistema.left(20));
+        d.fieldByName("INDICE").setValue(g.singleValue().toLongLong() + 1);
+        d.fieldByName("AJUSTEITEM").setValue(AjusteItem.fieldByName("SEQUENCIA").value());
+        d.fieldByName("CODIGOMM").setValue(AjusteItem.fieldByName("CODIGO").value());
+        d.fieldByName("QUANTIDADE").setValue(0);
+        d.fieldByName("DATA").setValue(m_cabecalho.fieldByName("DATA").value());
+        d.fieldByName("STOK").setValue(Estoque);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATAUSER1").setValue(agora());
+        d.fieldByName("IP").setValue(m_ctx.IPMaquina.left(16));
+        d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema.left(20));
     });
     AjusteLote.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATAUSER2", agora());
-        poe(d, "IP1", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATAUSER2").setValue(agora());
+        d.fieldByName("IP1").setValue(m_ctx.IPMaquina.left(16));
+        d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema.left(20));
     });
 }
 
@@ -542,7 +538,7 @@ void ItensAjuste::EscolheLote(const QString &lote, const QDate &validade)
     if (!AjusteLote.isEditing())
         AjusteLote.edit();
     if (!lote.trimmed().isEmpty())
-        poe(AjusteLote, "LOTE", lote.trimmed().left(15));
+        AjusteLote.fieldByName("LOTE").setValue(lote.trimmed().left(15));
     if (validade.isValid())
-        poe(AjusteLote, "VALIDADE", QDateTime(validade, QTime(0, 0)));
+        AjusteLote.fieldByName("VALIDADE").setValue(QDateTime(validade, QTime(0, 0)));
 }

@@ -35,11 +35,6 @@ QDateTime hoje()
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
 void prepara(Query &q, const QString &sql, const QVariantMap &valores = {})
 {
     q.setSql(sql);
@@ -321,9 +316,9 @@ void ProcessaAjuste::Processar()
         q.open();
         if (q.eof())
             return;
-        const bool comDocumento = inteiro(q.value(0)) != 0 || inteiro(q.value(1)) != 0;
+        const bool comDocumento = Convert::toInt64(q.value(0)) != 0 || Convert::toInt64(q.value(1)) != 0;
         const bool concluido = q.value(2).toString().trimmed() == u"S";
-        const int stok = int(inteiro(q.value(3)));
+        const int stok = int(Convert::toInt64(q.value(3)));
         q.close();
         if (comDocumento)
             recusa(Kind::Error, kComDocumento);

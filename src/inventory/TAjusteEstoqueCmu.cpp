@@ -15,11 +15,6 @@ const QStringList kColunas{"NUMERO",   "DATA",       "HORA",        "CCUSTO",   
 const QString kValor = QStringLiteral("#,##0.00");
 const QString kQuantidade = QStringLiteral("0.0");
 
-QVariant dec(Decimal d)
-{
-    return QVariant::fromValue(d);
-}
-
 // The count and sums a class or group footer and the summary print, at the same places.
 void totais(ReportBand &b, const QString &legenda)
 {
@@ -104,17 +99,22 @@ TAjusteEstoqueCmu::TAjusteEstoqueCmu(Transaction &trZelva, TDados *dados)
         resumo.label(legenda, {0, y, 70, 4}).bold();
         resumo.expression(std::move(valor), {71, y, 30, 4}).alignRight().format(formato);
     };
-    linhaResumo(7, QStringLiteral("Valor Anterior:"), [this](const PrintContext &) { return dec(m_valorAnterior); });
-    linhaResumo(12, QStringLiteral("Valor Atual:"), [this](const PrintContext &) { return dec(m_valorAtual); });
+    linhaResumo(7, QStringLiteral("Valor Anterior:"),
+                [this](const PrintContext &) { return QVariant::fromValue(m_valorAnterior); });
+    linhaResumo(12, QStringLiteral("Valor Atual:"),
+                [this](const PrintContext &) { return QVariant::fromValue(m_valorAtual); });
     linhaResumo(17, QStringLiteral("Diferença:"),
-                [this](const PrintContext &) { return dec(m_valorAtual - m_valorAnterior); });
+                [this](const PrintContext &) { return QVariant::fromValue(m_valorAtual - m_valorAnterior); });
     linhaResumo(22, QStringLiteral("Produtos Contados: "), [this](const PrintContext &) { return m_linhas.rowCount(); }, QStringLiteral("0"));
-    linhaResumo(27, QStringLiteral("Total da diferença menor da Contagem:"),
-                [this](const PrintContext &) { return dec(DiferencaMenor); }, QStringLiteral("0.00"));
-    linhaResumo(32, QStringLiteral("Total da diferença maior da Contagem:"),
-                [this](const PrintContext &) { return dec(DiferencaMaior); }, QStringLiteral("0.00"));
-    linhaResumo(37, QStringLiteral("Total de Produtos Convergentes:"),
-                [this](const PrintContext &) { return dec(Convergentes); }, QStringLiteral("0.00"));
+    linhaResumo(
+        27, QStringLiteral("Total da diferença menor da Contagem:"),
+        [this](const PrintContext &) { return QVariant::fromValue(DiferencaMenor); }, QStringLiteral("0.00"));
+    linhaResumo(
+        32, QStringLiteral("Total da diferença maior da Contagem:"),
+        [this](const PrintContext &) { return QVariant::fromValue(DiferencaMaior); }, QStringLiteral("0.00"));
+    linhaResumo(
+        37, QStringLiteral("Total de Produtos Convergentes:"),
+        [this](const PrintContext &) { return QVariant::fromValue(Convergentes); }, QStringLiteral("0.00"));
 
     m_mobilia.Rodape(QStringLiteral("AjusteEstoqueCmu"));
     beforePrint = [this](Report &) { le(); };
@@ -168,8 +168,9 @@ void TAjusteEstoqueCmu::le()
         for (const char *coluna : {"NUMERO", "DATA", "HORA", "CCUSTO", "NOMECCUSTO", "STOK", "NOMEESTOQUE", "NOMEGRUPO",
                                    "NOMECLASSE", "CODIGO", "A_NOME"})
             linha << itens.fieldByName(QLatin1String(coluna)).value();
-        linha << dec(quantidade) << dec(saldo) << dec(diferenca) << (temCusto ? dec(c) : QVariant()) << dec(anterior)
-              << dec(contagem) << dec(valorDiferenca);
+        linha << QVariant::fromValue(quantidade) << QVariant::fromValue(saldo) << QVariant::fromValue(diferenca)
+              << (temCusto ? QVariant::fromValue(c) : QVariant()) << QVariant::fromValue(anterior)
+              << QVariant::fromValue(contagem) << QVariant::fromValue(valorDiferenca);
         m_linhas.addRow(linha);
     }
     itens.close();

@@ -33,16 +33,6 @@ QDateTime soHora(const QTime &t)
     return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
 }
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-qint64 inteiro(const Field &f)
-{
-    return f.isNull() ? 0 : f.asLargeInt();
-}
-
 const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
 
 } // namespace
@@ -122,33 +112,33 @@ void TCad_Ajuste::instalaCabecalho()
     Ajuste.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
 
     Ajuste.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "NUMERO", NumeroEsperado());
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
         const QDateTime t = agora();
-        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
-        poe(d, "HORA", soHora(t.time()));
-        poe(d, "IMPRESSO", QStringLiteral("N"));
-        poe(d, "CONCLUIDO", QStringLiteral("N"));
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", t);
-        poe(d, "STOK", Estoque);
+        d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("HORA").setValue(soHora(t.time()));
+        d.fieldByName("IMPRESSO").setValue(QStringLiteral("N"));
+        d.fieldByName("CONCLUIDO").setValue(QStringLiteral("N"));
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(t);
+        d.fieldByName("STOK").setValue(Estoque);
         bool ok = false;
         const IniFile *ini = m_ctx.IniUsuario();
         const int estoque = ini ? ini->readString(QStringLiteral("main"), QStringLiteral("estoque"), QStringLiteral("1"))
                                       .trimmed()
                                       .toInt(&ok)
                                 : 1;
-        poe(d, "ESTOQUE", ok ? estoque : 1);
+        d.fieldByName("ESTOQUE").setValue(ok ? estoque : 1);
     });
     Ajuste.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
-        m_numeroEditado = inteiro(d.fieldByName("NUMERO"));
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(agora());
+        m_numeroEditado = d.fieldByName("NUMERO").asLargeInt();
     });
     Ajuste.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
     Ajuste.beforePost.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Insert)
-            poe(d, "NUMERO", NumeroEsperado());
-        poe(d, "HORA", soHora(QTime::currentTime()));
+            d.fieldByName("NUMERO").setValue(NumeroEsperado());
+        d.fieldByName("HORA").setValue(soHora(QTime::currentTime()));
     });
     // A new adjustment is shown again by the key its insert returned: the number expected
     // while typing, or the date, time and cost centre, may be another workstation's by now.
@@ -201,8 +191,8 @@ TCad_Ajuste::EstadoAjuste TCad_Ajuste::Estado() const
     EstadoAjuste e;
     if (!Ajuste.active() || Ajuste.isEmpty())
         return e;
-    e.numero = inteiro(Ajuste.fieldByName("NUMERO"));
-    e.stok = int(inteiro(Ajuste.fieldByName("STOK")));
+    e.numero = Ajuste.fieldByName("NUMERO").asLargeInt();
+    e.stok = int(Ajuste.fieldByName("STOK").asLargeInt());
     // What the database holds decides: processing on another workstation concludes it there.
     if (Ajuste.state() != Dataset::State::Insert && e.numero > 0) {
         Query q(trZelva());
@@ -304,7 +294,7 @@ qint64 TCad_Ajuste::AjusteMostrado() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.state() == Dataset::State::Insert)
         return 0;
-    return inteiro(Ajuste.fieldByName("NUMERO"));
+    return Ajuste.fieldByName("NUMERO").asLargeInt();
 }
 
 void TCad_Ajuste::abre(qint64 numero)
@@ -326,7 +316,7 @@ void TCad_Ajuste::Incluir()
         Prompter::current().warning(QStringLiteral("O estoque deve possuir um centro de custos vinculado, favor "
                                                    "retificar no cadastro de estoques."));
     else
-        poe(Ajuste, "CCUSTO", CCustoDoEstoque);
+        Ajuste.fieldByName("CCUSTO").setValue(CCustoDoEstoque);
     // A workstation with a cost centre of its own in user.ini goes straight to the items, and
     // the items need the header saved.
     const IniFile *ini = m_ctx.IniUsuario();
@@ -399,7 +389,7 @@ int TCad_Ajuste::OrdemDoUsuario() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty())
         return 0;
-    auto cont = [this](const char *c) { return inteiro(Ajuste.fieldByName(QLatin1String(c))); };
+    auto cont = [this](const char *c) { return (Ajuste.fieldByName(QLatin1String(c))).asLargeInt(); };
     return ContagemAjuste::Ordem(usuario(), cont("CONT01"), cont("CONT02"), cont("CONT03"));
 }
 

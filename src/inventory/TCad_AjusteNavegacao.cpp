@@ -10,15 +10,6 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 
-namespace {
-
-qint64 inteiro(const Field &f)
-{
-    return f.isNull() ? 0 : f.asLargeInt();
-}
-
-} // namespace
-
 NavegacaoDocumento TCad_Ajuste::navegacao()
 {
     NavegacaoDocumento nav(trZelva());
@@ -98,8 +89,8 @@ QString TCad_Ajuste::TextoAuditoria()
         const Field &f = Ajuste.fieldByName(QLatin1String(campo));
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    const QString criador = nomeUsuario(inteiro(Ajuste.fieldByName("USER1")));
-    const qint64 ultimo = inteiro(Ajuste.fieldByName("USER2"));
+    const QString criador = nomeUsuario(Ajuste.fieldByName("USER1").asLargeInt());
+    const qint64 ultimo = Ajuste.fieldByName("USER2").asLargeInt();
     if (ultimo <= 0)
         return QStringLiteral("Responsável pela inclusão:") + criador + u'\r' + QStringLiteral("Data da Inclusão:")
                + dataHora("DATA1");
@@ -119,7 +110,7 @@ QString TCad_Ajuste::NomeEstoqueAjuste() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty())
         return {};
-    const qint64 stok = inteiro(Ajuste.fieldByName("STOK"));
+    const qint64 stok = Ajuste.fieldByName("STOK").asLargeInt();
     if (stok <= 0)
         return {};
     Query q(trZelva());
@@ -132,7 +123,7 @@ QString TCad_Ajuste::NomeCCustoAjuste() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty())
         return {};
-    const qint64 cc = inteiro(Ajuste.fieldByName("CCUSTO"));
+    const qint64 cc = Ajuste.fieldByName("CCUSTO").asLargeInt();
     if (cc <= 0)
         return {};
     Query q(trZelva());

@@ -13,11 +13,6 @@ const QString kMoeda = QStringLiteral("#,##0.00");
 const char *const kComValor[] = {"t_VlUnit", "t_Total", "d_VlUnit", "d_Total", "s_Total", "s_TotalValor"};
 const char *const kOpcao[] = {"s_Devolucao", "s_DevolucaoValor", "s_Saidas", "s_SaidasValor"};
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 } // namespace
 
 TListaAjusteEstoque::TListaAjusteEstoque(Transaction &trZelva, Transaction &trFatura, TDados *dados)
@@ -42,10 +37,9 @@ TListaAjusteEstoque::TListaAjusteEstoque(Transaction &trZelva, Transaction &trFa
         cmu.setParam(QStringLiteral("DATA1"), data);
         cmu.setParam(QStringLiteral("DATA2"), data);
         cmu.setParam(QStringLiteral("STOK"), d.fieldByName("STOK").value());
-        const Decimal unitario = dec(cmu.singleValue());
+        const Decimal unitario = Convert::toDecimal(cmu.singleValue());
         d.fieldByName("VALORUNITARIO").setValue(QVariant::fromValue(unitario));
-        d.fieldByName("VALOR")
-            .setValue(QVariant::fromValue(dec(d.fieldByName("AJUSTE").value()) * unitario));
+        d.fieldByName("VALOR").setValue(QVariant::fromValue(d.fieldByName("AJUSTE").asDecimal() * unitario));
     });
     Lotes.setObjectName(QStringLiteral("Lotes"));
     Lotes.setReadOnly(true);
@@ -197,9 +191,9 @@ void TListaAjusteEstoque::somaTotais()
     if (!m_opcoes.comValor)
         return;
     for (Itens.first(); !Itens.eof(); Itens.next()) {
-        const Decimal valor = dec(Itens.fieldByName("VALOR").value());
+        const Decimal valor = Itens.fieldByName("VALOR").asDecimal();
         x_Total += valor;
-        if (dec(Itens.fieldByName("AJUSTE").value()) < Decimal())
+        if (Itens.fieldByName("AJUSTE").asDecimal() < Decimal())
             x_Saidas += valor;
         else
             x_Devolucao += valor;

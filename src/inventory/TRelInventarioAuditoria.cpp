@@ -10,11 +10,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Auditoria de Estoque ");
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 } // namespace
 
 TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *dados)
@@ -28,7 +23,7 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
     Query1.addCalculatedField(QStringLiteral("SALDOTOTAL"), FieldType::Numeric);
     Query1.addCalculatedField(QStringLiteral("STATUSPRODUTOS"), FieldType::String, 2);
     Query1.onCalcFields.add([](Dataset &d) {
-        const auto v = [&d](const char *c) { return dec(d.fieldByName(QLatin1String(c)).value()); };
+        const auto v = [&d](const char *c) { return Convert::toDecimal(d.fieldByName(QLatin1String(c)).value()); };
         const Decimal quant = v("SALDOANTERIOR") + v("ENTRADA") + v("DEVOLUCAO") - v("SAIDA");
         const Decimal custo = v("CUSTOT");
         d.fieldByName("QUANTSALDO").setValue(QVariant::fromValue(quant));
@@ -70,7 +65,8 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
     linha.beforePrint = [this, anterior, q = &quant](ReportBand &b, bool &imprime) {
         if (anterior)
             anterior(b, imprime);
-        q->color = dec(m_linhas.value(QStringLiteral("QUANTSALDO"))) < Decimal() ? QColor(Qt::red) : QColor(Qt::black);
+        q->color = Convert::toDecimal(m_linhas.value(QStringLiteral("QUANTSALDO"))) < Decimal() ? QColor(Qt::red)
+                                                                                                : QColor(Qt::black);
     };
 
     ReportBand &resumo = summary(24);
@@ -150,7 +146,7 @@ void TRelInventarioAuditoria::somaTotais()
     if (!Query1.active())
         Query1.open();
     for (Query1.first(); !Query1.eof(); Query1.next()) {
-        x_Total += dec(Query1.fieldByName("SALDOTOTAL").value());
+        x_Total += Query1.fieldByName("SALDOTOTAL").asDecimal();
         if (!Query1.fieldByName("STATUSPRODUTOS").asString().isEmpty())
             x_TemMarca = true;
     }

@@ -18,11 +18,6 @@
 
 namespace {
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 bool vazio(Dataset &ds, const char *campo)
 {
     const Field &f = ds.fieldByName(QLatin1String(campo));
@@ -157,36 +152,36 @@ void TCad_Saida::instalaCabecalho()
 
     Saida1.onNewRecord.add(this, [this](Dataset &d) {
         // The trigger gives the real number; the expected one is only shown.
-        poe(d, "CODSAIDA", NumeroEsperado());
+        d.fieldByName("CODSAIDA").setValue(NumeroEsperado());
         const QDateTime servidor = dataHoraServidor();
-        poe(d, "DATA", QDateTime(servidor.date(), QTime(0, 0)));
+        d.fieldByName("DATA").setValue(QDateTime(servidor.date(), QTime(0, 0)));
         const QTime hora = servidor.time() == QTime(0, 0) ? QTime::currentTime() : servidor.time();
-        poe(d, "HORA", soHora(hora));
-        poe(d, "DATA1", servidor);
-        poe(d, "CODIGO", usuario());
-        poe(d, "TRATAMENTO", 0);
-        poe(d, "CODIGOINT", 0);
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "TIPOSAIDA", QStringLiteral("1"));
-        poe(d, "STOK", Estoque);
-        poe(d, "IP", m_ctx.IPMaquina);
-        poe(d, "VERSAO", m_ctx.VersaoSistema);
+        d.fieldByName("HORA").setValue(soHora(hora));
+        d.fieldByName("DATA1").setValue(servidor);
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("TRATAMENTO").setValue(0);
+        d.fieldByName("CODIGOINT").setValue(0);
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("TIPOSAIDA").setValue(QStringLiteral("1"));
+        d.fieldByName("STOK").setValue(Estoque);
+        d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
         if (!CCustoPadrao.isEmpty())
-            poe(d, "CCUSTO", CCustoPadrao);
+            d.fieldByName("CCUSTO").setValue(CCustoPadrao);
         if (!UnidadeNegocioPadrao.isEmpty()) {
             if (DigitaUnidadeNegocio)
                 DigitaUnidadeNegocio(UnidadeNegocioPadrao);
             else
-                poe(d, "UNDNEGOCIO", UnidadeNegocioPadrao);
+                d.fieldByName("UNDNEGOCIO").setValue(UnidadeNegocioPadrao);
         }
         DataGravada.clear();
     });
 
     Saida1.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", dataHoraServidor());
-        poe(d, "IP1", m_ctx.IPMaquina);
-        poe(d, "VERSAO1", m_ctx.VersaoSistema);
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA2").setValue(dataHoraServidor());
+        d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
         const Field &data = d.fieldByName("DATA");
         DataGravada = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     });
@@ -194,7 +189,7 @@ void TCad_Saida::instalaCabecalho()
     Saida1.beforePost.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Insert && !MantemHoraAoGravar) {
             const QTime t = QTime::currentTime();
-            poe(d, "HORA", soHora(t));
+            d.fieldByName("HORA").setValue(soHora(t));
         }
     });
 
@@ -218,38 +213,38 @@ void TCad_Saida::instalaItens()
         Saida2.addField(QLatin1String(campo)).setRequired(true);
 
     Saida2.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", Q_INT64_C(9999999999));
-        poe(d, "CODSAIDA", Saida1.fieldByName("CODSAIDA").value());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "CUSTO", 0);
-        poe(d, "FATOR", 1);
-        poe(d, "DATA", Saida1.fieldByName("DATA").value());
-        poe(d, "CODIGO", usuario());
-        poe(d, "MOVSTOK", Estoque);
-        poe(d, "CCUSTO", Saida1.fieldByName("CCUSTO").value());
-        poe(d, "USER1", usuario());
-        poe(d, "DATAUSER1", dataHoraServidor());
-        poe(d, "IP", m_ctx.IPMaquina);
-        poe(d, "VERSAO", m_ctx.VersaoSistema);
+        d.fieldByName("SEQUENCIA").setValue(Q_INT64_C(9999999999));
+        d.fieldByName("CODSAIDA").setValue(Saida1.fieldByName("CODSAIDA").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("CUSTO").setValue(0);
+        d.fieldByName("FATOR").setValue(1);
+        d.fieldByName("DATA").setValue(Saida1.fieldByName("DATA").value());
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("MOVSTOK").setValue(Estoque);
+        d.fieldByName("CCUSTO").setValue(Saida1.fieldByName("CCUSTO").value());
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATAUSER1").setValue(dataHoraServidor());
+        d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
     });
 
     Saida2.beforePost.add(this, [this](Dataset &d) {
         if (d.state() != Dataset::State::Edit)
             return;
-        poe(d, "CCUSTO", Saida1.fieldByName("CCUSTO").value());
+        d.fieldByName("CCUSTO").setValue(Saida1.fieldByName("CCUSTO").value());
         const QDateTime agora = dataHoraServidor();
         if (vazio(d, "USER1"))
-            poe(d, "USER1", usuario());
+            d.fieldByName("USER1").setValue(usuario());
         if (vazio(d, "DATAUSER1"))
-            poe(d, "DATAUSER1", agora);
+            d.fieldByName("DATAUSER1").setValue(agora);
         if (vazio(d, "IP"))
-            poe(d, "IP", m_ctx.IPMaquina);
+            d.fieldByName("IP").setValue(m_ctx.IPMaquina);
         if (vazio(d, "VERSAO"))
-            poe(d, "VERSAO", m_ctx.VersaoSistema);
-        poe(d, "USER2", usuario());
-        poe(d, "IP1", m_ctx.IPMaquina);
-        poe(d, "VERSAO1", m_ctx.VersaoSistema);
-        poe(d, "DATAUSER2", agora);
+            d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
+        d.fieldByName("DATAUSER2").setValue(agora);
     });
 }
 
@@ -259,19 +254,19 @@ void TCad_Saida::instalaKits()
     Saida3.addField(QStringLiteral("CODSAIDA")).setRequired(true);
 
     Saida3.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "CODSAIDA", Saida1.fieldByName("CODSAIDA").value());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", dataHoraServidor());
-        poe(d, "IP", m_ctx.IPMaquina);
-        poe(d, "VERSAO", m_ctx.VersaoSistema);
+        d.fieldByName("CODSAIDA").setValue(Saida1.fieldByName("CODSAIDA").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(dataHoraServidor());
+        d.fieldByName("IP").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
     });
     Saida3.beforePost.add(this, [this](Dataset &d) {
         if (d.state() != Dataset::State::Edit)
             return;
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", dataHoraServidor());
-        poe(d, "IP1", m_ctx.IPMaquina);
-        poe(d, "VERSAO1", m_ctx.VersaoSistema);
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(dataHoraServidor());
+        d.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+        d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
     });
 }

@@ -19,11 +19,6 @@ void avisa(Prompter::Kind tipo, const QString &texto)
     Prompter::current().message(tipo, texto);
 }
 
-QString texto(const Field &f)
-{
-    return f.isNull() ? QString() : f.asString().trimmed();
-}
-
 qint64 inteiro(const QVariant &v)
 {
     bool ok = false;
@@ -122,7 +117,7 @@ void TCad_Saida::validaAtendimento(Field &f)
             TratamentoHabilitado = false;
             recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
         }
-        const QString tipo = texto(Paciente.fieldByName("CODIGOPLA"));
+        const QString tipo = Paciente.fieldByName("CODIGOPLA").asString().trimmed();
         const Field &saida = Paciente.fieldByName("DATASAIDA");
         const bool alta = !saida.isNull();
         if (alta) {
@@ -194,7 +189,7 @@ void TCad_Saida::validaAtendimento(Field &f)
                 Qt::QueuedConnection);
         }
         if (parametro(m_ctx, "ChecaTravaTudoCPS") == QLatin1String("S")
-            && texto(Paciente.fieldByName("TRAVATUDO")) == QLatin1String("S")) {
+            && Paciente.fieldByName("TRAVATUDO").asString().trimmed() == QLatin1String("S")) {
             avisa(Prompter::Kind::Warning,
                   QStringLiteral("Atenção CPS está Travada.\rFavor entrar em contato com o Faturamento."));
             if (parametro(m_ctx, "BloquearSaidaContaTravada") == QLatin1String("S")) {
@@ -210,7 +205,7 @@ void TCad_Saida::validaAtendimento(Field &f)
                                                 "AND unidadenegocioemg IS NOT NULL")
                                : QStringLiteral("SELECT unidadenegocio FROM especialidade WHERE codesp = :ESP "
                                                 "AND unidadenegocio IS NOT NULL"));
-            q.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName("ESPECIALIDADE")));
+            q.setParam(QStringLiteral("ESP"), Paciente.fieldByName("ESPECIALIDADE").asString().trimmed());
             const QVariant un = q.singleValue();
             UnidadeNegocio = un.isNull() ? QStringLiteral("0") : un.toString();
         }
@@ -229,7 +224,7 @@ void TCad_Saida::SaiAtendimento()
     if (!Paciente.active() || Paciente.isEmpty())
         return;
     const qint64 atendimento = inteiro(Saida1.fieldByName("CODIGOINT").value());
-    const int kind = texto(Paciente.fieldByName("CODIGOPLA")).toInt();
+    const int kind = Paciente.fieldByName("CODIGOPLA").asString().trimmed().toInt();
     if (kind == 1)
         avisa(Prompter::Kind::Information, QStringLiteral("CPS nº ") + QString::number(atendimento)
                                                + QStringLiteral(" tipo de Atendimento: Ambulatório"));
@@ -263,13 +258,13 @@ void TCad_Saida::BuscaPeloMapa()
         return;
     Saida1.fieldByName("CODIGOINT").setValue(atendimento);
     if (parametro(m_ctx, "CCustoPelaAla") == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
-        && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3"))
+        && Paciente.fieldByName("CODIGOPLA").asString().trimmed() == QLatin1String("3"))
         custoPelaAla(atendimento);
 }
 
 void TCad_Saida::validaCCusto(Field &f)
 {
-    const QString cc = texto(f);
+    const QString cc = f.asString().trimmed();
     if (cc.isEmpty())
         return;
     Query q(Saida1.transaction());
@@ -383,7 +378,7 @@ void TCad_Saida::SaiTratamentoCodigo()
 
 void TCad_Saida::validaTratamento(Field &f)
 {
-    const QString t = texto(f);
+    const QString t = f.asString().trimmed();
     if (t.isEmpty() || t == QLatin1String("0"))
         return;
     Query q(transFatura());
@@ -403,7 +398,7 @@ void TCad_Saida::validaTratamento(Field &f)
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rcom a data "
                                                       "especificada da saida. Tratamento Auditado para essa data"));
     if (Config.UNEspecialidadeTratamento == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
-        && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3")) {
+        && Paciente.fieldByName("CODIGOPLA").asString().trimmed() == QLatin1String("3")) {
         Query u(transFatura());
         u.setSql(QStringLiteral("SELECT unidadenegocio FROM tratamento WHERE tratamento = :T AND unidadenegocio IS NOT NULL"));
         u.setParam(QStringLiteral("T"), inteiro(t));
@@ -412,7 +407,7 @@ void TCad_Saida::validaTratamento(Field &f)
             Query e(transFatura());
             e.setSql(QStringLiteral("SELECT unidadenegocioint FROM especialidade WHERE codesp = :ESP "
                                     "AND unidadenegocioint IS NOT NULL"));
-            e.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName("ESPECIALIDADE")));
+            e.setParam(QStringLiteral("ESP"), Paciente.fieldByName("ESPECIALIDADE").asString().trimmed());
             un = e.singleValue();
         }
         if (!un.isNull())
@@ -430,7 +425,7 @@ void TCad_Saida::validaData(Field &f)
         const QDate antiga = QDate::fromString(DataGravada, QStringLiteral("dd/MM/yyyy"));
         Dataset &estoque = m_dados.Estoque();
         const bool recusaNegativo = estoque.active() && estoque.locate(QStringLiteral("ESTOQUE"), Estoque)
-                                    && texto(estoque.fieldByName("SALDONEGATIVO")) == QLatin1String("N");
+                                    && estoque.fieldByName("SALDONEGATIVO").asString().trimmed() == QLatin1String("N");
         if (recusaNegativo && data < antiga) {
             Query q(Saida1.transaction());
             q.setSql(QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA ORDER BY SEQUENCIA"));
@@ -458,7 +453,7 @@ void TCad_Saida::validaData(Field &f)
 
 void TCad_Saida::validaTipo(Field &f)
 {
-    const QString tipo = texto(f);
+    const QString tipo = f.asString().trimmed();
     if (tipo.isEmpty())
         return;
     const QChar c = tipo.at(0);
@@ -527,7 +522,7 @@ void TCad_Saida::verificaGravacao(Dataset &d)
     if (ListaUnidadeVisivel && inteiro(UnidadeNegocio) > 0)
         d.fieldByName("UNDNEGOCIO").setValue(inteiro(UnidadeNegocio));
 
-    const QString atendimento = texto(d.fieldByName("CODIGOINT"));
+    const QString atendimento = d.fieldByName("CODIGOINT").asString().trimmed();
     const bool comAtendimento = !atendimento.isEmpty() && atendimento != QLatin1String("0");
     if (parametro(m_ctx, "SaidaComTratamento") == QLatin1String("S")
         || iniMain(false, "saidacomtratamento") == QLatin1String("1")) {
@@ -535,7 +530,7 @@ void TCad_Saida::verificaGravacao(Dataset &d)
                                || inteiro(Paciente.fieldByName("CODIGOCPS").value()) != inteiro(atendimento)))
             AbrePaciente(inteiro(atendimento));
         if (comAtendimento && !Paciente.isEmpty()
-            && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3")
+            && Paciente.fieldByName("CODIGOPLA").asString().trimmed() == QLatin1String("3")
             && inteiro(d.fieldByName("TRATAMENTO").value()) == 0)
             recusa(Prompter::Kind::Warning,
                     QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.\rde acordo com o "
@@ -560,7 +555,7 @@ void TCad_Saida::verificaGravacao(Dataset &d)
     if (iniMain(true, "saidacompedido") == QLatin1String("S")
         || SaidaComPedidoAutorizado == QLatin1String("S")
         || parametro(m_ctx, "SaidaComPedidoAutorizado") == QLatin1String("S")) {
-        if (texto(d.fieldByName("TIPOSAIDA")) == QLatin1String("1")
+        if (d.fieldByName("TIPOSAIDA").asString().trimmed() == QLatin1String("1")
             && inteiro(d.fieldByName("PEDIDO").value()) <= 0)
             recusa(Prompter::Kind::Warning,
                     QStringLiteral("Impossível dá Saída sem Pedido, Será Necessário Cancelar a Operação"));

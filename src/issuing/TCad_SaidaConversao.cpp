@@ -24,11 +24,6 @@
 
 namespace {
 
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
 // Upper case of the letters a to z only, as the frequency texts are compared.
 QString maiusculasAZ(const QString &t)
 {
@@ -89,9 +84,9 @@ void TCad_Saida::DBGridPDblClick()
         p.information(QStringLiteral("Estoque não pode dispensar itens para pacientes"));
         return;
     }
-    const qint64 numero = inteiro(NotaMed.fieldByName("A_NOTAMED").value());
+    const qint64 numero = NotaMed.fieldByName("A_NOTAMED").asLargeInt();
     const int parte = NotaMed.fieldByName("PARCELA").asInteger();
-    const qint64 atendimento = inteiro(NotaMed.fieldByName("CODIGOCPS").value());
+    const qint64 atendimento = NotaMed.fieldByName("CODIGOCPS").asLargeInt();
     const QVariant marca = NotaMed.fieldByName("NUMEROREF").value();
     const QString impresso = NotaMed.fieldByName("IMPRESSO").asString().trimmed();
     Transaction &fatura = transFatura();
@@ -128,7 +123,7 @@ void TCad_Saida::DBGridPDblClick()
     TimerPrescricao->stop();
     TimerPrescricaoImp->stop();
 
-    if (!marca.isNull() && inteiro(marca) != 0) {
+    if (!marca.isNull() && Convert::toInt64(marca) != 0) {
         p.information(QStringLiteral("Já dispensado"));
         return;
     }
@@ -163,8 +158,9 @@ void TCad_Saida::DBGridPDblClick()
     Saida1.fieldByName("CCUSTO").setValue(visualizador.CCusto);
     Saida1.fieldByName("CODIGOINT").setValue(atendimento);
     // Without a treatment chosen in the viewer the prescription's own applies, when it has one.
-    const QVariant tratamento = inteiro(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
-    if (inteiro(tratamento) != 0)
+    const QVariant tratamento =
+        Convert::toInt64(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
+    if (Convert::toInt64(tratamento) != 0)
         Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
     Saida1.fieldByName("PRESCRICAO").setValue(numero);
     Saida1.fieldByName("PEDIDO").setValue(parte);
@@ -194,7 +190,7 @@ void TCad_Saida::DBGridPDblClick()
         }
         claim.setParam(QStringLiteral("CODSAIDA"), codsaida);
         for (livres.open(); !livres.eof(); livres.next())
-            reivindicadas.push_back({inteiro(livres.value(0)), livres.value(1)});
+            reivindicadas.push_back({Convert::toInt64(livres.value(0)), livres.value(1)});
         livres.close();
         claim.exec();
         const int claimed = claim.rowsAffected();
@@ -237,7 +233,7 @@ void TCad_Saida::DBGridPDblClick()
         std::vector<qint64> sequencias;
         for (kits.first(); !kits.eof(); kits.next())
             if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
-                sequencias.push_back(inteiro(kits.fieldByName("SEQUENCIA").value()));
+                sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
         for (qint64 s : sequencias) {
             if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
                 continue;
@@ -273,7 +269,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 {
     Dataset &kit = visualizador.NotaMed2;
     Dataset &itens = visualizador.Pacote2;
-    const qint64 sequencia = inteiro(kit.fieldByName("SEQUENCIA").value());
+    const qint64 sequencia = kit.fieldByName("SEQUENCIA").asLargeInt();
     const QString posologia = kit.fieldByName("POSOLOGIA").asString();
     const QString seNecessario = kit.fieldByName("SENECESSARIO").asString().trimmed();
     const int quantidadeKit = std::max(1, kit.fieldByName("QUANTIDADE").asInteger());
@@ -291,7 +287,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
     std::vector<Item> lista;
     bool multidose = false;
     for (itens.first(); !itens.eof(); itens.next()) {
-        const qint64 produto = inteiro(itens.fieldByName("CODIGOMM").value());
+        const qint64 produto = itens.fieldByName("CODIGOMM").asLargeInt();
         const Field &q = itens.fieldByName("QUANTIDADE");
         lista.push_back({produto, q.isNull() ? 1 : q.asInteger(),
                          itens.fieldByName("UNITARIO").asString().trimmed() == u"S"});
@@ -315,7 +311,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
         obs.setParam(QStringLiteral("C"), codsaida);
         obs.exec();
         if (gradePendentes)
-            gravaPendente(produto, inteiro(Saida1.fieldByName("PRESCRICAO").value()), Decimal(1));
+            gravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
         zelva.commitRetaining();
     };
 
@@ -451,7 +447,7 @@ void TCad_Saida::AlinhaItensPrescricao()
                     Saida2.post();
                 }
             } else if (recusaNegativo) {
-                const qint64 produto = inteiro(Saida2.fieldByName("CODIGOMM").value());
+                const qint64 produto = Saida2.fieldByName("CODIGOMM").asLargeInt();
                 Query n(Saida1.transaction());
                 n.setSql(QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"));
                 n.setParam(QStringLiteral("P"), produto);

@@ -50,11 +50,6 @@ Decimal centavos(Decimal v)
     return v.rounded(2, Decimal::Rounding::HalfEven);
 }
 
-QString texto(Query &q, const char *campo)
-{
-    return Convert::toString(q.value(QString::fromLatin1(campo)));
-}
-
 const QString NaoCadastrado = QStringLiteral("Item de Mat/Med. não Cadastrado!");
 const QString SemPreco = QStringLiteral("Item de Mat/Med. sem Preço!");
 // What a company of type "3" charges for a product the insurer has no price for.
@@ -84,9 +79,9 @@ void TCad_Saida::commitAmbos()
 TCad_Saida::ContaPaciente TCad_Saida::abreConta()
 {
     ContaPaciente c;
-    c.codsaida = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
-    c.atendimento = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value());
-    c.tratamento = Convert::toInt(Saida1.fieldByName("TRATAMENTO").value());
+    c.codsaida = Saida1.fieldByName("CODSAIDA").asLargeInt();
+    c.atendimento = Saida1.fieldByName("CODIGOINT").asLargeInt();
+    c.tratamento = Saida1.fieldByName("TRATAMENTO").asInteger();
     c.data = Saida1.fieldByName("DATA").value().toDateTime().date();
     c.hora = Saida1.fieldByName("HORA").value().toDateTime();
     c.tipoEmpresa = TipoEmpresa();
@@ -121,12 +116,12 @@ TCad_Saida::ContaPaciente TCad_Saida::abreConta()
         q.setParam(QStringLiteral("C"), c.convenio);
         q.open();
         if (!q.eof()) {
-            c.pacote = texto(q, "PACOTE").trimmed();
+            c.pacote = Convert::toString(q.value("PACOTE")).trimmed();
             c.fromConvenio = Convert::toInt(q.value(1));
             c.mmAviso = Convert::toDecimal(q.value(2));
             c.ortProtVazio = q.value(3).isNull();
             c.ortProt = Convert::toDecimal(q.value(3));
-            c.faixaOpme = texto(q, "FAIXAOPME").trimmed();
+            c.faixaOpme = Convert::toString(q.value("FAIXAOPME")).trimmed();
         }
     }
     {
@@ -175,13 +170,13 @@ void TCad_Saida::restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString
     mm.open();
     if (!mm.eof()) {
         const QString item = QStringLiteral("Item de Mat/Med. ") + QString::number(produto) + QStringLiteral("-")
-                             + texto(mm, "A_NOME").trimmed() + QStringLiteral("\r");
-        if (texto(mm, "A_CODAMB").trimmed() == u"99999999") {
+                             + Convert::toString(mm.value("A_NOME")).trimmed() + QStringLiteral("\r");
+        if (Convert::toString(mm.value("A_CODAMB")).trimmed() == u"99999999") {
             cobrar = QStringLiteral("N");
             if (c.tipoEmpresa != u"3")
                 Prompter::current().warning(item + QStringLiteral("não deve ser cobrado!, Codigo AMB p/ Mat/Med = 99999999"));
         }
-        if (texto(mm, "A_ATIVO").trimmed() == u"N") {
+        if (Convert::toString(mm.value("A_ATIVO")).trimmed() == u"N") {
             cobrar = QStringLiteral("N");
             Prompter::current().warning(item + QStringLiteral("está desativado para cobrança."));
         }
@@ -194,7 +189,8 @@ void TCad_Saida::restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString
     r.open();
     if (r.eof())
         return;
-    const QString codigo = (c.plano == 1 ? texto(r, "AMBUL") : texto(r, "EMERG")).trimmed();
+    const QString codigo =
+        (c.plano == 1 ? Convert::toString(r.value("AMBUL")) : Convert::toString(r.value("EMERG"))).trimmed();
     if (codigo == u"X")
         cobrar = QStringLiteral("B");
     else if (codigo == u"N" || codigo == u"S")
@@ -219,13 +215,13 @@ bool TCad_Saida::restricaoInternado(ContaPaciente &c, qint64 produto, QString &c
     mm.open();
     if (mm.eof())
         return true;
-    if (texto(mm, "A_CODAMB").trimmed() == u"99999999") {
+    if (Convert::toString(mm.value("A_CODAMB")).trimmed() == u"99999999") {
         Prompter::current().warning(
             QStringLiteral("Item de Mat/Med. não deve ser cobrado!, Codigo AMB p/ Mat/Med = 99999999"));
         cobrar = QStringLiteral("N");
         return false;
     }
-    if (texto(mm, "A_ATIVO").trimmed() == u"N") {
+    if (Convert::toString(mm.value("A_ATIVO")).trimmed() == u"N") {
         Prompter::current().warning(QStringLiteral("Item de Mat/Med. está desativado para cobrança."));
         cobrar = QStringLiteral("N");
         return false;
@@ -311,7 +307,7 @@ ItemMatMed itemMatMed(Transaction &fatura, qint64 produto)
         return i;
     i.achou = true;
     i.divisor = q.value(0);
-    i.codAmb = texto(q, "A_CODAMB").trimmed();
+    i.codAmb = Convert::toString(q.value("A_CODAMB")).trimmed();
     i.un = q.value(2);
     return i;
 }
@@ -424,7 +420,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
             if (!q.eof()) {
                 especial = true;
                 divisor = q.value(0).isNull() ? Decimal(1) : Convert::toDecimal(q.value(0));
-                codAmb = texto(q, "A_CODAMB").trimmed();
+                codAmb = Convert::toString(q.value("A_CODAMB")).trimmed();
             }
         }
         const ItemMatMed mm = itemMatMed(transFatura(), l.produto);
@@ -478,8 +474,8 @@ Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
         return {};
     }
     Dataset &conv = m_dados.Convenio();
-    const int convenio = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName("CONVENIO").value()) : 0;
-    const int from = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName("FROMCONVENIO").value()) : 0;
+    const int convenio = conv.active() && !conv.isEmpty() ? conv.fieldByName("CONVENIO").asInteger() : 0;
+    const int from = conv.active() && !conv.isEmpty() ? conv.fieldByName("FROMCONVENIO").asInteger() : 0;
     if (from == 3) {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "
@@ -487,7 +483,8 @@ Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
         q.setParam(QStringLiteral("P"), produto);
         q.setParam(QStringLiteral("C"), convenio);
         q.open();
-        if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").isEmpty())
+        if (!q.eof() && Convert::toString(q.value("GENERICO")) != u"S"
+            && Convert::toString(q.value("GENER_ETICO")).isEmpty())
             preco += preco * Convert::toDecimal(q.value(2)) / Decimal(100);
     } else if (from == 10 && sus) {
         Query q(m_dados.sgbd().TransZelva());
@@ -637,7 +634,8 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
             q.setParam(QStringLiteral("P"), l.produto);
             q.setParam(QStringLiteral("C"), c.convenio);
             q.open();
-            if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").trimmed().isEmpty())
+            if (!q.eof() && Convert::toString(q.value("GENERICO")) != u"S"
+                && Convert::toString(q.value("GENER_ETICO")).trimmed().isEmpty())
                 preco += preco * Convert::toDecimal(q.value(2)) / Decimal(100);
         }
         if (c.opme) {

@@ -15,11 +15,6 @@ namespace {
 
 using Kind = Prompter::Kind;
 
-QString numero(qint64 n)
-{
-    return QString::number(n);
-}
-
 QString outroEstoque(const TCad_Saida::EstadoSaida &e)
 {
     return QStringLiteral("Esta Saida foi realizada pelo Estoque: ") + e.stok + QStringLiteral(".") + u'\r'
@@ -108,13 +103,13 @@ using Resposta = std::optional<Recusa>;
 
 QString impressa(const Estado &e, const char *onde)
 {
-    return QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
+    return QStringLiteral("Saída já impressa.\rCodigo da Saida:") + QString::number(e.codsaida) + u'\r'
            + QStringLiteral("Impossível modificar (%1)").arg(QLatin1String(onde));
 }
 
 QString impressaOuAssinada(const Estado &e, const char *onde)
 {
-    return QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
+    return QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:") + QString::number(e.codsaida) + u'\r'
            + QStringLiteral("Impossível modificar (%1)").arg(QLatin1String(onde));
 }
 

@@ -31,22 +31,12 @@ bool ligado(const ContextoSistema &ctx, const char *nome)
     return ligado(v);
 }
 
-QString texto(Dataset &d, const char *campo)
-{
-    return d.fieldByName(QLatin1String(campo)).asString();
-}
-
-Decimal decimal(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 // In a stock whose lots are chosen by hand, a typed lot must be one that came into this stock
 // for this product (an entry, a return or a lot adjustment); a made-up lot would be printed
 // and kept as if it were real. A lot already used up still exists: its lines may be edited.
 void recusaLoteInexistente(Dataset &d, const QString &estoque)
 {
-    const QString lote = texto(d, "LOTE").trimmed();
+    const QString lote = d.fieldByName("LOTE").asString().trimmed();
     if (lote.isEmpty() || lote == naoDispensar)
         return;
     Query manual(d.transaction());
@@ -123,7 +113,7 @@ void TCad_Saida::validaProduto(Field &f)
     Dataset &d = Saida2;
     if (f.isNull() || f.asString().trimmed().isEmpty())
         recusa(Prompter::Kind::Error, QStringLiteral("Selecione Primeiro um Produto por Favor"));
-    LoteSomenteLeitura = texto(d, "CODIGOBARRA").trimmed() == u"2";
+    LoteSomenteLeitura = d.fieldByName("CODIGOBARRA").asString().trimmed() == u"2";
 
     const QString base = QStringLiteral(
         "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, PS.SALDO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
@@ -161,9 +151,8 @@ void TCad_Saida::validaProduto(Field &f)
 
     Dataset &c = Saida1;
     const QString tipoSaida = c.fieldByName("TIPOSAIDA").asString().trimmed();
-    const qint64 atendimento =
-        c.fieldByName("CODIGOINT").isNull() ? 0 : c.fieldByName("CODIGOINT").asLargeInt();
-    const bool dispensa = texto(d, "LOTE") != naoDispensar;
+    const qint64 atendimento = c.fieldByName("CODIGOINT").asLargeInt();
+    const bool dispensa = d.fieldByName("LOTE").asString() != naoDispensar;
 
     if (dispensa) {
         if (coluna("MOVIMENTO") == u"N")
@@ -202,14 +191,14 @@ void TCad_Saida::validaProduto(Field &f)
         ProdutoAtual.controlado = coluna("CONTROLADO") == u"S";
         ProdutoAtual.antibiotico = coluna("ANTIBIOTICO") == u"S";
         ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
-        ProdutoAtual.qtdeLiberada = decimal(q.value(QStringLiteral("QTDELIBERADA")));
+        ProdutoAtual.qtdeLiberada = Convert::toDecimal(q.value(QStringLiteral("QTDELIBERADA")));
         d.fieldByName("FRAC").setValue(coluna("FRACIONADO"));
         // The grid shows the name of a line being typed before it is read back.
         if (Field *n = d.findField("A_NOME"))
             n->setValue(nome);
     }
 
-    const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
+    const bool fracionado = d.fieldByName("FRAC").asString().trimmed() == u"S";
     Decimal custo2;
     bool leuCusto = false;
     const Decimal margem = [&] {
@@ -233,7 +222,7 @@ void TCad_Saida::validaProduto(Field &f)
         return custo2;
     };
     if (!fracionado) {
-        wSaldo = decimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
+        wSaldo = Convert::toDecimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
             (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > Decimal());
         if (dispensa && checaCusto && leCusto() <= Decimal())
@@ -268,8 +257,10 @@ void TCad_Saida::validaProduto(Field &f)
 
     if (ligado(m_ctx, "ChecaConfConvSaida") && atendimento > 0 && !restricaoConvenio(numero, atendimento))
         return;
-    if (ligado(m_ctx, "ChecaConfConvSaida") && !fracionado && texto(d, "CODIGOBARRA").trimmed().isEmpty()
-        && (ProdutoAtual.prodCodBarra == u"1" || ProdutoAtual.prodCodBarra == u"2" || ProdutoAtual.prodCodBarra == u"3")) {
+    if (ligado(m_ctx, "ChecaConfConvSaida") && !fracionado
+        && d.fieldByName("CODIGOBARRA").asString().trimmed().isEmpty()
+        && (ProdutoAtual.prodCodBarra == u"1" || ProdutoAtual.prodCodBarra == u"2"
+            || ProdutoAtual.prodCodBarra == u"3")) {
         Query e(d.transaction());
         e.setSql(QStringLiteral("SELECT RASTREABILIDADE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
         e.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
@@ -423,7 +414,8 @@ void TCad_Saida::DigitaProduto(const QString &texto)
 void TCad_Saida::validaQuantidade(Field &f)
 {
     Dataset &d = Saida2;
-    if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
+    if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() != u"1"
+        || d.fieldByName("LOTE").asString() == naoDispensar)
         return;
     const Decimal maximo = ProdutoAtual.qtdeLiberada;
     if (maximo > Decimal() && f.asDecimal() > maximo)
@@ -504,7 +496,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
 
     m_itemNovo = d.state() == Dataset::State::Insert;
     const Decimal quantidade = d.fieldByName("QUANTIDADE").asDecimal();
-    const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
+    const bool fracionado = d.fieldByName("FRAC").asString().trimmed() == u"S";
     try {
         if (!fracionado && (m_itemNovo || quantidade != qtde_antiga) && ChecaSaldoItem()) {
             d.cancel();
@@ -556,7 +548,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                                     "(entra1.tipoentrada='4' or entra1.tipoentrada='2') and entra2.numero=:PRODUTO"));
             r.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             r.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
-            const Decimal recebido = decimal(r.singleValue());
+            const Decimal recebido = Convert::toDecimal(r.singleValue());
             Query s(d.transaction());
             s.setSql(QStringLiteral("SELECT sum(saida2.quantidade) FROM saida1 inner join saida2 ON "
                                     "(saida1.codsaida=saida2.codsaida) where saida1.clifor=:CLIFOR and "
@@ -565,7 +557,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
             s.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             s.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
             s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName("SEQUENCIA").asLargeInt());
-            const Decimal emitido = decimal(s.singleValue());
+            const Decimal emitido = Convert::toDecimal(s.singleValue());
             if (recebido - d.fieldByName("QUANTIDADE").asDecimal() - emitido < Decimal())
                 recusa(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
                                                              "saldo nas entradas por emprestimo"));

@@ -14,15 +14,6 @@
 
 #include <QTimer>
 
-namespace {
-
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 QString TCad_Saida::MotivoAlta(const QString &motivo)
 {
     static const QStringList nomes{QStringLiteral("Alta"),      QStringLiteral("Óbito"),    QStringLiteral("Transferência"),
@@ -42,13 +33,13 @@ void TCad_Saida::instalaListaPedido()
     ListaPedido.addCalculatedField(QStringLiteral("PACIENTE"), FieldType::String, 60);
     ListaPedido.addCalculatedField(QStringLiteral("MOTIVOALTA"), FieldType::String, 20);
     ListaPedido.onCalcFields.add(this, [this](Dataset &d) {
-        const qint64 autor = inteiro(d.fieldByName("A_CODIGO1").value());
-        const qint64 usuario = autor != 0 ? autor : inteiro(d.fieldByName("CODIGO").value());
+        const qint64 autor = d.fieldByName("A_CODIGO1").asLargeInt();
+        const qint64 usuario = autor != 0 ? autor : d.fieldByName("CODIGO").asLargeInt();
         Query u(m_dados.sgbd().TransFatura());
         u.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
         u.setParam(QStringLiteral("C"), usuario);
         d.fieldByName("USUARIO").setValue(Convert::toString(u.singleValue()).trimmed());
-        const qint64 atendimento = inteiro(d.fieldByName("CODIGOINT").value());
+        const qint64 atendimento = d.fieldByName("CODIGOINT").asLargeInt();
         if (atendimento == 0)
             return;
         Query p(m_dados.sgbd().TransFatura());
@@ -168,7 +159,7 @@ void TCad_Saida::DBGrid3DblClick()
 {
     if (!ListaPedido.active() || ListaPedido.isEmpty())
         return;
-    const qint64 numero = inteiro(ListaPedido.fieldByName("NUMERO").value());
+    const qint64 numero = ListaPedido.fieldByName("NUMERO").asLargeInt();
     if (!ListaPedido.fieldByName("MOTIVOALTA").asString().isEmpty()) {
         if (Prompter::current().confirm(QStringLiteral("Deseja eliminar da tela esta solicitação"), Prompter::Kind::Warning)) {
             Query q(m_dados.sgbd().TransZelva());
@@ -184,8 +175,7 @@ void TCad_Saida::DBGrid3DblClick()
         Prompter::current().information(QStringLiteral("Pedido não está finalizado"));
         return;
     }
-    if (ParametroPedido("SaidaComPedidoAutorizado") == u"S"
-        && inteiro(ListaPedido.fieldByName("ASS_GERENTE").value()) <= 0)
+    if (ParametroPedido("SaidaComPedidoAutorizado") == u"S" && ListaPedido.fieldByName("ASS_GERENTE").asLargeInt() <= 0)
         recusa(Prompter::Kind::Warning,
                QStringLiteral("Solicitação ainda não autorizada, solicite ao responsável que autorize digitalmente."));
     if (MostraPaginaSaida)

@@ -41,15 +41,9 @@ private:
     std::vector<Dataset *> m_ds;
 };
 
-QString texto(Dataset &ds, const char *campo)
-{
-    const Field &f = ds.fieldByName(QLatin1String(campo));
-    return f.isNull() ? QString() : f.asString();
-}
-
 bool vazioOuNulo(Dataset &ds, const char *campo)
 {
-    return texto(ds, campo).trimmed().isEmpty();
+    return ds.fieldByName(campo).asString().trimmed().isEmpty();
 }
 
 } // namespace
@@ -258,9 +252,8 @@ void TCad_Saida::InstalaAcoes()
 
 bool TCad_Saida::ChecaLoteValidade()
 {
-    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "TIPOSAIDA") == u"9"
-        || Saida1.fieldByName("CODIGO").asInteger() != usuario()
-        || ValidadeObrig.trimmed() != u"S" || !Saida2.active())
+    if (!Saida1.active() || Saida1.isEmpty() || Saida1.fieldByName("TIPOSAIDA").asString() == u"9"
+        || Saida1.fieldByName("CODIGO").asInteger() != usuario() || ValidadeObrig.trimmed() != u"S" || !Saida2.active())
         return true;
     Query q(Saida2.transaction());
     q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME, C.AGRUPAMENTO FROM SAIDA2 S2\n"
@@ -287,7 +280,7 @@ bool TCad_Saida::ChecaLoteValidade()
 
 bool TCad_Saida::ChecaControladoConsignado()
 {
-    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "TIPOSAIDA") == u"9" || !Saida2.active())
+    if (!Saida1.active() || Saida1.isEmpty() || Saida1.fieldByName("TIPOSAIDA").asString() == u"9" || !Saida2.active())
         return true;
     struct Regra {
         bool ligada;
@@ -347,7 +340,7 @@ void TCad_Saida::Incluir()
 
 void TCad_Saida::Alterar()
 {
-    if (Saida1.active() && !Saida1.isEmpty() && texto(Saida1, "TIPOSAIDA") != u"9"
+    if (Saida1.active() && !Saida1.isEmpty() && Saida1.fieldByName("TIPOSAIDA").asString() != u"9"
         && Saida1.fieldByName("CODIGO").asInteger() == usuario() && !ChecaLoteValidade())
         return;
     if (!Saida1.active())
@@ -471,7 +464,8 @@ QString TCad_Saida::TextoAuditoriaCabecalho()
     const QString nCriador = nomeUsuario(fatura, criador);
     const QString nAlterou = alterou != 0 ? nomeUsuario(fatura, alterou) : QString();
     const QString nAssinou = assinou != 0 ? nomeUsuario(fatura, assinou) : QString();
-    const QString d1 = texto(Saida1, "DATA1"), d2 = texto(Saida1, "DATA2"), d3 = texto(Saida1, "DATA3");
+    const QString d1 = Saida1.fieldByName("DATA1").asString(), d2 = Saida1.fieldByName("DATA2").asString(),
+                  d3 = Saida1.fieldByName("DATA3").asString();
     if (criador != 0)
         return QStringLiteral("Responsável pela inclusão:") + nCriador + QStringLiteral(".\rData da Inclusão.:") + d1
                + QStringLiteral(".\rResponsável pela Ultima Alteração:") + nAlterou
@@ -503,8 +497,9 @@ QString TCad_Saida::TextoAuditoriaItem()
         depto = q.field(1).isNull() ? QString() : q.field(1).asString();
         return q.field(0).asString();
     };
-    const QString user1 = texto(Saida2, "USER1").trimmed(), user2 = texto(Saida2, "USER2").trimmed();
-    const QString rastreio = texto(Saida2, "CODIGOBARRA").trimmed();
+    const QString user1 = Saida2.fieldByName("USER1").asString().trimmed(),
+                  user2 = Saida2.fieldByName("USER2").asString().trimmed();
+    const QString rastreio = Saida2.fieldByName("CODIGOBARRA").asString().trimmed();
     const QString parteRastreio = rastreio.startsWith(u'R', Qt::CaseInsensitive)
                                       ? QStringLiteral("\r\rRastreabilidade: ") + rastreio
                                       : QString();
@@ -516,28 +511,28 @@ QString TCad_Saida::TextoAuditoriaItem()
         if (!n1.isEmpty())
             t += QStringLiteral("Responsável pela inclusão/Geração: ") + user1 + QStringLiteral(" - ") + n1 + u'\r'
                  + QStringLiteral("Departamento do Usuário: ") + d1 + u'\r' + QStringLiteral("Data da inclusão: ")
-                 + texto(Saida2, "DATAUSER1") + u'\r';
+                 + Saida2.fieldByName("DATAUSER1").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "IP"))
-            t += QStringLiteral("Ip da máquina de inclusao:") + texto(Saida2, "IP") + u'\r';
+            t += QStringLiteral("Ip da máquina de inclusao:") + Saida2.fieldByName("IP").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "VERSAO"))
-            t += QStringLiteral("Versão na inclusao:") + texto(Saida2, "VERSAO") + u'\r';
+            t += QStringLiteral("Versão na inclusao:") + Saida2.fieldByName("VERSAO").asString() + u'\r';
         t += QStringLiteral("\rResponsável pela ultima alteração: ") + user2 + QStringLiteral(" - ") + n2 + u'\r'
              + QStringLiteral("Departamento do Usuário: ") + d2 + u'\r' + QStringLiteral("Data da alteração: ")
-             + texto(Saida2, "DATAUSER2") + u'\r';
+             + Saida2.fieldByName("DATAUSER2").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "IP1"))
-            t += QStringLiteral("Ip da máquina da alteração:") + texto(Saida2, "IP1") + u'\r';
+            t += QStringLiteral("Ip da máquina da alteração:") + Saida2.fieldByName("IP1").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "VERSAO1"))
-            t += QStringLiteral("Versão na alteração:") + texto(Saida2, "VERSAO1");
+            t += QStringLiteral("Versão na alteração:") + Saida2.fieldByName("VERSAO1").asString();
         return t + parteRastreio;
     }
     if (!user1.isEmpty() && user1 != u"0") {
         QString t = QStringLiteral("Responsável pela inclusão: ") + user1 + QStringLiteral(" - ") + n1 + u'\r'
                     + QStringLiteral("Departamento do Usuário: ") + d1 + u'\r' + QStringLiteral("Data da inclusão: ")
-                    + texto(Saida2, "DATAUSER1") + u'\r';
+                    + Saida2.fieldByName("DATAUSER1").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "IP"))
-            t += QStringLiteral("Ip da máquina da inclusao:") + texto(Saida2, "IP") + u'\r';
+            t += QStringLiteral("Ip da máquina da inclusao:") + Saida2.fieldByName("IP").asString() + u'\r';
         if (!vazioOuNulo(Saida2, "VERSAO"))
-            t += QStringLiteral("Versão na inclusao:") + texto(Saida2, "VERSAO");
+            t += QStringLiteral("Versão na inclusao:") + Saida2.fieldByName("VERSAO").asString();
         return t + parteRastreio;
     }
     return QStringLiteral("Nenhuma Informação Disponível sobre autoria da informação");
@@ -553,8 +548,10 @@ void TCad_Saida::AuditoriaKit()
 {
     if (!Saida3.active() || Saida3.isEmpty())
         return;
-    MostraAuditoria(texto(Saida3, "USER1"), texto(Saida3, "USER2"), texto(Saida3, "DATA1"), texto(Saida3, "DATA2"),
-                    texto(Saida3, "IP"), texto(Saida3, "VERSAO"), texto(Saida3, "IP1"), texto(Saida3, "VERSAO1"));
+    MostraAuditoria(Saida3.fieldByName("USER1").asString(), Saida3.fieldByName("USER2").asString(),
+                    Saida3.fieldByName("DATA1").asString(), Saida3.fieldByName("DATA2").asString(),
+                    Saida3.fieldByName("IP").asString(), Saida3.fieldByName("VERSAO").asString(),
+                    Saida3.fieldByName("IP1").asString(), Saida3.fieldByName("VERSAO1").asString());
 }
 
 // ---- signature, unlock, integrity
@@ -567,7 +564,7 @@ void TCad_Saida::Assina()
         Prompter::current().error(QStringLiteral("Saída sem produto. impossível assinatura"));
         return;
     }
-    if (texto(Saida1, "IMPRESSO").trimmed() != u"S") {
+    if (Saida1.fieldByName("IMPRESSO").asString().trimmed() != u"S") {
         Prompter::current().warning(QStringLiteral("Atenção antes de assinar é necessário imprimir"));
         return;
     }
@@ -596,7 +593,7 @@ void TCad_Saida::Assina()
 
 void TCad_Saida::Destrava()
 {
-    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "IMPRESSO").trimmed() != u"S")
+    if (!Saida1.active() || Saida1.isEmpty() || Saida1.fieldByName("IMPRESSO").asString().trimmed() != u"S")
         return;
     if (Prompter::current().message(Prompter::Kind::Confirmation,
                                     QStringLiteral("Deseja destravar Saída\rCódigo: ") + QString::number(SaidaMostrada()),
@@ -615,7 +612,7 @@ bool TCad_Saida::PodeDestravar() const
 
 bool TCad_Saida::OfereceTransfGeral()
 {
-    return usuario() == 1 && SaidaMostrada() != 0 && texto(Saida1, "TIPOSAIDA").trimmed() == u"4";
+    return usuario() == 1 && SaidaMostrada() != 0 && Saida1.fieldByName("TIPOSAIDA").asString().trimmed() == u"4";
 }
 
 bool TCad_Saida::VerificaIntegridade()
@@ -628,7 +625,7 @@ bool TCad_Saida::VerificaIntegridade()
     Query q(tr);
     q.setSql(QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = :STOK WHERE CODSAIDA = :CODSAIDA "
                             "AND MOVSTOK IS DISTINCT FROM :STOK"));
-    q.setParam(QStringLiteral("STOK"), texto(Saida1, "STOK"));
+    q.setParam(QStringLiteral("STOK"), Saida1.fieldByName("STOK").asString());
     q.setParam(QStringLiteral("CODSAIDA"), cod);
     const qint64 corrigidas = q.exec();
     tr.commitRetaining();

@@ -20,11 +20,6 @@ namespace {
 const QString EscSi = QString(QChar(27)) + QChar(15);  // condensed print
 const QString EscDc2 = QString(QChar(27)) + QChar(18); // condensed off
 
-QString texto(Query &q, const char *campo)
-{
-    return Convert::toString(q.value(QString::fromLatin1(campo))).trimmed();
-}
-
 QString data(const QVariant &v)
 {
     const QDate d = v.toDateTime().date();
@@ -81,7 +76,7 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
       << QStringLiteral("Data do Pedido....:") + data(cab.value(QStringLiteral("DATA"))) + QStringLiteral("  Hora:")
              + horaMinuto(cab.value(QStringLiteral("HORA"))) + QStringLiteral(" / ")
              + QString::number(Convert::toInt64(cab.value(QStringLiteral("PEDIDO"))))
-      << QStringLiteral("Centro de Custo...:") + texto(cab, "NOMECCUSTO");
+      << QStringLiteral("Centro de Custo...:") + Convert::toString(cab.value("NOMECCUSTO")).trimmed();
     cab.close();
 
     if (atendimento != 0) {
@@ -92,11 +87,12 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
                                 "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP WHERE C.CODIGOCPS = :A"));
         p.setParam(QStringLiteral("A"), atendimento);
         p.open();
-        const QString cid = texto(p, "A_CID");
-        l << QStringLiteral("Prontuario........:") + QString::number(atendimento) + u' ' + texto(p, "A_NOME")
-          << QStringLiteral("Medico Responsavel:") + texto(p, "MEDICO")
-          << QStringLiteral("Data de Admissao..:") + data(p.value(QStringLiteral("A_DATAFAT"))) + QStringLiteral("  Hora:")
-                 + horaMinuto(p.value(QStringLiteral("A_HORA")));
+        const QString cid = Convert::toString(p.value("A_CID")).trimmed();
+        l << QStringLiteral("Prontuario........:") + QString::number(atendimento) + u' '
+                 + Convert::toString(p.value("A_NOME")).trimmed()
+          << QStringLiteral("Medico Responsavel:") + Convert::toString(p.value("MEDICO")).trimmed()
+          << QStringLiteral("Data de Admissao..:") + data(p.value(QStringLiteral("A_DATAFAT")))
+                 + QStringLiteral("  Hora:") + horaMinuto(p.value(QStringLiteral("A_HORA")));
         p.close();
         if (tratamento != 0) {
             Query t(fatura);
@@ -114,7 +110,8 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
         b.setParam(QStringLiteral("A"), atendimento);
         b.open();
         if (!b.eof() && Convert::toInt64(b.value(QStringLiteral("LEITO"))) != 0)
-            l << QStringLiteral("Leito.............:") + texto(b, "ALA") + u',' + texto(b, "LEITONOME");
+            l << QStringLiteral("Leito.............:") + Convert::toString(b.value("ALA")).trimmed() + u','
+                     + Convert::toString(b.value("LEITONOME")).trimmed();
     }
 
     l << EscSi + Replica(QStringLiteral("-"), 80)
@@ -137,7 +134,7 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
             const qint64 codigo = Convert::toInt64(pv.value(QStringLiteral("CODIGO")));
             if (!pedidos.count(codigo))
                 ordemPedido.push_back(codigo);
-            pedidos[codigo] = {texto(pv, "A_NOME"), pv.value(QStringLiteral("QUANTIDADE"))};
+            pedidos[codigo] = {Convert::toString(pv.value("A_NOME")).trimmed(), pv.value(QStringLiteral("QUANTIDADE"))};
         }
     }
 
@@ -154,10 +151,13 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
         dispensados[produto] = true;
         const auto pv = pedidos.find(produto);
         const qint64 pedidoItem = pv == pedidos.end() ? 0 : Convert::toDecimal(pv->second.quantidade).toInt64();
-        const QString substancia = texto(it, "SUB_DESC");
-        const QString descricao = Convert::toInt(it.value(QStringLiteral("TIPO"))) == 1 && !substancia.isEmpty()
-                                      ? CompletaDireita(texto(it, "A_NOME") + QStringLiteral(", ") + substancia, 59)
-                                      : CompletaDireita(texto(it, "A_NOME"), 50) + Replica(QStringLiteral(" "), 9);
+        const QString substancia = Convert::toString(it.value("SUB_DESC")).trimmed();
+        const QString descricao =
+            Convert::toInt(it.value(QStringLiteral("TIPO"))) == 1 && !substancia.isEmpty()
+                ? CompletaDireita(Convert::toString(it.value("A_NOME")).trimmed() + QStringLiteral(", ") + substancia,
+                                  59)
+                : CompletaDireita(Convert::toString(it.value("A_NOME")).trimmed(), 50)
+                      + Replica(QStringLiteral(" "), 9);
         l << NumeroComZeros(qint64(++n), 3) + u' ' + NumeroComZeros(produto, 5) + u' ' + descricao
                  + CompletaEsquerda(QString::number(pedidoItem), 5)
                  + CompletaEsquerda(quantidade(it.value(QStringLiteral("QUANTIDADE"))), 6);

@@ -27,11 +27,6 @@ QString parametroEmpresa(const ContextoSistema &ctx, const char *chave)
     return v.trimmed();
 }
 
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
 } // namespace
 
 QString TCad_Saida::ParametroPedido(const char *chave) const
@@ -66,14 +61,14 @@ qint64 TCad_Saida::SaidaDoPedido(qint64 pedido)
         "                (SELECT P.NOTASAIDA FROM PV1 P WHERE P.NUMERO = :PEDIDO AND P.NOTASAIDA > 0), 0)\n"
         "FROM RDB$DATABASE"));
     q.setParam(QStringLiteral("PEDIDO"), pedido);
-    return inteiro(q.singleValue());
+    return Convert::toInt64(q.singleValue());
 }
 
 void TCad_Saida::w_PedidoExit()
 {
     if (Saida1.state() != Dataset::State::Insert)
         return;
-    const qint64 pedido = inteiro(Saida1.fieldByName("PEDIDO").value());
+    const qint64 pedido = Saida1.fieldByName("PEDIDO").asLargeInt();
     if (pedido == 0)
         return;
     Prompter &p = Prompter::current();
@@ -89,7 +84,7 @@ void TCad_Saida::w_PedidoExit()
                               "FROM PV1 WHERE NUMERO = :NUMERO"));
     pv1.setParam(QStringLiteral("NUMERO"), pedido);
     pv1.open();
-    const qint64 estoquePedido = pv1.eof() ? 0 : inteiro(pv1.value(QStringLiteral("ESTOQUE")));
+    const qint64 estoquePedido = pv1.eof() ? 0 : Convert::toInt64(pv1.value(QStringLiteral("ESTOQUE")));
     // A request made for another stock is not this stock's to serve.
     if (pv1.eof() || (estoquePedido != 0 && estoquePedido != Estoque.toLongLong())) {
         p.warning(QStringLiteral("Pedido não Cadastrado"));
@@ -97,11 +92,11 @@ void TCad_Saida::w_PedidoExit()
             FocaPedido();
         return;
     }
-    const qint64 ccusto = inteiro(pv1.value(QStringLiteral("CCUSTO")));
-    const qint64 atendimento = inteiro(pv1.value(QStringLiteral("CODIGOINT")));
+    const qint64 ccusto = Convert::toInt64(pv1.value(QStringLiteral("CCUSTO")));
+    const qint64 atendimento = Convert::toInt64(pv1.value(QStringLiteral("CODIGOINT")));
     const QVariant tratamento = pv1.value(QStringLiteral("TRATAMENTO"));
     const QString tipoPedido = Convert::toString(pv1.value(QStringLiteral("TIPOSOLPROD"))).trimmed();
-    const bool autorizado = inteiro(pv1.value(QStringLiteral("ASS_GERENTE"))) > 0;
+    const bool autorizado = Convert::toInt64(pv1.value(QStringLiteral("ASS_GERENTE"))) > 0;
     pv1.close();
 
     const QString comAutorizacao = ParametroPedido("SaidaComPedidoAutorizado");
@@ -242,7 +237,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         };
         std::vector<Item> lista;
         for (itens.open(); !itens.eof(); itens.next())
-            lista.push_back({inteiro(itens.value(0)), Convert::toDecimal(itens.value(1)),
+            lista.push_back({Convert::toInt64(itens.value(0)), Convert::toDecimal(itens.value(1)),
                              QuantidadeAutorizada(itens.value(2), itens.value(1)),
                              Convert::toString(itens.value(3)).trimmed()});
         itens.close();
@@ -291,7 +286,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         pend.setParam(QStringLiteral("PEDIDO"), pedido);
         std::vector<std::pair<qint64, QVariant>> lista;
         for (pend.open(); !pend.eof(); pend.next())
-            lista.emplace_back(inteiro(pend.value(0)), pend.value(1));
+            lista.emplace_back(Convert::toInt64(pend.value(0)), pend.value(1));
         pend.close();
         for (const auto &[indice, nome] : lista) {
             if (!nome.isNull())
@@ -335,7 +330,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
 {
     Transaction &zelva = Saida1.transaction();
     const qint64 codsaida = SaidaMostrada();
-    const bool comPaciente = inteiro(Saida1.fieldByName("CODIGOINT").value()) != 0;
+    const bool comPaciente = Saida1.fieldByName("CODIGOINT").asLargeInt() != 0;
     const bool recusaNegativo = EstoqueRecusaNegativo();
     const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
     const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
@@ -358,7 +353,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
         q.setParam(QStringLiteral("CODSAIDA"), codsaida);
         q.setParam(QStringLiteral("STOK"), Estoque.toInt());
         for (q.open(); !q.eof(); q.next())
-            v.push_back({inteiro(q.value(0)), inteiro(q.value(1)), Convert::toString(q.value(2)),
+            v.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), Convert::toString(q.value(2)),
                          Convert::toString(q.value(3)).trimmed(), Convert::toString(q.value(4)).trimmed(),
                          Convert::toDecimal(q.value(5)),
                          Convert::toDecimal(q.value(6)).rounded(3, Decimal::Rounding::HalfAwayFromZero)});

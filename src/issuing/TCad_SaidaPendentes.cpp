@@ -10,15 +10,6 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-namespace {
-
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 int TCad_Saida::BitBtn6Click()
 {
     const FiltroPendentes &f = FiltroPendente;
@@ -76,14 +67,14 @@ void TCad_Saida::DBGrid5DblClick()
         Saida2.open();
     if (Pendentes.fieldByName("DISPENSADO").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Error, QStringLiteral("Pedido já dispensado!"));
-    const qint64 indice = inteiro(Pendentes.fieldByName("INDICE").value());
-    const qint64 produto = inteiro(Pendentes.fieldByName("ITEM").value());
+    const qint64 indice = Pendentes.fieldByName("INDICE").asLargeInt();
+    const qint64 produto = Pendentes.fieldByName("ITEM").asLargeInt();
     const QVariant quantidade = Pendentes.fieldByName("QTDPEDIDO").value();
-    const qint64 atendimento = inteiro(Pendentes.fieldByName("CODIGOINT").value());
+    const qint64 atendimento = Pendentes.fieldByName("CODIGOINT").asLargeInt();
     const QVariant tratamento = Pendentes.fieldByName("TRATAMENTOPEDIDO").value();
     // Rows the database left pending carry no cost centre of their own: the request's serves.
     QVariant ccusto = Pendentes.fieldByName("CCUSTOPENDENTE").value();
-    if (inteiro(ccusto) == 0)
+    if (Convert::toInt64(ccusto) == 0)
         ccusto = Pendentes.fieldByName("CCUSTO").value();
 
     if (MostraPaginaSaida)
@@ -93,7 +84,7 @@ void TCad_Saida::DBGrid5DblClick()
     Saida1.append();
     if (atendimento != 0) {
         Saida1.fieldByName("CODIGOINT").setValue(atendimento);
-        if (inteiro(tratamento) != 0)
+        if (Convert::toInt64(tratamento) != 0)
             Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
     }
     // The line moves the running stock, so the exit is the running stock's too, whatever stock

@@ -17,15 +17,6 @@
 #include <QSet>
 #include <QTimer>
 
-namespace {
-
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 struct TCad_Saida::ConsultasEstado {
     ConsultasEstado(Transaction &fatura, Transaction &zelva) : kit(fatura), produtos(fatura), alta(zelva), substancias(zelva)
     {
@@ -77,8 +68,9 @@ void TCad_Saida::instalaPrescricao()
             m_consultasEstado = std::make_shared<ConsultasEstado>(transFatura(), transZelva());
         Query &kit = m_consultasEstado->kit;
         kit.setParam(QStringLiteral("S"), d.fieldByName("INDICE").value());
-        const qint64 k = inteiro(kit.singleValue());
-        const qint64 paciente = NotaMed.active() && !NotaMed.isEmpty() ? inteiro(NotaMed.fieldByName("CODIGOPAC").value()) : 0;
+        const qint64 k = Convert::toInt64(kit.singleValue());
+        const qint64 paciente =
+            NotaMed.active() && !NotaMed.isEmpty() ? NotaMed.fieldByName("CODIGOPAC").asLargeInt() : 0;
         d.fieldByName("ESTADO").setValue(EstadoItemPrescricao(k, paciente));
     });
     ListaPrescricaoItem.setMaster(&NotaMed);
@@ -225,10 +217,9 @@ std::vector<qint64> TCad_Saida::TimerPrescricaoImpTimer()
     const int linha = NotaMed.recNo();
     for (NotaMed.first(); !NotaMed.eof(); NotaMed.next()) {
         const Field &parte = NotaMed.fieldByName("PARCELALINHA");
-        lista.push_back({inteiro(NotaMed.fieldByName("A_NOTAMED").value()),
+        lista.push_back({NotaMed.fieldByName("A_NOTAMED").asLargeInt(),
                          parte.isNull() ? std::nullopt : std::optional<int>(parte.asInteger()),
-                         NotaMed.fieldByName("IMPRESSO").asString(),
-                         NotaMed.fieldByName("NUMEROREF").value()});
+                         NotaMed.fieldByName("IMPRESSO").asString(), NotaMed.fieldByName("NUMEROREF").value()});
     }
     if (linha > 0)
         NotaMed.setRecNo(linha);
@@ -296,7 +287,7 @@ void TCad_Saida::w_ImprimeClick(bool direto)
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(inteiro(NotaMed.fieldByName("A_NOTAMED").value()));
+    p.prescricao = QString::number(NotaMed.fieldByName("A_NOTAMED").asLargeInt());
     p.imprime = direto;
     p.ficha = RelatoriosPrescricao::Ficha::Prescricao;
     imprimeDaLista(TimerPrescricao, HabilitaListaPrescricao, [&] {
@@ -310,7 +301,7 @@ void TCad_Saida::BitBtn2Click()
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(inteiro(NotaMed.fieldByName("A_NOTAMED").value()));
+    p.prescricao = QString::number(NotaMed.fieldByName("A_NOTAMED").asLargeInt());
     p.ficha = RelatoriosPrescricao::Ficha::Itens;
     imprimeDaLista(TimerPrescricao, HabilitaListaPrescricao, [&] {
         if (ImprimeFicha)
@@ -389,7 +380,7 @@ QString TCad_Saida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
     std::vector<qint64> produtos;
     c.produtos.setParam(QStringLiteral("K"), kit);
     for (c.produtos.open(); !c.produtos.eof(); c.produtos.next())
-        produtos.push_back(inteiro(c.produtos.value(0)));
+        produtos.push_back(Convert::toInt64(c.produtos.value(0)));
     c.produtos.close();
     QString estado;
     for (qint64 p : produtos) {

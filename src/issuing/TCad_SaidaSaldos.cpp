@@ -27,16 +27,6 @@ Decimal arredonda(Decimal v, int casas)
     return v.rounded(std::clamp(casas, 0, Decimal::Scale), Decimal::Rounding::HalfAwayFromZero);
 }
 
-QString numero(Decimal v)
-{
-    return v.toString();
-}
-
-Decimal decimal(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 const QString negativoSaida = QStringLiteral("Nenhum usuário está autorizado a realizar uma saída\r"
                                              "que deixará o saldo negativo (%1)\rProduto: ");
 
@@ -96,12 +86,12 @@ bool TCad_Saida::ChecaSaldoItem()
         p.setParam(QStringLiteral("data1"), texto);
         p.setParam(QStringLiteral("data2"), texto);
         p.setParam(QStringLiteral("stok"), stok.toInt());
-        const Decimal saldo2 = decimal(p.singleValue());
+        const Decimal saldo2 = Convert::toDecimal(p.singleValue());
         if (SaldoDocumento::Cobre(saldo2 + devolvida, quantidade, casas))
             return false;
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6590")) + nome + u'\r'
                                     + QStringLiteral("Saldo na Data de ") + texto + QStringLiteral(" = ")
-                                    + numero(arredonda(saldo2, casas)));
+                                    + arredonda(saldo2, casas).toString());
         return true;
     }
 
@@ -110,7 +100,7 @@ bool TCad_Saida::ChecaSaldoItem()
         q.setSql(QStringLiteral("SELECT coalesce(saldo,0) as saldo FROM prodstok where produto = :PRODUTO and stok = :STOK"));
         q.setParam(QStringLiteral("PRODUTO"), produto);
         q.setParam(QStringLiteral("STOK"), stok.toInt());
-        return decimal(q.singleValue());
+        return Convert::toDecimal(q.singleValue());
     }();
     if (d.state() == Dataset::State::Insert && EstoqueRecusaNegativo()
         && !SaldoDocumento::Cobre(saldo, quantidade, Decimal::Scale)) {
@@ -153,7 +143,8 @@ Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal qu
     if (!limite.permitida)
         return quantidade;
     Prompter::current().warning(QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: ")
-                                + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(*limite.permitida));
+                                + quantidade.toString() + QStringLiteral(" Permitida: ")
+                                + limite.permitida->toString());
     return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : *limite.permitida;
 }
 
@@ -171,7 +162,7 @@ bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decima
     q.open();
     if (q.eof())
         return false;
-    return SaldoDocumento::Cobre(decimal(q.value(0)), quantidade, Decimal::Scale);
+    return SaldoDocumento::Cobre(Convert::toDecimal(q.value(0)), quantidade, Decimal::Scale);
 }
 
 void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)

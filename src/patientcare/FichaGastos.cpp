@@ -23,11 +23,6 @@ int secaoDe(int classe)
     return (classe >= 1 && classe <= 3) ? classe - 1 : 3;
 }
 
-QString inteiro(Decimal v)
-{
-    return QString::number(v.toInt64());
-}
-
 QString dataCurta(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -63,9 +58,10 @@ QString PercentualLucro(Decimal custoTotal, Decimal faturado)
 QString LinhaUmaConta(const Produto &p)
 {
     return NumeroComZeros(p.numero.toLongLong(), 6) + QStringLiteral(" - ") + CompletaDireita(p.nome, 32)
-        + QString(5, u' ') + CompletaEsquerda(inteiro(p.saida), 5) + u' ' + CompletaEsquerda(inteiro(p.devolucao), 5)
-        + u' ' + CompletaEsquerda(inteiro(liquido(p)), 5) + u' ' + CompletaDireita(p.lote.trimmed(), 10) + u' '
-        + dataCurta(p.validade);
+           + QString(5, u' ') + CompletaEsquerda(QString::number(p.saida.toInt64()), 5) + u' '
+           + CompletaEsquerda(QString::number(p.devolucao.toInt64()), 5) + u' '
+           + CompletaEsquerda(QString::number(liquido(p).toInt64()), 5) + u' ' + CompletaDireita(p.lote.trimmed(), 10)
+           + u' ' + dataCurta(p.validade);
 }
 
 QString LinhaTodasContas(const Produto &p)
@@ -73,11 +69,11 @@ QString LinhaTodasContas(const Produto &p)
     const Decimal c = custo(p);
     const Decimal unitario = p.quantidadeFaturada.isZero() ? Decimal() : p.totalFaturado / p.quantidadeFaturada;
     return Esquerda(NumeroComZeros(p.numero.toLongLong(), 6), 6) + QStringLiteral(" - ") + CompletaDireita(p.nome, 32)
-        + QStringLiteral(" | ") + CompletaEsquerda(inteiro(liquido(p)), 6) + u' '
-        + CompletaEsquerda(Valor(p.precoUltCompra).remove(u'.'), 6) + u' ' + CompletaEsquerda(Valor(c), 7)
-        + QStringLiteral("| ") + CompletaEsquerda(inteiro(p.quantidadeFaturada), 6) + u' '
-        + CompletaEsquerda(Valor(unitario), 6) + u' ' + CompletaEsquerda(Valor(p.totalFaturado), 7) + u'|'
-        + CompletaEsquerda(Valor(p.totalFaturado - c), 8) + u'|' + PercentualLucro(c, p.totalFaturado);
+           + QStringLiteral(" | ") + CompletaEsquerda(QString::number(liquido(p).toInt64()), 6) + u' '
+           + CompletaEsquerda(Valor(p.precoUltCompra).remove(u'.'), 6) + u' ' + CompletaEsquerda(Valor(c), 7)
+           + QStringLiteral("| ") + CompletaEsquerda(QString::number(p.quantidadeFaturada.toInt64()), 6) + u' '
+           + CompletaEsquerda(Valor(unitario), 6) + u' ' + CompletaEsquerda(Valor(p.totalFaturado), 7) + u'|'
+           + CompletaEsquerda(Valor(p.totalFaturado - c), 8) + u'|' + PercentualLucro(c, p.totalFaturado);
 }
 
 QStringList Linhas(const Cabecalho &cab, const QList<Produto> &produtos)

@@ -31,15 +31,11 @@ std::optional<qint64> NumeroPrescricao(const QString &texto)
     return n;
 }
 
-namespace {
-
 QString texto(Query &q, const char *campo)
 {
-    Field *f = q.findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? f->asString() : QString();
+    const Field *f = q.findField(campo);
+    return f ? f->asString() : QString();
 }
-
-} // namespace
 
 TextosPrescricao::LinhaMedicacao LeMedicacao(Query &q, int numero)
 {

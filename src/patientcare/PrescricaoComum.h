@@ -23,6 +23,9 @@ int Inteiro(const QString &valor);
 // none, so nothing is printed.
 std::optional<qint64> NumeroPrescricao(const QString &texto);
 
+// A column of the query's current row as text; empty when the query lacks it or it is null.
+QString texto(Query &q, const char *campo);
+
 struct Plano {
     QString nome;
     QString fromConvenio;

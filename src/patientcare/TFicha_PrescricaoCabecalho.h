@@ -36,14 +36,3 @@ struct TFicha_Prescricao::Cabecalho {
     bool semCarimbo = false;
     bool digital = false;
 };
-
-namespace CamposFicha {
-
-// A column of the current row as text; empty when the query lacks it or it is null.
-inline QString texto(Query &q, const char *campo)
-{
-    Field *f = q.findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? f->asString() : QString();
-}
-
-} // namespace CamposFicha

@@ -15,7 +15,7 @@
 #include "rtf/TextoRtf.h"
 
 using namespace TextosPrescricao;
-using CamposFicha::texto;
+using PrescricaoComum::texto;
 
 using PrescricaoComum::Inteiro;
 

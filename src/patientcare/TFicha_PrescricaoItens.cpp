@@ -9,7 +9,7 @@
 #include "report/ReportElement.h"
 
 using namespace TextosPrescricao;
-using CamposFicha::texto;
+using PrescricaoComum::texto;
 
 namespace {
 

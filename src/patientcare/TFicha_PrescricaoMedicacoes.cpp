@@ -7,7 +7,7 @@
 #include <QSet>
 
 using namespace TextosPrescricao;
-using CamposFicha::texto;
+using PrescricaoComum::texto;
 
 void TFicha_Prescricao::leMedicacoes()
 {

@@ -7,7 +7,7 @@
 #include "report/DataBand.h"
 
 using namespace TextosPrescricao;
-using CamposFicha::texto;
+using PrescricaoComum::texto;
 
 namespace {
 

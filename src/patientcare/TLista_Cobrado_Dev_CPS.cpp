@@ -295,7 +295,7 @@ void TLista_Cobrado_Dev_CPS::Prepara(TAuditConta &tela)
         if (p.active() && !p.isEmpty()) {
             Nome = p.fieldByName("A_NOME").asString();
             Mae = p.fieldByName("MAE").asString();
-            Nasc = p.fieldByName("NASC").isNull() ? QDate() : p.fieldByName("NASC").asDate();
+            Nasc = p.fieldByName("NASC").asDate();
         }
     }
     // The attendance's own insurer, whatever attendance the shared row stands on now.

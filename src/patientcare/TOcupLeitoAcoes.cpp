@@ -17,11 +17,6 @@ namespace {
 
 constexpr int LinhaWhereCPS1 = 4;
 
-QString campo(const char *nome)
-{
-    return QString::fromLatin1(nome);
-}
-
 } // namespace
 
 void TOcupLeito::montaInter2()
@@ -45,8 +40,8 @@ void TOcupLeito::montaInter2()
         {"ALTAANESTESISTA", "Anestesista"}, {"ALTAENFERMAGEM", "Enfermagem"}, {"ALTAFARMACIA", "Farmácia"},
         {"ALTAAUDITOR", "Auditoria"}};
     for (const auto &[nome, titulo] : titulos)
-        Inter2.addField(campo(nome)).setDisplayLabel(QString::fromUtf8(titulo));
-    Inter2.fieldByName(campo("A_DATA")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        Inter2.addField(QString::fromLatin1(nome)).setDisplayLabel(QString::fromUtf8(titulo));
+    Inter2.fieldByName("A_DATA").setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Inter2.setParam(QStringLiteral("CODIGOCPS"), 0);
 }
 
@@ -55,8 +50,7 @@ void TOcupLeito::AbreInter2(Grade grade)
     if (altasparciais != u"S")
         return;
     Dataset &lista = grade == Grade::PreInternados ? preinternados : LeitoPac;
-    const qint64 atendimento =
-        lista.active() && !lista.isEmpty() ? lista.fieldByName(campo("CODIGOCPS")).asLargeInt() : 0;
+    const qint64 atendimento = lista.active() && !lista.isEmpty() ? lista.fieldByName("CODIGOCPS").asLargeInt() : 0;
     if (Inter2.isEditing())
         Inter2.cancel();
     Inter2.close();
@@ -71,7 +65,7 @@ bool TOcupLeito::AlterarInter2Habilitado()
     if (m_dados->VendedorCODIGO() == 1)
         return true;
     Dataset &acesso = m_dados->Acesso();
-    return acesso.active() && !acesso.isEmpty() && acesso.fieldByName(campo("ALTERAR")).asString() == u"S";
+    return acesso.active() && !acesso.isEmpty() && acesso.fieldByName("ALTERAR").asString() == u"S";
 }
 
 void TOcupLeito::AlterarInter2Click()
@@ -99,7 +93,7 @@ qint64 TOcupLeito::AtendimentoAtual()
     Dataset &d = m_pagina == Internados ? LeitoPac : listaLeitos();
     if (!d.active() || d.isEmpty())
         return 0;
-    return d.fieldByName(campo("CODIGOCPS")).asLargeInt();
+    return d.fieldByName("CODIGOCPS").asLargeInt();
 }
 
 bool TOcupLeito::MudarPacienteLeitoHabilitado()
@@ -140,9 +134,8 @@ void TOcupLeito::FichaBeiraLeitoClick()
 void TOcupLeito::ReavaliacaoClick()
 {
     Dataset &emergencia = PacientesEmergencia;
-    const qint64 atendimento = emergencia.active() && !emergencia.isEmpty()
-                                   ? emergencia.fieldByName(campo("CODIGOCPS")).asLargeInt()
-                                   : 0;
+    const qint64 atendimento =
+        emergencia.active() && !emergencia.isEmpty() ? emergencia.fieldByName("CODIGOCPS").asLargeInt() : 0;
     if (atendimento <= 0 || !m_dados) {
         Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Favor selecionar um atendimento"));
         return;
@@ -151,7 +144,7 @@ void TOcupLeito::ReavaliacaoClick()
     cps1.close();
     cps1.selectSql()[LinhaWhereCPS1] = QStringLiteral("WHERE CODIGOCPS=") + QString::number(atendimento);
     cps1.open();
-    const QString estado = cps1.isEmpty() ? QString() : cps1.fieldByName(campo("ESTADO")).asString().trimmed();
+    const QString estado = cps1.isEmpty() ? QString() : cps1.fieldByName("ESTADO").asString().trimmed();
     if (estado.isEmpty() || estado == u"0" || estado == u"1" || estado == u"2" || estado == u"4") {
         Prompter::current().message(Prompter::Kind::Information,
                                     QStringLiteral("O atendimento não esta em andamento\rvocê não pode colocar em "
@@ -163,7 +156,7 @@ void TOcupLeito::ReavaliacaoClick()
         return;
     if (!cps1.isEditing())
         cps1.edit();
-    cps1.fieldByName(campo("ESTADO")).setValue(QStringLiteral("8"));
+    cps1.fieldByName("ESTADO").setValue(QStringLiteral("8"));
     try {
         cps1.post();
         m_fatura.commitRetaining();
@@ -173,7 +166,7 @@ void TOcupLeito::ReavaliacaoClick()
         throw;
     }
     abreEmergencia();
-    PacientesEmergencia.locate(campo("CODIGOCPS"), atendimento);
+    PacientesEmergencia.locate(QStringLiteral("CODIGOCPS"), atendimento);
 }
 
 void TOcupLeito::OrdenarPorAlaClick(bool marcado)

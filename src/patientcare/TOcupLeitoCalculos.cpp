@@ -28,11 +28,6 @@ bool sim(const QVariant &v)
     return v.toString().trimmed() == u"S";
 }
 
-void poe(Dataset &d, const char *campo, const QVariant &valor)
-{
-    d.fieldByName(QString::fromLatin1(campo)).setValue(valor);
-}
-
 } // namespace
 
 int TOcupLeito::Sepse(const Avaliacao &a)
@@ -120,8 +115,8 @@ void TOcupLeito::indicadoresDoDia(Dataset &d, qint64 atendimento, bool comEvoluc
     p.setParam(QStringLiteral("HOJE"), hoje);
     p.open();
     if (!p.eof()) {
-        poe(d, "PRESCRICAO", p.value(0));
-        poe(d, "PRESCRICAOTRAVADA", p.value(1).toString().trimmed());
+        d.fieldByName("PRESCRICAO").setValue(p.value(0));
+        d.fieldByName("PRESCRICAOTRAVADA").setValue(p.value(1).toString().trimmed());
     }
     p.close();
     if (comEvolucao) {
@@ -130,25 +125,25 @@ void TOcupLeito::indicadoresDoDia(Dataset &d, qint64 atendimento, bool comEvoluc
                                                         " AND CAST(DATAHORA AS DATE) = :HOJE"));
         e.setParam(QStringLiteral("CODIGOCPS"), atendimento);
         e.setParam(QStringLiteral("HOJE"), hoje);
-        poe(d, "EVOLUCAO", e.singleValue());
+        d.fieldByName("EVOLUCAO").setValue(e.singleValue());
     }
     Query &x = consulta(m_qExames, QStringLiteral("SELECT FIRST 1 N.A_NOTAMED FROM NOTAMED3 N3\n"
                                                   "INNER JOIN NOTAMED N ON (N.A_NOTAMED = N3.PRESCRICAO)\n"
                                                   "WHERE N.CODIGOCPS = :CODIGOCPS AND CAST(N.DATAHORA AS DATE) = :HOJE"));
     x.setParam(QStringLiteral("CODIGOCPS"), atendimento);
     x.setParam(QStringLiteral("HOJE"), hoje);
-    poe(d, "EXAMES", x.singleValue());
+    d.fieldByName("EXAMES").setValue(x.singleValue());
 }
 
 void TOcupLeito::sinaisClinicos(Dataset &d, qint64 atendimento, bool semAvaliacaoZero)
 {
     const Field &nasc = d.fieldByName("NASC");
     if (!nasc.isNull())
-        poe(d, "IDADE", CalculaIdade(nasc.asDate(), QDate::currentDate()));
+        d.fieldByName("IDADE").setValue(CalculaIdade(nasc.asDate(), QDate::currentDate()));
     const Avaliacao a = LeAvaliacao(atendimento);
     if (a.temperatura || semAvaliacaoZero)
-        poe(d, "TEMPERATURA", a.temperatura.value_or(0));
-    poe(d, "SEPSE", Sepse(a));
+        d.fieldByName("TEMPERATURA").setValue(a.temperatura.value_or(0));
+    d.fieldByName("SEPSE").setValue(Sepse(a));
 }
 
 void TOcupLeito::pacienteDoLeito(Dataset &d, qint64 paciente, bool comNascimento)
@@ -157,10 +152,10 @@ void TOcupLeito::pacienteDoLeito(Dataset &d, qint64 paciente, bool comNascimento
     p.setParam(QStringLiteral("CODIGOPAC"), paciente);
     p.open();
     if (!p.eof()) {
-        poe(d, "NOMEPAC", p.value(0));
-        poe(d, "SEXO", p.value(1));
+        d.fieldByName("NOMEPAC").setValue(p.value(0));
+        d.fieldByName("SEXO").setValue(p.value(1));
         if (comNascimento && !p.value(2).isNull())
-            poe(d, "NASC", p.value(2));
+            d.fieldByName("NASC").setValue(p.value(2));
     }
     p.close();
 }
@@ -178,7 +173,7 @@ void TOcupLeito::calculaPaciente(Dataset &d)
                                                                 "WHERE GRUPOSUS = :GRUPOSUS AND A_CODAMB = :PRINCIPAL"));
             s.setParam(QStringLiteral("GRUPOSUS"), d.fieldByName("GRUPOSUS").asString());
             s.setParam(QStringLiteral("PRINCIPAL"), d.fieldByName("PRINCIPAL").asString());
-            poe(d, "PROCEDIMENTO", s.singleValue());
+            d.fieldByName("PROCEDIMENTO").setValue(s.singleValue());
         }
         sinaisClinicos(d, atendimento, true);
     } catch (const std::exception &) {

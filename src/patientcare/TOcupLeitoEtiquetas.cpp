@@ -18,53 +18,38 @@
 
 #include <QDir>
 
-namespace {
-
-QString texto(Dataset &d, const char *coluna)
-{
-    return d.fieldByName(QString::fromLatin1(coluna)).asString();
-}
-
-QDate data(Dataset &d, const char *coluna)
-{
-    const Field &f = d.fieldByName(QString::fromLatin1(coluna));
-    return f.isNull() ? QDate() : f.asDate();
-}
-
-} // namespace
-
 bool TOcupLeito::pacienteAtual(EtiquetaPaciente &e, bool paginaLeitos)
 {
     if (paginaLeitos) {
         Dataset &l = listaLeitos();
         if (!l.active() || l.eof() || l.fieldByName("CODIGOCPS").isNull())
             return false;
-        e.nome = texto(l, "NOMEPAC");
-        e.atendimento = texto(l, "CODIGOCPS");
-        e.admissao = data(l, "A_DATAFAT");
-        const QString paciente = texto(l, "CODIGOPAC");
+        e.nome = l.fieldByName("NOMEPAC").asString();
+        e.atendimento = l.fieldByName("CODIGOCPS").asString();
+        e.admissao = l.fieldByName("A_DATAFAT").asDate();
+        const QString paciente = l.fieldByName("CODIGOPAC").asString();
         if (m_dados) {
             m_dados->FixaPaciente(paciente);
             Dataset &p = m_dados->Paciente();
             if (p.active() && !p.isEmpty()) {
-                e.nascimento = data(p, "NASC");
-                e.mae = texto(p, "MAE");
-                e.cpf = texto(p, "A_CPF");
+                e.nascimento = p.fieldByName("NASC").asDate();
+                e.mae = p.fieldByName("MAE").asString();
+                e.cpf = p.fieldByName("A_CPF").asString();
             }
         }
         return true;
     }
     if (!LeitoPac.active() || LeitoPac.eof())
         return false;
-    e.nome = texto(LeitoPac, "NOMEPACIENTE");
-    e.leito = texto(LeitoPac, "A_NOME");
-    e.tipo = texto(LeitoPac, "A_TIPO");
-    e.convenio = texto(LeitoPac, "CONVENIO");
-    e.medico = texto(LeitoPac, "MEDICO");
-    e.atendimento = texto(LeitoPac, "CODIGOCPS");
-    e.admissao = data(LeitoPac, "A_DATAFAT");
-    e.nascimento = data(LeitoPac, "NASC");
-    e.mae = texto(LeitoPac, "MAE");
+    e.nome = LeitoPac.fieldByName("NOMEPACIENTE").asString();
+    e.leito = LeitoPac.fieldByName("A_NOME").asString();
+    e.tipo = LeitoPac.fieldByName("A_TIPO").asString();
+    e.convenio = LeitoPac.fieldByName("CONVENIO").asString();
+    e.medico = LeitoPac.fieldByName("MEDICO").asString();
+    e.atendimento = LeitoPac.fieldByName("CODIGOCPS").asString();
+    e.admissao = LeitoPac.fieldByName("A_DATAFAT").asDate();
+    e.nascimento = LeitoPac.fieldByName("NASC").asDate();
+    e.mae = LeitoPac.fieldByName("MAE").asString();
     return true;
 }
 
@@ -181,12 +166,12 @@ void TOcupLeito::BematechClick()
     if (!pacienteAtual(e, m_pagina == BuscaUnidades))
         return;
     if (m_pagina == Internados && m_dados) {
-        m_dados->FixaPaciente(texto(LeitoPac, "CODIGOPAC"));
+        m_dados->FixaPaciente(LeitoPac.fieldByName("CODIGOPAC").asString());
         Dataset &p = m_dados->Paciente();
         if (p.active() && !p.isEmpty()) {
-            e.nascimento = data(p, "NASC");
-            e.mae = texto(p, "MAE");
-            e.cpf = texto(p, "A_CPF");
+            e.nascimento = p.fieldByName("NASC").asDate();
+            e.mae = p.fieldByName("MAE").asString();
+            e.cpf = p.fieldByName("A_CPF").asString();
         }
     }
     int copias = 0;

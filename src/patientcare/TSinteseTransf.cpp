@@ -56,11 +56,6 @@ const char *const SqlAltera =
     " JUSTIFICATIVA = :JUSTIFICATIVA\n"
     "WHERE INTER4NO = :OLD_INTER4NO";
 
-QString campo(const char *nome)
-{
-    return QString::fromLatin1(nome);
-}
-
 } // namespace
 
 TSinteseTransf::TSinteseTransf(Transaction &fatura, TDados *dados, QObject *parent)
@@ -70,10 +65,10 @@ TSinteseTransf::TSinteseTransf(Transaction &fatura, TDados *dados, QObject *pare
     Paciente.setReadOnly(true);
     Paciente.setSelectSql(QString::fromLatin1(SqlPaciente));
     Paciente.setParam(QStringLiteral("w_CodigoCPS"), 0);
-    Paciente.addField(campo("A_DATAFAT")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Paciente.addField(campo("DATASAIDA")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Paciente.addField(campo("A_HORA")).setDisplayFormat(QStringLiteral("hh:mm"));
-    Paciente.addField(campo("HORASAIDA")).setDisplayFormat(QStringLiteral("hh:mm"));
+    Paciente.addField(QStringLiteral("A_DATAFAT")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Paciente.addField(QStringLiteral("DATASAIDA")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Paciente.addField(QStringLiteral("A_HORA")).setDisplayFormat(QStringLiteral("hh:mm"));
+    Paciente.addField(QStringLiteral("HORASAIDA")).setDisplayFormat(QStringLiteral("hh:mm"));
 
     Inter4.setObjectName(QStringLiteral("Inter4"));
     Inter4.setSelectSql(QString::fromLatin1(SqlInter4));
@@ -88,17 +83,17 @@ TSinteseTransf::TSinteseTransf(Transaction &fatura, TDados *dados, QObject *pare
         {"DATAFIM", "Saída do Leito"}, {"HORAFIM", "Horário Saída"}, {"NOMEMEDICO", "Profissional"},
         {"DATA1", "Sol. de Vaga"},  {"DATA2", "Registro da Recepção"}, {"JUSTIFICATIVA", "Justificativa"}};
     for (const auto &[nome, titulo] : colunas)
-        Inter4.addField(campo(nome)).setDisplayLabel(QString::fromUtf8(titulo));
+        Inter4.addField(QString::fromLatin1(nome)).setDisplayLabel(QString::fromUtf8(titulo));
     for (const char *nome : {"CODIGO", "A_ALA"})
-        Inter4.addField(campo(nome));
+        Inter4.addField(QString::fromLatin1(nome));
     for (const char *nome : {"DATA", "HORA", "CODIGO", "A_ALA"})
-        Inter4.fieldByName(campo(nome)).setRequired(true);
+        Inter4.fieldByName(nome).setRequired(true);
     for (const char *nome : {"DATA", "DATAFIM"})
-        Inter4.fieldByName(campo(nome)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        Inter4.fieldByName(nome).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (const char *nome : {"HORA", "HORAFIM"})
-        Inter4.fieldByName(campo(nome)).setDisplayFormat(QStringLiteral("hh:mm"));
+        Inter4.fieldByName(nome).setDisplayFormat(QStringLiteral("hh:mm"));
     for (const char *nome : {"DATA1", "DATA2"})
-        Inter4.fieldByName(campo(nome)).setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+        Inter4.fieldByName(nome).setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
     montaGuardas();
     instalaEventos();
 }
@@ -113,7 +108,7 @@ QString TSinteseTransf::parametro(const char *nome) const
 TSinteseTransf::EstadoSintese TSinteseTransf::Estado()
 {
     EstadoSintese e;
-    e.alta = Paciente.active() && !Paciente.isEmpty() && !Paciente.fieldByName(campo("DATASAIDA")).isNull();
+    e.alta = Paciente.active() && !Paciente.isEmpty() && !Paciente.fieldByName("DATASAIDA").isNull();
     e.usuario1 = m_dados->VendedorCODIGO() == 1;
     const bool temDireito =
         VerificaAcesso(QStringLiteral("Sintese de Transferência"), 2, 2, -1, QStringLiteral("F"));
@@ -121,14 +116,14 @@ TSinteseTransf::EstadoSintese TSinteseTransf::Estado()
         e.incluir = e.alterar = e.excluir = true;
     } else if (temDireito) {
         Dataset &acesso = m_dados->Acesso();
-        e.incluir = acesso.fieldByName(campo("INCLUIR")).asString() == u"S";
-        e.alterar = acesso.fieldByName(campo("ALTERAR")).asString() == u"S";
-        e.excluir = acesso.fieldByName(campo("EXCLUIR")).asString() == u"S";
+        e.incluir = acesso.fieldByName("INCLUIR").asString() == u"S";
+        e.alterar = acesso.fieldByName("ALTERAR").asString() == u"S";
+        e.excluir = acesso.fieldByName("EXCLUIR").asString() == u"S";
     }
     if (Inter4.active()) {
         e.movimentos = Inter4.recordCount();
         if (e.movimentos == 1)
-            e.leitoUnico = Inter4.fieldByName(campo("LEITO")).asString();
+            e.leitoUnico = Inter4.fieldByName("LEITO").asString();
     }
     return e;
 }
@@ -179,12 +174,12 @@ void TSinteseTransf::montaGuardas()
 
 void TSinteseTransf::instalaEventos()
 {
-    Inter4.fieldByName(campo("LEITO")).onValidate.add(this, [this](Field &f) { validaLeito(f); });
-    Inter4.fieldByName(campo("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+    Inter4.fieldByName("LEITO").onValidate.add(this, [this](Field &f) { validaLeito(f); });
+    Inter4.fieldByName("DATA").onValidate.add(this, [this](Field &f) { validaData(f); });
     Inter4.onNewRecord.add(this, [this](Dataset &d) { novaLinha(d); });
     Inter4.afterEdit.add(this, [this](Dataset &d) {
-        d.fieldByName(campo("A_CODIGO")).setValue(m_dados->VendedorCODIGO());
-        d.fieldByName(campo("DATAUSER2")).setValue(QDateTime::currentDateTime());
+        d.fieldByName("A_CODIGO").setValue(m_dados->VendedorCODIGO());
+        d.fieldByName("DATAUSER2").setValue(QDateTime::currentDateTime());
     });
     Inter4.beforePost.add(this, [this](Dataset &) { antesDeGravar(); });
     Inter4.afterPost.add(this, [this](Dataset &) {
@@ -204,10 +199,10 @@ void TSinteseTransf::instalaEventos()
 
 void TSinteseTransf::reabreNoRegistro()
 {
-    const QVariant chave = Inter4.fieldByName(campo("INTER4NO")).value();
+    const QVariant chave = Inter4.fieldByName("INTER4NO").value();
     Inter4.close();
     Inter4.open();
-    Inter4.locate(campo("INTER4NO"), chave);
+    Inter4.locate(QStringLiteral("INTER4NO"), chave);
 }
 
 void TSinteseTransf::validaLeito(Field &f)
@@ -230,9 +225,8 @@ void TSinteseTransf::validaLeito(Field &f)
     o.setParam(QStringLiteral("LEITO"), f.asLargeInt());
     o.open();
     if (!o.eof())
-        recusa(Prompter::Kind::Information,
-               TInsTransLeito::MensagemOcupado(o.fieldByName(campo("CODIGOCPS")).asLargeInt(),
-                                               o.fieldByName(campo("A_NOME")).asString()));
+        recusa(Prompter::Kind::Information, TInsTransLeito::MensagemOcupado(o.fieldByName("CODIGOCPS").asLargeInt(),
+                                                                            o.fieldByName("A_NOME").asString()));
 }
 
 void TSinteseTransf::validaData(Field &f)
@@ -245,8 +239,8 @@ void TSinteseTransf::validaData(Field &f)
 
 void TSinteseTransf::antesDeGravar()
 {
-    const Field &inicio = Inter4.fieldByName(campo("DATA"));
-    const Field &fim = Inter4.fieldByName(campo("DATAFIM"));
+    const Field &inicio = Inter4.fieldByName("DATA");
+    const Field &fim = Inter4.fieldByName("DATAFIM");
     if (fim.isNull() || inicio.isNull() || inicio.asDate() <= fim.asDate())
         return;
     const QString texto = QStringLiteral("Data de Saida menor que data de Entrada!\rData Entrada : ")
@@ -260,12 +254,12 @@ void TSinteseTransf::antesDeGravar()
 void TSinteseTransf::novaLinha(Dataset &d)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    d.fieldByName(campo("CODIGOINT")).setValue(Paciente.fieldByName(campo("CODIGOCPS")).value());
-    d.fieldByName(campo("DATA")).setValue(agora.date());
-    d.fieldByName(campo("HORA")).setValue(QDateTime(QDate(1899, 12, 30), QTime(agora.time().hour(), agora.time().minute())));
-    d.fieldByName(campo("CODIGO")).setValue(m_dados->VendedorCODIGO());
-    d.fieldByName(campo("DATAUSER1")).setValue(agora);
-    d.fieldByName(campo("DATAUSER2")).setValue(agora);
+    d.fieldByName("CODIGOINT").setValue(Paciente.fieldByName("CODIGOCPS").value());
+    d.fieldByName("DATA").setValue(agora.date());
+    d.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), QTime(agora.time().hour(), agora.time().minute())));
+    d.fieldByName("CODIGO").setValue(m_dados->VendedorCODIGO());
+    d.fieldByName("DATAUSER1").setValue(agora);
+    d.fieldByName("DATAUSER2").setValue(agora);
 }
 
 qint64 TSinteseTransf::codigo(const QString &texto) const
@@ -313,8 +307,8 @@ void TSinteseTransf::w_PacienteExit()
     emit mudouAtendimento();
     if (!abreCabecalho(n))
         return;
-    const int plano = Paciente.fieldByName(campo("CODIGOPLA")).asInteger();
-    if (plano == 7 && Paciente.fieldByName(campo("A_SITUACAO")).asString() == u"1")
+    const int plano = Paciente.fieldByName("CODIGOPLA").asInteger();
+    if (plano == 7 && Paciente.fieldByName("A_SITUACAO").asString() == u"1")
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção. Internamento AIH Situação Pendente\rNão é possivel "
                                                      "executar Sintese de Transf.\rPara este tipo de AIH"));
     const bool aceito =
@@ -323,7 +317,7 @@ void TSinteseTransf::w_PacienteExit()
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção. Atendimento não é um Internamento!"));
     carregaLista(n);
     Dataset &cps = m_dados->CPS1();
-    if (!cps.active() || cps.isEmpty() || cps.fieldByName(campo("CODIGOCPS")).asLargeInt() != n)
+    if (!cps.active() || cps.isEmpty() || cps.fieldByName("CODIGOCPS").asLargeInt() != n)
         reselecionaCPS1(n);
     if (plano != 3 && plano != 7)
         return;
@@ -341,7 +335,7 @@ bool TSinteseTransf::primeiraColocacao()
     try {
         Inter4.append();
         const auto poe = [this](const char *destino, const char *origem) {
-            Inter4.fieldByName(campo(destino)).setValue(Paciente.fieldByName(campo(origem)).value());
+            Inter4.fieldByName(destino).setValue(Paciente.fieldByName(origem).value());
         };
         poe("CODIGOINT", "CODIGOCPS");
         poe("DATA", "A_DATAFAT");
@@ -349,7 +343,7 @@ bool TSinteseTransf::primeiraColocacao()
         poe("A_ALA", "A_ALA");
         poe("LEITO", "A_LEITO");
         poe("A_MEDICOS", "MEDRESP");
-        Inter4.fieldByName(campo("CODIGO")).setValue(m_dados->VendedorCODIGO());
+        Inter4.fieldByName("CODIGO").setValue(m_dados->VendedorCODIGO());
         Inter4.post();
     } catch (const SilentAbort &) {
         if (Inter4.isEditing())
@@ -374,19 +368,19 @@ void TSinteseTransf::fechaSaidas()
     };
     std::vector<Linha> linhas;
     for (Inter4.first(); !Inter4.eof(); Inter4.next())
-        linhas.push_back({Inter4.fieldByName(campo("INTER4NO")).value(), Inter4.fieldByName(campo("DATA")).value(),
-                          Inter4.fieldByName(campo("HORA")).value(),
-                          Inter4.fieldByName(campo("DATAFIM")).isNull() || Inter4.fieldByName(campo("HORAFIM")).isNull()});
-    const qint64 atendimento = Paciente.fieldByName(campo("CODIGOCPS")).asLargeInt();
+        linhas.push_back({Inter4.fieldByName("INTER4NO").value(), Inter4.fieldByName("DATA").value(),
+                          Inter4.fieldByName("HORA").value(),
+                          Inter4.fieldByName("DATAFIM").isNull() || Inter4.fieldByName("HORAFIM").isNull()});
+    const qint64 atendimento = Paciente.fieldByName("CODIGOCPS").asLargeInt();
     try {
         UnidadeDeTrabalho unidade(m_fatura);
         for (size_t i = linhas.size() - 1; i >= 1; --i) {
             if (!linhas[i].aberta)
                 continue;
-            Inter4.locate(campo("INTER4NO"), linhas[i].chave);
+            Inter4.locate(QStringLiteral("INTER4NO"), linhas[i].chave);
             Inter4.edit();
-            Inter4.fieldByName(campo("DATAFIM")).setValue(linhas[i - 1].data);
-            Inter4.fieldByName(campo("HORAFIM")).setValue(linhas[i - 1].hora);
+            Inter4.fieldByName("DATAFIM").setValue(linhas[i - 1].data);
+            Inter4.fieldByName("HORAFIM").setValue(linhas[i - 1].hora);
             Inter4.post();
         }
         unidade.confirma();
@@ -406,9 +400,9 @@ void TSinteseTransf::FormActivate()
     } else {
         Dataset &cps = m_dados->CPS1();
         if (cps.active() && !cps.isEmpty()) {
-            const int plano = cps.fieldByName(campo("CODIGOPLA")).asInteger();
+            const int plano = cps.fieldByName("CODIGOPLA").asInteger();
             if (plano == 3 || plano == 7)
-                w_Paciente = cps.fieldByName(campo("CODIGOCPS")).asString();
+                w_Paciente = cps.fieldByName("CODIGOCPS").asString();
         }
     }
     emit mudouAtendimento();
@@ -450,9 +444,9 @@ void TSinteseTransf::IncluirLeitoClick()
     reselecionaCPS1(n);
     TInsTransLeito &dialogo = Colocacao();
     dialogo.w_Ultimoleito =
-        Inter4.active() && !Inter4.isEmpty() ? (Inter4.first(), Inter4.fieldByName(campo("LEITO")).asLargeInt()) : 0;
-    dialogo.NomePaciente = Paciente.active() && !Paciente.isEmpty() ? Paciente.fieldByName(campo("A_NOME")).asString()
-                                                                      : QString();
+        Inter4.active() && !Inter4.isEmpty() ? (Inter4.first(), Inter4.fieldByName("LEITO").asLargeInt()) : 0;
+    dialogo.NomePaciente =
+        Paciente.active() && !Paciente.isEmpty() ? Paciente.fieldByName("A_NOME").asString() : QString();
     if (MostraColocacao)
         MostraColocacao(dialogo);
     w_PacienteExit();

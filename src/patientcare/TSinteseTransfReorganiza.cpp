@@ -12,11 +12,6 @@
 
 namespace {
 
-QString campo(const char *nome)
-{
-    return QString::fromLatin1(nome);
-}
-
 bool difere(const Field &f, const QVariant &v)
 {
     if (f.isNull() || v.isNull())
@@ -84,14 +79,14 @@ void TSinteseTransf::reorganiza(qint64 atendimento)
         Inter4.first();
         if (!Inter4.eof()) {
             Dataset &cps = m_dados->CPS1();
-            const QVariant saida = cps.fieldByName(campo("DATASAIDA")).value();
-            const QVariant horaSaida = cps.fieldByName(campo("HORASAIDA")).value();
-            QVariant data = Inter4.fieldByName(campo("DATA")).value();
-            QVariant hora = Inter4.fieldByName(campo("HORA")).value();
-            qint64 leito = Inter4.fieldByName(campo("LEITO")).asLargeInt();
-            Field &fim = Inter4.fieldByName(campo("DATAFIM"));
-            Field &horaFim = Inter4.fieldByName(campo("HORAFIM"));
-            Field &foiPara = Inter4.fieldByName(campo("FOIPARA"));
+            const QVariant saida = cps.fieldByName("DATASAIDA").value();
+            const QVariant horaSaida = cps.fieldByName("HORASAIDA").value();
+            QVariant data = Inter4.fieldByName("DATA").value();
+            QVariant hora = Inter4.fieldByName("HORA").value();
+            qint64 leito = Inter4.fieldByName("LEITO").asLargeInt();
+            Field &fim = Inter4.fieldByName("DATAFIM");
+            Field &horaFim = Inter4.fieldByName("HORAFIM");
+            Field &foiPara = Inter4.fieldByName("FOIPARA");
             // The newest movement went to no other bed: a FOIPARA left by a deleted movement goes.
             if (!saida.isNull()) {
                 if (difere(fim, saida) || difere(horaFim, horaSaida) || !foiPara.isNull()) {
@@ -116,9 +111,9 @@ void TSinteseTransf::reorganiza(qint64 atendimento)
                     foiPara.setValue(leito);
                     Inter4.post();
                 }
-                data = Inter4.fieldByName(campo("DATA")).value();
-                hora = Inter4.fieldByName(campo("HORA")).value();
-                leito = Inter4.fieldByName(campo("LEITO")).asLargeInt();
+                data = Inter4.fieldByName("DATA").value();
+                hora = Inter4.fieldByName("HORA").value();
+                leito = Inter4.fieldByName("LEITO").asLargeInt();
             }
         }
         unidade.confirma();
@@ -149,7 +144,7 @@ void TSinteseTransf::ApagarRegistro1Click()
     if (!Prompter::current().confirm(
             QStringLiteral("Observação importante: Sempre será apagado o ultimo leito ocupado.\rExcluir Registro?")))
         return;
-    const qint64 atendimento = Inter4.fieldByName(campo("CODIGOINT")).asLargeInt();
+    const qint64 atendimento = Inter4.fieldByName("CODIGOINT").asLargeInt();
     {
         // The movement, the beds it held, the rebuilt chain and the bed of the new newest
         // movement are one change: all of it is written, or nothing.
@@ -161,10 +156,10 @@ void TSinteseTransf::ApagarRegistro1Click()
             reorganiza(atendimento);
             Dataset &cps = m_dados->CPS1();
             Inter4.first();
-            if (cps.fieldByName(campo("DATASAIDA")).isNull() && !Inter4.eof())
+            if (cps.fieldByName("DATASAIDA").isNull() && !Inter4.eof())
                 atualizaLeito(QStringLiteral("UPDATE LEITOS SET CODIGOINT = :CODIGOINT WHERE LEITO = :LEITO"),
                               {{QStringLiteral("CODIGOINT"), atendimento},
-                               {QStringLiteral("LEITO"), Inter4.fieldByName(campo("LEITO")).value()}});
+                               {QStringLiteral("LEITO"), Inter4.fieldByName("LEITO").value()}});
             unidade.confirma();
         } catch (...) {
             carregaLista(atendimento);
@@ -183,7 +178,7 @@ void TSinteseTransf::RetirarDataSaidaClick()
     if (!Inter4.active() || Inter4.isEmpty())
         return;
     Inter4.edit();
-    Inter4.fieldByName(campo("DATAFIM")).clear();
-    Inter4.fieldByName(campo("HORAFIM")).clear();
+    Inter4.fieldByName("DATAFIM").clear();
+    Inter4.fieldByName("HORAFIM").clear();
     Inter4.post();
 }

@@ -34,11 +34,6 @@ QVariant hoje()
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-QVariant dec(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
-
 bool temValor(const QVariant &v)
 {
     return v.isValid() && !v.isNull() && v.toLongLong() != 0;
@@ -245,11 +240,11 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
             if (l.autorizado > Decimal()) {
                 pc2.setParam(QStringLiteral("PEDIDOPC"), cabecalho);
                 pc2.setParam(QStringLiteral("NUMERO"), l.produto);
-                pc2.setParam(QStringLiteral("QUANTIDADE"), dec(l.autorizado));
-                pc2.setParam(QStringLiteral("QUANTPEDIDO"), botao ? dec(l.autorizado) : QVariant());
+                pc2.setParam(QStringLiteral("QUANTIDADE"), QVariant::fromValue(l.autorizado));
+                pc2.setParam(QStringLiteral("QUANTPEDIDO"), botao ? QVariant::fromValue(l.autorizado) : QVariant());
                 pc2.setParam(QStringLiteral("MARCA"), l.marca);
                 pc2.setParam(QStringLiteral("UNITARIO"),
-                             dec(botao ? l.valor.rounded(4, Decimal::Rounding::HalfEven) : l.valor));
+                             QVariant::fromValue(botao ? l.valor.rounded(4, Decimal::Rounding::HalfEven) : l.valor));
                 pc2.setParam(QStringLiteral("ENTREGA"), l.entrega);
                 pc2.setParam(QStringLiteral("FATOR"), botao ? fator(l.medida) : QVariant(1));
                 pc2.exec();
@@ -267,7 +262,7 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
             if (!comParcela && temValor(l.depto) && !l.contas.isEmpty()) {
                 pc3.setParam(QStringLiteral("NUMERO"), cabecalho);
                 pc3.setParam(QStringLiteral("AGORA"), QDateTime::currentDateTime());
-                pc3.setParam(QStringLiteral("VALOR"), dec(total));
+                pc3.setParam(QStringLiteral("VALOR"), QVariant::fromValue(total));
                 pc3.exec();
                 comParcela = true;
             }
@@ -276,7 +271,7 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
             pc4.setParam(QStringLiteral("NUMEROCPR"), cabecalho);
             pc4.setParam(QStringLiteral("DEPTO"), r.depto);
             pc4.setParam(QStringLiteral("CUSTOS"), r.custos);
-            pc4.setParam(QStringLiteral("VALOR"), dec(r.valor.rounded(2, Decimal::Rounding::HalfEven)));
+            pc4.setParam(QStringLiteral("VALOR"), QVariant::fromValue(r.valor.rounded(2, Decimal::Rounding::HalfEven)));
             pc4.setParam(QStringLiteral("USER1"), m_usuario);
             pc4.setParam(QStringLiteral("DATAUSER1"), QDateTime::currentDateTime());
             pc4.exec();

@@ -36,11 +36,6 @@ QString semBrancosAFinal(QString s)
     return s;
 }
 
-QString texto(const Field &f)
-{
-    return f.isNull() ? QString() : f.asString();
-}
-
 bool temValor(const QVariant &v)
 {
     return v.isValid() && !v.isNull() && !Convert::toDecimal(v).isZero();
@@ -109,7 +104,7 @@ SolicitacaoPrecos::Remetente SolicitacaoPrecos::remetente() const
     Remetente r;
     if (u.eof())
         return r;
-    auto campo = [&u](int i) { return texto(u.field(i)).trimmed(); };
+    auto campo = [&u](int i) { return u.field(i).asString().trimmed(); };
     r.nome = campo(0);
     r.host = campo(1);
     r.login = campo(2);
@@ -130,11 +125,11 @@ std::optional<SolicitacaoPrecos::Fornecedor> SolicitacaoPrecos::fornecedor(qint6
     if (q.eof())
         return std::nullopt;
     Fornecedor f;
-    f.nome = texto(q.field(0)).trimmed();
-    f.fantasia = texto(q.field(1)).trimmed();
-    f.email = semBrancosAFinal(texto(q.field(2)));
-    f.cgc = texto(q.field(3)).trimmed();
-    f.senha = texto(q.field(4)).trimmed();
+    f.nome = q.field(0).asString().trimmed();
+    f.fantasia = q.field(1).asString().trimmed();
+    f.email = semBrancosAFinal(q.field(2).asString());
+    f.cgc = q.field(3).asString().trimmed();
+    f.senha = q.field(4).asString().trimmed();
     return f;
 }
 
@@ -151,7 +146,7 @@ QString SolicitacaoPrecos::razaoSocial() const
     Dataset &emp = m_dados.Empresas();
     if (!emp.active())
         emp.open();
-    return emp.isEmpty() ? QString() : texto(emp.fieldByName("RAZAOSOCIAL")).trimmed();
+    return emp.isEmpty() ? QString() : emp.fieldByName("RAZAOSOCIAL").asString().trimmed();
 }
 
 QDateTime SolicitacaoPrecos::validade() const
@@ -381,7 +376,7 @@ int SolicitacaoPrecos::OrcamentoViaTomadaDePreco()
         existente.setParam(QStringLiteral("C"), numero);
         existente.open();
         const bool jaTem = !existente.eof();
-        const QString nome = jaTem ? texto(existente.field(0)).trimmed() : QString();
+        const QString nome = jaTem ? existente.field(0).asString().trimmed() : QString();
         existente.close();
         if (jaTem
             && p.message(Kind::Warning,
@@ -575,7 +570,7 @@ int SolicitacaoPrecos::SincronizarProcessos(Transaction &externo)
         const char *campos[] = {"R", "PRECO", "DATA", "ATIVO", "QTDE", "DESCONTO", "APR", "M"};
         for (int c = 0; c < 8; ++c)
             v.insert(QLatin1String(campos[c]), outra.field(c).value());
-        const QString cnpj = texto(outra.field(8)).trimmed();
+        const QString cnpj = outra.field(8).asString().trimmed();
         outra.close();
         if (cnpj.isEmpty())
             continue;

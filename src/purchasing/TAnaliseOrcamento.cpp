@@ -16,11 +16,6 @@ namespace {
 
 using Kind = Prompter::Kind;
 
-Decimal decimal(Query &q, int i)
-{
-    return q.field(i).isNull() ? Decimal() : q.field(i).asDecimal();
-}
-
 } // namespace
 
 TAnaliseOrcamento::TAnaliseOrcamento(TDados &dados, QObject *parent) : QObject(parent), m_dados(dados) {}
@@ -90,8 +85,8 @@ QList<TAnaliseOrcamento::Linha> TAnaliseOrcamento::leLinhas(bool soDoPedido)
         l.custos = q.field(0).asLargeInt();
         l.contas = q.field(1).asString().trimmed();
         l.nome = q.field(2).asString().trimmed();
-        l.orcamento = decimal(q, 3);
-        l.suplementacao = decimal(q, 4);
+        l.orcamento = q.field(3).asDecimal();
+        l.suplementacao = q.field(4).asDecimal();
         linhas.push_back(l);
     }
 
@@ -105,7 +100,7 @@ QList<TAnaliseOrcamento::Linha> TAnaliseOrcamento::leLinhas(bool soDoPedido)
         empenhado.setParam(QStringLiteral("ANO"), wAno);
         empenhado.setParam(QStringLiteral("DATA"), wData.date());
         empenhado.open();
-        l.anterior = l.orcamento - decimal(empenhado, 0);
+        l.anterior = l.orcamento - empenhado.field(0).asDecimal();
         for (const auto &[conta, valor] : valores)
             if (conta == l.custos)
                 l.valor = valor;

@@ -43,11 +43,6 @@ TCad_PC::TCad_PC(TDados &dados, QObject *parent)
 
 TCad_PC::~TCad_PC() = default;
 
-void TCad_PC::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 int TCad_PC::usuario() const
 {
     return m_ctx.UsuarioEmUso.toInt();
@@ -221,7 +216,7 @@ void TCad_PC::prazoDeEntrega()
     if (data.isNull() || fornecedor.isNull())
         return;
     if (const auto prazo = prazoEntrega(fornecedor.asLargeInt()))
-        poe(PC1, "DATAENTR", QDateTime(data.asDateTime().date().addDays(*prazo), QTime(0, 0)));
+        PC1.fieldByName("DATAENTR").setValue(QDateTime(data.asDateTime().date().addDays(*prazo), QTime(0, 0)));
 }
 
 void TCad_PC::validaFornecedor(Field &f)
@@ -268,22 +263,22 @@ void TCad_PC::instalaCabecalho()
 
     PC1.onNewRecord.add(this, [this](Dataset &d) {
         const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-        poe(d, "DATA", hoje);
-        poe(d, "CODIGO", usuario());
-        poe(d, "A_CODIGO1", usuario());
+        d.fieldByName("DATA").setValue(hoje);
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
         for (const char *c : {"TOTAL", "DESCONTO", "IMPOSTO", "PARCELA", "ACRESCIMO"})
-            poe(d, c, 0);
-        poe(d, "DATAUSER1", hoje);
-        poe(d, "OBSERVACAO", QStringLiteral(" "));
+            d.fieldByName(c).setValue(0);
+        d.fieldByName("DATAUSER1").setValue(hoje);
+        d.fieldByName("OBSERVACAO").setValue(QStringLiteral(" "));
         Dataset &emp = m_dados.Empresas();
         if (emp.active() && !emp.isEmpty())
             if (const Field *f = emp.findField("LOCALENTRAGA"); f && !f->isNull())
-                poe(d, "LOCALENTREGA", f->asString());
+                d.fieldByName("LOCALENTREGA").setValue(f->asString());
     });
     PC1.beforeEdit.add(this, [this](Dataset &) { travaAssinado(); });
     PC1.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATAUSER2", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATAUSER2").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
     });
     PC1.beforeDelete.add(this, [this](Dataset &) { travaAssinado(); });
     PC1.beforePost.add(this, [this](Dataset &) { AplicaFrete(); });
@@ -299,12 +294,12 @@ void TCad_PC::instalaCabecalho()
         q.open();
         if (q.eof())
             return;
-        poe(PC1, "NOME", q.field(0).value());
-        poe(PC1, "TELEFONE2", q.field(4).value());
-        poe(PC1, "HTML", q.field(5).value());
-        poe(PC1, "TIPOFRETE", q.field(1).value());
+        PC1.fieldByName("NOME").setValue(q.field(0).value());
+        PC1.fieldByName("TELEFONE2").setValue(q.field(4).value());
+        PC1.fieldByName("HTML").setValue(q.field(5).value());
+        PC1.fieldByName("TIPOFRETE").setValue(q.field(1).value());
         const QString prazo = q.field(2).isNull() ? QString() : q.field(2).asString().trimmed();
-        poe(PC1, "PAG", (prazo + QStringLiteral("  ") + q.field(3).asString().trimmed()).left(40));
+        PC1.fieldByName("PAG").setValue((prazo + QStringLiteral("  ") + q.field(3).asString().trimmed()).left(40));
         prazoDeEntrega();
     });
     PC1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) {
@@ -353,7 +348,7 @@ void TCad_PC::Gravar()
         && PC1.fieldByName("COTACAO").asLargeInt() == 0
         && PC1.fieldByName("TIPO").asString().trimmed().startsWith(u'P'))
         recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
-    poe(PC1, "HORA", HoraDoDia(QTime::currentTime()));
+    PC1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
     PC1.post();
 }
 
@@ -396,7 +391,7 @@ void TCad_PC::UltimoFornecedor()
     Dataset &fornec = m_dados.Fornec();
     if (!fornec.active() || fornec.isEmpty())
         return;
-    poe(PC1, "CLIFOR", fornec.fieldByName("FORNECEDOR").value());
+    PC1.fieldByName("CLIFOR").setValue(fornec.fieldByName("FORNECEDOR").value());
 }
 
 void TCad_PC::SiteFornecedor()
@@ -421,7 +416,7 @@ void TCad_PC::ImportaUltimaCondicao()
         Prompter::current().information(QStringLiteral("Condições anteriores inexistente"));
         return;
     }
-    poe(PC1, "PAG", q.field(0).asString());
+    PC1.fieldByName("PAG").setValue(q.field(0).asString());
 }
 
 QString TCad_PC::TextoAuditoria()

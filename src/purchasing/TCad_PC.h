@@ -213,7 +213,6 @@ signals:
     void registroMudou();
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     int usuario() const;
     Transaction &trZelva() const;
     Transaction &trFinanceiro() const;

@@ -64,12 +64,12 @@ void TCad_PC::instalaItens()
     PC2.beforeInsert.add(this, [this](Dataset &) { recusaItemSeAssinado(); });
     // Line keys come from the insert triggers.
     PC2.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "FATOR", 1);
-        poe(d, "DESCONTO", 0);
-        poe(d, "IPI", 0);
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("PEDIDOPC").setValue(PC1.fieldByName("NUMERO").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("FATOR").setValue(1);
+        d.fieldByName("DESCONTO").setValue(0);
+        d.fieldByName("IPI").setValue(0);
     });
     PC2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) {
         Query q(trZelva());
@@ -89,8 +89,8 @@ void TCad_PC::instalaItens()
         q.open();
         if (q.eof())
             return;
-        poe(PC2, "DESCRICAO", q.field(0).value());
-        poe(PC2, "MARCA", q.field(1).value());
+        PC2.fieldByName("DESCRICAO").setValue(q.field(0).value());
+        PC2.fieldByName("MARCA").setValue(q.field(1).value());
     });
     PC2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [](Field &f) {
         if (f.isNull() || f.asDecimal() < Decimal(1))
@@ -132,10 +132,10 @@ void TCad_PC::instalaServicos()
     PC_SERVICOS.beforeEdit.add(this, [this](Dataset &) { travaAssinado(); });
     PC_SERVICOS.beforeDelete.add(this, [this](Dataset &) { travaAssinado(); });
     PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "DESCONTO", 0);
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("PEDIDOPC").setValue(PC1.fieldByName("NUMERO").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("DESCONTO").setValue(0);
     });
     PC_SERVICOS.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
@@ -153,8 +153,8 @@ void TCad_PC::instalaParcelas()
     PC3.addField(QStringLiteral("PREVISAO")).setDisplayLabel(QStringLiteral("Previsão"));
     PC3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     PC3.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", PC1.fieldByName("NUMERO").value());
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("NUMERO").setValue(PC1.fieldByName("NUMERO").value());
     });
     PC3.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC3.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
@@ -181,26 +181,26 @@ void TCad_PC::instalaRateio()
             return;
         const Field &depto = d.fieldByName("DEPTO");
         if (!depto.isNull())
-            poe(d, "NOMEDEPTO", NomeDepto(depto.asLargeInt()));
+            d.fieldByName("NOMEDEPTO").setValue(NomeDepto(depto.asLargeInt()));
         const Field &custos = d.fieldByName("CUSTOS");
         if (!custos.isNull()) {
             const auto [nome, contas] = NomeEContaCustos(custos.asLargeInt());
-            poe(d, "NOMECUSTOS", nome);
-            poe(d, "CONTAS", contas);
+            d.fieldByName("NOMECUSTOS").setValue(nome);
+            d.fieldByName("CONTAS").setValue(contas);
         }
     });
     PC4.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMEROCPR", PC1.fieldByName("NUMERO").value());
-        poe(d, "USER1", usuario());
-        poe(d, "DATAUSER1", AgoraAoSegundo());
-        poe(d, "VENCIMENTO", PC1.fieldByName("DATA").value());
-        poe(d, "VALOR", PC1.fieldByName("LIQUIDO").value());
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("NUMEROCPR").setValue(PC1.fieldByName("NUMERO").value());
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATAUSER1").setValue(AgoraAoSegundo());
+        d.fieldByName("VENCIMENTO").setValue(PC1.fieldByName("DATA").value());
+        d.fieldByName("VALOR").setValue(PC1.fieldByName("LIQUIDO").value());
         m_valorAnteriorRateio = Decimal();
     });
     PC4.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATAUSER2", AgoraAoSegundo());
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATAUSER2").setValue(AgoraAoSegundo());
         m_valorAnteriorRateio = d.fieldByName("VALOR").asDecimal();
     });
     PC4.beforePost.add(this, [this](Dataset &d) {
@@ -304,9 +304,9 @@ void TCad_PC::ImportaCotacao()
     // A refused product stops here; the lines posted before it stay.
     for (const Item &i : itens) {
         PC2.append();
-        poe(PC2, "NUMERO", i.produto);
-        poe(PC2, "QUANTIDADE", i.quantidade);
-        poe(PC2, "UNITARIO", i.valor);
+        PC2.fieldByName("NUMERO").setValue(i.produto);
+        PC2.fieldByName("QUANTIDADE").setValue(i.quantidade);
+        PC2.fieldByName("UNITARIO").setValue(i.valor);
         PC2.post();
     }
 }
@@ -401,8 +401,8 @@ void TCad_PC::SaiDoVencimento()
     const Field &vencimento = PC3.fieldByName("VENCIMENTO");
     if (vencimento.isNull())
         return;
-    poe(PC3, "PREVISAO", vencimento.value());
-    poe(PC3, "VALOR", PC1.fieldByName("DIFERENCA").value());
+    PC3.fieldByName("PREVISAO").setValue(vencimento.value());
+    PC3.fieldByName("VALOR").setValue(PC1.fieldByName("DIFERENCA").value());
 }
 
 void TCad_PC::ImportaParcelas()
@@ -422,9 +422,9 @@ void TCad_PC::ImportaParcelas()
         PC3.open();
     for (const Parcela &p : parcelas) {
         PC3.append();
-        poe(PC3, "VENCIMENTO", p.vencimento);
-        poe(PC3, "PREVISAO", p.vencimento);
-        poe(PC3, "VALOR", p.valor);
+        PC3.fieldByName("VENCIMENTO").setValue(p.vencimento);
+        PC3.fieldByName("PREVISAO").setValue(p.vencimento);
+        PC3.fieldByName("VALOR").setValue(p.valor);
         PC3.post();
     }
 }

@@ -50,11 +50,6 @@ TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
 
 TCad_Pedido::~TCad_Pedido() = default;
 
-void TCad_Pedido::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 QDateTime TCad_Pedido::agora()
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -218,17 +213,17 @@ void TCad_Pedido::instalaCabecalho()
     Pedido.addField(QStringLiteral("MOTIVOCOMPRA")).setDisplayLabel(QStringLiteral("Motivo da Cotação"));
 
     Pedido.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
-        poe(d, "CODIGO", usuario());
-        poe(d, "FECHADO", QStringLiteral("N"));
-        poe(d, "PRIORIDADE", QStringLiteral("1"));
-        poe(d, "SITUACAO", 2);
+        d.fieldByName("DATA").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("FECHADO").setValue(QStringLiteral("N"));
+        d.fieldByName("PRIORIDADE").setValue(QStringLiteral("1"));
+        d.fieldByName("SITUACAO").setValue(2);
         bool ok = false;
         const int estoque = ini(true, "main", "estoque", QStringLiteral("1")).toInt(&ok);
-        poe(d, "ESTOQUE", ok ? estoque : 1);
+        d.fieldByName("ESTOQUE").setValue(ok ? estoque : 1);
         const QString cc = ini(true, "main", "ccusto");
         if (!cc.isEmpty())
-            poe(d, "CCUSTO", cc.toInt());
+            d.fieldByName("CCUSTO").setValue(cc.toInt());
     });
 
     Pedido.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) {
@@ -243,7 +238,7 @@ void TCad_Pedido::instalaCabecalho()
     Pedido.addField(QStringLiteral("ESTOQUE")).onChange.add(this, [this](Field &f) {
         const int cc = ccustoDoEstoque(int(f.asLargeInt()));
         if (cc >= 1)
-            poe(Pedido, "CCUSTO", cc);
+            Pedido.fieldByName("CCUSTO").setValue(cc);
         AplicaMotivo();
     });
     Pedido.addField(QStringLiteral("MOTIVOCOMPRA")).onChange.add(this, [this](Field &) { AplicaMotivo(); });
@@ -254,7 +249,7 @@ void TCad_Pedido::instalaCabecalho()
 
     Pedido.beforePost.add(this, [](Dataset &d) {
         if (d.fieldByName("FECHADO").asString().trimmed() == u"S")
-            poe(d, "SITUACAO", 8);
+            d.fieldByName("SITUACAO").setValue(8);
     });
     // A new quotation is read again by the key the insert returned: the generator may already
     // name another workstation's quotation.
@@ -288,7 +283,7 @@ void TCad_Pedido::AplicaMotivo()
     if (Pedido.isEditing()) {
         const char *outro = ressuprimento ? "CCUSTO" : "ESTOQUE";
         if (!Pedido.fieldByName(QLatin1String(outro)).isNull())
-            poe(Pedido, outro, QVariant());
+            Pedido.fieldByName(outro).setValue(QVariant());
     }
     emit destinoMudou();
 }
@@ -298,7 +293,7 @@ void TCad_Pedido::EscolhePrioridade(const QString &texto)
     if (!Pedido.isEditing())
         return;
     const QString t = texto.trimmed();
-    poe(Pedido, "PRIORIDADE", t.isEmpty() ? QVariant() : QVariant(t.left(1)));
+    Pedido.fieldByName("PRIORIDADE").setValue(t.isEmpty() ? QVariant() : QVariant(t.left(1)));
 }
 
 QList<TCad_Pedido::Opcao> TCad_Pedido::opcoes(const QString &sql) const
@@ -349,7 +344,7 @@ QList<TCad_Pedido::Opcao> TCad_Pedido::Usuarios() const
 void TCad_Pedido::Escolhe(const char *campo, int codigo)
 {
     if (Pedido.isEditing())
-        poe(Pedido, campo, codigo);
+        Pedido.fieldByName(campo).setValue(codigo);
 }
 
 void TCad_Pedido::EntraNasGrades()

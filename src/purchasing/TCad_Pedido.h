@@ -248,7 +248,6 @@ signals:
     void totalMudou();
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     // Now, to the whole second, as the audit columns keep it.
     static QDateTime agora();
     int usuario() const;

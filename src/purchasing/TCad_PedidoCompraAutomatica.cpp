@@ -98,12 +98,12 @@ void TCad_Pedido::CompraAutomatica()
                 continue;
             const Escolhida &e = fornecedores[produto][i];
             linhas.edit();
-            poe(linhas, "FORNECEDOR", e.fornecedor);
+            linhas.fieldByName("FORNECEDOR").setValue(e.fornecedor);
             if (servicos) {
                 linhas.fieldByName("UNITARIO").setAsDecimal(lista[i].preco);
             } else {
                 linhas.fieldByName("VALOR").setAsDecimal(lista[i].preco);
-                poe(linhas, "MARCA", e.referencia);
+                linhas.fieldByName("MARCA").setValue(e.referencia);
                 const Field &autorizada = linhas.fieldByName("QTDEAUTORIZ");
                 if (autorizada.asDecimal().rounded(0, Decimal::Rounding::HalfEven).isZero())
                     linhas.fieldByName("QTDEAUTORIZ")

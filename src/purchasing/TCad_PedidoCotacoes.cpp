@@ -101,19 +101,20 @@ void TCad_Pedido::instalaCotacoes()
     Vinculo.onCalcFields.add(this, [this](Dataset &d) { calculaCotacao(d); });
 
     Vinculo.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "NUMERO", 0);
+        d.fieldByName("NUMERO").setValue(0);
         if (AbaServicos) {
-            poe(d, "PRODUTO", Servicos.active() && !Servicos.isEmpty() ? Servicos.fieldByName("SEQUENCIA").value() : QVariant());
-            poe(d, "TIPO", QStringLiteral("S"));
+            d.fieldByName("PRODUTO").setValue(
+                Servicos.active() && !Servicos.isEmpty() ? Servicos.fieldByName("SEQUENCIA").value() : QVariant());
+            d.fieldByName("TIPO").setValue(QStringLiteral("S"));
         } else {
-            poe(d, "PRODUTO", ProdutoSelecionado() ? QVariant(ProdutoSelecionado()) : QVariant());
-            poe(d, "TIPO", QStringLiteral("P"));
+            d.fieldByName("PRODUTO").setValue(ProdutoSelecionado() ? QVariant(ProdutoSelecionado()) : QVariant());
+            d.fieldByName("TIPO").setValue(QStringLiteral("P"));
         }
         if (SomenteDessaCotacao && CotacaoMostrada() > 0)
-            poe(d, "PEDIDO", CotacaoMostrada());
-        poe(d, "DATA", QDate::currentDate());
-        poe(d, "ATIVO", QStringLiteral("S"));
-        poe(d, "PRECO", 0);
+            d.fieldByName("PEDIDO").setValue(CotacaoMostrada());
+        d.fieldByName("DATA").setValue(QDate::currentDate());
+        d.fieldByName("ATIVO").setValue(QStringLiteral("S"));
+        d.fieldByName("PRECO").setValue(0);
     });
     Vinculo.addField(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) {
         QString nome;
@@ -184,22 +185,23 @@ void TCad_Pedido::validaFornecedorLinha(Field &f)
     QString nome;
     if (!cadastrado(trZelva(), f.asLargeInt(), &nome))
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
-    poe(PedidoItem, "NOME", nome);
+    PedidoItem.fieldByName("NOME").setValue(nome);
 }
 
 void TCad_Pedido::calculaCotacao(Dataset &d)
 {
     const Field &preco = d.fieldByName("PRECO");
-    poe(d, "VENDA", QVariant::fromValue(m_venda));
+    d.fieldByName("VENDA").setValue(QVariant::fromValue(m_venda));
     const Decimal p = preco.asDecimal();
     if (!m_venda.isZero() && !p.isZero())
-        poe(d, "MARGEM", QVariant::fromValue(((Decimal(1) - m_venda / p) * Decimal(-100)).rounded(2, Decimal::Rounding::HalfEven)));
+        d.fieldByName("MARGEM").setValue(
+            QVariant::fromValue(((Decimal(1) - m_venda / p) * Decimal(-100)).rounded(2, Decimal::Rounding::HalfEven)));
     if (ExibirGenerico)
-        poe(d, "VENDAGENERICO", QVariant::fromValue(m_vendaGenerico));
+        d.fieldByName("VENDAGENERICO").setValue(QVariant::fromValue(m_vendaGenerico));
     // A unit without a factor (0 or empty) shows the price itself.
     const qint64 fator = d.fieldByName("FATOR").asLargeInt();
     if (!preco.isNull())
-        poe(d, "ValorUniCalc", QVariant::fromValue(fator > 0 ? p / Decimal(std::int64_t(fator)) : p));
+        d.fieldByName("ValorUniCalc").setValue(QVariant::fromValue(fator > 0 ? p / Decimal(std::int64_t(fator)) : p));
 }
 
 qint64 TCad_Pedido::ProdutoSelecionado() const
@@ -323,7 +325,7 @@ void TCad_Pedido::EscolheFornecedor()
             return;
         if (!Servicos.isEditing())
             Servicos.edit();
-        poe(Servicos, "FORNECEDOR", fornecedor);
+        Servicos.fieldByName("FORNECEDOR").setValue(fornecedor);
         Servicos.fieldByName("UNITARIO").setAsDecimal(preco);
         Servicos.post();
         Servicos.next();
@@ -335,13 +337,13 @@ void TCad_Pedido::EscolheFornecedor()
     const qint64 medida = Vinculo.fieldByName("CODMEDIDA").asLargeInt();
     if (!PedidoItem.isEditing())
         PedidoItem.edit();
-    poe(PedidoItem, "FORNECEDOR", fornecedor);
-    poe(PedidoItem, "MARCA", referencia);
+    PedidoItem.fieldByName("FORNECEDOR").setValue(fornecedor);
+    PedidoItem.fieldByName("MARCA").setValue(referencia);
     PedidoItem.fieldByName("VALOR").setAsDecimal(preco);
     if (PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal().rounded(0, Decimal::Rounding::HalfEven).isZero())
-        poe(PedidoItem, "QTDEAUTORIZ", PedidoItem.fieldByName("QTDE").value());
+        PedidoItem.fieldByName("QTDEAUTORIZ").setValue(PedidoItem.fieldByName("QTDE").value());
     if (medida > 0)
-        poe(PedidoItem, "CODMEDIDA", medida);
+        PedidoItem.fieldByName("CODMEDIDA").setValue(medida);
     PedidoItem.post();
     PedidoItem.next();
 }
@@ -355,7 +357,7 @@ void TCad_Pedido::LimparCampoAutorizado()
         const Field &f = PedidoItem.fieldByName("FORNECEDOR");
         if ((f.isNull() || f.asLargeInt() == 0) && !PedidoItem.fieldByName("QTDEAUTORIZ").isNull()) {
             PedidoItem.edit();
-            poe(PedidoItem, "QTDEAUTORIZ", QVariant());
+            PedidoItem.fieldByName("QTDEAUTORIZ").setValue(QVariant());
             PedidoItem.post();
         }
         PedidoItem.next();

@@ -62,12 +62,12 @@ void TCad_Pedido::percorreLinhas(const std::function<void(Dataset &)> &muda)
 
 void TCad_Pedido::DefineQtdePedidoIgualSolicitado()
 {
-    percorreLinhas([](Dataset &d) { poe(d, "QTDE", d.fieldByName("SOLICITADO").value()); });
+    percorreLinhas([](Dataset &d) { d.fieldByName("QTDE").setValue(d.fieldByName("SOLICITADO").value()); });
 }
 
 void TCad_Pedido::CopiaQtdePedidoParaAutorizado()
 {
-    percorreLinhas([](Dataset &d) { poe(d, "QTDEAUTORIZ", d.fieldByName("QTDE").value()); });
+    percorreLinhas([](Dataset &d) { d.fieldByName("QTDEAUTORIZ").setValue(d.fieldByName("QTDE").value()); });
 }
 
 void TCad_Pedido::DividirQtdeProduto()
@@ -89,7 +89,7 @@ void TCad_Pedido::DividirQtdeProduto()
     PedidoItem.fieldByName("QTDE").setAsDecimal(quantidade - parte);
     PedidoItem.post();
     PedidoItem.append();
-    poe(PedidoItem, "CODIGOMM", produto);
+    PedidoItem.fieldByName("CODIGOMM").setValue(produto);
     PedidoItem.fieldByName("QTDE").setAsDecimal(parte);
     PedidoItem.post();
 }
@@ -160,9 +160,9 @@ void TCad_Pedido::LimparFornecedorSelecionado()
         return;
     if (!PedidoItem.isEditing())
         PedidoItem.edit();
-    poe(PedidoItem, "FORNECEDOR", QVariant());
-    poe(PedidoItem, "VALOR", QVariant());
-    poe(PedidoItem, "MARCA", QStringLiteral(" "));
+    PedidoItem.fieldByName("FORNECEDOR").setValue(QVariant());
+    PedidoItem.fieldByName("VALOR").setValue(QVariant());
+    PedidoItem.fieldByName("MARCA").setValue(QStringLiteral(" "));
     PedidoItem.post();
 }
 

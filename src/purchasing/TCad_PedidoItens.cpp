@@ -94,27 +94,27 @@ void TCad_Pedido::instalaItens()
 
     PedidoItem.onNewRecord.add(this, [this](Dataset &d) {
         if (Depto1NasLinhas)
-            poe(d, "DEPTO", 1);
-        poe(d, "NUMERO", 0);
-        poe(d, "PEDIDO", CotacaoMostrada());
-        poe(d, "QTDE", 1);
-        poe(d, "SOLICITADO", 1);
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", agora());
+            d.fieldByName("DEPTO").setValue(1);
+        d.fieldByName("NUMERO").setValue(0);
+        d.fieldByName("PEDIDO").setValue(CotacaoMostrada());
+        d.fieldByName("QTDE").setValue(1);
+        d.fieldByName("SOLICITADO").setValue(1);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(agora());
         if (!DeptoVisivel)
             return;
         const int cc = int(Pedido.fieldByName("CCUSTO").asLargeInt());
         if (cc >= 1) {
-            poe(d, "DEPTO", cc);
+            d.fieldByName("DEPTO").setValue(cc);
             return;
         }
         const int doEstoque = ccustoDoEstoque(int(Pedido.fieldByName("ESTOQUE").asLargeInt()));
         if (doEstoque >= 1)
-            poe(d, "DEPTO", doEstoque);
+            d.fieldByName("DEPTO").setValue(doEstoque);
     });
     PedidoItem.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(agora());
     });
 
     PedidoItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
@@ -128,7 +128,7 @@ void TCad_Pedido::instalaItens()
     });
     PedidoItem.addField(QStringLiteral("SOLICITADO")).onChange.add(this, [this](Field &f) {
         if (SolicitadoParaPedido && PedidoItem.isEditing())
-            poe(PedidoItem, "QTDE", f.value());
+            PedidoItem.fieldByName("QTDE").setValue(f.value());
     });
     PedidoItem.addField(QStringLiteral("VALOR")).onValidate.add(this, [this](Field &) {
         if (!PodeGerarPedidos)
@@ -209,8 +209,8 @@ void TCad_Pedido::validaProduto(Field &f)
     if (q.field(2).asString().trimmed() != u"S")
         recusa(Kind::Information, QStringLiteral("Produto encontra-se desativado.\rDúvidas, entre em contato com o "
                                                  "setor\rdo Estoque"));
-    poe(PedidoItem, "A_NOME", q.field(0).value());
-    poe(PedidoItem, "MARCA", q.field(1).value());
+    PedidoItem.fieldByName("A_NOME").setValue(q.field(0).value());
+    PedidoItem.fieldByName("MARCA").setValue(q.field(1).value());
 }
 
 void TCad_Pedido::validaDepto(Field &f)
@@ -353,7 +353,7 @@ void TCad_Pedido::MarcaLinha()
         return;
     if (!PedidoItem.isEditing())
         PedidoItem.edit();
-    poe(PedidoItem, "MARCADO", QStringLiteral("S"));
+    PedidoItem.fieldByName("MARCADO").setValue(QStringLiteral("S"));
     PedidoItem.post();
 }
 

@@ -51,10 +51,10 @@ void TCad_Pedido::instalaServicos()
     for (const char *c : {"UNITARIO", "DESCONTO", "LIQUIDO"})
         Servicos.addField(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
     Servicos.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "AF", CotacaoMostrada());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "DESCONTO", 0);
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("AF").setValue(CotacaoMostrada());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("DESCONTO").setValue(0);
     });
     Servicos.addField(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) {
         validaFornecedorServico(f);
@@ -86,7 +86,7 @@ void TCad_Pedido::validaFornecedorServico(Field &f)
     q.open();
     if (q.eof())
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
-    poe(Servicos, "NOME", q.field(0).value());
+    Servicos.fieldByName("NOME").setValue(q.field(0).value());
 }
 
 void TCad_Pedido::AbreServicos(bool aberto)
@@ -114,7 +114,7 @@ void TCad_Pedido::instalaCompras()
         const auto prazo = umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"),
                                     {{"F", PC1.fieldByName("CLIFOR").asLargeInt()}});
         if (prazo)
-            poe(PC1, "DATAENTR", QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
+            PC1.fieldByName("DATAENTR").setValue(QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
     });
     // The header is read again by the key its insert returned.
     PC1.afterPost.add(this, [](Dataset &d) {
@@ -145,13 +145,13 @@ void TCad_Pedido::instalaCompras()
             });
     }
     PC4.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "USER1", usuario());
-        poe(d, "DATAUSER1", agora());
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATAUSER1").setValue(agora());
     });
     PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
-        poe(d, "QUANTIDADE", 1);
-        poe(d, "DESCONTO", 0);
+        d.fieldByName("PEDIDOPC").setValue(PC1.fieldByName("NUMERO").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
+        d.fieldByName("DESCONTO").setValue(0);
     });
 
     CADASTRO.setObjectName(QStringLiteral("CADASTRO"));
@@ -160,11 +160,11 @@ void TCad_Pedido::instalaCompras()
     CADASTRO.setGenerator(QStringLiteral("FORNECEDOR"), QStringLiteral("GEN_FORNECEDOR"));
     CADASTRO.setParam(QStringLiteral("FORNECEDOR_NOVO"), 0);
     CADASTRO.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "ATIVO", QStringLiteral("S"));
-        poe(d, "TABIR", LeParametroEmpresa(QStringLiteral("padraoircf")).trimmed() == u"S" ? 1 : 2);
-        poe(d, "CODIGO", usuario());
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "TIPO", QStringLiteral("Fornecedor"));
+        d.fieldByName("ATIVO").setValue(QStringLiteral("S"));
+        d.fieldByName("TABIR").setValue(LeParametroEmpresa(QStringLiteral("padraoircf")).trimmed() == u"S" ? 1 : 2);
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("TIPO").setValue(QStringLiteral("Fornecedor"));
     });
     CADASTRO.afterPost.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 }

@@ -55,11 +55,6 @@ TEmpenho::TEmpenho(TDados &dados, QObject *parent)
 
 TEmpenho::~TEmpenho() = default;
 
-void TEmpenho::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 int TEmpenho::usuario() const
 {
     return m_ctx.UsuarioEmUso.toInt();
@@ -173,10 +168,10 @@ bool TEmpenho::MostraEmpenho(qint64 id)
 
 void TEmpenho::carimba(Dataset &d, bool alteracao)
 {
-    poe(d, alteracao ? "USER2" : "USER1", usuario());
-    poe(d, alteracao ? "DATA2" : "DATA1", agora());
-    poe(d, alteracao ? "IP1" : "IP", m_ctx.IPMaquina.left(16));
-    poe(d, alteracao ? "VERSAO1" : "VERSAO", m_ctx.VersaoSistema.left(25));
+    d.fieldByName(alteracao ? "USER2" : "USER1").setValue(usuario());
+    d.fieldByName(alteracao ? "DATA2" : "DATA1").setValue(agora());
+    d.fieldByName(alteracao ? "IP1" : "IP").setValue(m_ctx.IPMaquina.left(16));
+    d.fieldByName(alteracao ? "VERSAO1" : "VERSAO").setValue(m_ctx.VersaoSistema.left(25));
 }
 
 void TEmpenho::gravaAlteracao(const std::function<void()> &altera, bool marcaOuAssina)
@@ -256,12 +251,12 @@ void TEmpenho::instalaCabecalho()
     Empenho.onCalcFields.add(this, [this](Dataset &d) { calculaCabecalho(d); });
 
     Empenho.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "ORCAMENTO_ANO", QDate::currentDate().year());
-        poe(d, "DATA", agora());
-        poe(d, "VALIDADE", QDateTime::currentDateTime().addDays(30));
-        poe(d, "STATUS", 1);
-        poe(d, "STATUSEMPENHO", QStringLiteral("0"));
-        poe(d, "CHECADO", QStringLiteral("N"));
+        d.fieldByName("ORCAMENTO_ANO").setValue(QDate::currentDate().year());
+        d.fieldByName("DATA").setValue(agora());
+        d.fieldByName("VALIDADE").setValue(QDateTime::currentDateTime().addDays(30));
+        d.fieldByName("STATUS").setValue(1);
+        d.fieldByName("STATUSEMPENHO").setValue(QStringLiteral("0"));
+        d.fieldByName("CHECADO").setValue(QStringLiteral("N"));
         carimba(d, false);
     });
     Empenho.beforeEdit.add(this, [this](Dataset &) { guardaEdicao(); });
@@ -318,18 +313,21 @@ void TEmpenho::calculaCabecalho(Dataset &d)
         return q.eof() ? QString() : q.field(0).asString().trimmed();
     };
     Transaction &zelva = m_dados.sgbd().TransZelva();
-    poe(d, "NOMEFORNECEDOR",
-        umTexto(zelva, QStringLiteral("SELECT COALESCE(NULLIF(TRIM(FANTASIA), ''), NOME, '') FROM CADASTRO WHERE FORNECEDOR = :C"),
-                d.fieldByName("FORNECEDOR").value()));
+    d.fieldByName("NOMEFORNECEDOR")
+        .setValue(umTexto(
+            zelva,
+            QStringLiteral("SELECT COALESCE(NULLIF(TRIM(FANTASIA), ''), NOME, '') FROM CADASTRO WHERE FORNECEDOR = :C"),
+            d.fieldByName("FORNECEDOR").value()));
     const QString cotacao = umTexto(zelva, QStringLiteral("SELECT COTACAO FROM PC1 WHERE NUMERO = :C"),
                                     d.fieldByName("PC1_ID").value());
-    poe(d, "COTACAO", cotacao.isEmpty() ? QVariant() : QVariant(cotacao.toLongLong()));
+    d.fieldByName("COTACAO").setValue(cotacao.isEmpty() ? QVariant() : QVariant(cotacao.toLongLong()));
     const std::pair<const char *, const char *> assinantes[] = {
         {"NOMECONTADOR", "ASS_CONTADOR"}, {"NOMETESOUREIRO", "ASS_TESOUREIRO"}, {"NOMEPRESIDENTE", "ASS_PRESIDENTE"}};
     for (const auto &[nome, campo] : assinantes)
-        poe(d, nome, umTexto(m_dados.sgbd().TransFatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"),
-                             d.fieldByName(QLatin1String(campo)).value()));
-    poe(d, "NOMESTATUS", NomeStatus(d.fieldByName("STATUSEMPENHO").asString()));
+        d.fieldByName(nome).setValue(umTexto(m_dados.sgbd().TransFatura(),
+                                             QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"),
+                                             d.fieldByName(QLatin1String(campo)).value()));
+    d.fieldByName("NOMESTATUS").setValue(NomeStatus(d.fieldByName("STATUSEMPENHO").asString()));
 }
 
 void TEmpenho::instalaLinhas()
@@ -363,10 +361,10 @@ void TEmpenho::instalaLinhas()
     Empenho2.beforeEdit.add(this, [recusaAssinado](Dataset &) { recusaAssinado("Empenho já assinado impossível edição!"); });
     Empenho2.beforeDelete.add(this, [recusaAssinado](Dataset &) { recusaAssinado("Empenho já assinado impossível exclusão!"); });
     Empenho2.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "EMPENHO_ID", EmpenhoMostrado());
+        d.fieldByName("EMPENHO_ID").setValue(EmpenhoMostrado());
         const Field &valor = Empenho.fieldByName("VALOR");
         if (!valor.isNull())
-            poe(d, "VALOR", valor.value());
+            d.fieldByName("VALOR").setValue(valor.value());
         carimba(d, false);
     });
     Empenho2.beforePost.add(this, [this](Dataset &d) {
@@ -399,8 +397,8 @@ void TEmpenho::instalaLinhas()
         q.setParam(QStringLiteral("C"), f.asLargeInt());
         q.open();
         if (!q.eof()) {
-            poe(Empenho2, "CONTAS", q.field(0).value());
-            poe(Empenho2, "A_NOME", q.field(1).value());
+            Empenho2.fieldByName("CONTAS").setValue(q.field(0).value());
+            Empenho2.fieldByName("A_NOME").setValue(q.field(1).value());
         }
     });
     // "Valor Total" of the header follows every saved or deleted line.

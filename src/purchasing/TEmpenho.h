@@ -123,7 +123,6 @@ signals:
     void registroMudou();
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     int usuario() const;
     Transaction &trFinanceiro() const;
     QString condicaoBase() const;

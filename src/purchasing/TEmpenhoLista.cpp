@@ -75,7 +75,8 @@ void TEmpenho::AlternaSelecao()
     const bool marcado = Empenho.fieldByName("CHECADO").asString().trimmed() == u"S";
     const qint64 id = EmpenhoMostrado();
     // Ticking a signed commitment for the next role's signature changes nothing it says.
-    gravaAlteracao([&] { poe(Empenho, "CHECADO", marcado ? QStringLiteral("N") : QStringLiteral("S")); }, true);
+    gravaAlteracao(
+        [&] { Empenho.fieldByName("CHECADO").setValue(marcado ? QStringLiteral("N") : QStringLiteral("S")); }, true);
     Empenho.locate(QStringLiteral("EMPENHO_ID"), id);
 }
 
@@ -112,9 +113,9 @@ void TEmpenho::Assina(Papel papel)
             continue;
         gravaAlteracao(
             [&] {
-                poe(Empenho, colunaPapel(papel), *signatario);
-                poe(Empenho, colunaData(papel), QDateTime::currentDateTime());
-                poe(Empenho, "CHECADO", QStringLiteral("N"));
+                Empenho.fieldByName(colunaPapel(papel)).setValue(*signatario);
+                Empenho.fieldByName(colunaData(papel)).setValue(QDateTime::currentDateTime());
+                Empenho.fieldByName("CHECADO").setValue(QStringLiteral("N"));
             },
             true);
     }

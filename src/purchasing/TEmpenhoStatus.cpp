@@ -38,7 +38,7 @@ void TEmpenho::mudaStatus(const QString &novo, const std::function<void()> &ante
     gravaAlteracao([&] {
         if (antes)
             antes();
-        poe(Empenho, "STATUSEMPENHO", novo);
+        Empenho.fieldByName("STATUSEMPENHO").setValue(novo);
     });
 }
 
@@ -81,7 +81,7 @@ void TEmpenho::EmpenhoDevolvido()
         QString motivo;
         if (!Prompter::current().input(QStringLiteral("Motivo da devolução"), QStringLiteral("Descrição"), motivo))
             motivo.clear();
-        poe(Empenho, "OBSERVACAO", motivo.isEmpty() ? QVariant() : QVariant(motivo));
+        Empenho.fieldByName("OBSERVACAO").setValue(motivo.isEmpty() ? QVariant() : QVariant(motivo));
     });
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString n(const char *texto) { return QString::fromUtf8(texto); }
-
 const QString DataBr = QStringLiteral("MM/dd/yyyy");
 
 // The rows of a shared dataset as a pick list, its position kept.
@@ -49,16 +47,18 @@ int indiceDe(const std::vector<ItemLookup> &itens, const QVariant &chave)
 
 } // namespace
 
-const QString TFiltroFornec::TituloFornecedor = n("Relação de Entradas por Fornecedor");
-const QString TFiltroFornec::TituloProduto = n("Relação de Entradas por Produto");
-const QString TFiltroFornec::TituloClassificacao = n("Relatório de Entradas por Classificação");
-const QString TFiltroFornec::TituloMotivo = n("Relatório de Entradas por Motivo");
+const QString TFiltroFornec::TituloFornecedor = QStringLiteral("Relação de Entradas por Fornecedor");
+const QString TFiltroFornec::TituloProduto = QStringLiteral("Relação de Entradas por Produto");
+const QString TFiltroFornec::TituloClassificacao = QStringLiteral("Relatório de Entradas por Classificação");
+const QString TFiltroFornec::TituloMotivo = QStringLiteral("Relatório de Entradas por Motivo");
 
 const QStringList TFiltroFornec::TiposEntrada{
-    n("Tipo de Entrada"),   n("1-Compra"),       n("2-Receb. de Emprestimo"), n("3-Transferência"),
-    n("4-Devolução de Emprestimo"), n("5-Fracionado"), n("6-Doação"), n("7-Consignados"), n("8-Comodato"),
-    n("9-Ajuste no Estoque"), n("0-Troca"),      n("P-Transf. Entre Projetos")};
-const QStringList TFiltroFornec::Destinacoes{n("Todos"), n("1-Aplicação Direta"), n("2-Ressuprimento")};
+    QStringLiteral("Tipo de Entrada"), QStringLiteral("1-Compra"), QStringLiteral("2-Receb. de Emprestimo"),
+    QStringLiteral("3-Transferência"), QStringLiteral("4-Devolução de Emprestimo"), QStringLiteral("5-Fracionado"),
+    QStringLiteral("6-Doação"), QStringLiteral("7-Consignados"), QStringLiteral("8-Comodato"),
+    QStringLiteral("9-Ajuste no Estoque"), QStringLiteral("0-Troca"), QStringLiteral("P-Transf. Entre Projetos")};
+const QStringList TFiltroFornec::Destinacoes{QStringLiteral("Todos"), QStringLiteral("1-Aplicação Direta"),
+                                             QStringLiteral("2-Ressuprimento")};
 
 TFiltroFornec::TFiltroFornec(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
     : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
@@ -75,30 +75,32 @@ TFiltroFornec::~TFiltroFornec() = default;
 
 void TFiltroFornec::FormCreate()
 {
-    Caption = n("Relatório...");
+    Caption = QStringLiteral("Relatório...");
     GrupoProprio = true;
     adicionaFaixa(FaixaFiltro::Tipo::Custos);
     FaixaFiltro &classe = adicionaFaixa(FaixaFiltro::Tipo::Classe);
-    classe.Legenda = n(" Classe de Produtos ");
-    classe.nomes = {n("w_Tipos"), n("w_Classe1"), n("w_Classe2"), n("edClasse1"), n("edClasse2"), n("CheckBox6")};
+    classe.Legenda = QStringLiteral(" Classe de Produtos ");
+    classe.nomes = {QStringLiteral("w_Tipos"),   QStringLiteral("w_Classe1"), QStringLiteral("w_Classe2"),
+                    QStringLiteral("edClasse1"), QStringLiteral("edClasse2"), QStringLiteral("CheckBox6")};
     classe.visivel = false;
-    adicionaCaixa(n("w_Datas"), CaixaDataNF, n("Data N.F."));
-    adicionaCaixa(n("w_Datas"), CaixaCondensado, n("Condensado"));
-    adicionaCaixa(n("w_Datas"), CaixaSomenteTotal, n("Somente Total"), false, false);
+    adicionaCaixa(QStringLiteral("w_Datas"), CaixaDataNF, QStringLiteral("Data N.F."));
+    adicionaCaixa(QStringLiteral("w_Datas"), CaixaCondensado, QStringLiteral("Condensado"));
+    adicionaCaixa(QStringLiteral("w_Datas"), CaixaSomenteTotal, QStringLiteral("Somente Total"), false, false);
 
     m_grupo2SoDescricao = std::make_unique<Dataset>(dados().sgbd().TransZelva());
-    m_grupo2SoDescricao->setObjectName(n("Grupo2SoDescricao"));
+    m_grupo2SoDescricao->setObjectName(QStringLiteral("Grupo2SoDescricao"));
     m_grupo2SoDescricao->setReadOnly(true);
     m_grupo2SoDescricao->selectSql() = {
-        n("select distinct grupo2.a_nome as DescGrupo2, grupo1.a_nome as DescGrupo1, Grupo2.codigoant  from GRUPO2"),
-        n("inner join grupo1 on (grupo1.a_grupo = :a_grupo and grupo1.a_grupo = grupo2.a_vinculo)"),
-        n("ORDER BY grupo2.A_NOME, grupo1.a_nome"), n("ASC")};
+        QStringLiteral(
+            "select distinct grupo2.a_nome as DescGrupo2, grupo1.a_nome as DescGrupo1, Grupo2.codigoant  from GRUPO2"),
+        QStringLiteral("inner join grupo1 on (grupo1.a_grupo = :a_grupo and grupo1.a_grupo = grupo2.a_vinculo)"),
+        QStringLiteral("ORDER BY grupo2.A_NOME, grupo1.a_nome"), QStringLiteral("ASC")};
 
     Dataset &fornec = dados().Fornec();
     if (!fornec.active())
         fornec.open();
     if (!fornec.isEmpty())
-        w_Codigo = fornec.fieldByName(n("FORNECEDOR")).asString();
+        w_Codigo = fornec.fieldByName("FORNECEDOR").asString();
     DatasIniciais();
     Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
         return VerificaAcesso(programa, h, v, s, tipo);
@@ -111,7 +113,7 @@ void TFiltroFornec::FormShow()
 {
     const bool produto = porProduto();
     const bool classeOuMotivo = porClasseOuMotivo();
-    GrupoCaption = produto ? n("Produtos") : n("Fornecedor");
+    GrupoCaption = produto ? QStringLiteral("Produtos") : QStringLiteral("Fornecedor");
     caixa(CaixaDataNF)->visivel = !produto;
     caixa(CaixaCondensado)->visivel = !produto && !classeOuMotivo;
     TipoEntradaVisivel = !produto;
@@ -146,7 +148,7 @@ void TFiltroFornec::FormShow()
                                       {&TituloMotivo, 2, 17, 1}};
         for (const Registro &r : registros)
             if (Caption == *r.titulo)
-                Acesso(Caption, r.h, r.v, r.s, n("T"));
+                Acesso(Caption, r.h, r.v, r.s, QStringLiteral("T"));
     }
     emit alterado();
 }
@@ -155,14 +157,14 @@ void TFiltroFornec::FormActivate()
 {
     FiltroRelatorio::FormActivate();
     if (m_itensClasse3.empty())
-        m_itensClasse3 = itensDe(dados().Classe(), n("CLASSE"), n("NOME"));
+        m_itensClasse3 = itensDe(dados().Classe(), QStringLiteral("CLASSE"), QStringLiteral("NOME"));
     emit alterado();
 }
 
 void TFiltroFornec::leCodigos()
 {
-    m_itensCodigo = porProduto() ? itensDe(dados().Produtos(), n("NUMERO"), n("A_NOME"))
-                                 : itensDe(dados().Fornec(), n("FORNECEDOR"), n("NOME"));
+    m_itensCodigo = porProduto() ? itensDe(dados().Produtos(), QStringLiteral("NUMERO"), QStringLiteral("A_NOME"))
+                                 : itensDe(dados().Fornec(), QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"));
 }
 
 void TFiltroFornec::mostraPelaClasse()
@@ -189,7 +191,7 @@ int TFiltroFornec::inteiro(const QString &texto, const QString &controle)
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok) {
         emit focoPedido(controle);
-        recusa(Prompter::Kind::Warning, n("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
+        recusa(Prompter::Kind::Warning, QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
     }
     return valor;
 }
@@ -207,10 +209,10 @@ void TFiltroFornec::w_CodigoExit(const QString &texto)
         emit alterado();
         return;
     }
-    const int codigo = inteiro(texto, n("w_Codigo"));
+    const int codigo = inteiro(texto, QStringLiteral("w_Codigo"));
     Dataset &fornec = dados().Fornec();
     if (!porProduto() && fornec.active())
-        fornec.locate(n("FORNECEDOR"), codigo);
+        fornec.locate(QStringLiteral("FORNECEDOR"), codigo);
     w_CodInicial = codigo;
     emit alterado();
 }
@@ -255,8 +257,8 @@ void TFiltroFornec::leSubGrupos(const QVariant &grupo)
 {
     Dataset &ds = *m_grupo2SoDescricao;
     ds.close();
-    ds.setParam(n("a_grupo"), grupo);
-    m_itensSubGrupo = LeItens(ds, n("CODIGOANT"), n("DESCGRUPO2"));
+    ds.setParam(QStringLiteral("a_grupo"), grupo);
+    m_itensSubGrupo = LeItens(ds, QStringLiteral("CODIGOANT"), QStringLiteral("DESCGRUPO2"));
 }
 
 void TFiltroFornec::presetSubGrupo()
@@ -270,7 +272,7 @@ void TFiltroFornec::CheckBox8Click(bool marcado)
     CheckBox8 = marcado;
     if (!marcado) {
         if (m_itensClasse3.empty())
-            m_itensClasse3 = itensDe(dados().Classe(), n("CLASSE"), n("NOME"));
+            m_itensClasse3 = itensDe(dados().Classe(), QStringLiteral("CLASSE"), QStringLiteral("NOME"));
         w_Classe3 = m_itensClasse3.empty() ? QVariant() : m_itensClasse3.front().chave;
         edClasse3 = w_Classe3.isValid() ? w_Classe3.toString() : QString();
         leSubGrupos(w_Classe3);
@@ -297,7 +299,7 @@ void TFiltroFornec::edClasse3Exit(const QString &texto)
         emit alterado();
         return;
     }
-    w_Classe3 = inteiro(texto, n("edClasse3"));
+    w_Classe3 = inteiro(texto, QStringLiteral("edClasse3"));
     leSubGrupos(w_Classe3);
     emit alterado();
 }
@@ -315,7 +317,7 @@ void TFiltroFornec::ed2subgrupo1Exit(const QString &texto)
 {
     ed2subgrupo1 = texto;
     if (!texto.trimmed().isEmpty())
-        w_Sub2Grupo1 = inteiro(texto, n("ed2subgrupo1"));
+        w_Sub2Grupo1 = inteiro(texto, QStringLiteral("ed2subgrupo1"));
     emit alterado();
 }
 
@@ -324,71 +326,74 @@ void TFiltroFornec::ed2subgrupo1Exit(const QString &texto)
 QString TFiltroFornec::FiltroCompraClasse(const Escolha &e)
 {
     const QString f = QStringLiteral("dd.MM.yyyy");
-    const QString coluna = e.dataNF ? n("Entra1.DATAENTR") : n("Entra1.DATA");
-    QString linha = n("WHERE ") + coluna + n(">='") + e.data1.toString(f) + n("'  and ") + coluna + n("<='")
-                    + e.data2.toString(f) + u'\'';
+    const QString coluna = e.dataNF ? QStringLiteral("Entra1.DATAENTR") : QStringLiteral("Entra1.DATA");
+    QString linha = QStringLiteral("WHERE ") + coluna + QStringLiteral(">='") + e.data1.toString(f)
+                    + QStringLiteral("'  and ") + coluna + QStringLiteral("<='") + e.data2.toString(f) + u'\'';
     if (e.fornecedor)
-        linha += n(" and entra1.clifor =") + QString::number(*e.fornecedor);
+        linha += QStringLiteral(" and entra1.clifor =") + QString::number(*e.fornecedor);
     if (e.custos)
-        linha += n(" and entra1.ccusto between ") + QString::number(e.custos->first) + n(" and ")
-                 + QString::number(e.custos->second);
+        linha += QStringLiteral(" and entra1.ccusto between ") + QString::number(e.custos->first)
+                 + QStringLiteral(" and ") + QString::number(e.custos->second);
     if (!e.tipo.isEmpty())
-        linha += n(" and entra1.tipoentrada = '") + e.tipo + u'\'';
+        linha += QStringLiteral(" and entra1.tipoentrada = '") + e.tipo + u'\'';
     if (!e.destino.isEmpty())
-        linha += n(" and entra1.tipo2 = '") + e.destino + u'\'';
+        linha += QStringLiteral(" and entra1.tipo2 = '") + e.destino + u'\'';
     if (e.tipo != u"3")
-        linha += n(" and entra1.tipoentrada <> '3'");
+        linha += QStringLiteral(" and entra1.tipoentrada <> '3'");
     return linha;
 }
 
 QStringList TFiltroFornec::FiltroEntraFornec(const Escolha &e)
 {
-    const QString coluna = e.dataNF ? n("Entra1.DATAENTR") : n("Entra1.DATA");
+    const QString coluna = e.dataNF ? QStringLiteral("Entra1.DATAENTR") : QStringLiteral("Entra1.DATA");
     QStringList l;
-    l << n("WHERE (entra1.stok =") + QString::number(e.estoque) + n(") and ") + coluna + n(" >= '")
-             + e.data1.toString(DataBr) + u'\'';
-    l << n("  and ") + coluna + n(" <= '") + e.data2.toString(DataBr) + u'\'';
-    l << (e.fornecedor ? n("  and Entra1.CLIFOR = ") + QString::number(*e.fornecedor) : QString());
-    l << (e.custos ? n(" AND ( Entra1.CCUSTO >= '") + QString::number(e.custos->first) + u'\''
-                         + n(" AND Entra1.CCUSTO <= '") + QString::number(e.custos->second) + n("')")
+    l << QStringLiteral("WHERE (entra1.stok =") + QString::number(e.estoque) + QStringLiteral(") and ") + coluna
+             + QStringLiteral(" >= '") + e.data1.toString(DataBr) + u'\'';
+    l << QStringLiteral("  and ") + coluna + QStringLiteral(" <= '") + e.data2.toString(DataBr) + u'\'';
+    l << (e.fornecedor ? QStringLiteral("  and Entra1.CLIFOR = ") + QString::number(*e.fornecedor) : QString());
+    l << (e.custos ? QStringLiteral(" AND ( Entra1.CCUSTO >= '") + QString::number(e.custos->first) + u'\''
+                         + QStringLiteral(" AND Entra1.CCUSTO <= '") + QString::number(e.custos->second)
+                         + QStringLiteral("')")
                    : QString());
-    l << (e.tipo.isEmpty() ? QString() : n("  and Entra1.Tipoentrada = '") + e.tipo + u'\'');
-    l << (e.destino.isEmpty() ? QString() : n("  and Entra1.tipo2 = '") + e.destino + u'\'');
+    l << (e.tipo.isEmpty() ? QString() : QStringLiteral("  and Entra1.Tipoentrada = '") + e.tipo + u'\'');
+    l << (e.destino.isEmpty() ? QString() : QStringLiteral("  and Entra1.tipo2 = '") + e.destino + u'\'');
     return l;
 }
 
 QStringList TFiltroFornec::FiltroEntraFornec2(const Escolha &e)
 {
     QStringList l;
-    l << n("WHERE Entra1.DATA >= '") + e.data1.toString(DataBr) + u'\'';
-    l << n("  and Entra1.DATA <= '") + e.data2.toString(DataBr) + u'\'';
-    l << n("  and Entra1.stok = ") + QString::number(e.estoque);
-    l << (e.tipo.isEmpty() ? QString() : n("  and Entra1.Tipoentrada = '") + e.tipo + u'\'');
-    l << (e.fornecedor ? n("  and Entra1.CLIFOR = ") + QString::number(*e.fornecedor) : QString());
+    l << QStringLiteral("WHERE Entra1.DATA >= '") + e.data1.toString(DataBr) + u'\'';
+    l << QStringLiteral("  and Entra1.DATA <= '") + e.data2.toString(DataBr) + u'\'';
+    l << QStringLiteral("  and Entra1.stok = ") + QString::number(e.estoque);
+    l << (e.tipo.isEmpty() ? QString() : QStringLiteral("  and Entra1.Tipoentrada = '") + e.tipo + u'\'');
+    l << (e.fornecedor ? QStringLiteral("  and Entra1.CLIFOR = ") + QString::number(*e.fornecedor) : QString());
     return l;
 }
 
 QStringList TFiltroFornec::FiltroEntraProduto(const Escolha &e)
 {
     QStringList l;
-    l << n("WHERE (entra1.stok =") + QString::number(e.estoque) + n(") and ENTRA1.DATA >= '")
+    l << QStringLiteral("WHERE (entra1.stok =") + QString::number(e.estoque) + QStringLiteral(") and ENTRA1.DATA >= '")
              + e.data1.toString(DataBr) + u'\'';
-    l << n(" AND ENTRA1.DATA <= '") + e.data2.toString(DataBr) + u'\'';
-    l << (e.custos ? n(" AND ( Entra1.CCUSTO >= '") + QString::number(e.custos->first) + u'\''
-                         + n(" AND Entra1.CCUSTO <= '") + QString::number(e.custos->second) + n("')")
+    l << QStringLiteral(" AND ENTRA1.DATA <= '") + e.data2.toString(DataBr) + u'\'';
+    l << (e.custos ? QStringLiteral(" AND ( Entra1.CCUSTO >= '") + QString::number(e.custos->first) + u'\''
+                         + QStringLiteral(" AND Entra1.CCUSTO <= '") + QString::number(e.custos->second)
+                         + QStringLiteral("')")
                    : QString());
-    l << (e.produto ? n(" AND ENTRA2.NUMERO = ") + QString::number(*e.produto) : QString());
+    l << (e.produto ? QStringLiteral(" AND ENTRA2.NUMERO = ") + QString::number(*e.produto) : QString());
     return l;
 }
 
 QStringList TFiltroFornec::FiltroEntraProdutoClasse(const Escolha &e)
 {
     QStringList l;
-    l << n("WHERE (entra1.stok =") + QString::number(e.estoque) + n(") and ENTRA1.DATA between '")
-             + e.data1.toString(DataBr) + n("' and '") + e.data2.toString(DataBr) + u'\'';
-    l << n("and classes.classe between ") + QString::number(e.classes.first) + n(" and ")
+    l << QStringLiteral("WHERE (entra1.stok =") + QString::number(e.estoque)
+             + QStringLiteral(") and ENTRA1.DATA between '") + e.data1.toString(DataBr) + QStringLiteral("' and '")
+             + e.data2.toString(DataBr) + u'\'';
+    l << QStringLiteral("and classes.classe between ") + QString::number(e.classes.first) + QStringLiteral(" and ")
              + QString::number(e.classes.second);
-    l << (e.subGrupo ? n("and produtos.subgrupo =0") + QString::number(*e.subGrupo) : QString());
+    l << (e.subGrupo ? QStringLiteral("and produtos.subgrupo =0") + QString::number(*e.subGrupo) : QString());
     return l;
 }
 
@@ -396,15 +401,17 @@ QStringList TFiltroFornec::MemoCompraClasse(const Escolha &e) const
 {
     const QString f = QStringLiteral("dd.MM.yyyy");
     QStringList memo;
-    memo << (e.dataNF ? n("Data NF: ") : n("Data: ")) + e.data1.toString(f) + n(" até ") + e.data2.toString(f);
+    memo << (e.dataNF ? QStringLiteral("Data NF: ") : QStringLiteral("Data: ")) + e.data1.toString(f)
+                + QStringLiteral(" até ") + e.data2.toString(f);
     if (e.fornecedor)
-        memo << n("Fornecedor: ") + nomeCodigo();
+        memo << QStringLiteral("Fornecedor: ") + nomeCodigo();
     if (e.custos)
-        memo << n("C. Custo: ") + QString::number(e.custos->first) + n(" até ") + QString::number(e.custos->second);
+        memo << QStringLiteral("C. Custo: ") + QString::number(e.custos->first) + QStringLiteral(" até ")
+                    + QString::number(e.custos->second);
     if (!e.tipo.isEmpty())
-        memo << n("Tipo: ") + e.tipoTexto;
+        memo << QStringLiteral("Tipo: ") + e.tipoTexto;
     if (!e.destino.isEmpty())
-        memo << n("Destinação: ") + e.destinoTexto;
+        memo << QStringLiteral("Destinação: ") + e.destinoTexto;
     return memo;
 }
 
@@ -420,15 +427,16 @@ TFiltroFornec::Escolha TFiltroFornec::escolha(bool digitadoVence, bool comCustos
     if (!CheckBox1) {
         // the typed code wins over the pick where they differ
         if (digitadoVence && !w_Codigo.trimmed().isEmpty()) {
-            const int digitado = inteiro(w_Codigo, n("w_Codigo"));
+            const int digitado = inteiro(w_Codigo, QStringLiteral("w_Codigo"));
             if (w_CodInicial.toString() != QString::number(digitado)) {
                 Dataset &fornec = dados().Fornec();
                 if (fornec.active())
-                    fornec.locate(n("FORNECEDOR"), digitado);
+                    fornec.locate(QStringLiteral("FORNECEDOR"), digitado);
                 w_CodInicial = digitado;
             }
         }
-        const int codigo = inteiro(w_CodInicial.isValid() ? w_CodInicial.toString() : w_Codigo, n("w_Codigo"));
+        const int codigo =
+            inteiro(w_CodInicial.isValid() ? w_CodInicial.toString() : w_Codigo, QStringLiteral("w_Codigo"));
         if (porProduto())
             e.produto = codigo;
         else
@@ -464,7 +472,7 @@ Report *TFiltroFornec::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
         rel.QRMemo1 = MemoCompraClasse(e);
         rel.w_Titulo = Caption;
         rel.title = Caption;
-        opcoes.arquivoPdf = n("RelCompraClasse");
+        opcoes.arquivoPdf = QStringLiteral("RelCompraClasse");
         return &rel;
     }
 
@@ -481,7 +489,7 @@ Report *TFiltroFornec::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
             rel.Estoque = e.estoque;
             rel.Data1 = e.data1;
             rel.Data2 = e.data2;
-            rel.QRLabel14 = e.tipo.isEmpty() ? n("Tipo Entradas:") : e.tipoTexto;
+            rel.QRLabel14 = e.tipo.isEmpty() ? QStringLiteral("Tipo Entradas:") : e.tipoTexto;
             rel.w_DataInicial = dataInicial;
             rel.w_DataFinal = dataFinal;
             return &rel;
@@ -496,9 +504,9 @@ Report *TFiltroFornec::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
         rel.SomenteTotal = marcada(CaixaSomenteTotal);
         rel.w_DataInicial = dataInicial;
         rel.w_DataFinal = dataFinal;
-        rel.QRLabel23 = e.tipo.isEmpty() ? n("Todos: Tipos de entrada") : e.tipoTexto;
+        rel.QRLabel23 = e.tipo.isEmpty() ? QStringLiteral("Todos: Tipos de entrada") : e.tipoTexto;
         if (!e.destino.isEmpty())
-            rel.QRLabel23 += n(" Destinação: ") + e.destinoTexto;
+            rel.QRLabel23 += QStringLiteral(" Destinação: ") + e.destinoTexto;
         return &rel;
     }
 
@@ -508,7 +516,7 @@ Report *TFiltroFornec::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
             const FaixaFiltro &classes = *faixa(FaixaFiltro::Tipo::Classe);
             e.classes = std::make_pair(InteiroFaixa(classes, true), InteiroFaixa(classes, false));
             if (!CheckBox8)
-                e.subGrupo = inteiro(ed2subgrupo1, n("ed2subgrupo1"));
+                e.subGrupo = inteiro(ed2subgrupo1, QStringLiteral("ed2subgrupo1"));
             if (!m_entraProdutoClasse)
                 m_entraProdutoClasse = std::make_unique<TRelEntraProdutoClasse>(tr, &dados());
             TRelEntraProdutoClasse &rel = *m_entraProdutoClasse;
@@ -530,7 +538,7 @@ Report *TFiltroFornec::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
             rel.DadosSQL[TRelEntraProduto::PrimeiraLinhaFiltro + i] = linhas.at(i);
         rel.w_DataInicial = dataInicial;
         rel.w_DataFinal = dataFinal;
-        rel.w_Produto = e.produto ? n("Produto: ") + nomeCodigo() : QString();
+        rel.w_Produto = e.produto ? QStringLiteral("Produto: ") + nomeCodigo() : QString();
         return &rel;
     }
     return nullptr;

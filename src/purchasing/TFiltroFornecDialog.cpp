@@ -16,8 +16,6 @@
 
 namespace {
 
-QString n(const char *texto) { return QString::fromUtf8(texto); }
-
 template<class W>
 W *controle(QWidget *dono, const QString &nome)
 {
@@ -62,17 +60,17 @@ TFiltroFornecDialog::TFiltroFornecDialog(TFiltroFornec &logica, QWidget *parent)
 {
     setWindowTitle(logica.Caption);
 
-    m_grupo = controle<QGroupBox>(this, n("Grupo"));
+    m_grupo = controle<QGroupBox>(this, QStringLiteral("Grupo"));
     auto *g = new QGridLayout(m_grupo);
-    m_codigo = codigo(m_grupo, n("w_Codigo"));
-    m_lista = controle<QComboBox>(m_grupo, n("w_CodInicial"));
+    m_codigo = codigo(m_grupo, QStringLiteral("w_Codigo"));
+    m_lista = controle<QComboBox>(m_grupo, QStringLiteral("w_CodInicial"));
     m_lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_lista->setMinimumContentsLength(32);
-    m_todos = controle<QCheckBox>(m_grupo, n("CheckBox1"));
-    m_todos->setText(n(" Todos"));
-    m_pelaClasse = controle<QCheckBox>(m_grupo, n("CheckBox7"));
-    m_pelaClasse->setText(n("Pela Classe"));
-    g->addWidget(new QLabel(n("Codigo"), m_grupo), 0, 0);
+    m_todos = controle<QCheckBox>(m_grupo, QStringLiteral("CheckBox1"));
+    m_todos->setText(QStringLiteral(" Todos"));
+    m_pelaClasse = controle<QCheckBox>(m_grupo, QStringLiteral("CheckBox7"));
+    m_pelaClasse->setText(QStringLiteral("Pela Classe"));
+    g->addWidget(new QLabel(QStringLiteral("Codigo"), m_grupo), 0, 0);
     g->addWidget(m_codigo, 0, 1);
     g->addWidget(m_lista, 0, 2);
     g->addWidget(m_todos, 1, 0, 1, 2);
@@ -87,14 +85,14 @@ TFiltroFornecDialog::TFiltroFornecDialog(TFiltroFornec &logica, QWidget *parent)
     connect(m_pelaClasse, &QCheckBox::clicked, this, [this](bool m) { executa([this, m] { m_filtro.CheckBox7Click(m); }); });
 
     // the entry type and destination sit in the period's box, under its check boxes
-    if (auto *datas = findChild<QGroupBox *>(n("w_Datas"))) {
+    if (auto *datas = findChild<QGroupBox *>(QStringLiteral("w_Datas"))) {
         auto *gd = qobject_cast<QGridLayout *>(datas->layout());
         const int linha = gd ? gd->rowCount() : 0;
-        m_rotuloDestinacao = new QLabel(n("Destinação"), datas);
-        m_destinacao = controle<QComboBox>(datas, n("comboDestinacao"));
+        m_rotuloDestinacao = new QLabel(QStringLiteral("Destinação"), datas);
+        m_destinacao = controle<QComboBox>(datas, QStringLiteral("comboDestinacao"));
         m_destinacao->addItems(TFiltroFornec::Destinacoes);
-        m_rotuloTipo = new QLabel(n("Tipo Entrada"), datas);
-        m_tipo = controle<QComboBox>(datas, n("ComboBox1"));
+        m_rotuloTipo = new QLabel(QStringLiteral("Tipo Entrada"), datas);
+        m_tipo = controle<QComboBox>(datas, QStringLiteral("ComboBox1"));
         m_tipo->addItems(TFiltroFornec::TiposEntrada);
         if (gd) {
             gd->addWidget(m_rotuloDestinacao, linha, 0);
@@ -106,19 +104,19 @@ TFiltroFornecDialog::TFiltroFornecDialog(TFiltroFornec &logica, QWidget *parent)
         connect(m_tipo, &QComboBox::activated, this, [this](int i) { m_filtro.ComboBox1 = i; });
     }
 
-    m_grupinho = controle<QGroupBox>(this, n("w_Grupinho"));
-    m_grupinho->setTitle(n(" Sub-Grupo de Produtos "));
+    m_grupinho = controle<QGroupBox>(this, QStringLiteral("w_Grupinho"));
+    m_grupinho->setTitle(QStringLiteral(" Sub-Grupo de Produtos "));
     auto *gg = new QGridLayout(m_grupinho);
-    m_edClasse3 = codigo(m_grupinho, n("edClasse3"));
-    m_classe3 = controle<QComboBox>(m_grupinho, n("w_Classe3"));
-    m_edSubGrupo = codigo(m_grupinho, n("ed2subgrupo1"));
-    m_subGrupo = controle<QComboBox>(m_grupinho, n("w_Sub2Grupo1"));
-    m_todosSubGrupo = controle<QCheckBox>(m_grupinho, n("CheckBox8"));
-    m_todosSubGrupo->setText(n("Todos"));
-    gg->addWidget(new QLabel(n("Grupo"), m_grupinho), 0, 0);
+    m_edClasse3 = codigo(m_grupinho, QStringLiteral("edClasse3"));
+    m_classe3 = controle<QComboBox>(m_grupinho, QStringLiteral("w_Classe3"));
+    m_edSubGrupo = codigo(m_grupinho, QStringLiteral("ed2subgrupo1"));
+    m_subGrupo = controle<QComboBox>(m_grupinho, QStringLiteral("w_Sub2Grupo1"));
+    m_todosSubGrupo = controle<QCheckBox>(m_grupinho, QStringLiteral("CheckBox8"));
+    m_todosSubGrupo->setText(QStringLiteral("Todos"));
+    gg->addWidget(new QLabel(QStringLiteral("Grupo"), m_grupinho), 0, 0);
     gg->addWidget(m_edClasse3, 0, 1);
     gg->addWidget(m_classe3, 0, 2);
-    gg->addWidget(new QLabel(n("Subgrupo"), m_grupinho), 1, 0);
+    gg->addWidget(new QLabel(QStringLiteral("Subgrupo"), m_grupinho), 1, 0);
     gg->addWidget(m_edSubGrupo, 1, 1);
     gg->addWidget(m_subGrupo, 1, 2);
     gg->addWidget(m_todosSubGrupo, 2, 0, 1, 3);
@@ -133,8 +131,8 @@ TFiltroFornecDialog::TFiltroFornecDialog(TFiltroFornec &logica, QWidget *parent)
     connect(m_todosSubGrupo, &QCheckBox::clicked, this,
             [this](bool m) { executa([this, m] { m_filtro.CheckBox8Click(m); }); });
 
-    adicionaBotaoSaida(n("BitBtn3"), n("&Tela"), FiltroRelatorio::TagTela);
-    adicionaBotaoSaida(n("BitBtn4"), n("&Impressora"), FiltroRelatorio::TagImpressora);
+    adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
+    adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
     atualiza();
 }
 
@@ -182,7 +180,7 @@ void TFiltroFornecDialog::consulta()
                 m_filtro.CodigoConsultado(*escolhido);
             return;
         }
-        const LookupRequest pedido{n("Fornecedor"), {}, {}, {}, n("FORNECEDOR")};
+        const LookupRequest pedido{QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")};
         if (const std::optional<QVariant> escolhido = LookupProvider::current().choose(this, pedido))
             m_filtro.CodigoConsultado(escolhido->toLongLong());
     });
@@ -202,7 +200,7 @@ bool TFiltroFornecDialog::eventFilter(QObject *watched, QEvent *event)
 
 void RegistraTelaFiltroFornec()
 {
-    MenuPrincipal::registraTela(n("TFiltroFornec"),
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroFornec"),
                                 {[](QWidget *dono) -> QWidget * {
                                      auto *filtro = new TFiltroFornec;
                                      auto *dialogo = new TFiltroFornecDialog(*filtro, dono);

@@ -23,8 +23,6 @@ constexpr double ColQtde = 132, ColUnitario = 147, ColTotal = 168;
 using CabecalhoEntradas::DataCurta;
 using Milimetros::r;
 
-QString n(const char *s) { return QString::fromUtf8(s); }
-
 QString reais(const Decimal &d)
 {
     return CabecalhoEntradas::Reais(QVariant::fromValue(d));
@@ -51,74 +49,119 @@ const QStringList TRelEntraFornec::DadosSQLPadrao{
 };
 
 TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
-    : RelacaoEntradas(tr, dados, n("Relação de Compras por Fornecedor"),
-                      {n("CLIFOR"), n("NOME"), n("ENTRADA"), n("DATA"), n("DATAENTR"), n("CCNOME"), n("TIPOENTRADA"),
-                       n("NUMERONF"), n("EMPENHO"), n("LIQUIDO"), n("TEMITEM"), n("PRODUTO"), n("A_NOME"),
-                       n("QUANTIDADE"), n("W_UNITARIO"), n("W_TOTALITEM"), n("SUBTOTAL")}),
+    : RelacaoEntradas(tr, dados, QStringLiteral("Relação de Compras por Fornecedor"),
+                      {QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("ENTRADA"),
+                       QStringLiteral("DATA"), QStringLiteral("DATAENTR"), QStringLiteral("CCNOME"),
+                       QStringLiteral("TIPOENTRADA"), QStringLiteral("NUMERONF"), QStringLiteral("EMPENHO"),
+                       QStringLiteral("LIQUIDO"), QStringLiteral("TEMITEM"), QStringLiteral("PRODUTO"),
+                       QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("W_UNITARIO"),
+                       QStringLiteral("W_TOTALITEM"), QStringLiteral("SUBTOTAL")}),
       DadosSQL(DadosSQLPadrao)
 {
     const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader();
     const double y = montaCabecalho();
     topo.height = y + 10;
-    linhaEstoque(y + 5, n("QRLabel23"), [this] { return QRLabel23; });
+    linhaEstoque(y + 5, QStringLiteral("QRLabel23"), [this] { return QRLabel23; });
 
     // the column header names the entry lines (the group headers); the item lines carry their
     // own headings under each entry
     RelatorioTabular t;
-    t.faixaTitulos = {6, n("ChildBand1"), {},
-                      {{.texto = n("Número"), .rect = r(0, 1, 16), .negrito = true},
-                       {.texto = n("Entrada em"), .rect = r(17, 1, 18), .negrito = true},
-                       {.texto = n("Data NF"), .rect = r(36, 1, 16), .negrito = true},
-                       {.texto = n("Centro Centro"), .rect = r(53, 1, 52), .negrito = true},
-                       {.texto = n("TP"), .rect = r(106, 1, 6), .negrito = true},
-                       {.texto = n("Doc/NF"), .rect = r(113, 1, 22), .negrito = true},
-                       {.texto = n("Empenho"), .rect = r(136, 1, 20), .negrito = true},
-                       {.texto = n("Valor"), .rect = r(157, 1, largura - 157), .alinhamento = Qt::AlignRight, .negrito = true}}};
+    t.faixaTitulos = {6,
+                      QStringLiteral("ChildBand1"),
+                      {},
+                      {{.texto = QStringLiteral("Número"), .rect = r(0, 1, 16), .negrito = true},
+                       {.texto = QStringLiteral("Entrada em"), .rect = r(17, 1, 18), .negrito = true},
+                       {.texto = QStringLiteral("Data NF"), .rect = r(36, 1, 16), .negrito = true},
+                       {.texto = QStringLiteral("Centro Centro"), .rect = r(53, 1, 52), .negrito = true},
+                       {.texto = QStringLiteral("TP"), .rect = r(106, 1, 6), .negrito = true},
+                       {.texto = QStringLiteral("Doc/NF"), .rect = r(113, 1, 22), .negrito = true},
+                       {.texto = QStringLiteral("Empenho"), .rect = r(136, 1, 20), .negrito = true},
+                       {.texto = QStringLiteral("Valor"),
+                        .rect = r(157, 1, largura - 157),
+                        .alinhamento = Qt::AlignRight,
+                        .negrito = true}}};
     t.colunas = {
-        {.campo = n("PRODUTO"), .x = 20, .largura = 16, .nome = n("PRODUTO")},
-        {.campo = n("A_NOME"), .x = 37, .largura = ColQtde - 38, .nome = n("ITEM")},
-        {.campo = n("QUANTIDADE"), .x = ColQtde, .largura = 14, .alinhamento = Qt::AlignRight, .formato = n("#,##0.##"),
-         .nome = n("QUANTIDADE")},
-        {.campo = n("W_UNITARIO"), .x = ColUnitario, .largura = 20, .alinhamento = Qt::AlignRight, .nome = n("w_Unitario")},
-        {.campo = n("W_TOTALITEM"), .x = ColTotal, .largura = largura - ColTotal, .alinhamento = Qt::AlignRight,
-         .nome = n("w_TotalItem")},
+        {.campo = QStringLiteral("PRODUTO"), .x = 20, .largura = 16, .nome = QStringLiteral("PRODUTO")},
+        {.campo = QStringLiteral("A_NOME"), .x = 37, .largura = ColQtde - 38, .nome = QStringLiteral("ITEM")},
+        {.campo = QStringLiteral("QUANTIDADE"),
+         .x = ColQtde,
+         .largura = 14,
+         .alinhamento = Qt::AlignRight,
+         .formato = QStringLiteral("#,##0.##"),
+         .nome = QStringLiteral("QUANTIDADE")},
+        {.campo = QStringLiteral("W_UNITARIO"),
+         .x = ColUnitario,
+         .largura = 20,
+         .alinhamento = Qt::AlignRight,
+         .nome = QStringLiteral("w_Unitario")},
+        {.campo = QStringLiteral("W_TOTALITEM"),
+         .x = ColTotal,
+         .largura = largura - ColTotal,
+         .alinhamento = Qt::AlignRight,
+         .nome = QStringLiteral("w_TotalItem")},
     };
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;
     t.yLinha = 0.25;
-    t.nomeLinha = n("QRSubDetail1");
+    t.nomeLinha = QStringLiteral("QRSubDetail1");
     t.grupos = {
-        {.campo = n("CLIFOR"),
-         .nome = n("GrupoFornecedor"),
-         .cabecalho = {6.5, {}, {},
-                       {{.texto = n("Fornecedor"), .rect = r(0, 1.5, 22), .negrito = true},
-                        {.campo = n("CLIFOR"), .rect = r(23, 1.5, 16), .negrito = true, .nome = n("CLIFOR")},
-                        {.campo = n("NOME"), .rect = r(40, 1.5, 140), .negrito = true, .nome = n("NOME")}}},
-         .rodape = {6.5, n("SumarioDia")}},
+        {.campo = QStringLiteral("CLIFOR"),
+         .nome = QStringLiteral("GrupoFornecedor"),
+         .cabecalho = {6.5,
+                       {},
+                       {},
+                       {{.texto = QStringLiteral("Fornecedor"), .rect = r(0, 1.5, 22), .negrito = true},
+                        {.campo = QStringLiteral("CLIFOR"),
+                         .rect = r(23, 1.5, 16),
+                         .negrito = true,
+                         .nome = QStringLiteral("CLIFOR")},
+                        {.campo = QStringLiteral("NOME"),
+                         .rect = r(40, 1.5, 140),
+                         .negrito = true,
+                         .nome = QStringLiteral("NOME")}}},
+         .rodape = {6.5, QStringLiteral("SumarioDia")}},
         // the entry line, then (unless "Somente Total") its item headings
-        {.campo = n("ENTRADA"),
-         .nome = n("Detalhe"),
-         .cabecalho = {5.5, {}, {},
-                       {{.campo = n("ENTRADA"), .rect = r(0, 0.7, 16), .nome = n("NUMERO")},
-                        {.funcao = DataCurta(n("DATA")), .rect = r(17, 0.7, 18), .nome = n("DATA")},
-                        {.funcao = DataCurta(n("DATAENTR")), .rect = r(36, 0.7, 16), .nome = n("DATAENTR")},
-                        {.campo = n("CCNOME"), .rect = r(53, 0.7, 52), .nome = n("A_NOME")},
-                        {.campo = n("TIPOENTRADA"), .rect = r(106, 0.7, 6), .nome = n("TIPOENTRADA")},
-                        {.campo = n("NUMERONF"), .rect = r(113, 0.7, 22), .nome = n("NUMERONF")},
-                        {.campo = n("EMPENHO"), .rect = r(136, 0.7, 20), .nome = n("EMPENHO")},
-                        {.campo = n("LIQUIDO"), .rect = r(157, 0.7, largura - 157), .alinhamento = Qt::AlignRight,
-                         .formato = n("#,##0.00"), .nome = n("LIQUIDO")}}}},
-        {.campo = n("ENTRADA"),
-         .nome = n("ChildBand2"),
-         .cabecalho = {5, {}, {},
-                       {{.texto = n("Produto"), .rect = r(20, 0.5, 20), .italico = true},
-                        {.texto = n("Qtde"), .rect = r(ColQtde, 0.5, 14), .alinhamento = Qt::AlignRight, .italico = true},
-                        {.texto = n("Unitário"), .rect = r(ColUnitario, 0.5, 20), .alinhamento = Qt::AlignRight, .italico = true},
-                        {.texto = n("Total"), .rect = r(ColTotal, 0.5, largura - ColTotal), .alinhamento = Qt::AlignRight,
+        {.campo = QStringLiteral("ENTRADA"),
+         .nome = QStringLiteral("Detalhe"),
+         .cabecalho =
+             {5.5,
+              {},
+              {},
+              {{.campo = QStringLiteral("ENTRADA"), .rect = r(0, 0.7, 16), .nome = QStringLiteral("NUMERO")},
+               {.funcao = DataCurta(QStringLiteral("DATA")), .rect = r(17, 0.7, 18), .nome = QStringLiteral("DATA")},
+               {.funcao = DataCurta(QStringLiteral("DATAENTR")),
+                .rect = r(36, 0.7, 16),
+                .nome = QStringLiteral("DATAENTR")},
+               {.campo = QStringLiteral("CCNOME"), .rect = r(53, 0.7, 52), .nome = QStringLiteral("A_NOME")},
+               {.campo = QStringLiteral("TIPOENTRADA"), .rect = r(106, 0.7, 6), .nome = QStringLiteral("TIPOENTRADA")},
+               {.campo = QStringLiteral("NUMERONF"), .rect = r(113, 0.7, 22), .nome = QStringLiteral("NUMERONF")},
+               {.campo = QStringLiteral("EMPENHO"), .rect = r(136, 0.7, 20), .nome = QStringLiteral("EMPENHO")},
+               {.campo = QStringLiteral("LIQUIDO"),
+                .rect = r(157, 0.7, largura - 157),
+                .alinhamento = Qt::AlignRight,
+                .formato = QStringLiteral("#,##0.00"),
+                .nome = QStringLiteral("LIQUIDO")}}}},
+        {.campo = QStringLiteral("ENTRADA"),
+         .nome = QStringLiteral("ChildBand2"),
+         .cabecalho = {5,
+                       {},
+                       {},
+                       {{.texto = QStringLiteral("Produto"), .rect = r(20, 0.5, 20), .italico = true},
+                        {.texto = QStringLiteral("Qtde"),
+                         .rect = r(ColQtde, 0.5, 14),
+                         .alinhamento = Qt::AlignRight,
+                         .italico = true},
+                        {.texto = QStringLiteral("Unitário"),
+                         .rect = r(ColUnitario, 0.5, 20),
+                         .alinhamento = Qt::AlignRight,
+                         .italico = true},
+                        {.texto = QStringLiteral("Total"),
+                         .rect = r(ColTotal, 0.5, largura - ColTotal),
+                         .alinhamento = Qt::AlignRight,
                          .italico = true}}}},
     };
-    t.rodape = n("RelEntraFornec");
+    t.rodape = QStringLiteral("RelEntraFornec");
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
     bandas.dados->band().beforePrint = [this](ReportBand &, bool &imprime) {
         imprime = !SomenteTotal && m_linhas.value(TEMITEM).toBool();
@@ -126,15 +169,17 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
 
     // the supplier's total names the supplier when the entries print alone
     ReportBand &rodape = *bandas.grupos[0]->footerBand();
-    rodape.line(QLineF(120, 0.5, largura, 0.5)).named(n("QRShape1"));
-    rodape.field(n("CLIFOR"), r(0, 1.5, 16)).bold().named(n("QRDBText9"));
-    rodape.field(n("NOME"), r(17, 1.5, 120)).bold().named(n("QRDBText10"));
-    rodape.label(n("Sub-Total:"), r(120, 1.5, 30)).bold().named(n("QRLabel17"));
-    rodape.expression([](const PrintContext &c) { return reais(Convert::toDecimal(c.value(n("SUBTOTAL")))); },
-                      r(150, 1.5, largura - 150))
+    rodape.line(QLineF(120, 0.5, largura, 0.5)).named(QStringLiteral("QRShape1"));
+    rodape.field(QStringLiteral("CLIFOR"), r(0, 1.5, 16)).bold().named(QStringLiteral("QRDBText9"));
+    rodape.field(QStringLiteral("NOME"), r(17, 1.5, 120)).bold().named(QStringLiteral("QRDBText10"));
+    rodape.label(QStringLiteral("Sub-Total:"), r(120, 1.5, 30)).bold().named(QStringLiteral("QRLabel17"));
+    rodape
+        .expression(
+            [](const PrintContext &c) { return reais(Convert::toDecimal(c.value(QStringLiteral("SUBTOTAL")))); },
+            r(150, 1.5, largura - 150))
         .alignRight()
         .bold()
-        .named(n("w_TotalDia"));
+        .named(QStringLiteral("w_TotalDia"));
     rodape.beforePrint = [this](ReportBand &b, bool &) {
         for (const char *e : {"QRDBText9", "QRDBText10"})
             b.element(QLatin1String(e))->visible = SomenteTotal;
@@ -143,18 +188,18 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
     };
 
     ReportBand &fim = summary(13);
-    fim.name = n("SumarioTotal");
+    fim.name = QStringLiteral("SumarioTotal");
     fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(n("* Em caso de emprestimos sem valor o mesmo ira atribuir o custa da ultima compra. Por "
-                "este motivo o relatório pode não ter valores totais iguais a outros relatórios"),
+    fim.label(QStringLiteral("* Em caso de emprestimos sem valor o mesmo ira atribuir o custa da ultima compra. Por "
+                             "este motivo o relatório pode não ter valores totais iguais a outros relatórios"),
               {0, 1.5, 120, 8})
         .fontSize(7)
         .wrap(false);
-    fim.label(n("Total do Relatório:"), r(122, 1.5, 38)).bold();
+    fim.label(QStringLiteral("Total do Relatório:"), r(122, 1.5, 38)).bold();
     fim.expression([this](const PrintContext &) { return reais(Total); }, r(150, 1.5, largura - 150))
         .alignRight()
         .bold()
-        .named(n("w_Total"));
+        .named(QStringLiteral("w_Total"));
 
     beforePrint = [this, base = beforePrint, cab = bandas.titulos, titulosItens = bandas.grupos[2]](Report &rel) {
         cab->visible = !SomenteTotal;

@@ -13,8 +13,6 @@ enum Coluna { NOME, SUM, CODPRODUTO, A_NOME, UNITARIO, CUSTO, TOTAL, SUBTOTAL };
 
 using Milimetros::r;
 
-QString n(const char *s) { return QString::fromUtf8(s); }
-
 } // namespace
 
 const QStringList TRelEntraFornec2::ItensPadrao{
@@ -35,46 +33,92 @@ const QStringList TRelEntraFornec2::ItensPadrao{
 };
 
 TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
-    : RelacaoEntradas(tr, dados, n("Total de Compras por Fornecedor"),
-                      {n("NOME"), n("SUM"), n("CODPRODUTO"), n("A_NOME"), n("UNITARIO"), n("CUSTO"), n("TOTAL"),
-                       n("SUBTOTAL")}),
+    : RelacaoEntradas(tr, dados, QStringLiteral("Total de Compras por Fornecedor"),
+                      {QStringLiteral("NOME"), QStringLiteral("SUM"), QStringLiteral("CODPRODUTO"),
+                       QStringLiteral("A_NOME"), QStringLiteral("UNITARIO"), QStringLiteral("CUSTO"),
+                       QStringLiteral("TOTAL"), QStringLiteral("SUBTOTAL")}),
       Itens(ItensPadrao)
 {
     const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader();
     const double y = montaCabecalho();
     topo.height = y + 10;
-    linhaEstoque(y + 5, n("QRLabel14"), [this] { return QRLabel14; });
+    linhaEstoque(y + 5, QStringLiteral("QRLabel14"), [this] { return QRLabel14; });
 
     RelatorioTabular t;
     t.titulos = RelatorioTabular::Titulos::Titulo;
     t.colunas = {
-        {.titulo = n("Cod Produto"), .campo = n("CODPRODUTO"), .x = 0, .largura = 20, .nome = n("CODPRODUTO")},
-        {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 21, .largura = 80, .nome = n("A_NOME")},
-        {.titulo = n("Total de Unidades"), .campo = n("SUM"), .x = 102, .largura = 28, .alinhamento = Qt::AlignRight,
-         .formato = n("#,##0.##"), .nome = n("SUM")},
-        {.titulo = n("Preço Ult.Compra"), .campo = n("UNITARIO"), .x = 131, .largura = 24, .alinhamento = Qt::AlignRight,
-         .formato = n("0.00"), .nome = n("UNITARIO")},
-        {.titulo = n("Cmu"), .campo = n("CUSTO"), .x = 156, .largura = 14, .alinhamento = Qt::AlignRight,
-         .formato = n("0.00"), .nome = n("CUSTO")},
-        {.titulo = n("Total"), .campo = n("TOTAL"), .x = 171, .largura = largura - 171, .alinhamento = Qt::AlignRight,
-         .formato = n("0.00"), .nome = n("TOTAL")},
+        {.titulo = QStringLiteral("Cod Produto"),
+         .campo = QStringLiteral("CODPRODUTO"),
+         .x = 0,
+         .largura = 20,
+         .nome = QStringLiteral("CODPRODUTO")},
+        {.titulo = QStringLiteral("Produto"),
+         .campo = QStringLiteral("A_NOME"),
+         .x = 21,
+         .largura = 80,
+         .nome = QStringLiteral("A_NOME")},
+        {.titulo = QStringLiteral("Total de Unidades"),
+         .campo = QStringLiteral("SUM"),
+         .x = 102,
+         .largura = 28,
+         .alinhamento = Qt::AlignRight,
+         .formato = QStringLiteral("#,##0.##"),
+         .nome = QStringLiteral("SUM")},
+        {.titulo = QStringLiteral("Preço Ult.Compra"),
+         .campo = QStringLiteral("UNITARIO"),
+         .x = 131,
+         .largura = 24,
+         .alinhamento = Qt::AlignRight,
+         .formato = QStringLiteral("0.00"),
+         .nome = QStringLiteral("UNITARIO")},
+        {.titulo = QStringLiteral("Cmu"),
+         .campo = QStringLiteral("CUSTO"),
+         .x = 156,
+         .largura = 14,
+         .alinhamento = Qt::AlignRight,
+         .formato = QStringLiteral("0.00"),
+         .nome = QStringLiteral("CUSTO")},
+        {.titulo = QStringLiteral("Total"),
+         .campo = QStringLiteral("TOTAL"),
+         .x = 171,
+         .largura = largura - 171,
+         .alinhamento = Qt::AlignRight,
+         .formato = QStringLiteral("0.00"),
+         .nome = QStringLiteral("TOTAL")},
     };
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;
     t.yLinha = 0.25;
-    t.grupos = {{.campo = n("NOME"),
-                 .nome = n("GrupoFornecedor"),
-                 .cabecalho = {6.5, {}, {}, {{.campo = n("NOME"), .rect = r(0, 1.5, 180), .negrito = true, .nome = n("NOME")}}},
-                 .rodape = {6, {}, {QLineF(130, 0.5, largura, 0.5)},
-                            {{.texto = n("Valor Total:"), .rect = r(130, 1.2, 30), .negrito = true},
-                             {.campo = n("SUBTOTAL"), .rect = r(160, 1.2, largura - 160), .alinhamento = Qt::AlignRight,
-                              .formato = n("0.00"), .negrito = true, .nome = n("w_SubTotal")}}}}};
-    t.sumario = {7, {}, {QLineF(0, 0.5, largura, 0.5)},
-                 {{.texto = n("Valor Total:"), .rect = r(130, 1.5, 30), .negrito = true},
+    t.grupos = {{.campo = QStringLiteral("NOME"),
+                 .nome = QStringLiteral("GrupoFornecedor"),
+                 .cabecalho = {6.5,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("NOME"),
+                                 .rect = r(0, 1.5, 180),
+                                 .negrito = true,
+                                 .nome = QStringLiteral("NOME")}}},
+                 .rodape = {6,
+                            {},
+                            {QLineF(130, 0.5, largura, 0.5)},
+                            {{.texto = QStringLiteral("Valor Total:"), .rect = r(130, 1.2, 30), .negrito = true},
+                             {.campo = QStringLiteral("SUBTOTAL"),
+                              .rect = r(160, 1.2, largura - 160),
+                              .alinhamento = Qt::AlignRight,
+                              .formato = QStringLiteral("0.00"),
+                              .negrito = true,
+                              .nome = QStringLiteral("w_SubTotal")}}}}};
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, largura, 0.5)},
+                 {{.texto = QStringLiteral("Valor Total:"), .rect = r(130, 1.5, 30), .negrito = true},
                   {.funcao = [this](const PrintContext &) -> QVariant { return Total.toBrString(2).remove(u'.'); },
-                   .rect = r(160, 1.5, largura - 160), .alinhamento = Qt::AlignRight, .negrito = true, .nome = n("w_Total")}}};
-    t.rodape = n("RelEntraFornec2");
+                   .rect = r(160, 1.5, largura - 160),
+                   .alinhamento = Qt::AlignRight,
+                   .negrito = true,
+                   .nome = QStringLiteral("w_Total")}}};
+    t.rodape = QStringLiteral("RelEntraFornec2");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     t.monta(*this, &m_mobilia);
 }

@@ -15,8 +15,6 @@ using CabecalhoEntradas::EmReais;
 using CabecalhoEntradas::Reais;
 using Milimetros::r;
 
-QString n(const char *s) { return QString::fromUtf8(s); }
-
 } // namespace
 
 const QStringList TRelEntraProduto::DadosSQLPadrao{
@@ -33,52 +31,89 @@ const QStringList TRelEntraProduto::DadosSQLPadrao{
 };
 
 TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
-    : RelacaoEntradas(tr, dados, n("Relação de Compras por Produtos"),
-                      {n("ENTRADA"), n("NUMERO"), n("A_NOME"), n("DATA"), n("FORNECEDOR_NOME"), n("NUMERONF"),
-                       n("QUANTIDADE"), n("UNITARIO"), n("VALOR"), n("MINIMO"), n("MEDIO"), n("MAXIMO"), n("SUBTOTAL")}),
+    : RelacaoEntradas(tr, dados, QStringLiteral("Relação de Compras por Produtos"),
+                      {QStringLiteral("ENTRADA"), QStringLiteral("NUMERO"), QStringLiteral("A_NOME"),
+                       QStringLiteral("DATA"), QStringLiteral("FORNECEDOR_NOME"), QStringLiteral("NUMERONF"),
+                       QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"), QStringLiteral("VALOR"),
+                       QStringLiteral("MINIMO"), QStringLiteral("MEDIO"), QStringLiteral("MAXIMO"),
+                       QStringLiteral("SUBTOTAL")}),
       DadosSQL(DadosSQLPadrao)
 {
     const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader();
     const double y = montaCabecalho();
     topo.height = y + 10;
-    topo.expression([this](const PrintContext &) { return w_Produto; }, r(0, y + 5, largura)).named(n("w_Produto"));
+    topo.expression([this](const PrintContext &) { return w_Produto; }, r(0, y + 5, largura))
+        .named(QStringLiteral("w_Produto"));
 
     RelatorioTabular t;
     t.titulos = RelatorioTabular::Titulos::Titulo;
-    t.faixaTitulos = {6, n("Titulo1")};
+    t.faixaTitulos = {6, QStringLiteral("Titulo1")};
     t.colunas = {
-        {.titulo = n("Número"), .campo = n("ENTRADA"), .x = 0, .largura = 16, .nome = n("ENTRADA")},
-        {.titulo = n("Data"), .funcao = CabecalhoEntradas::DataCurta(n("DATA")), .x = 17, .largura = 16, .nome = n("DATA")},
+        {.titulo = QStringLiteral("Número"),
+         .campo = QStringLiteral("ENTRADA"),
+         .x = 0,
+         .largura = 16,
+         .nome = QStringLiteral("ENTRADA")},
+        {.titulo = QStringLiteral("Data"),
+         .funcao = CabecalhoEntradas::DataCurta(QStringLiteral("DATA")),
+         .x = 17,
+         .largura = 16,
+         .nome = QStringLiteral("DATA")},
         // supplier names are long and invoice numbers short: the name takes the room
-        {.titulo = n("Fornecedor"), .campo = n("FORNECEDOR_NOME"), .x = 34, .largura = 68, .nome = n("FORNECEDOR_NOME")},
-        {.titulo = n("Documento"), .campo = n("NUMERONF"), .x = 103, .largura = 17, .nome = n("NUMERONF")},
+        {.titulo = QStringLiteral("Fornecedor"),
+         .campo = QStringLiteral("FORNECEDOR_NOME"),
+         .x = 34,
+         .largura = 68,
+         .nome = QStringLiteral("FORNECEDOR_NOME")},
+        {.titulo = QStringLiteral("Documento"),
+         .campo = QStringLiteral("NUMERONF"),
+         .x = 103,
+         .largura = 17,
+         .nome = QStringLiteral("NUMERONF")},
     };
     for (ColunaTabular &c : colunasDeValor())
         t.colunas.push_back(std::move(c));
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;
     t.yLinha = 0.25;
-    t.nomeLinha = n("Detalhe");
-    t.grupos = {{.campo = n("A_NOME"),
-                 .nome = n("GrupoProduto"),
-                 .cabecalho = {6.5, {}, {},
-                               {{.texto = n("Produto:"), .rect = r(0, 1.5, 16), .negrito = true},
-                                {.campo = n("NUMERO"), .rect = r(17, 1.5, 16), .negrito = true, .nome = n("NUMERO")},
-                                {.campo = n("A_NOME"), .rect = r(34, 1.5, 150), .negrito = true, .nome = n("A_NOME")}}},
-                 .rodape = {6.5, n("SumarioDia"), {QLineF(0, 0.5, largura, 0.5)},
-                            {{.texto = n("Preços Registrados:"), .rect = r(0, 1.5, 32), .negrito = true},
-                             {.texto = n("Mínimo:"), .rect = r(33, 1.5, 13)},
-                             {.funcao = EmReais(n("MINIMO")), .rect = r(46, 1.5, 22), .nome = n("w_Minimo")},
-                             {.texto = n("Médio:"), .rect = r(69, 1.5, 11)},
-                             {.funcao = EmReais(n("MEDIO")), .rect = r(80, 1.5, 22), .nome = n("w_Medio")},
-                             {.texto = n("Máximo:"), .rect = r(103, 1.5, 13)},
-                             {.funcao = EmReais(n("MAXIMO")), .rect = r(116, 1.5, 22), .nome = n("w_Maximo")},
-                             {.texto = n("Sub-Total:"), .rect = r(140, 1.5, 18), .negrito = true},
-                             {.funcao = EmReais(n("SUBTOTAL")), .rect = r(158, 1.5, largura - 158),
-                              .alinhamento = Qt::AlignRight, .negrito = true, .nome = n("w_TotalDia")}}}}};
+    t.nomeLinha = QStringLiteral("Detalhe");
+    t.grupos = {
+        {.campo = QStringLiteral("A_NOME"),
+         .nome = QStringLiteral("GrupoProduto"),
+         .cabecalho = {6.5,
+                       {},
+                       {},
+                       {{.texto = QStringLiteral("Produto:"), .rect = r(0, 1.5, 16), .negrito = true},
+                        {.campo = QStringLiteral("NUMERO"),
+                         .rect = r(17, 1.5, 16),
+                         .negrito = true,
+                         .nome = QStringLiteral("NUMERO")},
+                        {.campo = QStringLiteral("A_NOME"),
+                         .rect = r(34, 1.5, 150),
+                         .negrito = true,
+                         .nome = QStringLiteral("A_NOME")}}},
+         .rodape = {
+             6.5,
+             QStringLiteral("SumarioDia"),
+             {QLineF(0, 0.5, largura, 0.5)},
+             {{.texto = QStringLiteral("Preços Registrados:"), .rect = r(0, 1.5, 32), .negrito = true},
+              {.texto = QStringLiteral("Mínimo:"), .rect = r(33, 1.5, 13)},
+              {.funcao = EmReais(QStringLiteral("MINIMO")), .rect = r(46, 1.5, 22), .nome = QStringLiteral("w_Minimo")},
+              {.texto = QStringLiteral("Médio:"), .rect = r(69, 1.5, 11)},
+              {.funcao = EmReais(QStringLiteral("MEDIO")), .rect = r(80, 1.5, 22), .nome = QStringLiteral("w_Medio")},
+              {.texto = QStringLiteral("Máximo:"), .rect = r(103, 1.5, 13)},
+              {.funcao = EmReais(QStringLiteral("MAXIMO")),
+               .rect = r(116, 1.5, 22),
+               .nome = QStringLiteral("w_Maximo")},
+              {.texto = QStringLiteral("Sub-Total:"), .rect = r(140, 1.5, 18), .negrito = true},
+              {.funcao = EmReais(QStringLiteral("SUBTOTAL")),
+               .rect = r(158, 1.5, largura - 158),
+               .alinhamento = Qt::AlignRight,
+               .negrito = true,
+               .nome = QStringLiteral("w_TotalDia")}}}}};
     t.sumario = totalDoRelatorio([this](const PrintContext &) { return QVariant(Reais(QVariant::fromValue(Total))); });
-    t.rodape = n("RelEntraProduto");
+    t.rodape = QStringLiteral("RelEntraProduto");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     t.monta(*this, &m_mobilia);
 

@@ -13,8 +13,6 @@ enum Coluna { CLASSE, NOME, DATA, NUMERO, A_NOME, NUMERONF, QUANTIDADE, UNITARIO
 
 using Milimetros::r;
 
-QString n(const char *s) { return QString::fromUtf8(s); }
-
 } // namespace
 
 const QStringList TRelEntraProdutoClasse::DadosSQLPadrao{
@@ -31,48 +29,80 @@ const QStringList TRelEntraProdutoClasse::DadosSQLPadrao{
 };
 
 TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
-    : RelacaoEntradas(tr, dados, n("Relação de Compras por Classificação"),
-                      {n("CLASSE"), n("NOME"), n("DATA"), n("NUMERO"), n("A_NOME"), n("NUMERONF"), n("QUANTIDADE"),
-                       n("UNITARIO"), n("VALOR"), n("SUBTOTAL")}),
+    : RelacaoEntradas(tr, dados, QStringLiteral("Relação de Compras por Classificação"),
+                      {QStringLiteral("CLASSE"), QStringLiteral("NOME"), QStringLiteral("DATA"),
+                       QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("NUMERONF"),
+                       QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"), QStringLiteral("VALOR"),
+                       QStringLiteral("SUBTOTAL")}),
       DadosSQL(DadosSQLPadrao)
 {
     const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader();
     const double y = montaCabecalho();
     topo.height = y + 5;
-    topo.label(n("ESTOQUE:"), r(140, y, 18)).bold();
-    topo.expression([this](const PrintContext &) { return w_stok; }, r(158, y, largura - 158)).named(n("w_stok"));
+    topo.label(QStringLiteral("ESTOQUE:"), r(140, y, 18)).bold();
+    topo.expression([this](const PrintContext &) { return w_stok; }, r(158, y, largura - 158))
+        .named(QStringLiteral("w_stok"));
 
     // the headings name the columns the lines print: date, product number and name first
     RelatorioTabular t;
     t.titulos = RelatorioTabular::Titulos::Titulo;
-    t.faixaTitulos = {6, n("Titulo1")};
+    t.faixaTitulos = {6, QStringLiteral("Titulo1")};
     t.colunas = {
-        {.titulo = n("Data"), .funcao = CabecalhoEntradas::DataCurta(n("DATA")), .x = 0, .largura = 16, .nome = n("DATA")},
-        {.titulo = n("Número"), .campo = n("NUMERO"), .x = 17, .largura = 16, .nome = n("NUMERO")},
-        {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 34, .largura = 62, .nome = n("A_NOME")},
-        {.titulo = n("Documento"), .campo = n("NUMERONF"), .x = 97, .largura = 22, .nome = n("NUMERONF")},
+        {.titulo = QStringLiteral("Data"),
+         .funcao = CabecalhoEntradas::DataCurta(QStringLiteral("DATA")),
+         .x = 0,
+         .largura = 16,
+         .nome = QStringLiteral("DATA")},
+        {.titulo = QStringLiteral("Número"),
+         .campo = QStringLiteral("NUMERO"),
+         .x = 17,
+         .largura = 16,
+         .nome = QStringLiteral("NUMERO")},
+        {.titulo = QStringLiteral("Produto"),
+         .campo = QStringLiteral("A_NOME"),
+         .x = 34,
+         .largura = 62,
+         .nome = QStringLiteral("A_NOME")},
+        {.titulo = QStringLiteral("Documento"),
+         .campo = QStringLiteral("NUMERONF"),
+         .x = 97,
+         .largura = 22,
+         .nome = QStringLiteral("NUMERONF")},
     };
     for (ColunaTabular &c : colunasDeValor())
         t.colunas.push_back(std::move(c));
     t.fonte = &m_linhas;
     t.yLinha = 0.5;
-    t.nomeLinha = n("Detalhe");
+    t.nomeLinha = QStringLiteral("Detalhe");
     const ValueFunction subTotal = [](const PrintContext &c) -> QVariant {
-        return Convert::toDecimal(c.value(n("SUBTOTAL"))).toBrString(2);
+        return Convert::toDecimal(c.value(QStringLiteral("SUBTOTAL"))).toBrString(2);
     };
-    t.grupos = {{.campo = n("CLASSE"),
-                 .nome = n("GrupoClasse"),
-                 .cabecalho = {6.5, {}, {},
-                               {{.texto = n("Classe:"), .rect = r(0, 1.5, 14), .negrito = true},
-                                {.campo = n("CLASSE"), .rect = r(15, 1.5, 16), .negrito = true, .nome = n("CLASSE")},
-                                {.campo = n("NOME"), .rect = r(32, 1.5, 150), .negrito = true, .nome = n("NOME")}}},
-                 .rodape = {6.5, n("SumarioDia"), {QLineF(120, 0.5, largura, 0.5)},
-                            {{.texto = n("Sub-Total:"), .rect = r(130, 1.5, 20), .negrito = true},
-                             {.funcao = subTotal, .rect = r(150, 1.5, largura - 150), .alinhamento = Qt::AlignRight,
-                              .negrito = true, .nome = n("w_TotalDia")}}}}};
+    t.grupos = {{.campo = QStringLiteral("CLASSE"),
+                 .nome = QStringLiteral("GrupoClasse"),
+                 .cabecalho = {6.5,
+                               {},
+                               {},
+                               {{.texto = QStringLiteral("Classe:"), .rect = r(0, 1.5, 14), .negrito = true},
+                                {.campo = QStringLiteral("CLASSE"),
+                                 .rect = r(15, 1.5, 16),
+                                 .negrito = true,
+                                 .nome = QStringLiteral("CLASSE")},
+                                {.campo = QStringLiteral("NOME"),
+                                 .rect = r(32, 1.5, 150),
+                                 .negrito = true,
+                                 .nome = QStringLiteral("NOME")}}},
+                 .rodape = {6.5,
+                            QStringLiteral("SumarioDia"),
+                            {QLineF(120, 0.5, largura, 0.5)},
+                            {{.texto = QStringLiteral("Sub-Total:"), .rect = r(130, 1.5, 20), .negrito = true},
+                             {.funcao = subTotal,
+                              .rect = r(150, 1.5, largura - 150),
+                              .alinhamento = Qt::AlignRight,
+                              .negrito = true,
+                              .nome = QStringLiteral("w_TotalDia")}}}}};
     t.sumario = totalDoRelatorio([this](const PrintContext &) -> QVariant { return Total.toBrString(2); });
-    t.rodape = n("RelEntraProdutoClasse");
+    t.rodape = QStringLiteral("RelEntraProdutoClasse");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
     bandas.dados->band().beforePrint = [this](ReportBand &, bool &imprime) { imprime = !SomenteTotal; };
@@ -85,14 +115,14 @@ void TRelEntraProdutoClasse::leLinhas()
     Query q(m_tr);
     q.setSql(DadosSQL.join(u'\n'));
     q.open();
-    Field &fClasse = q.fieldByName(n("CLASSE"));
-    Field &fNome = q.fieldByName(n("NOME"));
-    Field &fData = q.fieldByName(n("DATA"));
-    Field &fNumero = q.fieldByName(n("NUMERO"));
-    Field &fProduto = q.fieldByName(n("A_NOME"));
-    Field &fNf = q.fieldByName(n("NUMERONF"));
-    Field &fQuant = q.fieldByName(n("QUANTIDADE"));
-    Field &fUnit = q.fieldByName(n("UNITARIO"));
+    Field &fClasse = q.fieldByName("CLASSE");
+    Field &fNome = q.fieldByName("NOME");
+    Field &fData = q.fieldByName("DATA");
+    Field &fNumero = q.fieldByName("NUMERO");
+    Field &fProduto = q.fieldByName("A_NOME");
+    Field &fNf = q.fieldByName("NUMERONF");
+    Field &fQuant = q.fieldByName("QUANTIDADE");
+    Field &fUnit = q.fieldByName("UNITARIO");
 
     Grupo grupo(*this, SUBTOTAL);
     QVariant classeAtual;

@@ -12,11 +12,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 // The exit number of a "TR" link value: ten characters from the third on.
 std::optional<qint64> saidaDoEmpenho(const QString &empenho)
 {
@@ -54,7 +49,7 @@ void TCad_Entrada::CalcCMUClick()
         c.open();
         if (c.eof())
             continue;
-        const Decimal custo = dec(c.value(0)).rounded(4, Par);
+        const Decimal custo = Convert::toDecimal(c.value(0)).rounded(4, Par);
         Entra2.edit();
         Entra2.fieldByName("UNITARIO").setAsDecimal(custo);
         Entra2.post();
@@ -115,13 +110,12 @@ void TCad_Entrada::BitBtn11Click()
                     c.setParam(QStringLiteral("data1"), vespera);
                     c.setParam(QStringLiteral("data2"), vespera);
                     c.setParam(QStringLiteral("stok"), stok);
-                    const Decimal custo = dec(c.singleValue());
+                    const Decimal custo = Convert::toDecimal(c.singleValue());
                     if (custo <= Decimal()) {
                         LogRecalculo.append(QStringLiteral("Produto sem custo, Codigo:") + QString::number(produto));
                         continue;
                     }
-                    if (custo.rounded(4, Par)
-                        == dec(Entra2.fieldByName("PRECOCOMPRA").value()).rounded(4, Par))
+                    if (custo.rounded(4, Par) == Entra2.fieldByName("PRECOCOMPRA").asDecimal().rounded(4, Par))
                         continue;
                     Entra2.edit();
                     Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(custo);
@@ -163,10 +157,10 @@ void TCad_Entrada::DBEdit6DblClick()
 
 void TCad_Entrada::MenuItem1Click()
 {
-    const Decimal desconto = dec(Entra1.fieldByName("DESCONTO").value()).rounded(2, Par);
+    const Decimal desconto = Entra1.fieldByName("DESCONTO").asDecimal().rounded(2, Par);
     if (desconto == Decimal())
         return;
-    const Decimal total = dec(Entra1.fieldByName("TOTAL").value()).rounded(2, Par);
+    const Decimal total = Entra1.fieldByName("TOTAL").asDecimal().rounded(2, Par);
     // A discount over nothing cannot become a percentage of the lines.
     if (total == Decimal())
         recusa(Prompter::Kind::Warning, QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));

@@ -18,12 +18,6 @@ namespace {
 
 const QString TiposValidos = QStringLiteral("0123456789AMPRS");
 
-
-QString texto(const Field &f)
-{
-    return f.asString().trimmed();
-}
-
 // Half to the even neighbour, in decimal arithmetic.
 QVariant arredonda2(const Field &f)
 {
@@ -125,7 +119,7 @@ void TCad_Entrada::Entra1NUMERONFValidate(Field &f)
 {
     if (m_salvando || Entra1.state() != Dataset::State::Insert)
         return;
-    const QString nf = texto(f);
+    const QString nf = f.asString().trimmed();
     if (nf.isEmpty() || nf == u"0")
         return;
     bool ok = false;
@@ -201,7 +195,7 @@ void TCad_Entrada::Entra1TIPOENTRADAValidate(Field &f)
 {
     if (m_salvando)
         return;
-    const QString tipo = texto(f).left(1).toUpper();
+    const QString tipo = f.asString().trimmed().left(1).toUpper();
     if (tipo.isEmpty() || !TiposValidos.contains(tipo))
         recusa(Prompter::Kind::Error, QStringLiteral("Tipo de Entrada Inválido!"));
     if (tipo == u"1" && estoque(QStringLiteral("COMPRA")).toString().trimmed() == u"N")
@@ -232,7 +226,7 @@ void TCad_Entrada::Entra1DATAENTRValidate(Field &f)
 
 void TCad_Entrada::Entra1TIPOFRETEValidate(Field &f)
 {
-    if (texto(f) == u"CIF" && Entra1.isEditing())
+    if (f.asString().trimmed() == u"CIF" && Entra1.isEditing())
         Entra1.fieldByName("VALORFRETE").setValue(0);
 }
 
@@ -242,7 +236,7 @@ void TCad_Entrada::w_TipoEntradaExit()
 {
     if (!Entra1.isEditing() || parametro(QStringLiteral("BloquearentradaDoacao")) != u"S")
         return;
-    if (texto(Entra1.fieldByName("TIPOENTRADA")) == u"6") {
+    if (Entra1.fieldByName("TIPOENTRADA").asString().trimmed() == u"6") {
         Prompter::current().warning(
             QStringLiteral("Atenção: o sistema esta configurado para bloquear movimentação tipo doação."));
         Entra1.cancel();
@@ -301,7 +295,7 @@ void TCad_Entrada::w_CliForKeyDown()
 
 void TCad_Entrada::Entra1BeforePost(Dataset &ds)
 {
-    const QString tipo = texto(ds.fieldByName("TIPOENTRADA"));
+    const QString tipo = ds.fieldByName("TIPOENTRADA").asString().trimmed();
     if (xSoComPedido == u"S" && ds.fieldByName("PEDIDO").isNull()
         && !QStringLiteral("2346789").contains(tipo.isEmpty() ? QStringLiteral("#") : tipo))
         recusa(Prompter::Kind::Error, QStringLiteral("É obrigatório o preenchimento do Pedido"));
@@ -324,7 +318,7 @@ void TCad_Entrada::Entra1BeforePost(Dataset &ds)
         if (auto v = escolhe(QStringLiteral("CCUSTO")))
             ds.fieldByName("CCUSTO").setValue(*v);
 
-    const QString nf = texto(ds.fieldByName("NUMERONF"));
+    const QString nf = ds.fieldByName("NUMERONF").asString().trimmed();
     if (ds.state() == Dataset::State::Insert && !nf.isEmpty() && nf != u"0") {
         Query q(m_trZelva);
         q.setSql(QStringLiteral("select numero from entra1 where clifor = :F and numeronf = :NF"));
@@ -348,7 +342,7 @@ void TCad_Entrada::Entra1BeforePost(Dataset &ds)
         recusa(Prompter::Kind::Error, QStringLiteral("É obrigatório o preenchimento da Nota Fiscal"));
 
     m_salvando = true;
-    if (tipo != u"3" && texto(ds.fieldByName("STOK")) != NumEstoque)
+    if (tipo != u"3" && ds.fieldByName("STOK").asString().trimmed() != NumEstoque)
         ds.fieldByName("STOK").setValue(NumEstoque);
     if (ds.state() == Dataset::State::Insert) {
         Query g(m_trZelva);
@@ -365,7 +359,7 @@ void TCad_Entrada::Entra1AfterPost(Dataset &)
 
 void TCad_Entrada::ActGravarExecute()
 {
-    if (FormaPagamentoObrigatoria && texto(Entra1.fieldByName("PAG2")).isEmpty())
+    if (FormaPagamentoObrigatoria && Entra1.fieldByName("PAG2").asString().trimmed().isEmpty())
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível gravar sem forma de Pagamento"));
     postaLinhaPendente();
     const bool inserindo = Entra1.state() == Dataset::State::Insert;
@@ -378,7 +372,7 @@ void TCad_Entrada::ActGravarExecute()
         // Two workstations taking in the same transfer: the one that lost is told which entry
         // took it, in the words of the check made before the save.
         if (VinculoRepetido(e)) {
-            const QString empenho = texto(Entra1.fieldByName("EMPENHO"));
+            const QString empenho = Entra1.fieldByName("EMPENHO").asString().trimmed();
             if (const qint64 outra = EntradaDoVinculo(m_trZelva.database(), empenho))
                 recusa(Prompter::Kind::Warning,
                        QStringLiteral("Transferência já registrada na Entrada nº:") + QString::number(outra));

@@ -11,11 +11,6 @@
 
 namespace {
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 struct Usuario {
     QString nome, departamento;
 };
@@ -52,7 +47,7 @@ void TCad_Entrada::CalcularCustoEntradaClick()
         return;
     }
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        if (dec(Entra2.fieldByName("UNITARIO").value()) != Decimal()
+        if (Entra2.fieldByName("UNITARIO").asDecimal() != Decimal()
             && Prompter::current().message(Prompter::Kind::Information,
                                            QStringLiteral("O produto já tem valor deseja recalcular o custo?"),
                                            Prompter::Yes | Prompter::No)
@@ -66,7 +61,7 @@ void TCad_Entrada::CalcularCustoEntradaClick()
         c.setParam(QStringLiteral("D1"), agora);
         c.setParam(QStringLiteral("D2"), agora);
         c.open();
-        const Decimal custo = c.eof() ? Decimal() : dec(c.value(2));
+        const Decimal custo = c.eof() ? Decimal() : Convert::toDecimal(c.value(2));
         c.close();
         Entra2.edit();
         Entra2.fieldByName("UNITARIO").setAsDecimal(custo);

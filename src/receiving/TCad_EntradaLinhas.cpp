@@ -19,12 +19,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 // No entry type takes goods out of a stock: a negative quantity would be saved, totalled and
 // printed as a receipt.
 void recusaQuantidadeNegativa(const Decimal &quantidade)
@@ -206,7 +200,7 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
     };
     static const QStringList tiposCusto = {"2", "3", "4", "6", "A", "P", "8"};
     if (parametro(QStringLiteral("PerguntaBPO")) == u"S" && tiposCusto.contains(tipo)
-        && dec(Entra2.fieldByName("UNITARIO").value()) == Decimal()) {
+        && Entra2.fieldByName("UNITARIO").asDecimal() == Decimal()) {
         Query c(m_trZelva);
         c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
         c.setParam(QStringLiteral("produto"), numero);
@@ -214,8 +208,8 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
         c.setParam(QStringLiteral("data2"), data.toString(QStringLiteral("dd/MM/yyyy")));
         c.setParam(QStringLiteral("stok"), 0);
         c.open();
-        if (!c.eof() && dec(c.value(0)) > Decimal())
-            precos(dec(c.value(0)));
+        if (!c.eof() && Convert::toDecimal(c.value(0)) > Decimal())
+            precos(Convert::toDecimal(c.value(0)));
     }
     if (parametro(QStringLiteral("EntradaValor")) == u"S") {
         Query c(m_trZelva);
@@ -235,17 +229,17 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
         c.setParam(QStringLiteral("D"), data);
         c.open();
         if (!c.eof())
-            precos(dec(c.value(1)).rounded(2, Par));
+            precos(Convert::toDecimal(c.value(1)).rounded(2, Par));
     }
 }
 
 void TCad_Entrada::Entra2FATORValidate(Field &f)
 {
     guardaTransferencia();
-    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
-    const Decimal fator = dec(f.value());
+    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal fator = Convert::toDecimal(f.value());
     if (preco != Decimal())
-        aplicaTotaisLinha(TotalCaixa(dec(Entra2.fieldByName("QUANTIDADE").value()), preco));
+        aplicaTotaisLinha(TotalCaixa(Entra2.fieldByName("QUANTIDADE").asDecimal(), preco));
     // Without a package price there is nothing to divide: the typed unit price stays.
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
         Interno i(m_regrasInternas);
@@ -256,13 +250,13 @@ void TCad_Entrada::Entra2FATORValidate(Field &f)
 void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
 {
     guardaTransferencia();
-    const Decimal quantidade = dec(f.value());
+    const Decimal quantidade = Convert::toDecimal(f.value());
     recusaQuantidadeNegativa(quantidade);
-    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
-    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
-    aplicaTotaisLinha(preco != Decimal() ? TotalCaixa(quantidade, preco)
-                                          : TotalUnitario(fator, dec(Entra2.fieldByName("UNITARIO").value()),
-                                                          quantidade));
+    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
+    aplicaTotaisLinha(preco != Decimal()
+                          ? TotalCaixa(quantidade, preco)
+                          : TotalUnitario(fator, Entra2.fieldByName("UNITARIO").asDecimal(), quantidade));
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
         Interno i(m_regrasInternas);
         Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
@@ -271,9 +265,9 @@ void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
 
 void TCad_Entrada::Entra2PRECOCOMPRAValidate(Field &f)
 {
-    const Decimal preco = dec(f.value());
-    const Decimal quantidade = dec(Entra2.fieldByName("QUANTIDADE").value());
-    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
+    const Decimal preco = Convert::toDecimal(f.value());
+    const Decimal quantidade = Entra2.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         if (fator != Decimal()) {
@@ -281,16 +275,16 @@ void TCad_Entrada::Entra2PRECOCOMPRAValidate(Field &f)
             Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
         }
     } else {
-        aplicaTotaisLinha(TotalUnitario(fator, dec(Entra2.fieldByName("UNITARIO").value()), quantidade));
+        aplicaTotaisLinha(TotalUnitario(fator, Entra2.fieldByName("UNITARIO").asDecimal(), quantidade));
     }
 }
 
 void TCad_Entrada::Entra2UNITARIOValidate(Field &f)
 {
-    const Decimal unitario = dec(f.value());
-    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
-    const Decimal quantidade = dec(Entra2.fieldByName("QUANTIDADE").value());
-    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
+    const Decimal unitario = Convert::toDecimal(f.value());
+    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal quantidade = Entra2.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         return;
@@ -339,8 +333,7 @@ void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
 {
     produtoAntigo = ds.fieldByName("NUMERO").asLargeInt();
     // Exact units: a fractional package count must weigh what it moved.
-    QuantidadeAntiga = dec(ds.fieldByName("QUANTIDADE").value())
-                       * dec(ds.fieldByName("FATOR").value());
+    QuantidadeAntiga = ds.fieldByName("QUANTIDADE").asDecimal() * ds.fieldByName("FATOR").asDecimal();
 }
 
 void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
@@ -360,8 +353,7 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
 {
     const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
-    const Decimal unidades = dec(ds.fieldByName("QUANTIDADE").value())
-                             * dec(ds.fieldByName("FATOR").value());
+    const Decimal unidades = ds.fieldByName("QUANTIDADE").asDecimal() * ds.fieldByName("FATOR").asDecimal();
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
         const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (!ContextoSistema::atual().dados->DCalcSaldoIntegro(int(produto), data, QDate::currentDate(),
@@ -386,8 +378,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
     if (aceitaNegativo())
         return false;
     const qint64 produto = codigo(Entra2.fieldByName("NUMERO").value());
-    const Decimal nova = dec(Entra2.fieldByName("QUANTIDADE").value())
-                         * dec(Entra2.fieldByName("FATOR").value());
+    const Decimal nova = Entra2.fieldByName("QUANTIDADE").asDecimal() * Entra2.fieldByName("FATOR").asDecimal();
     const QDate data = Entra1.fieldByName("DATA").asDate();
     const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
 
@@ -412,7 +403,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
         q.setParam(QStringLiteral("D1"), data.toString(QStringLiteral("dd/MM/yyyy")));
         q.setParam(QStringLiteral("D2"), data.toString(QStringLiteral("dd/MM/yyyy")));
         q.setParam(QStringLiteral("S"), stok.toInt());
-        const Decimal saldo = dec(q.singleValue());
+        const Decimal saldo = Convert::toDecimal(q.singleValue());
         if (saldo + variacao < Decimal()) {
             Prompter::current().message(Prompter::Kind::Warning,
                                         inicio + QStringLiteral("\r") + QStringLiteral("Data: ")
@@ -426,7 +417,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
     q.setSql(QStringLiteral("select saldo from prodstok where produto = :P and stok = :S"));
     q.setParam(QStringLiteral("P"), pesado);
     q.setParam(QStringLiteral("S"), stok.toInt());
-    if (dec(q.singleValue()) + variacao < Decimal()) {
+    if (Convert::toDecimal(q.singleValue()) + variacao < Decimal()) {
         Prompter::current().message(Prompter::Kind::Warning, inicio);
         return true;
     }
@@ -439,19 +430,18 @@ void TCad_Entrada::Entra2BeforePost(Dataset &ds)
 {
     if (ds.fieldByName("NUMERO").isNull())
         return;
-    recusaQuantidadeNegativa(dec(ds.fieldByName("QUANTIDADE").value()));
+    recusaQuantidadeNegativa(ds.fieldByName("QUANTIDADE").asDecimal());
     if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
         throw SilentAbort();
     Interno i(m_regrasInternas);
-    const Decimal unitario = dec(ds.fieldByName("UNITARIO").value()).rounded(4, Par);
+    const Decimal unitario = ds.fieldByName("UNITARIO").asDecimal().rounded(4, Par);
     ds.fieldByName("UNITARIO").setAsDecimal(unitario);
     ds.fieldByName("MOVSTOK").setValue(Entra1.fieldByName("STOK").asString().trimmed());
-    const Decimal quantidade = dec(ds.fieldByName("QUANTIDADE").value());
-    const Decimal preco = dec(ds.fieldByName("PRECOCOMPRA").value());
-    ds.fieldByName("LIQUIDO")
-        .setAsDecimal(preco != Decimal() ? TotalCaixa(quantidade, preco)
-                                         : TotalUnitario(dec(ds.fieldByName("FATOR").value()), unitario,
-                                                         quantidade));
+    const Decimal quantidade = ds.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal preco = ds.fieldByName("PRECOCOMPRA").asDecimal();
+    ds.fieldByName("LIQUIDO").setAsDecimal(
+        preco != Decimal() ? TotalCaixa(quantidade, preco)
+                           : TotalUnitario(ds.fieldByName("FATOR").asDecimal(), unitario, quantidade));
     if (unitario > Decimal())
         return;
     const QString tipo = tipoEntrada();
@@ -499,9 +489,9 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
 {
     const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
     const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
-    const Decimal unitario = dec(ds.fieldByName("UNITARIO").value());
-    const Decimal quantidade = dec(ds.fieldByName("QUANTIDADE").value());
-    const Decimal fator = dec(ds.fieldByName("FATOR").value());
+    const Decimal unitario = ds.fieldByName("UNITARIO").asDecimal();
+    const Decimal quantidade = ds.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal fator = ds.fieldByName("FATOR").asDecimal();
     const QVariant localizacao = ds.fieldByName("LOCALIZACAO").value();
     const QDate data = Entra1.fieldByName("DATA").asDate();
     const int stok = Entra1.fieldByName("STOK").asString().trimmed().toInt();
@@ -626,8 +616,8 @@ void TCad_Entrada::GerarEstoqueClick()
     if (Entra2.isEditing())
         Entra2.post();
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        if (dec(Entra2.fieldByName("CONFERIDO").value()) > Decimal()
-            && dec(Entra2.fieldByName("QUANTIDADE").value()) == Decimal()) {
+        if (Entra2.fieldByName("CONFERIDO").asDecimal() > Decimal()
+            && Entra2.fieldByName("QUANTIDADE").asDecimal() == Decimal()) {
             Entra2.edit();
             Entra2.fieldByName("QUANTIDADE").setValue(Entra2.fieldByName("CONFERIDO").value());
             Entra2.post();
@@ -640,8 +630,7 @@ void TCad_Entrada::ArredondaUnitariosClick()
 {
     for (; !Entra2.eof(); Entra2.next()) {
         Entra2.edit();
-        Entra2.fieldByName("UNITARIO")
-            .setAsDecimal(dec(Entra2.fieldByName("UNITARIO").value()).rounded(4, Par));
+        Entra2.fieldByName("UNITARIO").setAsDecimal(Entra2.fieldByName("UNITARIO").asDecimal().rounded(4, Par));
         Entra2.post();
     }
 }

@@ -16,11 +16,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 bool assinada(const QVariant &v)
 {
     return !v.isNull() && v.toLongLong() != 0;
@@ -218,7 +213,7 @@ void TCad_Entrada::w_PedidoExit()
         const bool a1 = assinada(lido.valor("ASSINATURA1")), a2 = assinada(lido.valor("ASSINATURA2")),
                    a3 = assinada(lido.valor("ASSINATURA3"));
         QString falta;
-        if (dec(lido.valor("LIQUIDO")) > Decimal(4999)) {
+        if (Convert::toDecimal(lido.valor("LIQUIDO")) > Decimal(4999)) {
             if (!(a1 && a2 && a3) && !a3)
                 falta = QStringLiteral("impossível dar entrada, notas com valor maior que R$ 5.000,00.\rnecessário 3 assinaturas");
         } else if (!(a1 && a2) && !a3) {
@@ -312,8 +307,8 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
     for (q.open(); !q.eof(); q.next()) {
         if (programacao.isValid() && q.value(7).toDate() != programacao)
             continue;
-        linhas.append({q.value(0), q.value(6), dec(q.value(1)), dec(q.value(2)), dec(q.value(4)), dec(q.value(5)),
-                       q.value(3).toLongLong()});
+        linhas.append({q.value(0), q.value(6), Convert::toDecimal(q.value(1)), Convert::toDecimal(q.value(2)),
+                       Convert::toDecimal(q.value(4)), Convert::toDecimal(q.value(5)), q.value(3).toLongLong()});
     }
     q.close();
 

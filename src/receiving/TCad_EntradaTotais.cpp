@@ -4,11 +4,6 @@
 
 namespace {
 
-Decimal dec(const QVariant &v)
-{
-    return v.isNull() ? Decimal() : Convert::toDecimal(v);
-}
-
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
 Decimal totalSobreBruto(Decimal bruto, Decimal desconto, Decimal ipi)
@@ -31,7 +26,7 @@ Decimal TCad_Entrada::TotalLinhaGravada(const QVariant &liquido, Decimal unitari
     // A line counts from the total it carries (the one its grid shows), so a line whose total
     // the database rounded is not counted a cent apart.
     return liquido.isNull() ? TotalLinha(unitario, quantidade, fator, desconto, ipi)
-                            : totalSobreBruto(dec(liquido), desconto, ipi);
+                            : totalSobreBruto(Convert::toDecimal(liquido), desconto, ipi);
 }
 
 TCad_Entrada::TotaisAdiados::TotaisAdiados(TCad_Entrada &entrada) : m_entrada(entrada)
@@ -98,15 +93,17 @@ void TCad_Entrada::CalculaTotaisEntrada()
                                 "LIQUIDO FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
         for (q.open(); !q.eof(); q.next())
-            soma = soma + TotalLinhaGravada(q.value(5), dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)),
-                                            dec(q.value(4)));
+            soma = soma
+                   + TotalLinhaGravada(q.value(5), Convert::toDecimal(q.value(0)), Convert::toDecimal(q.value(1)),
+                                       Convert::toDecimal(q.value(2)), Convert::toDecimal(q.value(3)),
+                                       Convert::toDecimal(q.value(4)));
     }
     {
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = :E"));
         q.setParam(QStringLiteral("E"), numero);
         for (q.open(); !q.eof(); q.next())
-            soma = soma + dec(q.value(0)).rounded(2, Par);
+            soma = soma + Convert::toDecimal(q.value(0)).rounded(2, Par);
     }
     Decimal parcelas;
     {
@@ -114,13 +111,14 @@ void TCad_Entrada::CalculaTotaisEntrada()
         q.setSql(QStringLiteral("SELECT VALOR FROM ENTRA3 WHERE NUMERO = :E"));
         q.setParam(QStringLiteral("E"), numero);
         for (q.open(); !q.eof(); q.next())
-            parcelas = parcelas + dec(q.value(0)).rounded(2, Par);
+            parcelas = parcelas + Convert::toDecimal(q.value(0)).rounded(2, Par);
     }
 
     // Written by statement, not by posting the header, so a locked entry is kept up to date.
     bool mudou = false;
     auto grava = [&](const char *coluna, Decimal valor) {
-        if (valor.rounded(2, Par) == dec(Entra1.fieldByName(QString::fromLatin1(coluna)).value()).rounded(2, Par))
+        if (valor.rounded(2, Par)
+            == Convert::toDecimal(Entra1.fieldByName(QString::fromLatin1(coluna)).value()).rounded(2, Par))
             return;
         Query q(m_trZelva);
         q.setSql(QStringLiteral("update entra1 set %1 = :V where numero = :E").arg(QString::fromLatin1(coluna)));

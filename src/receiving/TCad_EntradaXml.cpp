@@ -96,20 +96,15 @@ QString fix4(const QVariant &v)
     return fix(Convert::toDecimal(v), 4);
 }
 
-QString texto(const QVariant &v)
-{
-    return Convert::toString(v).trimmed();
-}
-
 QString plano(const QVariant &v)
 {
-    return TiraAcentos(texto(v));
+    return TiraAcentos(Convert::toString(v).trimmed());
 }
 
 // A finance code (cost centre, nature of operation) not given: null, blank or zero.
 bool semCodigo(const QVariant &v)
 {
-    const QString t = texto(v);
+    const QString t = Convert::toString(v).trimmed();
     return t.isEmpty() || t == u"0";
 }
 
@@ -154,7 +149,7 @@ void TCad_Entrada::checaRateioXml()
     if (!obrigaAmbos && !obrigaCentro)
         return;
     // Only purchases are charged to a cost centre; transfers, loans and donations are not.
-    if (texto(Entra1.fieldByName("TIPOENTRADA").value()) != u"1")
+    if (Convert::toString(Entra1.fieldByName("TIPOENTRADA").value()).trimmed() != u"1")
         return;
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT FIRST 1 DEPTO, CUSTOS FROM ENTRA4 WHERE NUMEROCPR = :N ORDER BY SEQUENCIA"));
@@ -222,8 +217,8 @@ void TCad_Entrada::BitBtn10Click()
         recusa(Kind::Warning, QStringLiteral("impossível gerar xml sem indicação de Produtos"));
 
     auto h = [this](const char *campo) { return Entra1.fieldByName(QString::fromLatin1(campo)).value(); };
-    const QString chave = texto(h("CHNFE"));
-    const QString numeroNF = texto(h("NUMERONF"));
+    const QString chave = Convert::toString(h("CHNFE")).trimmed();
+    const QString numeroNF = Convert::toString(h("NUMERONF")).trimmed();
     Linhas x;
     x.linha(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     x.linha(QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"%1\">").arg(NamespaceNFe));
@@ -236,27 +231,27 @@ void TCad_Entrada::BitBtn10Click()
     x.elemento(QStringLiteral("dhEmi"), data(Convert::toDate(h("DATAENTR"))) + QStringLiteral("T00:00:00"));
     x.elemento(QStringLiteral("dhSaiEnt"), data(Convert::toDate(h("DATA"))) + QStringLiteral("T00:00:00"));
     x.fixas({"<tpNF>1</tpNF>", "<idDest>1</idDest>"});
-    x.elemento(QStringLiteral("cMunFG"), texto(h("IBGE")));
+    x.elemento(QStringLiteral("cMunFG"), Convert::toString(h("IBGE")).trimmed());
     x.fixas({"<tpImp>1</tpImp>", "<tpEmis>1</tpEmis>", "<cDV>7</cDV>", "<tpAmb>1</tpAmb>", "<finNFe>1</finNFe>",
              "<indFinal>1</indFinal>", "<indPres>1</indPres>", "<procEmi>0</procEmi>"});
     x.elemento(QStringLiteral("verProc"), QStringLiteral("Zelvaro"));
     x.fixas({"</ide>", "<emit>"});
-    x.elemento(QStringLiteral("CNPJ"), texto(h("CGC")));
+    x.elemento(QStringLiteral("CNPJ"), Convert::toString(h("CGC")).trimmed());
     x.elemento(QStringLiteral("xNome"), plano(h("NOME")));
     x.elemento(QStringLiteral("xFant"), plano(h("FANTASIA")));
     x.linha(QStringLiteral("<enderEmit>"));
     x.elemento(QStringLiteral("xLgr"), plano(h("ENDERECO")));
-    x.elemento(QStringLiteral("nro"), texto(h("NRO")));
-    x.elemento(QStringLiteral("xCpl"), texto(h("REFERC")));
-    x.elemento(QStringLiteral("xBairro"), texto(h("BAIRRO")));
-    x.elemento(QStringLiteral("cMun"), texto(h("IBGE")));
-    x.elemento(QStringLiteral("xMun"), texto(h("CIDADE")));
-    x.elemento(QStringLiteral("UF"), texto(h("UF")));
-    x.elemento(QStringLiteral("CEP"), texto(h("CEP")));
+    x.elemento(QStringLiteral("nro"), Convert::toString(h("NRO")).trimmed());
+    x.elemento(QStringLiteral("xCpl"), Convert::toString(h("REFERC")).trimmed());
+    x.elemento(QStringLiteral("xBairro"), Convert::toString(h("BAIRRO")).trimmed());
+    x.elemento(QStringLiteral("cMun"), Convert::toString(h("IBGE")).trimmed());
+    x.elemento(QStringLiteral("xMun"), Convert::toString(h("CIDADE")).trimmed());
+    x.elemento(QStringLiteral("UF"), Convert::toString(h("UF")).trimmed());
+    x.elemento(QStringLiteral("CEP"), Convert::toString(h("CEP")).trimmed());
     x.fixas({"<cPais>1058</cPais>", "<xPais>Brasil</xPais>"});
-    x.elemento(QStringLiteral("fone"), texto(h("TELEFONE")));
+    x.elemento(QStringLiteral("fone"), Convert::toString(h("TELEFONE")).trimmed());
     x.linha(QStringLiteral("</enderEmit>"));
-    x.elemento(QStringLiteral("IE"), texto(h("ESTADUAL")));
+    x.elemento(QStringLiteral("IE"), Convert::toString(h("ESTADUAL")).trimmed());
     x.fixas({"<CRT>3</CRT>", "</emit>", "<dest>"});
     x.elemento(QStringLiteral("CNPJ"), empresa("CNPJ").trimmed());
     x.elemento(QStringLiteral("xNome"), plano(empresa("RAZAOSOCIAL")));
@@ -274,7 +269,7 @@ void TCad_Entrada::BitBtn10Click()
     x.fixas({"</enderDest>", "<indIEDest>9</indIEDest>"});
     x.elemento(QStringLiteral("email"), empresa("EMAIL").trimmed());
     x.fixas({"</dest>", "<autXML>"});
-    x.elemento(QStringLiteral("CNPJ"), texto(h("CGC")));
+    x.elemento(QStringLiteral("CNPJ"), Convert::toString(h("CGC")).trimmed());
     x.linha(QStringLiteral("</autXML>"));
 
     int n = 0;
@@ -284,11 +279,11 @@ void TCad_Entrada::BitBtn10Click()
         const QString total = fix(Convert::toDecimal(v("LIQUIDO")).rounded(2, Decimal::Rounding::HalfEven), 4);
         x.linha(QStringLiteral("<det nItem=\"%1\">").arg(++n));
         x.linha(QStringLiteral("<prod>"));
-        x.elemento(QStringLiteral("cProd"), texto(v("NUMERO")));
-        x.elemento(QStringLiteral("cEAN"), texto(v("EAN")));
-        x.elemento(QStringLiteral("xProd"), texto(v("A_NOME")));
-        x.elemento(QStringLiteral("NCM"), texto(v("NCM")));
-        x.elemento(QStringLiteral("CFOP"), texto(v("CFOP")));
+        x.elemento(QStringLiteral("cProd"), Convert::toString(v("NUMERO")).trimmed());
+        x.elemento(QStringLiteral("cEAN"), Convert::toString(v("EAN")).trimmed());
+        x.elemento(QStringLiteral("xProd"), Convert::toString(v("A_NOME")).trimmed());
+        x.elemento(QStringLiteral("NCM"), Convert::toString(v("NCM")).trimmed());
+        x.elemento(QStringLiteral("CFOP"), Convert::toString(v("CFOP")).trimmed());
         x.linha(QStringLiteral("<uCom>UNID</uCom>"));
         x.elemento(QStringLiteral("qCom"), fix(qtd, 4));
         x.elemento(QStringLiteral("vUnCom"), fix4(v("UNITARIO")));
@@ -297,7 +292,7 @@ void TCad_Entrada::BitBtn10Click()
         x.elemento(QStringLiteral("qTrib"), qtd.toString());
         x.elemento(QStringLiteral("vUnTrib"), total);
         x.linha(QStringLiteral("<indTot>1</indTot>"));
-        const QString lote = texto(v("LOTE"));
+        const QString lote = Convert::toString(v("LOTE")).trimmed();
         if (!lote.isEmpty()) {
             x.linha(QStringLiteral("<rastro>"));
             x.elemento(QStringLiteral("nLote"), lote);
@@ -311,8 +306,8 @@ void TCad_Entrada::BitBtn10Click()
             Prompter::current().warning(QStringLiteral("Item sem Centro de Custos"));
         if (v("CUSTOS").isNull())
             Prompter::current().warning(QStringLiteral("Item sem Natureza de Operação"));
-        x.elemento(QStringLiteral("CentrodeCusto"), texto(v("DEPTO")));
-        x.elemento(QStringLiteral("NaturazaOperacao"), texto(v("CUSTOS")));
+        x.elemento(QStringLiteral("CentrodeCusto"), Convert::toString(v("DEPTO")).trimmed());
+        x.elemento(QStringLiteral("NaturazaOperacao"), Convert::toString(v("CUSTOS")).trimmed());
         x.fixas({"</prod>", "<imposto>", "<ICMS>", "<ICMS00>", "<orig>2</orig>", "<CST>00</CST>", "<modBC>0</modBC>"});
         x.elemento(QStringLiteral("vBC"), fix4(v("BASECALCULOICMS")));
         x.elemento(QStringLiteral("pICMS"), fix4(v("ALIQUOTAICMS")));
@@ -354,13 +349,14 @@ void TCad_Entrada::BitBtn10Click()
     rateio.setParam(QStringLiteral("N"), numero);
     for (rateio.open(); !rateio.eof(); rateio.next()) {
         x.linha(QStringLiteral("<rateio>"));
-        x.elemento(QStringLiteral("CentrodeCusto"), texto(rateio.value(QStringLiteral("DEPTO"))));
-        x.elemento(QStringLiteral("NaturazaOperacao"), texto(rateio.value(QStringLiteral("CUSTOS"))));
+        x.elemento(QStringLiteral("CentrodeCusto"), Convert::toString(rateio.value(QStringLiteral("DEPTO"))).trimmed());
+        x.elemento(QStringLiteral("NaturazaOperacao"),
+                   Convert::toString(rateio.value(QStringLiteral("CUSTOS"))).trimmed());
         x.elemento(QStringLiteral("vValor"), fix2(rateio.value(QStringLiteral("VALOR"))));
         x.linha(QStringLiteral("</rateio>"));
     }
     rateio.close();
-    x.elemento(QStringLiteral("codPagamento"), texto(h("PAG2")));
+    x.elemento(QStringLiteral("codPagamento"), Convert::toString(h("PAG2")).trimmed());
     x.fixas({"<infAdic>", "<infCpl></infCpl>", "</infAdic>", "</infNFe>", "</NFe>", "<protNFe versao=\"4.00\">"});
     x.linha(QStringLiteral("<infProt xmlns=\"%1\">").arg(NamespaceNFe));
     x.fixas({"<tpAmb>1</tpAmb>", "<verAplic>6.0</verAplic>"});
@@ -404,7 +400,7 @@ void TCad_Entrada::BitBtn3Click()
     x.elemento(QStringLiteral("InscricaoMunicipal"), empresa("IM").trimmed());
     x.fixas({"<QuantidadeRps>1</QuantidadeRps>", "<ListaRps>", "<Rps>", "<InfDeclaracaoPrestacaoServico>", "<id>1</id>",
              "<IdentificacaoRps>"});
-    x.elemento(QStringLiteral("Numero"), texto(h("NUMERONF")));
+    x.elemento(QStringLiteral("Numero"), Convert::toString(h("NUMERONF")).trimmed());
     x.fixas({"<Serie>UNICA</Serie>", "<Tipo>1</Tipo>", "</IdentificacaoRps>"});
     x.elemento(QStringLiteral("DataEmissao"), data(Convert::toDate(h("DATAENTR"))) + QStringLiteral("T00:00:00"));
     x.linha(QStringLiteral("<Status>1</Status>"));
@@ -427,22 +423,23 @@ void TCad_Entrada::BitBtn3Click()
                 x.elemento(QString::fromLatin1(t.tag), fix(valor, 4));
         }
         x.fixas({"<Aliquota>0.0250</Aliquota>", "</Valores>"});
-        x.elemento(QStringLiteral("CodigoTributacaoMunicipio"), texto(servicos.value(QStringLiteral("ATIVIDADEFEDERAL"))));
+        x.elemento(QStringLiteral("CodigoTributacaoMunicipio"),
+                   Convert::toString(servicos.value(QStringLiteral("ATIVIDADEFEDERAL"))).trimmed());
         x.elemento(QStringLiteral("ItemListaServico"), QString::number(k));
         x.elemento(QStringLiteral("Discriminacao"), plano(servicos.value(QStringLiteral("DESCRICAO"))));
-        x.elemento(QStringLiteral("CodigoMunicipio"), texto(h("IBGE")));
+        x.elemento(QStringLiteral("CodigoMunicipio"), Convert::toString(h("IBGE")).trimmed());
         x.fixas({"<CodigoPais>1058</CodigoPais>", "<ExigibilidadeISS>1</ExigibilidadeISS>"});
         x.elemento(QStringLiteral("MunicipioIncidencia"), empresa("CIDADEIBGE").trimmed());
-        x.elemento(QStringLiteral("CentroCusto"), texto(primeiro.depto));
-        x.elemento(QStringLiteral("NaturezaOperacao"), texto(primeiro.custos));
+        x.elemento(QStringLiteral("CentroCusto"), Convert::toString(primeiro.depto).trimmed());
+        x.elemento(QStringLiteral("NaturezaOperacao"), Convert::toString(primeiro.custos).trimmed());
     }
     servicos.close();
     x.linha(QStringLiteral("</Servico>"));
 
     auto contato = [&] {
         x.linha(QStringLiteral("<Contato>"));
-        x.elemento(QStringLiteral("Telefone"), texto(h("TELEFONE")));
-        const QString email = texto(h("EMAIL"));
+        x.elemento(QStringLiteral("Telefone"), Convert::toString(h("TELEFONE")).trimmed());
+        const QString email = Convert::toString(h("EMAIL")).trimmed();
         if (!email.isEmpty())
             x.elemento(QStringLiteral("Email"), email);
         x.linha(QStringLiteral("</Contato>"));
@@ -471,14 +468,16 @@ void TCad_Entrada::BitBtn3Click()
              empresa("CIDADEIBGE").trimmed(), empresa("UF").trimmed(), empresa("CEP").trimmed());
     contato();
     x.fixas({"</PrestadorServico>", "<Tomador>", "<IdentificacaoTomador>", "<CpfCnpj>"});
-    const QString cnpj = texto(h("CGC"));
+    const QString cnpj = Convert::toString(h("CGC")).trimmed();
     if (!cnpj.isEmpty())
         x.elemento(QStringLiteral("Cnpj"), cnpj);
     else
-        x.elemento(QStringLiteral("Cpf"), texto(h("CPF")));
+        x.elemento(QStringLiteral("Cpf"), Convert::toString(h("CPF")).trimmed());
     x.fixas({"</CpfCnpj>", "</IdentificacaoTomador>"});
-    x.elemento(QStringLiteral("RazaoSocial"), texto(h("NOME")));
-    endereco(plano(h("ENDERECO")), texto(h("NRO")), plano(h("BAIRRO")), texto(h("IBGE")), texto(h("UF")), texto(h("CEP")));
+    x.elemento(QStringLiteral("RazaoSocial"), Convert::toString(h("NOME")).trimmed());
+    endereco(plano(h("ENDERECO")), Convert::toString(h("NRO")).trimmed(), plano(h("BAIRRO")),
+             Convert::toString(h("IBGE")).trimmed(), Convert::toString(h("UF")).trimmed(),
+             Convert::toString(h("CEP")).trimmed());
     contato();
     x.fixas({"</Tomador>", "<OptanteSimplesNacional>2</OptanteSimplesNacional>", "<IncentivoFiscal>2</IncentivoFiscal>"});
 
@@ -494,15 +493,16 @@ void TCad_Entrada::BitBtn3Click()
     parcelas.close();
     for (const LinhaRateio &l : rateios) {
         x.linha(QStringLiteral("<rateio>"));
-        x.elemento(QStringLiteral("CentrodeCusto"), texto(l.depto));
-        x.elemento(QStringLiteral("NaturazaOperacao"), texto(l.custos));
+        x.elemento(QStringLiteral("CentrodeCusto"), Convert::toString(l.depto).trimmed());
+        x.elemento(QStringLiteral("NaturazaOperacao"), Convert::toString(l.custos).trimmed());
         x.elemento(QStringLiteral("vValor"), fix4(l.valor));
         x.linha(QStringLiteral("</rateio>"));
     }
     x.fixas({"</InfDeclaracaoPrestacaoServico>", "</Rps>", "</ListaRps>", "</LoteRps>", "</EnviarLoteRpsEnvio>"});
 
     const bool compartilhada = !iniEntrada("xml_compras").isEmpty();
-    gravaXml(compartilhada ? QStringLiteral("exporta_nfs_%1_%2.xml").arg(numero).arg(texto(h("NUMERONF")))
-                           : QStringLiteral("exporta_nfs_%1.xml").arg(numero),
+    gravaXml(compartilhada
+                 ? QStringLiteral("exporta_nfs_%1_%2.xml").arg(numero).arg(Convert::toString(h("NUMERONF")).trimmed())
+                 : QStringLiteral("exporta_nfs_%1.xml").arg(numero),
              x.texto());
 }

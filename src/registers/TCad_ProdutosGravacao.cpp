@@ -11,15 +11,6 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
-namespace {
-
-QString texto(const Field &f)
-{
-    return f.asString();
-}
-
-} // namespace
-
 void TCad_Produtos::ActGravarExecute()
 {
     if (!Produtos.isEditing())
@@ -27,7 +18,7 @@ void TCad_Produtos::ActGravarExecute()
     // The bound controls hand over what was typed before the checks read it.
     emit Produtos.updateRecord();
     Prompter &p = Prompter::current();
-    if (texto(Produtos.fieldByName("A_NOME")).trimmed().isEmpty()) {
+    if (Produtos.fieldByName("A_NOME").asString().trimmed().isEmpty()) {
         p.error(QStringLiteral("Campo Nome é necessário preenchimento"));
         emit focaCampo(QStringLiteral("A_NOME"));
         throw SilentAbort();

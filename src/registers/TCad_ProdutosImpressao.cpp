@@ -15,15 +15,6 @@
 #include <QDir>
 #include <QSaveFile>
 
-namespace {
-
-QString texto(const Dataset &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
-} // namespace
-
 bool TCad_Produtos::MostraEstoqueGeral() const
 {
     return EstoqueDaCopia() == 1;
@@ -48,21 +39,23 @@ void TCad_Produtos::SpeedButton2Click(QWidget *pai)
     if (numero == 0)
         return;
     const int estoque = MostraEstoqueGeral() && EstoqueGeral ? 0 : EstoqueDaCopia();
-    RelatoriosProduto::Cardex({QString::number(numero), texto(Produtos, "A_NOME"), ImpDe, ImpAte, estoque,
-                               MostraCorrigirSaldo() && CorrigirSaldoNegativo, ImprimeCardexDireto},
+    RelatoriosProduto::Cardex({QString::number(numero), Produtos.fieldByName("A_NOME").asString(), ImpDe, ImpAte,
+                               estoque, MostraCorrigirSaldo() && CorrigirSaldoNegativo, ImprimeCardexDireto},
                               pai);
 }
 
 void TCad_Produtos::SpeedButton6Click(QWidget *pai)
 {
     if (NumeroAtual() != 0)
-        RelatoriosProduto::GraficoConsumo(QString::number(NumeroAtual()), texto(Produtos, "A_NOME"), pai);
+        RelatoriosProduto::GraficoConsumo(QString::number(NumeroAtual()), Produtos.fieldByName("A_NOME").asString(),
+                                          pai);
 }
 
 void TCad_Produtos::SpeedButton8Click(QWidget *pai)
 {
     if (NumeroAtual() != 0)
-        RelatoriosProduto::UltimasCompras(QString::number(NumeroAtual()), texto(Produtos, "A_NOME"), pai);
+        RelatoriosProduto::UltimasCompras(QString::number(NumeroAtual()), Produtos.fieldByName("A_NOME").asString(),
+                                          pai);
 }
 
 void TCad_Produtos::SpeedButton7Click(QWidget *pai)
@@ -72,7 +65,7 @@ void TCad_Produtos::SpeedButton7Click(QWidget *pai)
     const QDate hoje = QDate::currentDate();
     RelatoriosProduto::PedidoGraficoSaldos p;
     p.produto = QString::number(NumeroAtual());
-    p.nome = texto(Produtos, "A_NOME");
+    p.nome = Produtos.fieldByName("A_NOME").asString();
     p.data1 = hoje.addDays(-365);
     p.data2 = hoje;
     p.estoque = EstoqueDaCopia();
@@ -128,7 +121,7 @@ void TCad_Produtos::x_matmedpClick(QWidget *pai)
         if (!AbreProduto(n))
             continue;
         RelatoriosProduto::CorrecaoProduto(
-            {QString::number(n), texto(Produtos, "A_NOME"), ImpDe, ImpAte, estoque, true, false}, pai);
+            {QString::number(n), Produtos.fieldByName("A_NOME").asString(), ImpDe, ImpAte, estoque, true, false}, pai);
     }
 }
 
@@ -137,6 +130,6 @@ TRelentradaProd &TCad_Produtos::RelEntradaProd()
     if (!m_relEntradaProd)
         m_relEntradaProd = std::make_unique<TRelentradaProd>(
             m_trZelva, ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr);
-    m_relEntradaProd->Abre(NumeroAtual(), texto(Produtos, "A_NOME"));
+    m_relEntradaProd->Abre(NumeroAtual(), Produtos.fieldByName("A_NOME").asString());
     return *m_relEntradaProd;
 }

@@ -58,11 +58,6 @@ TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
 
 TCad_Devolve::~TCad_Devolve() = default;
 
-void TCad_Devolve::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 QString TCad_Devolve::campoDEV1(const char *campo) const
 {
     if (!DEV1.active() || DEV1.isEmpty())
@@ -154,7 +149,7 @@ void TCad_Devolve::EscolheTipo(int indice)
 {
     if (!DEV1.isEditing() || indice < 0 || indice >= TiposDevolucao().size())
         return;
-    poe(DEV1, "TIPODEV", TiposDevolucao().at(indice).left(1));
+    DEV1.fieldByName("TIPODEV").setValue(TiposDevolucao().at(indice).left(1));
 }
 
 qint64 TCad_Devolve::NumeroEsperado()
@@ -193,19 +188,19 @@ void TCad_Devolve::instalaCabecalho()
 
     DEV1.onNewRecord.add(this, [this](Dataset &d) {
         const QDateTime t = AgoraAoSegundo();
-        poe(d, "NUMERO", NumeroEsperado());
-        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
-        poe(d, "HORA", HoraDoDia(t.time()));
-        poe(d, "STOK", Estoque);
-        poe(d, "CODIGO", usuario());
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA1", t);
-        poe(d, "TIPODEV", QStringLiteral("1"));
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
+        d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("HORA").setValue(HoraDoDia(t.time()));
+        d.fieldByName("STOK").setValue(Estoque);
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(t);
+        d.fieldByName("TIPODEV").setValue(QStringLiteral("1"));
         DataAntiga.clear();
     });
     DEV1.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", AgoraAoSegundo());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
         const Field &data = d.fieldByName("DATA");
         DataAntiga = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     });
@@ -246,14 +241,14 @@ void TCad_Devolve::instalaItens()
         DEV2.addField(QLatin1String(campo)).setRequired(true);
     DEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
     DEV2.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "CODDEV", DEV1.fieldByName("NUMERO").value());
-        poe(d, "FATOR", 1);
-        poe(d, "MOVSTOK", Estoque);
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", AgoraAoSegundo());
-        poe(d, "IP", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO", m_ctx.VersaoSistema.left(20));
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("CODDEV").setValue(DEV1.fieldByName("NUMERO").value());
+        d.fieldByName("FATOR").setValue(1);
+        d.fieldByName("MOVSTOK").setValue(Estoque);
+        d.fieldByName("USER1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(AgoraAoSegundo());
+        d.fieldByName("IP").setValue(m_ctx.IPMaquina.left(16));
+        d.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema.left(20));
         qtde_antiga = 0;
         numero_antiga.clear();
         // The default quantity takes no consumption check: the product's own check covers one unit.
@@ -262,13 +257,13 @@ void TCad_Devolve::instalaItens()
             bool &flag;
             ~Religa() { flag = false; }
         } religa{m_semChecaQuantidade};
-        poe(d, "QUANTIDADE", 1);
+        d.fieldByName("QUANTIDADE").setValue(1);
     });
     DEV2.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", AgoraAoSegundo());
-        poe(d, "IP1", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
+        d.fieldByName("USER2").setValue(usuario());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
+        d.fieldByName("IP1").setValue(m_ctx.IPMaquina.left(16));
+        d.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema.left(20));
         qtde_antiga = d.fieldByName("QUANTIDADE").asDecimal();
         numero_antiga = d.fieldByName("NUMERO").asString().trimmed();
     });
@@ -322,7 +317,7 @@ void TCad_Devolve::Alterar()
 void TCad_Devolve::Gravar()
 {
     if (DEV1.state() == Dataset::State::Insert) {
-        poe(DEV1, "HORA", HoraDoDia(QTime::currentTime()));
+        DEV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
         DEV1.post();
     } else if (DEV1.state() == Dataset::State::Edit) {
         DEV1.post();

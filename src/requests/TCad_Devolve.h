@@ -229,8 +229,6 @@ public:
     void Auditoria();
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
-    static qint64 inteiro(const Field &f) { return InteiroDoCampo(f); }
     QString campoDEV1(const char *campo) const;
     int usuario() const;
     Transaction &transZelva() const;

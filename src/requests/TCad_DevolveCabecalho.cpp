@@ -60,7 +60,7 @@ void TCad_Devolve::validaCCusto(Field &f)
         return;
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT ATIVO FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
-    q.setParam(QStringLiteral("CCUSTO"), inteiro(f));
+    q.setParam(QStringLiteral("CCUSTO"), InteiroDoCampo(f));
     q.open();
     if (q.eof())
         recusa(Kind::Warning, QStringLiteral("Centro de custo não encontrado"));
@@ -88,7 +88,7 @@ TCad_Devolve::DadosAtendimento TCad_Devolve::LeAtendimento(qint64 atendimento)
 
 void TCad_Devolve::validaAtendimento(Field &f)
 {
-    const qint64 atendimento = inteiro(f);
+    const qint64 atendimento = InteiroDoCampo(f);
     if (atendimento == 0)
         return;
     if (DEV2.active() && !DEV2.isEmpty())
@@ -121,7 +121,7 @@ void TCad_Devolve::validaAtendimento(Field &f)
                             t.field(2).isNull() ? QDate() : t.field(2).asDateTime().date()});
     TratamentoHabilitado = true;
     if (iniMain(false, "lancatratamento", QStringLiteral("0")) == u"1" && Tratamentos.size() == 1)
-        poe(DEV1, "TRATAMENTO", Tratamentos.first().codigo);
+        DEV1.fieldByName("TRATAMENTO").setValue(Tratamentos.first().codigo);
     if (LeParametroEmpresa(QStringLiteral("ChecaTravaTudoCPS")).trimmed() == u"S") {
         Query c(transFatura());
         c.setSql(QStringLiteral("SELECT TRAVATUDO FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
@@ -142,8 +142,8 @@ void TCad_Devolve::validaTratamento(Field &f)
         return;
     Query q(transFatura());
     q.setSql(QStringLiteral("SELECT FATURANO, TRAVADIA FROM INTER2 WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :T"));
-    q.setParam(QStringLiteral("CODIGOINT"), inteiro(DEV1.fieldByName("CODIGOINT")));
-    q.setParam(QStringLiteral("T"), inteiro(f));
+    q.setParam(QStringLiteral("CODIGOINT"), InteiroDoCampo(DEV1.fieldByName("CODIGOINT")));
+    q.setParam(QStringLiteral("T"), InteiroDoCampo(f));
     q.open();
     if (q.eof())
         recusa(Kind::Error, QStringLiteral("Tratamento não Cadastrado"));
@@ -168,7 +168,7 @@ void TCad_Devolve::validaData(Field &f)
         && DEV2.active()) {
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM DEV2 WHERE CODDEV = :CODDEV"));
-        q.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName("NUMERO")));
+        q.setParam(QStringLiteral("CODDEV"), InteiroDoCampo(DEV1.fieldByName("NUMERO")));
         QList<int> produtos;
         for (q.open(); !q.eof(); q.next())
             produtos << q.field(0).asInteger();
@@ -201,27 +201,24 @@ void TCad_Devolve::validaTipo(Field &f)
 
 void TCad_Devolve::antesGravarCabecalho(Dataset &d)
 {
-    const qint64 atendimento = inteiro(d.fieldByName("CODIGOINT"));
+    const qint64 atendimento = InteiroDoCampo(d.fieldByName("CODIGOINT"));
     if (SaidaComTratamento == u"S" || iniMain(false, "saidacomtratamento", QStringLiteral("0")) == u"1") {
         const DadosAtendimento a = atendimento == AtendimentoCarregado ? Atendimento : LeAtendimento(atendimento);
-        if (atendimento > 0 && a.encontrado && a.plano == 3
-            && inteiro(d.fieldByName("TRATAMENTO")) == 0)
+        if (atendimento > 0 && a.encontrado && a.plano == 3 && InteiroDoCampo(d.fieldByName("TRATAMENTO")) == 0)
             recusa(Kind::Error, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
     }
-    if (iniMain(true, "devolvecompedido", QStringLiteral("N")) == u"S"
-        && inteiro(d.fieldByName("PEDIDO")) <= 0)
+    if (iniMain(true, "devolvecompedido", QStringLiteral("N")) == u"S" && InteiroDoCampo(d.fieldByName("PEDIDO")) <= 0)
         recusa(Kind::Error, QStringLiteral("Impossível Devolver sem Pedido, Será Necessário Cancelar a Operação"));
     m_gravandoNova = d.state() == Dataset::State::Insert;
     if (m_gravandoNova)
-        poe(d, "NUMERO", NumeroEsperado());
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
 }
 
 // ---------------------------------------------------------------- the attendance shown
 
 void TCad_Devolve::AtualizaAtendimento()
 {
-    const qint64 atendimento =
-        DEV1.active() && !DEV1.isEmpty() ? inteiro(DEV1.fieldByName("CODIGOINT")) : 0;
+    const qint64 atendimento = DEV1.active() && !DEV1.isEmpty() ? InteiroDoCampo(DEV1.fieldByName("CODIGOINT")) : 0;
     if (atendimento <= 0) {
         Atendimento = {};
         AtendimentoCarregado = 0;
@@ -229,7 +226,7 @@ void TCad_Devolve::AtualizaAtendimento()
         TratamentoHabilitado = false;
         return;
     }
-    const int tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
+    const int tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
     if (atendimento != AtendimentoCarregado) {
         Atendimento = LeAtendimento(atendimento);
         AtendimentoCarregado = atendimento;
@@ -253,7 +250,7 @@ void TCad_Devolve::PacienteEscolhido(qint64 atendimento)
 {
     if (atendimento == 0 || !DEV1.isEditing())
         return;
-    poe(DEV1, "CODIGOINT", atendimento);
+    DEV1.fieldByName("CODIGOINT").setValue(atendimento);
     AtualizaAtendimento();
 }
 
@@ -263,7 +260,7 @@ void TCad_Devolve::BuscaPeloMapa()
         return;
     const qint64 atendimento = MapaOcupacao();
     if (atendimento > 0 && DEV1.isEditing()) {
-        poe(DEV1, "CODIGOINT", atendimento);
+        DEV1.fieldByName("CODIGOINT").setValue(atendimento);
         AtualizaAtendimento();
     }
 }

@@ -133,8 +133,8 @@ void TCad_Devolve::Fechar()
         ImprimeNota(numero, ImprimeDireto);
 
     const bool impresso = campoDEV1("IMPRESSO") == u"S";
-    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
-    const int tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
+    const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
+    const int tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
     if (!impresso && atendimento > 0) {
         Query emp(transFatura());
         emp.setSql(QStringLiteral("SELECT FIRST 1 IMPORTAFAR FROM EMPRESAS"));

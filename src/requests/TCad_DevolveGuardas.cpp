@@ -79,13 +79,13 @@ TCad_Devolve::EstadoDev TCad_Devolve::Estado()
     const Field &data = DEV1.fieldByName("DATA");
     e.data = data.isNull() ? QDate() : data.asDateTime().date();
     e.impresso = campoDEV1("IMPRESSO") == u"S";
-    e.assinatura = int(inteiro(DEV1.fieldByName("ASSINATURA1")));
-    e.atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
-    e.tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
+    e.assinatura = int(InteiroDoCampo(DEV1.fieldByName("ASSINATURA1")));
+    e.atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
+    e.tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
     if (e.atendimento > 0)
         e.plano = e.atendimento == AtendimentoCarregado ? Atendimento.plano : LeAtendimento(e.atendimento).plano;
     if (DEV2.active() && !DEV2.isEmpty())
-        e.produtoLinha = inteiro(DEV2.fieldByName("NUMERO"));
+        e.produtoLinha = InteiroDoCampo(DEV2.fieldByName("NUMERO"));
     return e;
 }
 
@@ -174,7 +174,7 @@ void TCad_Devolve::instalaGuardas()
     auto estornada = [this](const EstadoDev &) -> std::optional<Recusa> {
         if (!DEV2.active() || DEV2.isEmpty() || DEV2.state() == Dataset::State::Insert)
             return std::nullopt;
-        const qint64 sequencia = inteiro(DEV2.fieldByName("SEQUENCIA"));
+        const qint64 sequencia = InteiroDoCampo(DEV2.fieldByName("SEQUENCIA"));
         if (sequencia <= 0 || !LinhaEstornada(sequencia))
             return std::nullopt;
         return Recusa(Kind::Warning, LinhaJaEstornada);
@@ -255,7 +255,7 @@ void TCad_Devolve::Assinar()
         recusa(Kind::Error, QStringLiteral("Devolução sem produto. impossível assinatura"));
     recusa(guardaAssinada(Estado()));
     int requisitante = 0;
-    if (const qint64 pedido = inteiro(DEV1.fieldByName("PEDIDO")); pedido > 0) {
+    if (const qint64 pedido = InteiroDoCampo(DEV1.fieldByName("PEDIDO")); pedido > 0) {
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT CODIGO FROM SOLDEV1 WHERE NUMERO = :NUMERO"));
         q.setParam(QStringLiteral("NUMERO"), pedido);
@@ -275,8 +275,8 @@ void TCad_Devolve::Assinar()
         DEV1.post();
     const SemGuardaCabecalho semGuarda(m_semGuardaCabecalho);
     DEV1.edit();
-    poe(DEV1, "ASSINATURA1", *assinante);
-    poe(DEV1, "DATA3", QDateTime::currentDateTime());
+    DEV1.fieldByName("ASSINATURA1").setValue(*assinante);
+    DEV1.fieldByName("DATA3").setValue(QDateTime::currentDateTime());
     DEV1.post();
 }
 
@@ -288,6 +288,6 @@ void TCad_Devolve::Destravar()
                                      + QString::number(NotaMostrada())))
         return;
     DEV1.edit();
-    poe(DEV1, "IMPRESSO", QStringLiteral("N"));
+    DEV1.fieldByName("IMPRESSO").setValue(QStringLiteral("N"));
     DEV1.post();
 }

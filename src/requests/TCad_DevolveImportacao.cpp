@@ -93,16 +93,16 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
                                 + QStringLiteral(". O sistema esta aberto para o estoque ") + Estoque
                                 + QStringLiteral("."));
 
-    poe(DEV1, "PEDIDO", pedido);
-    poe(DEV1, "CCUSTO", ccusto);
+    DEV1.fieldByName("PEDIDO").setValue(pedido);
+    DEV1.fieldByName("CCUSTO").setValue(ccusto);
     TratamentoDoPedido = tratamento;
     if (atendimento != 0)
-        poe(DEV1, "CODIGOINT", atendimento);
-    poe(DEV1, "TRATAMENTO", tratamento);
-    poe(DEV1, "MOTIVO", motivo);
-    poe(DEV1, "HORA", HoraDoDia(QTime::currentTime()));
+        DEV1.fieldByName("CODIGOINT").setValue(atendimento);
+    DEV1.fieldByName("TRATAMENTO").setValue(tratamento);
+    DEV1.fieldByName("MOTIVO").setValue(motivo);
+    DEV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
     if (checaEstoque)
-        poe(DEV1, "STOK", estoquePedido);
+        DEV1.fieldByName("STOK").setValue(estoquePedido);
     Gravar();
 
     struct Item {

@@ -23,16 +23,11 @@ using Kind = Prompter::Kind;
 const QString kSuperiorPaciente =
     QStringLiteral("Não pode aceitar devolução em quantidade superior a dispensada\rpara o Paciente");
 
-Decimal decimal(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? Convert::toDecimal(v) : Decimal();
-}
-
 } // namespace
 
 bool TCad_Devolve::atendimentoAtivo() const
 {
-    return DEV1.active() && !DEV1.isEmpty() && inteiro(DEV1.fieldByName("CODIGOINT")) != 0;
+    return DEV1.active() && !DEV1.isEmpty() && InteiroDoCampo(DEV1.fieldByName("CODIGOINT")) != 0;
 }
 
 bool TCad_Devolve::tipoAjuste() const
@@ -44,7 +39,7 @@ void TCad_Devolve::validaProduto(Field &f)
 {
     if (f.isNull() || f.asString().trimmed().isEmpty())
         return;
-    const qint64 produto = inteiro(f);
+    const qint64 produto = InteiroDoCampo(f);
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT PRODUTOS.A_NOME, PRODUTOS.ATIVO, PRODUTOS.CONTROLADO, PRODUTOS.TIPO, MEDIDAS.NOME\n"
                             "FROM PRODUTOS\n"
@@ -65,9 +60,9 @@ void TCad_Devolve::validaProduto(Field &f)
         Query r(transZelva());
         r.setSql(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM DEV2\n"
                                 "WHERE CODDEV = :CODDEV AND NUMERO = :PRODUTO AND SEQUENCIA <> :SEQUENCIA"));
-        r.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName("NUMERO")));
+        r.setParam(QStringLiteral("CODDEV"), InteiroDoCampo(DEV1.fieldByName("NUMERO")));
         r.setParam(QStringLiteral("PRODUTO"), produto);
-        r.setParam(QStringLiteral("SEQUENCIA"), inteiro(DEV2.fieldByName("SEQUENCIA")));
+        r.setParam(QStringLiteral("SEQUENCIA"), InteiroDoCampo(DEV2.fieldByName("SEQUENCIA")));
         const QVariant repetida = r.singleValue();
         if (repetida.isValid() && !repetida.isNull()) {
             Prompter::current().warning(QStringLiteral("Produto já foi lançado para esta devolução."));
@@ -97,7 +92,7 @@ void TCad_Devolve::checaPacienteProduto(qint64 produto)
 {
     if (!atendimentoAtivo() || xchecasaida == u"N" || tipoAjuste())
         return;
-    const Decimal saldo = saldoPaciente(produto, int(inteiro(DEV1.fieldByName("TRATAMENTO"))));
+    const Decimal saldo = saldoPaciente(produto, int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO"))));
     if (saldo == Decimal())
         recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
     if (saldo < DEV2.fieldByName("QUANTIDADE").asDecimal())
@@ -106,7 +101,7 @@ void TCad_Devolve::checaPacienteProduto(qint64 produto)
 
 Decimal TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
 {
-    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
+    const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
     return SaldoDocumento::ConsumoDoPaciente(transZelva(), atendimento, produto, tratamento,
                                              LeAtendimento(atendimento).admissao);
 }
@@ -115,15 +110,15 @@ Decimal TCad_Devolve::saldoCentroCusto(qint64 produto)
 {
     // Counted as the return requests count it; the attendance the screen happened to load last
     // has nothing to do with a ward's return.
-    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), inteiro(DEV1.fieldByName("CCUSTO")),
-                                                  produto, Estoque.toInt());
+    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), InteiroDoCampo(DEV1.fieldByName("CCUSTO")), produto,
+                                                  Estoque.toInt());
 }
 
 void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
 {
     if (DEV2.state() != Dataset::State::Insert || atendimentoAtivo() || xchecasaidacc != u"S" || tipoAjuste())
         return;
-    const qint64 ccusto = inteiro(DEV1.fieldByName("CCUSTO"));
+    const qint64 ccusto = InteiroDoCampo(DEV1.fieldByName("CCUSTO"));
     if (ccusto == 0)
         return;
     const Decimal saldo = saldoCentroCusto(produto);
@@ -149,7 +144,7 @@ void TCad_Devolve::validaQuantidade(Field &f)
 
 void TCad_Devolve::checaQuantidade(Decimal quantidade)
 {
-    const qint64 produto = inteiro(DEV2.fieldByName("NUMERO"));
+    const qint64 produto = InteiroDoCampo(DEV2.fieldByName("NUMERO"));
     if (produto == 0 || tipoAjuste())
         return;
     const bool nova = DEV2.state() == Dataset::State::Insert;
@@ -161,7 +156,7 @@ void TCad_Devolve::checaQuantidade(Decimal quantidade)
             recusa(Kind::Error, kSuperiorPaciente);
         return;
     }
-    const qint64 ccusto = inteiro(DEV1.fieldByName("CCUSTO"));
+    const qint64 ccusto = InteiroDoCampo(DEV1.fieldByName("CCUSTO"));
     if (ccusto == 0 || xchecasaidacc == u"N")
         return;
     if (quantidade > saldoCentroCusto(produto) + qtde_antiga)
@@ -180,7 +175,7 @@ void TCad_Devolve::validaLote(Field &f)
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = :PRODUTO\n"
                             "AND (CONTROLADO = 'S' OR ANTIBIOTICO = 'S')"));
-    q.setParam(QStringLiteral("PRODUTO"), inteiro(DEV2.fieldByName("NUMERO")));
+    q.setParam(QStringLiteral("PRODUTO"), InteiroDoCampo(DEV2.fieldByName("NUMERO")));
     if (q.singleValue().toInt() > 0)
         Prompter::current().warning(QStringLiteral("Lote/Validade obrigatória para produtos Controlados ou Antibióticos."));
 }
@@ -195,19 +190,19 @@ void TCad_Devolve::antesGravarLinha(Dataset &d)
 
 void TCad_Devolve::checaContaPaciente(Dataset &d)
 {
-    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
-    const qint64 produto = inteiro(d.fieldByName("NUMERO"));
+    const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
+    const qint64 produto = InteiroDoCampo(d.fieldByName("NUMERO"));
     Query c1(transZelva());
     c1.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC1(:ATENDIMENTO, :PRODUTO)"));
     c1.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
     c1.setParam(QStringLiteral("PRODUTO"), produto);
-    const Decimal consumido = decimal(c1.singleValue());
+    const Decimal consumido = Convert::toDecimal(c1.singleValue());
     Query c2(transZelva());
     c2.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC2(:ATENDIMENTO, :PRODUTO, :SEQUENCIA)"));
     c2.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
     c2.setParam(QStringLiteral("PRODUTO"), produto);
-    c2.setParam(QStringLiteral("SEQUENCIA"), inteiro(d.fieldByName("SEQUENCIA")));
-    const Decimal devolvido = decimal(c2.singleValue());
+    c2.setParam(QStringLiteral("SEQUENCIA"), InteiroDoCampo(d.fieldByName("SEQUENCIA")));
+    const Decimal devolvido = Convert::toDecimal(c2.singleValue());
     if (consumido < Decimal(1))
         recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Nenhuma saída realizada para a conta do "
                                            "paciente"));
@@ -224,14 +219,14 @@ void TCad_Devolve::IncluiLinha(qint64 produto, Decimal quantidade, const QString
     DEV2.append();
     try {
         if (!codigoBarra.isEmpty())
-            poe(DEV2, "CODIGOBARRA", codigoBarra.trimmed().left(14));
-        poe(DEV2, "NUMERO", produto);
+            DEV2.fieldByName("CODIGOBARRA").setValue(codigoBarra.trimmed().left(14));
+        DEV2.fieldByName("NUMERO").setValue(produto);
         if (quantidade != DEV2.fieldByName("QUANTIDADE").asDecimal())
             DEV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
         if (!lote.trimmed().isEmpty())
-            poe(DEV2, "LOTE", lote.trimmed().left(15));
+            DEV2.fieldByName("LOTE").setValue(lote.trimmed().left(15));
         if (validade.isValid())
-            poe(DEV2, "VALIDADE", QDateTime(validade, QTime(0, 0)));
+            DEV2.fieldByName("VALIDADE").setValue(QDateTime(validade, QTime(0, 0)));
         DEV2.post();
     } catch (...) {
         if (DEV2.isEditing())

@@ -131,9 +131,9 @@ QString TCad_Devolve::TextoAuditoria()
         const Field &f = DEV1.fieldByName(QLatin1String(campo));
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    const int criador = int(inteiro(DEV1.fieldByName("CODIGO")));
-    const int ultimo = int(inteiro(DEV1.fieldByName("A_CODIGO1")));
-    const int assinante = int(inteiro(DEV1.fieldByName("ASSINATURA1")));
+    const int criador = int(InteiroDoCampo(DEV1.fieldByName("CODIGO")));
+    const int ultimo = int(InteiroDoCampo(DEV1.fieldByName("A_CODIGO1")));
+    const int assinante = int(InteiroDoCampo(DEV1.fieldByName("ASSINATURA1")));
     const QString quem = nomeUsuario(criador);
     const QString assinou = nomeUsuario(assinante);
     if (criador != 0)

@@ -97,11 +97,6 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
 
 TCad_PV::~TCad_PV() = default;
 
-void TCad_PV::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 qint64 TCad_PV::inteiro(const Field &f)
 {
     if (f.isNull())
@@ -224,18 +219,18 @@ void TCad_PV::instalaCabecalho()
     PV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
 
     PV1.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "NUMERO", NumeroEsperado());
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
         const QDateTime t = AgoraAoSegundo();
-        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
         if (!xVemdoAprazamento)
-            poe(d, "HORA", HoraDoDia(t.time()));
-        poe(d, "NOTASAIDA", 0);
-        poe(d, "IMPRESSO", QStringLiteral("N"));
-        poe(d, "CODIGO", usuario());
-        poe(d, "CODIGOINT", 0);
-        poe(d, "DATA1", t);
-        poe(d, "URGENCIA", QStringLiteral("N"));
-        poe(d, "A_CODIGO1", usuario());
+            d.fieldByName("HORA").setValue(HoraDoDia(t.time()));
+        d.fieldByName("NOTASAIDA").setValue(0);
+        d.fieldByName("IMPRESSO").setValue(QStringLiteral("N"));
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("CODIGOINT").setValue(0);
+        d.fieldByName("DATA1").setValue(t);
+        d.fieldByName("URGENCIA").setValue(QStringLiteral("N"));
+        d.fieldByName("A_CODIGO1").setValue(usuario());
         bool ok = false;
         int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
         if (!ok)
@@ -243,20 +238,20 @@ void TCad_PV::instalaCabecalho()
         const QString padrao = LeParametroUsuario(QStringLiteral("estoquepadrao"), QStringLiteral("NADA")).trimmed();
         if (!padrao.isEmpty() && padrao.toInt(&ok) && ok)
             estoque = padrao.toInt();
-        poe(d, "ESTOQUE", estoque);
-        poe(d, "TIPOSOLPROD", tipoPadrao(estoque));
+        d.fieldByName("ESTOQUE").setValue(estoque);
+        d.fieldByName("TIPOSOLPROD").setValue(tipoPadrao(estoque));
         if (inteiro(d.fieldByName("CCUSTO")) < 1) {
             QString cc = LeParametroUsuario(QStringLiteral("centroDeCusto"), QStringLiteral("NADA")).trimmed();
             if (cc.isEmpty())
                 cc = iniMain(true, "ccusto");
             if (!cc.isEmpty())
-                poe(d, "CCUSTO", cc);
+                d.fieldByName("CCUSTO").setValue(cc);
         }
     });
 
     PV1.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", AgoraAoSegundo());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
     });
 
     PV1.addField(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { validaCCusto(f); });
@@ -281,19 +276,19 @@ void TCad_PV::instalaItens()
         d->addField(QStringLiteral("QUANTIDADE")).setRequired(true);
         d->onNewRecord.add(this, [this](Dataset &ds) {
             // The trigger gives the key.
-            poe(ds, "SEQUENCIA", 0);
-            poe(ds, "NUMERO", PV1.fieldByName("NUMERO").value());
-            poe(ds, "QUANTIDADE", 1);
-            poe(ds, "USER1", usuario());
-            poe(ds, "DATAUSER1", AgoraAoSegundo());
-            poe(ds, "IP", m_ctx.IPMaquina);
-            poe(ds, "VERSAO", m_ctx.VersaoSistema);
+            ds.fieldByName("SEQUENCIA").setValue(0);
+            ds.fieldByName("NUMERO").setValue(PV1.fieldByName("NUMERO").value());
+            ds.fieldByName("QUANTIDADE").setValue(1);
+            ds.fieldByName("USER1").setValue(usuario());
+            ds.fieldByName("DATAUSER1").setValue(AgoraAoSegundo());
+            ds.fieldByName("IP").setValue(m_ctx.IPMaquina);
+            ds.fieldByName("VERSAO").setValue(m_ctx.VersaoSistema);
         });
         d->afterEdit.add(this, [this](Dataset &ds) {
-            poe(ds, "USER2", usuario());
-            poe(ds, "DATAUSER2", AgoraAoSegundo());
-            poe(ds, "IP1", m_ctx.IPMaquina);
-            poe(ds, "VERSAO1", m_ctx.VersaoSistema);
+            ds.fieldByName("USER2").setValue(usuario());
+            ds.fieldByName("DATAUSER2").setValue(AgoraAoSegundo());
+            ds.fieldByName("IP1").setValue(m_ctx.IPMaquina);
+            ds.fieldByName("VERSAO1").setValue(m_ctx.VersaoSistema);
         });
     }
     PV2.addField(QStringLiteral("CODIGO")).setRequired(true);
@@ -340,7 +335,7 @@ void TCad_PV::Gravar()
 {
     if (PV1.state() == Dataset::State::Insert) {
         if (!xVemdoAprazamento)
-            poe(PV1, "HORA", HoraDoDia(QTime::currentTime()));
+            PV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
         PV1.post();
     } else if (PV1.state() == Dataset::State::Edit) {
         PV1.post();
@@ -376,7 +371,7 @@ void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidad
     if (produto.isEmpty())
         return;
     PV2.append();
-    poe(PV2, "CODIGO", produto);
+    PV2.fieldByName("CODIGO").setValue(produto);
     PV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
     PV2.post();
 }

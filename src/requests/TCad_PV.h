@@ -289,7 +289,6 @@ public:
     void IncluiSolucoesPedido(bool tabelaDoPedido);
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     // A whole-number column as a number; 0 for an empty one.
     static qint64 inteiro(const Field &f);
     void instalaCabecalho();

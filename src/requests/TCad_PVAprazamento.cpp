@@ -17,15 +17,6 @@
 
 #include <QTimer>
 
-namespace {
-
-qint64 numero(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 AprazamentoPrescricao &TCad_PV::Aprazamento()
 {
     if (!m_aprazamento) {
@@ -197,7 +188,7 @@ void TCad_PV::SpeedButton3Click()
     Query q(transPedido());
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PV1 WHERE PRESCRICAO = :P ORDER BY NUMERO"));
     q.setParam(QStringLiteral("P"), prescricao);
-    const qint64 pedido = numero(q.singleValue());
+    const qint64 pedido = Convert::toInt64(q.singleValue());
     if (pedido == 0) {
         p.warning(QStringLiteral("Prescrição ainda não Solicitada via Pedido"));
         return;

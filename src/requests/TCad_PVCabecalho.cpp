@@ -103,7 +103,7 @@ void TCad_PV::validaAtendimento(Field &f)
     TratamentoHabilitado = true;
     if ((lancatratamento == u"S" || iniMain(false, "lancatratamento") == u"1")
         && tratamentos.size() == 1)
-        poe(PV1, "TRATAMENTO", tratamentos.first());
+        PV1.fieldByName("TRATAMENTO").setValue(tratamentos.first());
 }
 
 void TCad_PV::validaData(Field &f)
@@ -152,7 +152,7 @@ void TCad_PV::EscolheTipo(int indice)
 {
     if (!PV1.isEditing() || indice < 0 || indice >= TiposSolicitacao().size())
         return;
-    poe(PV1, "TIPOSOLPROD", TiposSolicitacao().at(indice).left(1));
+    PV1.fieldByName("TIPOSOLPROD").setValue(TiposSolicitacao().at(indice).left(1));
 }
 
 bool TCad_PV::ColunasSaldoVisiveis() const
@@ -175,7 +175,7 @@ std::optional<Recusa> TCad_PV::recusaTratamento(const EstadoPV &e, bool quebra)
 void TCad_PV::antesGravarCabecalho(Dataset &d)
 {
     if (d.state() == Dataset::State::Insert)
-        poe(d, "NUMERO", NumeroEsperado());
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
     const EstadoPV e = Estado();
     recusa(recusaTratamento(e, false));
     if (e.estoque <= 0) {
@@ -216,7 +216,7 @@ void TCad_PV::PacienteEscolhido(qint64 atendimento)
         return;
     if (!PV1.isEditing())
         Alterar();
-    poe(PV1, "CODIGOINT", atendimento);
+    PV1.fieldByName("CODIGOINT").setValue(atendimento);
     AtualizaAtendimento();
 }
 
@@ -226,7 +226,7 @@ void TCad_PV::BuscaPeloMapa()
         return;
     const qint64 atendimento = MapaOcupacao();
     if (atendimento > 0 && PV1.isEditing()) {
-        poe(PV1, "CODIGOINT", atendimento);
+        PV1.fieldByName("CODIGOINT").setValue(atendimento);
         AtualizaAtendimento();
     }
 }

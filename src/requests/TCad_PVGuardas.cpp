@@ -16,11 +16,6 @@ using Kind = Prompter::Kind;
 using Parte = ParteDocumento;
 using Acao = AcaoDocumento;
 
-qint64 numero(const Field &f)
-{
-    return f.isNull() ? 0 : f.asDecimal().toInt64();
-}
-
 } // namespace
 
 TCad_PV::EstadoPV TCad_PV::Estado()
@@ -29,14 +24,14 @@ TCad_PV::EstadoPV TCad_PV::Estado()
     if (!PV1.active() || PV1.isEmpty())
         return e;
     auto campo = [this](const char *nome) -> const Field & { return PV1.fieldByName(QLatin1String(nome)); };
-    e.numero = numero(campo("NUMERO"));
-    e.notaSaida = numero(campo("NOTASAIDA"));
-    e.ultimoUsuario = int(numero(campo("A_CODIGO1")));
-    e.autorizador = int(numero(campo("ASS_GERENTE")));
+    e.numero = campo("NUMERO").asLargeInt();
+    e.notaSaida = campo("NOTASAIDA").asLargeInt();
+    e.ultimoUsuario = int(campo("A_CODIGO1").asLargeInt());
+    e.autorizador = int(campo("ASS_GERENTE").asLargeInt());
     e.impresso = campo("IMPRESSO").asString().trimmed() == u"S";
-    e.estoque = int(numero(campo("ESTOQUE")));
-    e.atendimento = numero(campo("CODIGOINT"));
-    e.tratamento = int(numero(campo("TRATAMENTO")));
+    e.estoque = int(campo("ESTOQUE").asLargeInt());
+    e.atendimento = campo("CODIGOINT").asLargeInt();
+    e.tratamento = int(campo("TRATAMENTO").asLargeInt());
     return e;
 }
 

@@ -27,23 +27,6 @@ const QString kDuvidas = QStringLiteral("\rDúvidas, entre em contato com o seto
 const QString kNaoCobrar = QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!\r");
 const QString kRestricao = QStringLiteral("Item de Mat/Med. com restrição para o Convênio!\r");
 
-// A quantity as the messages show it: no trailing zeros.
-QString numero(Decimal v)
-{
-    return v.toString();
-}
-
-QString texto(Query &q, const char *campo)
-{
-    return q.value(QLatin1String(campo)).toString().trimmed();
-}
-
-// Numeric columns come as exact decimals; NULL reads as nothing.
-Decimal decimal(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? Convert::toDecimal(v) : Decimal();
-}
-
 // The smallest quantity a line may ask for.
 const Decimal kMenorQuantidade = Decimal::fromRaw(Decimal::Factor / 1000); // 0,001
 
@@ -112,7 +95,8 @@ Decimal TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString
         return quantidade;
     if (aviso == u"S")
         recusa(Kind::Warning, QStringLiteral("Quantidade Solicitada está maior que a permitida.\rSolicitado: ")
-                                  + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(*limite.permitida));
+                                  + quantidade.toString() + QStringLiteral(" Permitida: ")
+                                  + limite.permitida->toString());
     return *limite.permitida;
 }
 
@@ -218,30 +202,30 @@ void TCad_PV::validaProduto(Field &f)
     q.open();
     if (q.eof())
         recusa(Kind::Information, QStringLiteral("Produto não Cadastrado!"));
-    const QString nome = texto(q, "A_NOME");
-    if (texto(q, "MOVIMENTO") == u"N" && tipo != u"4")
+    const QString nome = q.fieldByName("A_NOME").asString().trimmed();
+    if (q.fieldByName("MOVIMENTO").asString().trimmed() == u"N" && tipo != u"4")
         recusa(Kind::Information, QStringLiteral("Não é permitida movimentação deste produtos\r") + nome
                                       + QStringLiteral("\rpara o estoque ") + QString::number(estoque));
-    if (texto(q, "ATIVO") != u"S")
+    if (q.fieldByName("ATIVO").asString().trimmed() != u"S")
         recusa(Kind::Information, QStringLiteral("Produto encontra-se desativado.") + kDuvidas);
-    if (texto(q, "PRODATIVO") == u"N")
+    if (q.fieldByName("PRODATIVO").asString().trimmed() == u"N")
         recusa(Kind::Information,
                QStringLiteral("Produto encontra-se desativado.\rPara o Estoque ") + QString::number(estoque));
-    if (texto(q, "PODESOLICITAR") == u"N")
+    if (q.fieldByName("PODESOLICITAR").asString().trimmed() == u"N")
         recusa(Kind::Information, QStringLiteral("Produto Bloqueado para ser Solicitado.") + kDuvidas);
-    const QString paciente = texto(q, "PODEPACIENTE");
+    const QString paciente = q.fieldByName("PODEPACIENTE").asString().trimmed();
     if (paciente == u"N" && atendimento > 0)
         recusa(Kind::Information, QStringLiteral("Produto não pode ser solicitado para Paciente") + kDuvidas);
     if (paciente == u"P" && atendimento <= 0)
         recusa(Kind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente") + kDuvidas);
     if (atendimento > 0) {
         const int plano = LeAtendimento(atendimento).plano;
-        if (plano == 2 && texto(q, "EMERGENCIA") == u"N")
+        if (plano == 2 && q.fieldByName("EMERGENCIA").asString().trimmed() == u"N")
             recusa(Kind::Information,
                    QStringLiteral("Atenção!\r") + nome
                        + QStringLiteral("\rEsse Item Não Pode ser dispensado para o Setor de Emergência\r"
                                         "Imcompátivel com tipo de Atendimento"));
-        const qint64 tempo = decimal(q.value(QStringLiteral("TEMPO"))).toInt64();
+        const qint64 tempo = Convert::toDecimal(q.value(QStringLiteral("TEMPO"))).toInt64();
         if (tempo != 0)
             Prompter::current().warning(QStringLiteral("Atenção esse produto só pode ser dispensados a cada ")
                                         + QString::number(tempo) + QStringLiteral(" dias"));
@@ -249,7 +233,7 @@ void TCad_PV::validaProduto(Field &f)
     }
     if (PV2.isEditing()) {
         PV2.fieldByName("A_NOME").setValue(nome);
-        PV2.fieldByName("NOMEMEDIDA").setValue(texto(q, "NOME"));
+        PV2.fieldByName("NOMEMEDIDA").setValue(q.fieldByName("NOME").asString().trimmed());
     }
     const Decimal quantidade = PV2.fieldByName("QUANTIDADE").asDecimal();
     if (LiberaSaldoMaxporEst == u"S" && tipo == u"4" && quantidade > Decimal())
@@ -262,7 +246,7 @@ void TCad_PV::validaProduto(Field &f)
     s.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :ESTOQUE"));
     s.setParam(QStringLiteral("PRODUTO"), produto);
     s.setParam(QStringLiteral("ESTOQUE"), estoque);
-    if (decimal(s.singleValue()) >= Decimal(1))
+    if (Convert::toDecimal(s.singleValue()) >= Decimal(1))
         return;
     const QString item = QStringLiteral("O item ") + QString::number(produto) + QStringLiteral(" - ") + nome;
     if (SaldoNegPedido == u"A") {
@@ -306,9 +290,9 @@ void TCad_PV::restricaoConvenio(qint64 produto, qint64 atendimento, int tratamen
     r.open();
     if (r.eof())
         return;
-    const QString obs = texto(r, "OBSERVACAO");
+    const QString obs = r.fieldByName("OBSERVACAO").asString().trimmed();
     if (plano != 1 && plano != 2) {
-        const QString inter = texto(r, "INTER");
+        const QString inter = r.fieldByName("INTER").asString().trimmed();
         if (inter == u"N")
             recusa(Kind::Warning, kNaoCobrar + obs);
         if (inter == u"M")
@@ -317,7 +301,7 @@ void TCad_PV::restricaoConvenio(qint64 produto, qint64 atendimento, int tratamen
             Prompter::current().warning(kNaoCobrar + obs);
         return;
     }
-    const QString regra = texto(r, plano == 1 ? "AMBUL" : "EMERG");
+    const QString regra = r.fieldByName(plano == 1 ? "AMBUL" : "EMERG").asString().trimmed();
     if (regra == u"N")
         recusa(Kind::Warning, kNaoCobrar + obs);
     Prompter::current().warning((regra == u"M" ? kRestricao : kNaoCobrar) + obs);
@@ -339,10 +323,10 @@ void TCad_PV::validaQuantidade(Field &f)
     const QVariant maximo = q.singleValue();
     // Whole units compared, halves rounded up, as the maximum is kept.
     const auto inteiras = [](Decimal v) { return v.rounded(0, Decimal::Rounding::HalfAwayFromZero); };
-    if (!vazio(maximo) && inteiras(quantidade) > inteiras(decimal(maximo))) {
+    if (!vazio(maximo) && inteiras(quantidade) > inteiras(Convert::toDecimal(maximo))) {
         Mensagem(QStringLiteral("Quantidade solicitada do produto maior que a quantidade liberada.\rSaldo Máximo do "
                                 "produto para este estoque = ")
-                     + numero(decimal(maximo)),
+                     + Convert::toDecimal(maximo).toString(),
                  2);
         if (TravaSaldoMaximo() == u"N")
             throw SilentAbort();
@@ -389,9 +373,9 @@ void TCad_PV::antesGravarItem(Dataset &d)
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.setParam(QStringLiteral("CCUSTO"), campoPV1("CCUSTO").toLongLong());
     const QVariant espaco = q.singleValue();
-    if (vazio(espaco) || decimal(espaco).isZero())
+    if (vazio(espaco) || Convert::toDecimal(espaco).isZero())
         return;
-    if (d.fieldByName("QUANTIDADE").asDecimal() > decimal(espaco))
+    if (d.fieldByName("QUANTIDADE").asDecimal() > Convert::toDecimal(espaco))
         recusa(Kind::Warning, QStringLiteral("A quantidade solicitada + o saldo do estoque é maior que o limite máximo "
                                              "de saldo. Favor checar na tela de cad. produtos."));
 }

@@ -22,15 +22,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-namespace {
-
-qint64 numero(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
-
 void TCad_PV::instalaPrescricao()
 {
     NotaMed.setObjectName(QStringLiteral("NotaMed"));
@@ -116,7 +107,7 @@ void TCad_PV::w_ImprimeClick(bool direto)
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(numero(NotaMed.fieldByName("A_NOTAMED").value()));
+    p.prescricao = QString::number(NotaMed.fieldByName("A_NOTAMED").asLargeInt());
     p.imprime = direto;
     p.ficha = RelatoriosPrescricao::Ficha::Prescricao;
     if (ImprimeFicha)
@@ -136,9 +127,9 @@ qint64 TCad_PV::DbAltGrid2DblClick()
         p.information(QStringLiteral("Prescrição não está finalizada"));
         return 0;
     }
-    const qint64 prescricao = numero(NotaMed.fieldByName("A_NOTAMED").value());
+    const qint64 prescricao = NotaMed.fieldByName("A_NOTAMED").asLargeInt();
     const int parte = NotaMed.fieldByName("PARCELA").asInteger();
-    const qint64 atendimento = numero(NotaMed.fieldByName("CODIGOCPS").value());
+    const qint64 atendimento = NotaMed.fieldByName("CODIGOCPS").asLargeInt();
     const DadosAtendimento at = LeAtendimento(atendimento);
     if (at.alta.isValid() && at.alta.date() != QDate::currentDate()) {
         p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
@@ -201,14 +192,14 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
     Dataset &itens = v.Pacote2;
     std::vector<qint64> sequencias;
     for (kits.first(); !kits.eof(); kits.next())
-        sequencias.push_back(numero(kits.fieldByName("SEQUENCIA").value()));
+        sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
     for (qint64 s : sequencias) {
         if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
             continue;
         const auto texto = [&](const char *c) { return kits.fieldByName(QLatin1String(c)).asString().trimmed(); };
         if (texto("SENECESSARIO") == u"S" || texto("SUSPENSO") == u"S")
             continue;
-        const qint64 kit = numero(kits.fieldByName("A_KITS").value());
+        const qint64 kit = kits.fieldByName("A_KITS").asLargeInt();
         if (kit != 0) {
             const int d = DosesPorDiaPedido(texto("POSOLOGIA"));
             const Field &qf = kits.fieldByName("QUANTIDADE");
@@ -219,8 +210,8 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
             };
             std::vector<Item> lista;
             for (itens.first(); !itens.eof(); itens.next())
-                lista.push_back({numero(itens.fieldByName("CODIGOMM").value()),
-                                 itens.fieldByName("QUANTIDADE").asInteger()});
+                lista.push_back(
+                    {itens.fieldByName("CODIGOMM").asLargeInt(), itens.fieldByName("QUANTIDADE").asInteger()});
             if (texto("PRESCRICAO") != u"S") {
                 qint64 produtoMultidose = 0;
                 for (const Item &i : lista)

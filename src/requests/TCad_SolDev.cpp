@@ -69,11 +69,6 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
 
 TCad_SolDev::~TCad_SolDev() = default;
 
-void TCad_SolDev::poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
 QString TCad_SolDev::campo1(const char *campo) const
 {
     if (!SOLDEV1.active() || SOLDEV1.isEmpty())
@@ -169,13 +164,13 @@ void TCad_SolDev::instalaCabecalho()
     SOLDEV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
     SOLDEV1.onNewRecord.add(this, [this](Dataset &d) {
         const QDateTime t = AgoraAoSegundo();
-        poe(d, "NUMERO", NumeroEsperado());
-        poe(d, "NOTADEVOLUCAO", 0);
-        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
-        poe(d, "HORA", HoraDoDia(t.time()));
-        poe(d, "CODIGO", usuario());
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA1", t);
+        d.fieldByName("NUMERO").setValue(NumeroEsperado());
+        d.fieldByName("NOTADEVOLUCAO").setValue(0);
+        d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
+        d.fieldByName("HORA").setValue(HoraDoDia(t.time()));
+        d.fieldByName("CODIGO").setValue(usuario());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA1").setValue(t);
         QString estoque = ChecarStokDevolucao == u"S" ? Estoque : iniMain(true, "estoque", QStringLiteral("1"));
         QString ccusto = iniMain(true, "ccusto");
         const QString ccParam = LeParametroUsuario(QStringLiteral("centroDeCusto"), QStringLiteral("NADA")).trimmed();
@@ -184,15 +179,15 @@ void TCad_SolDev::instalaCabecalho()
             ccusto = ccParam;
         if (!estParam.isEmpty() && estParam != u"NADA")
             estoque = estParam;
-        poe(d, "ESTOQUE", estoque.toInt());
+        d.fieldByName("ESTOQUE").setValue(estoque.toInt());
         if (bool ok = false; ccusto.toInt(&ok), ok && ccusto.toInt() > 0) {
             d.fieldByName("CCUSTO").setValue(ccusto.toInt());
         }
-        poe(d, "TIPODEVPROD", QStringLiteral("1"));
+        d.fieldByName("TIPODEVPROD").setValue(QStringLiteral("1"));
     });
     SOLDEV1.afterEdit.add(this, [this](Dataset &d) {
-        poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", AgoraAoSegundo());
+        d.fieldByName("A_CODIGO1").setValue(usuario());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
     });
     SOLDEV1.beforeEdit.add(this, [this](Dataset &) { guardaCabecalho(); });
     SOLDEV1.beforeDelete.add(this, [this](Dataset &) { guardaCabecalho(); });
@@ -262,7 +257,7 @@ void TCad_SolDev::validaAtendimento(Field &f)
     for (t.open(); !t.eof(); t.next())
         Tratamentos.append({Convert::toInt(t.value(0)), Convert::toString(t.value(1)).trimmed()});
     if (iniMain(false, "lancatratamento", QStringLiteral("0")) == u"1" && Tratamentos.size() == 1)
-        poe(SOLDEV1, "TRATAMENTO", Tratamentos.first().codigo);
+        SOLDEV1.fieldByName("TRATAMENTO").setValue(Tratamentos.first().codigo);
 }
 
 void TCad_SolDev::AtualizaTratamentos()
@@ -325,7 +320,7 @@ void TCad_SolDev::antesGravarCabecalho(Dataset &d)
     if (SaidaComTratamento == u"S" && InteiroDoCampo(d.fieldByName("CODIGOINT")) > 0
         && InteiroDoCampo(d.fieldByName("TRATAMENTO")) == 0)
         recusa(Kind::Error, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
-    poe(d, "HORA", HoraDoDia(QTime::currentTime()));
+    d.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
     m_gravandoNovo = d.state() == Dataset::State::Insert;
 }
 

@@ -108,7 +108,6 @@ public:
     void Imprimir();
 
 private:
-    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     QString campo1(const char *campo) const;
     qint64 inteiro1(const char *campo) const;
     int usuario() const;

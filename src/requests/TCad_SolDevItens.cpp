@@ -23,11 +23,6 @@ using Kind = Prompter::Kind;
 const QString Excede = QStringLiteral("Não pode solicitar devolução em quantidade superior a dispensada");
 const QString SaldoZero = QStringLiteral("Não é possivel solicitar a devolução. O Saldo \rdas Saidas-Devoluções(Consumo) é no momento = 0");
 
-QString numero(Decimal v)
-{
-    return v.toString();
-}
-
 } // namespace
 
 void TCad_SolDev::instalaItens()
@@ -36,14 +31,14 @@ void TCad_SolDev::instalaItens()
         SOLDEV2.addField(QLatin1String(campo)).setRequired(true);
     SOLDEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     SOLDEV2.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", SOLDEV1.fieldByName("NUMERO").value());
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("NUMERO").setValue(SOLDEV1.fieldByName("NUMERO").value());
         m_semChecaQuantidade = true;
         struct Religa {
             bool &flag;
             ~Religa() { flag = false; }
         } religa{m_semChecaQuantidade};
-        poe(d, "QUANTIDADE", 1);
+        d.fieldByName("QUANTIDADE").setValue(1);
     });
     SOLDEV2.addField(QStringLiteral("CODIGO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     SOLDEV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
@@ -53,9 +48,9 @@ void TCad_SolDev::instalaItens()
     for (const char *campo : {"NUMERO", "KIT", "QUANTIDADE"})
         SOLDEV3.addField(QLatin1String(campo)).setRequired(true);
     SOLDEV3.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", SOLDEV1.fieldByName("NUMERO").value());
-        poe(d, "QUANTIDADE", 1);
+        d.fieldByName("SEQUENCIA").setValue(0);
+        d.fieldByName("NUMERO").setValue(SOLDEV1.fieldByName("NUMERO").value());
+        d.fieldByName("QUANTIDADE").setValue(1);
     });
     SOLDEV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
 }
@@ -145,12 +140,13 @@ void TCad_SolDev::checaQuantidade(Decimal quantidade)
     if (soma + quantidade <= qtde)
         return;
     if (!soma.isZero())
-        recusa(Kind::Warning, Excede + QStringLiteral("\rpara o Paciente. Também já Existe o item registrado na "
-                                                      "Solicitação\rO total das Saidas-Devoluções(Consumo) é de ")
-                                  + numero(qtde) + QStringLiteral(" unidades\rExiste ainda ") + numero(soma)
+        recusa(Kind::Warning, Excede
+                                  + QStringLiteral("\rpara o Paciente. Também já Existe o item registrado na "
+                                                   "Solicitação\rO total das Saidas-Devoluções(Consumo) é de ")
+                                  + qtde.toString() + QStringLiteral(" unidades\rExiste ainda ") + soma.toString()
                                   + QStringLiteral(" unidades nesta solicitação"));
     recusa(Kind::Warning, Excede + QStringLiteral("\rpara o Paciente.\rO total das Saidas-Devoluções(Consumo) é de ")
-                              + numero(qtde) + QStringLiteral(" unidades"));
+                              + qtde.toString() + QStringLiteral(" unidades"));
 }
 
 void TCad_SolDev::validaQuantidade(Field &f)
@@ -231,19 +227,19 @@ void TCad_SolDev::validaKit(Field &f)
                                                             "Produtos\rpara solicitar a devolução de Produtos"));
         }
     }
-    poe(SOLDEV3, "NOMEKIT", nomeKit.left(60));
+    SOLDEV3.fieldByName("NOMEKIT").setValue(nomeKit.left(60));
 }
 
 void TCad_SolDev::IncluiProduto(qint64 produto, Decimal quantidade, const QString &lote, const QDate &validade)
 {
     SOLDEV2.append();
     try {
-        poe(SOLDEV2, "CODIGO", produto);
+        SOLDEV2.fieldByName("CODIGO").setValue(produto);
         SOLDEV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
         if (!lote.isEmpty())
-            poe(SOLDEV2, "LOTE", lote);
+            SOLDEV2.fieldByName("LOTE").setValue(lote);
         if (validade.isValid())
-            poe(SOLDEV2, "VALIDADE", QDateTime(validade, QTime(0, 0)));
+            SOLDEV2.fieldByName("VALIDADE").setValue(QDateTime(validade, QTime(0, 0)));
         SOLDEV2.post();
     } catch (...) {
         if (SOLDEV2.isEditing())
@@ -256,8 +252,8 @@ void TCad_SolDev::IncluiKit(int kit, int quantidade)
 {
     SOLDEV3.append();
     try {
-        poe(SOLDEV3, "QUANTIDADE", quantidade);
-        poe(SOLDEV3, "KIT", kit);
+        SOLDEV3.fieldByName("QUANTIDADE").setValue(quantidade);
+        SOLDEV3.fieldByName("KIT").setValue(kit);
         SOLDEV3.post();
     } catch (...) {
         if (SOLDEV3.isEditing())
@@ -289,7 +285,7 @@ bool TCad_SolDev::PoeCodPublico(const QString &codigo)
         else
             SOLDEV2.edit();
     }
-    poe(SOLDEV2, "CODIGO", produto);
+    SOLDEV2.fieldByName("CODIGO").setValue(produto);
     return true;
 }
 

@@ -7,15 +7,6 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-namespace {
-
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : Convert::toString(v).trimmed();
-}
-
-} // namespace
-
 TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
     : QObject(parent), Cabecalho(dados.sgbd().TransZelva(), this), Itens(dados.sgbd().TransZelva(), this),
       Kits(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
@@ -65,7 +56,7 @@ TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
         Query q(m_dados.sgbd().TransFatura());
         q.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :P"));
         q.setParam(QStringLiteral("P"), d.fieldByName("KIT").value());
-        d.fieldByName("NOMEKIT").setValue(texto(q.singleValue()).left(40));
+        d.fieldByName("NOMEKIT").setValue(Convert::toString(q.singleValue()).trimmed().left(40));
     });
 }
 
@@ -85,7 +76,7 @@ void TMostraPedido::FormActivate()
     Cabecalho.setParam(QStringLiteral("NUMERO"), Numero);
     Cabecalho.open();
     DadosAtendimento = Atendimento();
-    const qint64 atendimento = Cabecalho.isEmpty() ? 0 : Convert::toInt64(Cabecalho.fieldByName("CODIGOINT").value());
+    const qint64 atendimento = Cabecalho.isEmpty() ? 0 : Cabecalho.fieldByName("CODIGOINT").asLargeInt();
     if (atendimento != 0) {
         Query q(m_dados.sgbd().TransFatura());
         q.setSql(QStringLiteral("SELECT CPS1.CODIGOCPS, CPS1.CODIGOPAC, CPS1.A_DATAFAT, CPS1.A_HORA, CPS1.A_CID, MEDICOS.A_NOME,\n"
@@ -96,17 +87,17 @@ void TMostraPedido::FormActivate()
         if (!q.eof()) {
             Atendimento &a = DadosAtendimento;
             a.encontrado = true;
-            a.atendimento = texto(q.value(0));
+            a.atendimento = Convert::toString(q.value(0)).trimmed();
             a.admissao = q.value(2).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
             a.hora = q.value(3).isNull() ? QString() : q.value(3).toDateTime().time().toString(QStringLiteral("HH:mm"));
-            a.cid = texto(q.value(4));
-            a.medico = texto(q.value(5));
-            a.principal = texto(q.value(6));
-            a.convenio = texto(q.value(7));
+            a.cid = Convert::toString(q.value(4)).trimmed();
+            a.medico = Convert::toString(q.value(5)).trimmed();
+            a.principal = Convert::toString(q.value(6)).trimmed();
+            a.convenio = Convert::toString(q.value(7)).trimmed();
             Query p(m_dados.sgbd().TransFatura());
             p.setSql(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = :P"));
             p.setParam(QStringLiteral("P"), q.value(1));
-            a.paciente = texto(p.singleValue());
+            a.paciente = Convert::toString(p.singleValue()).trimmed();
             const QVariant tratamento = Cabecalho.fieldByName("TRATAMENTO").value();
             if (!tratamento.isNull() && Convert::toInt64(tratamento) != 0) {
                 Query t(m_dados.sgbd().TransFatura());
@@ -114,7 +105,7 @@ void TMostraPedido::FormActivate()
                                         "WHERE I.CODIGOINT = :C AND I.TRATAMENTO = :T"));
                 t.setParam(QStringLiteral("C"), atendimento);
                 t.setParam(QStringLiteral("T"), tratamento);
-                a.tratamento = texto(t.singleValue());
+                a.tratamento = Convert::toString(t.singleValue()).trimmed();
             }
         }
     }
@@ -154,7 +145,7 @@ Decimal TMostraPedido::MediaConsumo(qint64 ccusto, qint64 produto)
 
 void TMostraPedido::calculaItem(Dataset &d)
 {
-    const qint64 produto = Convert::toInt64(d.fieldByName("CODIGO").value());
+    const qint64 produto = d.fieldByName("CODIGO").asLargeInt();
     Query q(d.transaction());
     q.setSql(QStringLiteral("SELECT COALESCE(SALDO,0) AS SALDO FROM PRODSTOK WHERE (PRODUTO = :P) and (STOK = :S)"));
     q.setParam(QStringLiteral("P"), produto);
@@ -163,7 +154,7 @@ void TMostraPedido::calculaItem(Dataset &d)
     d.fieldByName("SALDO").setValue(QVariant::fromValue(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo)));
     if (!MostraMedias() || Cabecalho.isEmpty())
         return;
-    const qint64 ccusto = Convert::toInt64(Cabecalho.fieldByName("CCUSTO").value());
+    const qint64 ccusto = Cabecalho.fieldByName("CCUSTO").asLargeInt();
     d.fieldByName("MEDIA").setValue(MediaSolicitada(ccusto, produto).toDouble());
     d.fieldByName("MEDIACONSUMO").setValue(MediaConsumo(ccusto, produto).toDouble());
 }

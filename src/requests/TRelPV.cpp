@@ -16,11 +16,6 @@ namespace {
 // The band heights are given in the report's units, screen points at 96 per inch.
 constexpr double MmPorUnidade = 25.4 / 96;
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : Convert::toString(v).trimmed();
-}
-
 QString dataBr(const QVariant &v)
 {
     const QDate d = v.toDateTime().date();
@@ -66,11 +61,14 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
         .named(QStringLiteral("w_CodigoBarras"))
         .value = [this](const PrintContext &) -> QVariant { return QString::number(m_numero); };
     numero.label(QStringLiteral("Estoque:"), {115, 1, 18, 5}).bold();
-    numero.expression([this](const PrintContext &) -> QVariant {
-        const QString e = PV1.active() && !PV1.isEmpty() ? texto(PV1.fieldByName("ESTOQUE").value()) : QString();
-        return e.isEmpty() ? QString() : e + QStringLiteral(" - ") + m_cab.nomeEstoque;
-    },
-                      {134, 1, 60, 5});
+    numero.expression(
+        [this](const PrintContext &) -> QVariant {
+            const QString e = PV1.active() && !PV1.isEmpty()
+                                  ? Convert::toString(PV1.fieldByName("ESTOQUE").value()).trimmed()
+                                  : QString();
+            return e.isEmpty() ? QString() : e + QStringLiteral(" - ") + m_cab.nomeEstoque;
+        },
+        {134, 1, 60, 5});
 
     // The request's own header: 130 high with an attendance, 43 without.
     ReportBand &ped = numero.child(43 * MmPorUnidade);
@@ -80,8 +78,8 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     ped.expression([this](const PrintContext &) -> QVariant {
         if (!PV1.active() || PV1.isEmpty())
             return {};
-        return texto(PV1.fieldByName("CCUSTO").value()) + QStringLiteral(" - ")
-               + texto(PV1.fieldByName("NOMECCUSTO").value());
+        return Convert::toString(PV1.fieldByName("CCUSTO").value()).trimmed() + QStringLiteral(" - ")
+               + Convert::toString(PV1.fieldByName("NOMECCUSTO").value()).trimmed();
     },
                    {39, 5, 100, 4});
     ped.label(QStringLiteral("Data:"), {140, 5, 12, 4});
@@ -263,23 +261,23 @@ void TRelPV::carrega()
         d->open();
     }
     m_cab = Cabecalho();
-    m_observacao = PV1.isEmpty() ? QString() : texto(PV1.fieldByName("OBSERVACAO").value());
-    const qint64 estoque = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("ESTOQUE").value());
-    const qint64 atendimento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("CODIGOINT").value());
-    const qint64 tratamento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("TRATAMENTO").value());
+    m_observacao = PV1.isEmpty() ? QString() : Convert::toString(PV1.fieldByName("OBSERVACAO").value()).trimmed();
+    const qint64 estoque = PV1.isEmpty() ? 0 : PV1.fieldByName("ESTOQUE").asLargeInt();
+    const qint64 atendimento = PV1.isEmpty() ? 0 : PV1.fieldByName("CODIGOINT").asLargeInt();
+    const qint64 tratamento = PV1.isEmpty() ? 0 : PV1.fieldByName("TRATAMENTO").asLargeInt();
     const QDateTime dataPedido = PV1.isEmpty() ? QDateTime() : PV1.fieldByName("DATA").value().toDateTime();
     {
         Query q(m_zelva);
         q.setSql(QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E"));
         q.setParam(QStringLiteral("E"), estoque);
-        m_cab.nomeEstoque = texto(q.singleValue());
+        m_cab.nomeEstoque = Convert::toString(q.singleValue()).trimmed();
     }
     {
-        const qint64 autor = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("A_CODIGO1").value());
+        const qint64 autor = PV1.isEmpty() ? 0 : PV1.fieldByName("A_CODIGO1").asLargeInt();
         Query q(m_fatura);
         q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
         q.setParam(QStringLiteral("C"), autor);
-        m_cab.usuario = texto(q.singleValue());
+        m_cab.usuario = Convert::toString(q.singleValue()).trimmed();
     }
     if (atendimento != 0) {
         Query q(m_fatura);
@@ -293,13 +291,13 @@ void TRelPV::carrega()
         q.open();
         if (!q.eof()) {
             m_cab.comAtendimento = true;
-            m_cab.atendimento = texto(q.value(0));
-            m_cab.paciente = texto(q.value(1));
-            m_cab.medico = texto(q.value(2));
+            m_cab.atendimento = Convert::toString(q.value(0)).trimmed();
+            m_cab.paciente = Convert::toString(q.value(1)).trimmed();
+            m_cab.medico = Convert::toString(q.value(2)).trimmed();
             m_cab.admissao = dataBr(q.value(3));
             m_cab.hora = horaBr(q.value(4));
-            m_cab.convenio = texto(q.value(5));
-            m_cab.principal = texto(q.value(6));
+            m_cab.convenio = Convert::toString(q.value(5)).trimmed();
+            m_cab.principal = Convert::toString(q.value(6)).trimmed();
         }
         q.close();
         if (m_cab.comAtendimento && tratamento != 0) {
@@ -311,7 +309,8 @@ void TRelPV::carrega()
             t.open();
             if (!t.eof()) {
                 m_cab.comTratamento = true;
-                m_cab.tratamento = QString::number(tratamento) + QStringLiteral(" - ") + texto(t.value(0));
+                m_cab.tratamento =
+                    QString::number(tratamento) + QStringLiteral(" - ") + Convert::toString(t.value(0)).trimmed();
             }
         }
         if (m_cab.comAtendimento) {
@@ -324,9 +323,10 @@ void TRelPV::carrega()
             b.setParam(QStringLiteral("D"), dataPedido.isValid() ? QDateTime(dataPedido.date(), QTime(23, 59, 59)) : QDateTime::currentDateTime());
             b.open();
             if (!b.eof())
-                m_cab.alaLeito = b.value(2).isNull() || Convert::toInt64(b.value(2)) == 0
-                                     ? QStringLiteral("Leito de Observação")
-                                     : texto(b.value(0)) + u',' + texto(b.value(1));
+                m_cab.alaLeito =
+                    b.value(2).isNull() || Convert::toInt64(b.value(2)) == 0
+                        ? QStringLiteral("Leito de Observação")
+                        : Convert::toString(b.value(0)).trimmed() + u',' + Convert::toString(b.value(1)).trimmed();
         }
     }
 
@@ -348,10 +348,11 @@ void TRelPV::carrega()
             s.open();
             saldo = (s.eof() ? Decimal() : Convert::toDecimal(s.value(1))).rounded(3, Decimal::Rounding::HalfAwayFromZero).toString();
         }
-        m_linhas.addRow({QStringLiteral("Produtos Individuais"), ++numero, produto,
-                         NomeImpresso(Opcoes.tipoEmpresa, texto(PV2.fieldByName("codpublico").value()),
-                                      texto(PV2.fieldByName("A_NOME").value())),
-                         texto(PV2.fieldByName("NOME").value()), saldo, q.toString(), zebra});
+        m_linhas.addRow(
+            {QStringLiteral("Produtos Individuais"), ++numero, produto,
+             NomeImpresso(Opcoes.tipoEmpresa, Convert::toString(PV2.fieldByName("codpublico").value()).trimmed(),
+                          Convert::toString(PV2.fieldByName("A_NOME").value()).trimmed()),
+             Convert::toString(PV2.fieldByName("NOME").value()).trimmed(), saldo, q.toString(), zebra});
         zebra = !zebra;
     }
     zebra = false;
@@ -364,8 +365,9 @@ void TRelPV::carrega()
             kits << kit;
         if (q == Decimal())
             continue;
-        m_linhas.addRow({QStringLiteral("Kits de Produtos"), ++numero, kit, texto(PV3.fieldByName("NOMEKIT").value()),
-                         QString(), QString(), q.toString(), zebra});
+        m_linhas.addRow({QStringLiteral("Kits de Produtos"), ++numero, kit,
+                         Convert::toString(PV3.fieldByName("NOMEKIT").value()).trimmed(), QString(), QString(),
+                         q.toString(), zebra});
         zebra = !zebra;
     }
     if (Opcoes.mostrarItensKit && !kits.isEmpty()) {
@@ -378,10 +380,10 @@ void TRelPV::carrega()
                                     "WHERE P2.PACOTE = :K ORDER BY M.A_NOME"));
             k.setParam(QStringLiteral("K"), kit);
             for (k.open(); !k.eof(); k.next())
-                m_textoKits << CompletaDireita(texto(k.value(0)).left(10), 10) + u' '
-                                   + CompletaDireita(texto(k.value(1)).left(30), 30) + u' '
+                m_textoKits << CompletaDireita(Convert::toString(k.value(0)).trimmed().left(10), 10) + u' '
+                                   + CompletaDireita(Convert::toString(k.value(1)).trimmed().left(30), 30) + u' '
                                    + CompletaEsquerda(Convert::toDecimal(k.value(2)).toString(), 8) + u' '
-                                   + CompletaDireita(texto(k.value(3)).left(30), 30);
+                                   + CompletaDireita(Convert::toString(k.value(3)).trimmed().left(30), 30);
         }
     }
     m_linhas.first();

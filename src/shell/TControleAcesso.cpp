@@ -16,16 +16,6 @@ namespace {
 const QString FiltroAcessos = QStringLiteral("WHERE OPERADOR = :Codigo");
 const QString FiltroProgramas = QStringLiteral("WHERE (1=1)");
 
-QString texto(Dataset &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QString::fromLatin1(campo)).setValue(valor);
-}
-
 void rotulos(Dataset &ds, bool comPrograma = true)
 {
     const auto coluna = [&ds](const char *campo, const char *rotulo, int largura) {
@@ -59,19 +49,20 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     Acesso_Operador.setGenerator(QStringLiteral("ACESSO"), QStringLiteral("GEN_ACESSOC"));
     Acesso_Operador.setCommitAfterPost(true);
     Acesso_Operador.onNewRecord.add(this, [this](Dataset &ds) {
-        poe(ds, "OPERADOR", m_usuario);
-        poe(ds, "PROGRAMA", m_programaNovo);
-        poe(ds, "INCLUIR", QStringLiteral("N"));
-        poe(ds, "ALTERAR", QStringLiteral("N"));
-        poe(ds, "EXCLUIR", QStringLiteral("N"));
-        poe(ds, "IMPRIMIR", relatorioDoPrograma(m_programaNovo) == u"0" ? QStringLiteral("N") : QStringLiteral("S"));
-        poe(ds, "CACHES", QStringLiteral("N"));
-        poe(ds, "USER1", usuarioLogado());
-        poe(ds, "DATA1", Agora());
+        ds.fieldByName("OPERADOR").setValue(m_usuario);
+        ds.fieldByName("PROGRAMA").setValue(m_programaNovo);
+        ds.fieldByName("INCLUIR").setValue(QStringLiteral("N"));
+        ds.fieldByName("ALTERAR").setValue(QStringLiteral("N"));
+        ds.fieldByName("EXCLUIR").setValue(QStringLiteral("N"));
+        ds.fieldByName("IMPRIMIR")
+            .setValue(relatorioDoPrograma(m_programaNovo) == u"0" ? QStringLiteral("N") : QStringLiteral("S"));
+        ds.fieldByName("CACHES").setValue(QStringLiteral("N"));
+        ds.fieldByName("USER1").setValue(usuarioLogado());
+        ds.fieldByName("DATA1").setValue(Agora());
     });
     Acesso_Operador.afterEdit.add(this, [this](Dataset &ds) {
-        poe(ds, "USER2", usuarioLogado());
-        poe(ds, "DATA2", Agora());
+        ds.fieldByName("USER2").setValue(usuarioLogado());
+        ds.fieldByName("DATA2").setValue(Agora());
     });
     // The row is stamped and saved first, so the database records who deleted it.
     Acesso_Operador.beforeDelete.add(this, [this](Dataset &ds) {
@@ -146,7 +137,7 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     Perfil.setGenerator(QStringLiteral("FUNCAO"), QStringLiteral("GEN_FUNCAO"));
     Perfil.setCommitAfterPost(true);
     Perfil.beforePost.add(this, [](Dataset &ds) {
-        if (texto(ds, "NOME").trimmed().isEmpty())
+        if (ds.fieldByName("NOME").asString().trimmed().isEmpty())
             throw SilentAbort();
     });
 
@@ -158,15 +149,15 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     Perfil2.setCommitAfterPost(true);
     Perfil2.setMaster(&Perfil);
     Perfil2.onNewRecord.add(this, [this](Dataset &ds) {
-        poe(ds, "FUNCAO", Perfil.fieldByName("FUNCAO").value());
-        poe(ds, "PROGRAMA", m_programaNovo);
+        ds.fieldByName("FUNCAO").setValue(Perfil.fieldByName("FUNCAO").value());
+        ds.fieldByName("PROGRAMA").setValue(m_programaNovo);
         for (const char *c : {"INCLUIR", "ALTERAR", "EXCLUIR", "IMPRIMIR", "CACHES"})
-            poe(ds, c, QStringLiteral("S"));
+            ds.fieldByName(c).setValue(QStringLiteral("S"));
     });
     Perfil2.beforePost.add(this, [](Dataset &ds) {
         for (const char *c : {"INCLUIR", "ALTERAR", "EXCLUIR"}) {
-            const QString v = texto(ds, c).trimmed().left(1).toUpper();
-            poe(ds, c, v.isEmpty() ? QVariant() : QVariant(v));
+            const QString v = ds.fieldByName(c).asString().trimmed().left(1).toUpper();
+            ds.fieldByName(c).setValue(v.isEmpty() ? QVariant() : QVariant(v));
         }
     });
 }
@@ -330,11 +321,11 @@ void TControleAcesso::concedeUsuario(const QString &programa, const QString *inc
     Acesso_Operador.append();
     try {
         if (incluir)
-            poe(Acesso_Operador, "INCLUIR", *incluir);
+            Acesso_Operador.fieldByName("INCLUIR").setValue(*incluir);
         if (alterar)
-            poe(Acesso_Operador, "ALTERAR", *alterar);
+            Acesso_Operador.fieldByName("ALTERAR").setValue(*alterar);
         if (excluir)
-            poe(Acesso_Operador, "EXCLUIR", *excluir);
+            Acesso_Operador.fieldByName("EXCLUIR").setValue(*excluir);
         Acesso_Operador.post();
     } catch (...) {
         if (Acesso_Operador.isEditing())
@@ -411,8 +402,8 @@ void TControleAcesso::ColocarAcesso()
         };
         std::vector<Direito> direitos;
         for (Perfil2.first(); !Perfil2.eof(); Perfil2.next())
-            direitos.push_back({texto(Perfil2, "PROGRAMA"), texto(Perfil2, "INCLUIR"), texto(Perfil2, "ALTERAR"),
-                                texto(Perfil2, "EXCLUIR")});
+            direitos.push_back({Perfil2.fieldByName("PROGRAMA").asString(), Perfil2.fieldByName("INCLUIR").asString(),
+                                Perfil2.fieldByName("ALTERAR").asString(), Perfil2.fieldByName("EXCLUIR").asString()});
         for (const Direito &d : direitos)
             concedeUsuario(d.programa, &d.incluir, &d.alterar, &d.excluir, true);
         break;
@@ -471,16 +462,16 @@ void TControleAcesso::AcessoTotal(const QString &valor)
 {
     atualizaEmMassa(
         [valor](Dataset &ds) {
-            poe(ds, "INCLUIR", valor);
-            poe(ds, "ALTERAR", valor);
-            poe(ds, "EXCLUIR", valor);
+            ds.fieldByName("INCLUIR").setValue(valor);
+            ds.fieldByName("ALTERAR").setValue(valor);
+            ds.fieldByName("EXCLUIR").setValue(valor);
         },
         QStringLiteral("Erro ao autualizar acesso processo automatico"));
 }
 
 void TControleAcesso::RetirarExclusao()
 {
-    atualizaEmMassa([](Dataset &ds) { poe(ds, "EXCLUIR", QStringLiteral("N")); },
+    atualizaEmMassa([](Dataset &ds) { ds.fieldByName("EXCLUIR").setValue(QStringLiteral("N")); },
                     QStringLiteral("Erro ao atualizar acesso processo automatico"));
 }
 
@@ -501,8 +492,8 @@ void TControleAcesso::ExcluirPerfil()
         Perfil.cancel();
         return;
     }
-    if (!Prompter::current().confirm(
-            QStringLiteral("Deseja excluir o perfil \"%1\" e os seus acessos?").arg(texto(Perfil, "NOME"))))
+    if (!Prompter::current().confirm(QStringLiteral("Deseja excluir o perfil \"%1\" e os seus acessos?")
+                                         .arg(Perfil.fieldByName("NOME").asString())))
         return;
     // A profile's rights mean nothing without it: both go in the same commit.
     Query q(m_tr);

@@ -34,11 +34,6 @@ QVariant usuarioLogado()
     return ctx().UsuarioEmUso.toInt();
 }
 
-QString texto(const Dataset &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
 } // namespace
 
 void TEmpresa::iniciaParametros()
@@ -246,8 +241,10 @@ void TEmpresa::mostraAuditoriaParametro()
     if (!Parametros.active() || Parametros.isEmpty())
         return;
     const Dataset &p = Parametros;
-    MostraAuditoria(texto(p, "USER1"), texto(p, "USER2"), texto(p, "DATAUSER1"), texto(p, "DATAUSER2"),
-                    texto(p, "IP"), texto(p, "VERSAO"), texto(p, "IP1"), texto(p, "VERSAO1"));
+    MostraAuditoria(p.fieldByName("USER1").asString(), p.fieldByName("USER2").asString(),
+                    p.fieldByName("DATAUSER1").asString(), p.fieldByName("DATAUSER2").asString(),
+                    p.fieldByName("IP").asString(), p.fieldByName("VERSAO").asString(), p.fieldByName("IP1").asString(),
+                    p.fieldByName("VERSAO1").asString());
 }
 
 void TEmpresa::incluiParametro()
