@@ -7,6 +7,7 @@
 #include "lookups/TLeitorMagnetico2Window.h"
 #include "lookups/TSimproWindow.h"
 #include "lookups/TConsultaWindow.h"
+#include "lookups/AmbienteConsultasDedicadas.h"
 #include "support/ComandosSql.h"
 #include "ui/DBGrid.h"
 #include "support/ScriptedPrompter.h"

@@ -8,6 +8,7 @@
 #include "lookups/TConsultaConvenio.h"
 #include "lookups/TConsultaMedicos.h"
 #include "lookups/TConsultaProc.h"
+#include "lookups/AmbienteConsultasDedicadas.h"
 #include "support/ComandosSql.h"
 
 #include <QRegularExpression>

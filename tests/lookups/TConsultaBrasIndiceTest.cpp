@@ -1,4 +1,5 @@
 #include "lookups/TConsultaBrasIndice.h"
+#include "lookups/AmbienteConsultasDedicadas.h"
 #include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 

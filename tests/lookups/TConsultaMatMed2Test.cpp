@@ -1,5 +1,6 @@
 #include "core/TDados.h"
 #include "lookups/TConsultaMatMed2.h"
+#include "lookups/AmbienteConsultasDedicadas.h"
 #include "support/ComandosSql.h"
 
 namespace {

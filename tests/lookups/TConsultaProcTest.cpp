@@ -1,5 +1,6 @@
 #include "core/TDados.h"
 #include "lookups/TConsultaProc.h"
+#include "lookups/AmbienteConsultasDedicadas.h"
 #include "support/ComandosSql.h"
 
 namespace {

@@ -188,7 +188,7 @@ TEST(Grupos, AuditBoxShowsTwoLinesUntilTheGroupIsChanged)
 {
     AmbienteRegistros amb;
     executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO GRUPO1 (A_GRUPO, A_NOME, USER1, DATASINC1) VALUES (0, 'AUDITADO', 1, '2026-03-04 10:20:30')"});
-    const QString criador = amb.le(amb.a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString();
+    const QString criador = le(amb.a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString();
     auto g = amb.abre<TCad_Grupo1>(QStringLiteral("TCad_Grupo1"));
     g->Acoes.executa(AcoesCadastro::Auditoria);
     EXPECT_EQ(amb.prompter.texts(), QStringList{QStringLiteral("Responsável pela inclusão:") + criador

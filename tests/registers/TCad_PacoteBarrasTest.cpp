@@ -53,7 +53,7 @@ TEST_F(TCad_PacoteBarrasTest, ANewUnitIsFilledAtOnceAndRefilledWhenItsLastItemGo
         t.PacoteBarraItem.first();
         t.PacoteBarraItem.remove();
         if (restam > 0) {
-            EXPECT_EQ(PacoteAmbiente::conta("fatura", conta), restam);
+            EXPECT_EQ(::conta(a.dbs.fatura(), conta), restam);
         }
     }
     EXPECT_EQ(itens(unidade), "7,7,9") << "the last item gone, the unit is filled again";

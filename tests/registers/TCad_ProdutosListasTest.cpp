@@ -48,7 +48,7 @@ TEST_F(TCad_ProdutosListasTest, ASupplierCodeMustExistAndFillsTheSuppliersName)
     t.Vinculo.fieldByName("PRECO").setAsString("3");
     EXPECT_THROW(t.Vinculo.post(), DataError) << "a link without a supplier is not posted";
     EXPECT_EQ(t.Vinculo.state(), Dataset::State::Insert);
-    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 0);
 
     t.Vinculo.fieldByName("FORNECEDOR").setValue(forn);
     EXPECT_EQ(t.Vinculo.fieldByName("NOME").asString(), "FORNECEDORA DE TESTE LTDA");
@@ -116,7 +116,7 @@ TEST_F(TCad_ProdutosListasTest, AUnitPickedPostsTheLinkAtOnceAndTheListStaysOnIt
 
     // A deleted link is gone for everyone and the list stands on a remaining row.
     t.Vinculo.remove();
-    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 1);
     EXPECT_EQ(t.Vinculo.recordCount(), 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(TCad_ProdutosListasTest, ALinkOfADeletedSupplierIsHiddenButKept)
     t.FornecedoresVisivel(true);
     EXPECT_EQ(t.Vinculo.recordCount(), 1);
     EXPECT_EQ(t.Vinculo.fieldByName("FORNECEDOR").asLargeInt(), fica);
-    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 2);
 }
 
 TEST_F(TCad_ProdutosListasTest, ListsFollowTheProductOnlyWhileTheirPageShows)

@@ -55,13 +55,13 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
     emp.FormActivate();
     ASSERT_EQ(campo(emp, "RAZAOSOCIAL"), razao);
     ASSERT_TRUE(emp.habilitado(TEmpresa::Editar));
-    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
+    emp.executa(TEmpresa::Editar);
     emp.Empresa.fieldByName("CEP").setAsString(QStringLiteral("30.140-010"));
     emp.Empresa.fieldByName("TELEFONE").setAsString(QStringLiteral("(31) 3214-5001"));
     emp.Empresa.fieldByName("UF").setAsString(QStringLiteral("se"));
     emp.CorRelatorio = 0;          // black
     emp.CorListras = 0x00C0DCC0;   // a plain colour
-    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    emp.executa(TEmpresa::Salvar);
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Browse);
     EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT CEP || '|' || TELEFONE || '|' || UF FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               "30140010|3132145001|SE");
@@ -72,8 +72,8 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
         << "the shared company dataset sees the saved row";
 
     emp.CorRelatorio = -16777211; // a system colour
-    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
-    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    emp.executa(TEmpresa::Editar);
+    emp.executa(TEmpresa::Salvar);
     EXPECT_TRUE(le(e.a.dbs.fatura(), QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
 }
 
@@ -84,7 +84,7 @@ TEST(Empresa, UserWithoutTheEditRightCannotEditNorLoadALogo)
     emp.FormActivate();
     EXPECT_FALSE(emp.temDireitoAlterar());
     EXPECT_FALSE(emp.habilitado(TEmpresa::Editar));
-    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
+    emp.executa(TEmpresa::Editar);
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Browse);
     EXPECT_THROW(emp.CarregaLogo(QByteArray("BM-imagem")), SilentAbort);
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Usuário não tem acesso para editar."});
@@ -98,7 +98,7 @@ TEST(Empresa, LogoPutsTheRowIntoEditForAUserWithTheRight)
     emp.FormActivate();
     emp.CarregaLogo(QByteArray("BM-imagem"));
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Edit);
-    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    emp.executa(TEmpresa::Salvar);
     EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT LOGO FROM EMPRESAS WHERE CODIGO = 1")).toByteArray(), "BM-imagem");
 }
 
@@ -108,12 +108,12 @@ TEST(Empresa, ReactivationKeepsAnEditAndOtherwiseGoesBackToTheFirstRow)
     executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
-    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
+    emp.executa(TEmpresa::Editar);
     emp.Empresa.fieldByName("BAIRRO").setAsString(QStringLiteral("SAVASSI"));
     emp.FormActivate();
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Edit);
     EXPECT_EQ(campo(emp, "BAIRRO"), "SAVASSI") << "what was typed is still there";
-    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    emp.executa(TEmpresa::Salvar);
     EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "SAVASSI");
 
     emp.Empresa.locate(QStringLiteral("CODIGO"), 3);
@@ -273,9 +273,9 @@ TEST(EditorParametros, EditWhileTheCompanyRowIsEditedIsRefusedAndOtherwiseStampe
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
     emp.entraParametros();
-    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
+    emp.executa(TEmpresa::Editar);
     EXPECT_THROW(emp.Parametros.edit(), SilentAbort);
-    executa(emp.a.dbs.fatura(), TEmpresa::Cancelar);
+    emp.executa(TEmpresa::Cancelar);
     emp.Parametros.edit();
     emp.Parametros.fieldByName("VALOR").setAsString(QStringLiteral("Z"));
     emp.Parametros.post();
