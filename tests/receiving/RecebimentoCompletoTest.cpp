@@ -34,11 +34,11 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
     }
 
     TCad_Entrada &t = abre();
-    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+    t.Acoes.executa(AcoesCadastro::Incluir);
     t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
     t.Entra1.fieldByName("NUMERONF").setValue("4455");
     t.Entra1.fieldByName("DATAENTR").setValue(QDate::currentDate());
-    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
+    t.Acoes.executa(AcoesCadastro::Salvar);
     ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
     const qint64 numero = t.NumeroAtual();
 

@@ -168,7 +168,8 @@ TEST_F(CustosEntrada, DiscountSpreadOverTheLines)
     EXPECT_EQ(colunaDasLinhas("DESCONTO", n), (QStringList{"5.0000", "5.0000"}));
     EXPECT_EQ(texto(QString("SELECT CAST(DESCONTO AS NUMERIC(18,2)) FROM ENTRA1 WHERE NUMERO = %1").arg(n)), "0.00");
 
-    // Nothing to spread, or nothing to spread it executa(over.a.dbs.zelva(), QString("UPDATE ENTRA2 SET DESCONTO = 0 WHERE ENTRADA = %1").arg(n));
+    // Nothing to spread, or nothing to spread it over.
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA2 SET DESCONTO = 0 WHERE ENTRADA = %1").arg(n));
     TCad_Entrada &z = telaEm(n);
     a.prompter.shown.clear();
     z.MenuItem1Click();

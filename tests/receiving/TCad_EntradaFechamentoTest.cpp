@@ -158,7 +158,8 @@ TEST_F(TCad_EntradaFechamentoTest, InstalmentGridFillsNewRowsAndShowsTheNewTotal
     r.post();
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 1);
 
-    // A locked entry takes no new instalment or apportionment executa(row.a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
+    // A locked entry takes no new instalment or apportionment row.
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
     t.AbreEntrada(e);
     if (!p.active())
         p.open();
@@ -186,7 +187,8 @@ TEST_F(TCad_EntradaFechamentoTest, NewApportionmentRowProposesWhatIsStillUnsplit
         EXPECT_EQ(r.depto, std::optional<qint64>(7));
         EXPECT_EQ(r.custos, std::optional<qint64>(31));
     }
-    // A stock with its own finance cost centre never takes the header'executa(s.a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
+    // A stock with its own finance cost centre never takes the header's.
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
     EXPECT_FALSE(abre(entrada("1", "10")).NovoRateio().depto.has_value());
     executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = NULL WHERE ESTOQUE = 1");
     parametroUsuario("NaoAddCCustoNatOper", "S");
@@ -227,7 +229,8 @@ TEST_F(TCad_EntradaFechamentoTest, CopyOfTheInstalmentsIsRefusedOverAnApportionm
     EXPECT_ANY_THROW(u.CopiarParaCCustosClick());
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
 
-    // A typed code that is not a number copies executa(nothing.a.dbs.zelva(), "DROP TRIGGER ENTRA4_FALHA");
+    // A typed code that is not a number copies nothing.
+    executa(a.dbs.zelva(), "DROP TRIGGER ENTRA4_FALHA");
     a.prompter.inputs = {QStringLiteral("abc"), QStringLiteral("7")};
     EXPECT_THROW(u.CopiarParaCCustosClick(), SilentAbort);
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
@@ -340,7 +343,8 @@ TEST_F(TCad_EntradaFechamentoTest, ClosingChecksLotsTotalsAndTheTypedCheckValue)
     EXPECT_NO_THROW(w.ImprimirClick(false, QStringLiteral("1000,004"))) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(impressos, 3);
 
-    // Instalments that do not add up to the net total, in a stock that watches executa(it.a.dbs.zelva(), "UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
+    // Instalments that do not add up to the net total, in a stock that watches it.
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
     const qint64 h = entrada("1", "100");
     linha(h, papel, "100");
     parcela(h, "60");

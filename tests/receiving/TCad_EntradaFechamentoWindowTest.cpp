@@ -19,7 +19,8 @@ TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalm
     parametroEmpresa("ParcelasEntrada", "S");
     const qint64 n = entrada("1");
     linha(n, 2);
-    // Another entry's instalment does not count for this executa(one.a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2030-01-10', 4)")
+    // Another entry's instalment does not count for this one.
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2030-01-10', 4)")
                 .arg(entrada("1")));
     TCad_EntradaWindow w;
     w.show();

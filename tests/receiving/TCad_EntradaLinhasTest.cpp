@@ -213,7 +213,8 @@ TEST_F(LinhasEntrada, LockedEntryRefusesLineChangesFirstEvenForUserOne)
     TCad_Entrada &t = telaEm();
     digita(t, produto, 2, 1, 3);
     executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(t.NumeroAtual()));
-    // A minimum date after the entry's would refuse too: the lock must be what is executa(told.a.dbs.zelva(), "UPDATE ENTRA1 SET DATA = DATA - 30");
+    // A minimum date after the entry's would refuse too: the lock must be what is told.
+    executa(a.dbs.zelva(), "UPDATE ENTRA1 SET DATA = DATA - 30");
     ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET DATASTOKENTRADA = CURRENT_DATE - 10"));
     abre();
     tela->Entra2.first();

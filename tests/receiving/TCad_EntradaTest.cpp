@@ -13,7 +13,7 @@ protected:
     TCad_Entrada &novaEntrada(const QString &estoque = QStringLiteral("1"))
     {
         TCad_Entrada &t = abre(estoque);
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+        t.Acoes.executa(AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         return t;
     }
@@ -31,7 +31,7 @@ TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
     for (const Caso c : {Caso{"1", "1", 7}, Caso{"2", "3", 8}}) {
         SCOPED_TRACE(c.estoque);
         TCad_Entrada &t = abre(QString::fromLatin1(c.estoque));
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+        t.Acoes.executa(AcoesCadastro::Incluir);
         EXPECT_EQ(campo("TIPOENTRADA").asString().trimmed(), QString::fromLatin1(c.tipo));
         EXPECT_EQ(campo("NUMERONF").asString(), "0");
         EXPECT_EQ(campo("TIPO2").asString().trimmed(), "2");
@@ -40,10 +40,10 @@ TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
         EXPECT_EQ(campo("CCUSTO").asInteger(), c.ccusto);
         EXPECT_EQ(campo("CODIGO").asInteger(), 1);
         EXPECT_EQ(campo("NUMERO").asLargeInt(), le(a.dbs.zelva(), "SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE").toLongLong());
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Cancelar);
+        t.Acoes.executa(AcoesCadastro::Cancelar);
     }
     parametroEmpresa("dataentradavazia", "S");
-    abre().executa(Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+    abre().Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_TRUE(campo("DATA").isNull());
 }
 
@@ -57,7 +57,7 @@ TEST(EntradaDemo, ThePharmacysNewEntryIsAPurchase)
     TCad_Entrada t(a.sgbd->TransZelva());
     t.FormCreate();
     t.FormActivate();
-    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+    t.Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_EQ(t.Entra1.fieldByName("TIPOENTRADA").asString().trimmed(), "1");
     EXPECT_EQ(t.Entra1.fieldByName("STOK").asString().trimmed(), "2");
     EXPECT_EQ(a.prompter.texts(), QStringList());
@@ -69,7 +69,7 @@ TEST_F(TCad_EntradaTest, SavedHeaderIsShownAgainByItsNumberAndAfterReopening)
     saltaNumeros(50);
     TCad_Entrada &t = novaEntrada();
     t.Entra1.fieldByName("NUMERONF").setValue("4711");
-    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
+    t.Acoes.executa(AcoesCadastro::Salvar);
     ASSERT_FALSE(t.Entra1.isEditing());
     const qint64 gravada = le(a.dbs.zelva(), "SELECT MAX(NUMERO) FROM ENTRA1").toLongLong();
     EXPECT_GT(gravada, antes + 50);
@@ -137,7 +137,7 @@ TEST_F(TCad_EntradaTest, EntryTypeRule)
         SCOPED_TRACE(std::string(c.estoque) + c.tipo);
         a.prompter.shown.clear();
         TCad_Entrada &t = abre(QString::fromLatin1(c.estoque));
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+        t.Acoes.executa(AcoesCadastro::Incluir);
         const QString antes = campo("TIPOENTRADA").asString();
         if (*c.mensagem) {
             EXPECT_THROW(campo("TIPOENTRADA").setValue(QString::fromLatin1(c.tipo)), SilentAbort);
@@ -458,7 +458,7 @@ TEST_F(TCad_EntradaTest, BlankInTheSupplierBoxTakesTheSharedSuppliersRowOrOpensT
     };
     t.w_CliForKeyPress();
     EXPECT_TRUE(pedidos.isEmpty()) << "nothing while browsing";
-    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+    t.Acoes.executa(AcoesCadastro::Incluir);
     Dataset &cadastro = a.dados->Cadastro();
     cadastro.close();
     t.w_CliForKeyPress();

@@ -223,7 +223,8 @@ TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
 
 TEST_F(TransferenciaEntrada, EntryShortOfALineIsRemovedWholeAndTheExitEditableAgain)
 {
-    // A line the database drops stands for any line that did not reach the executa(entry.a.dbs.zelva(), QString("CREATE TRIGGER PERDE_LINHA FOR ENTRA2 ACTIVE AFTER INSERT POSITION 99 AS BEGIN "
+    // A line the database drops stands for any line that did not reach the entry.
+    executa(a.dbs.zelva(), QString("CREATE TRIGGER PERDE_LINHA FOR ENTRA2 ACTIVE AFTER INSERT POSITION 99 AS BEGIN "
                     "IF (NEW.NUMERO = %1) THEN DELETE FROM ENTRA2 WHERE SEQUENCIA = NEW.SEQUENCIA; END").arg(outro));
     const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 4}});
     const QString antes = saldos();
@@ -266,7 +267,8 @@ TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWo
     dois.rollback();
     um.rollback();
 
-    // Commitments that are not transfer links repeat executa(freely.a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = 'EMP-1' WHERE NUMERO IN (%1, %2)").arg(primeira).arg(segunda));
+    // Commitments that are not transfer links repeat freely.
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = 'EMP-1' WHERE NUMERO IN (%1, %2)").arg(primeira).arg(segunda));
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO = 'EMP-1'").toInt(), 2);
 }
 

@@ -24,10 +24,10 @@ TEST_F(TCad_EntradaWindowTest, NewHeaderSavedThroughTheScreenIsShownAfterReopeni
         TCad_EntradaWindow w;
         w.show();
         TCad_Entrada &t = *w.logica();
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+        t.Acoes.executa(AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         t.Entra1.fieldByName("NUMERONF").setValue("9001");
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
+        t.Acoes.executa(AcoesCadastro::Salvar);
         ASSERT_FALSE(t.Entra1.isEditing()) << a.prompter.texts().join("|").toStdString();
         numero = t.NumeroAtual();
         ASSERT_GT(numero, 0);
@@ -92,12 +92,12 @@ TEST_F(TCad_EntradaWindowTest, PurchaseReasonIsChosenByNameAndStoredByCode)
         const int i = motivos->findText("COMPRA EMERGENCIAL");
         ASSERT_GT(i, 0);
         motivo = motivos->itemData(i);
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
+        t.Acoes.executa(AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         t.Entra1.fieldByName("NUMERONF").setValue("9002");
         motivos->setCurrentIndex(i);
         emit motivos->activated(i);
-        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
+        t.Acoes.executa(AcoesCadastro::Salvar);
         ASSERT_FALSE(t.Entra1.isEditing()) << a.prompter.texts().join("|").toStdString();
         numero = t.NumeroAtual();
     }

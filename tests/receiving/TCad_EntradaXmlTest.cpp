@@ -109,7 +109,8 @@ protected:
                     .arg(produto2));
         executa(a.dbs.zelva(), QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 12, 301, 60.86)")
                     .arg(n));
-        // The line triggers rewrite the header's total; the file must carry the typed executa(one.a.dbs.zelva(), QString("UPDATE ENTRA1 SET TOTAL = 60.8625 WHERE NUMERO = %1").arg(n));
+        // The line triggers rewrite the header's total; the file must carry the typed one.
+        executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TOTAL = 60.8625 WHERE NUMERO = %1").arg(n));
         return n;
     }
 

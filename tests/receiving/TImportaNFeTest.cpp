@@ -162,7 +162,8 @@ protected:
         executa(a.dbs.zelva(), "UPDATE OR INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'UNIDADE') MATCHING (UNIDADE)");
         executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME) VALUES (4, 'MEDICAMENTOS')");
         executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME) VALUES (9, 'MATERIAIS')");
-        // The product the first item's barcode finds: the barcode is its third, with a executa(brand.a.dbs.zelva(), QString("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, CODIGOBARRA1 = '7890000000000', CODIGOBARRA3 = "
+        // The product the first item's barcode finds: the barcode is its third, with a brand.
+        executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, CODIGOBARRA1 = '7890000000000', CODIGOBARRA3 = "
                         "'7891234567895', MARCA = 'GENERICO', MARCA3 = 'MEDLEY' WHERE NUMERO = %1")
                     .arg(produto));
         ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET CNPJ = '98.765.432/0001-10' WHERE CODIGO = 1"));
@@ -374,7 +375,8 @@ TEST_F(TImportaNFeTest, AnItemAnsweredNoGivesNoLine)
 TEST_F(TImportaNFeTest, ARefusedLineLeavesNoEntryAndTheFileCanBeImportedAgain)
 {
     // The syringe's barcode finds a deactivated product (with an NCM, so the import does not
-    // reactivate it): the entry rules refuse its line, after two lines were executa(written.a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODIGOBARRA1, NCM) "
+    // reactivate it): the entry rules refuse its line, after two lines were written.
+    executa(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODIGOBARRA1, NCM) "
             "VALUES (0, 'SERINGA 10 ML', 1, 'N', '7890000000017', '90183119')");
     const QString caminho = arquivo("nfe400.xml");
     EXPECT_FALSE(importa(caminho));
@@ -401,7 +403,8 @@ TEST_F(TImportaNFeTest, ARefusedLineLeavesNoEntryAndTheFileCanBeImportedAgain)
 
 TEST_F(TImportaNFeTest, FileValuesAreBoundNeverPasted)
 {
-    // A barcode and an issuer's tax number with an apostrophe find what they are, and break executa(nothing.a.dbs.zelva(), QString("UPDATE PRODUTOS SET CODIGOBARRA2 = '78912''345', MARCA2 = 'APOSTROFO' WHERE NUMERO = %1").arg(produto));
+    // A barcode and an issuer's tax number with an apostrophe find what they are, and break nothing.
+    executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET CODIGOBARRA2 = '78912''345', MARCA2 = 'APOSTROFO' WHERE NUMERO = %1").arg(produto));
     executa(a.dbs.zelva(), "UPDATE CADASTRO SET CGC = '11222''333' WHERE FORNECEDOR = " + QString::number(fornecedor));
     QByteArray xml = fixture("nfe200.xml");
     xml.replace("<cEAN>7891234567895</cEAN>", "<cEAN>78912'345</cEAN>");

@@ -199,7 +199,8 @@ TEST_F(Transferencia, LineCostIsSendingStockAverageThenEarlierPurchaseRoundedThe
 TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)
 {
     const int p = produtos.at(0), q = produtos.at(1), r = produtos.at(2);
-    // The last line (products come in number order) is refused by the executa(database.a.dbs.zelva(), QString("CREATE EXCEPTION E_TESTE 'linha recusada'"));
+    // The last line (products come in number order) is refused by the database.
+    executa(a.dbs.zelva(), QString("CREATE EXCEPTION E_TESTE 'linha recusada'"));
     executa(a.dbs.zelva(), QString("CREATE TRIGGER T_RECUSA FOR ENTRA2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
                     "EXCEPTION E_TESTE; END").arg(r));
     const qint64 anterior = saida({{p, 2}}, "4", "2");
@@ -222,7 +223,8 @@ TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)
     EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(anterior)).toString(), "S");
 
-    // Once corrected, the same exit goes executa(through.a.dbs.zelva(), "DROP TRIGGER T_RECUSA");
+    // Once corrected, the same exit goes through.
+    executa(a.dbs.zelva(), "DROP TRIGGER T_RECUSA");
     a.prompter.shown.clear();
     processa(QString::number(c));
     EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
