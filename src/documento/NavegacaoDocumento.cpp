@@ -56,6 +56,12 @@ std::optional<qint64> NavegacaoDocumento::destino(AcoesCadastro::Acao a, qint64 
     }
 }
 
+bool NavegacaoDocumento::contem(qint64 numero) const
+{
+    const QString chave = QStringLiteral("NAV_CHAVE");
+    return numero > 0 && consulta(QStringLiteral("MAX"), QStringLiteral("%1 = :%2").arg(campo, chave), {{chave, numero}});
+}
+
 bool NavegacaoDocumento::move(AcoesCadastro::Acao a, qint64 atual)
 {
     CongelaDatasets congela(this->congela);

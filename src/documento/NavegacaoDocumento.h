@@ -55,6 +55,8 @@ public:
 
     // The key a step from `atual` leads to; none at the end it walks to (or an empty table).
     std::optional<qint64> destino(AcoesCadastro::Acao a, qint64 atual) const;
+    // Whether document `numero` exists and passes the filter.
+    bool contem(qint64 numero) const;
     // Takes the step: shows the document it leads to, or at an end shows `atual` again and
     // warns. Last with nothing found shows nothing and returns false, so the screen may look
     // further.

@@ -41,7 +41,9 @@ Transaction &patrimDe(TDados &dados)
 } // namespace
 
 TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
-    : QObject(parent), Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
+    : Documento(Agenda, {&AgendaPatrim}, {QStringLiteral("AGENDA"), QStringLiteral("INDICE"), QStringLiteral("GEN_AGENDA")},
+                parent),
+      Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
       Setores(patrimDe(dados), this), Historico(patrimDe(dados), this), m_dados(dados), m_ctx(dados.contexto())
 {
     Agenda.setObjectName(QStringLiteral("Agenda"));
@@ -260,13 +262,7 @@ void TCad_SolManutencao::Cria()
     Acoes = new AcoesCadastro(Agenda, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->setDireitos(DireitosDoPrograma(Programa));
-    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
-    Acoes->incluir = [this] { Incluir(); };
-    Acoes->alterar = [this] { Alterar(); };
-    Acoes->gravar = [this] { Gravar(); };
-    Acoes->cancelar = [this] { Cancelar(); };
-    Acoes->excluirRegistro = [this] { Excluir(); };
-    Acoes->buscaCodigo = [this] { BuscaPorCodigo(); };
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Setores.open();
     Ativa();
@@ -302,19 +298,9 @@ void TCad_SolManutencao::abre(qint64 indice)
         AgendaPatrim.open();
 }
 
-qint64 TCad_SolManutencao::SolicitacaoMostrada() const
-{
-    if (!Agenda.active() || Agenda.isEmpty() || Agenda.state() == Dataset::State::Insert)
-        return 0;
-    return InteiroDoCampo(Agenda.fieldByName("INDICE"));
-}
-
 NavegacaoDocumento TCad_SolManutencao::navegacao()
 {
-    NavegacaoDocumento nav(trPatrim());
-    nav.tabela = QStringLiteral("AGENDA");
-    nav.campo = QStringLiteral("INDICE");
-    nav.generator = QStringLiteral("GEN_AGENDA");
+    NavegacaoDocumento nav = Documento::navegacao();
     if (m_usuarioFiltrado > 0) {
         nav.filtro = QStringLiteral("USER1 = :USUARIO_FILTRO");
         nav.valores = {{QStringLiteral("USUARIO_FILTRO"), m_usuarioFiltrado}};
@@ -322,44 +308,7 @@ NavegacaoDocumento TCad_SolManutencao::navegacao()
     nav.janelaAnterior = 1000;
     nav.avisoInicio = QStringLiteral("Atenção você já esta no Inicio do Arquivo");
     nav.avisoFinal = QStringLiteral("Atenção você Já esta no Final do Arquivo");
-    // The step's key already passed the user filter.
-    nav.mostra = [this](qint64 n) {
-        abre(n);
-        return SolicitacaoMostrada() > 0;
-    };
-    nav.congela = {&Agenda, &AgendaPatrim};
     return nav;
-}
-
-bool TCad_SolManutencao::MostraSolicitacao(qint64 indice)
-{
-    if (indice <= 0)
-        return false;
-    Query q(trPatrim());
-    q.setSql(QStringLiteral("SELECT INDICE FROM AGENDA WHERE INDICE = :INDICE")
-             + (m_usuarioFiltrado > 0 ? QStringLiteral(" AND USER1 = :USUARIO_FILTRO") : QString()));
-    q.setParam(QStringLiteral("INDICE"), indice);
-    if (m_usuarioFiltrado > 0)
-        q.setParam(QStringLiteral("USUARIO_FILTRO"), m_usuarioFiltrado);
-    if (q.singleValue().isNull())
-        return false;
-    abre(indice);
-    return true;
-}
-
-void TCad_SolManutencao::VaiParaUltimo()
-{
-    const std::optional<qint64> d = navegacao().destino(AcoesCadastro::Ultimo, SolicitacaoMostrada());
-    abre(d.value_or(0));
-}
-
-void TCad_SolManutencao::Navega(int tag)
-{
-    if (tag < 1 || tag > 4 || Agenda.isEditing())
-        return;
-    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
-    if (!navegacao().move(acao, SolicitacaoMostrada()) && acao == AcoesCadastro::Ultimo)
-        abre(0);
 }
 
 void TCad_SolManutencao::AbreSolicitacao(qint64 indice)
@@ -372,45 +321,9 @@ void TCad_SolManutencao::AbreSolicitacao(qint64 indice)
     VaiParaUltimo();
 }
 
-void TCad_SolManutencao::BuscaPorCodigo()
+void TCad_SolManutencao::antesDeGravar()
 {
-    if (Agenda.isEditing())
-        return;
-    QString valor;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
-        return;
-    const std::optional<qint64> digitado = NumeroDigitado(TiraCaracteresEspeciais(valor));
-    if (!digitado)
-        return;
-    const qint64 n = *digitado;
-    if (MostraSolicitacao(n))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
-}
-
-void TCad_SolManutencao::Incluir()
-{
-    if (Agenda.isEditing())
-        return;
-    if (!Agenda.active())
-        abre(0);
-    Agenda.append();
-}
-
-void TCad_SolManutencao::Alterar()
-{
-    if (SolicitacaoMostrada() == 0 || Agenda.isEditing())
-        return;
-    Agenda.edit();
-}
-
-void TCad_SolManutencao::Gravar()
-{
-    if (!Agenda.isEditing())
-        return;
     Agenda.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-    Agenda.post();
 }
 
 void TCad_SolManutencao::Cancelar()
@@ -425,18 +338,6 @@ void TCad_SolManutencao::Cancelar()
     Agenda.cancel();
     if (novo)
         VaiParaUltimo();
-}
-
-void TCad_SolManutencao::Excluir()
-{
-    if (SolicitacaoMostrada() == 0 || Agenda.isEditing())
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    Agenda.remove();
-    VaiParaUltimo();
 }
 
 // ---------------------------------------------------------------- audit

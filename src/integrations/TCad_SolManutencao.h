@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/Dataset.h"
-#include "documento/NavegacaoDocumento.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +38,7 @@ class Transaction;
 //   sol.AgendaPatrim.append();
 //   sol.AgendaPatrim.fieldByName("PATRIM").setValue(3);
 //   sol.AgendaPatrim.post();
-class TCad_SolManutencao : public QObject {
+class TCad_SolManutencao : public Documento {
     Q_OBJECT
 public:
     explicit TCad_SolManutencao(TDados &dados, QObject *parent = nullptr);
@@ -74,24 +73,16 @@ public:
     static QString TextoEstado(Dataset::State s);
 
     // The request shown; 0 for none (or a new one not yet saved).
-    qint64 SolicitacaoMostrada() const;
+    qint64 SolicitacaoMostrada() const { return NumeroMostrado(); }
     // Shows the request `indice` when the user filter lets it through; false otherwise.
-    bool MostraSolicitacao(qint64 indice);
-    // The request with the generator's current value, else the highest key (user filter kept).
-    void VaiParaUltimo();
-    // The four navigation buttons by Tag: 1 first, 2 previous, 3 next, 4 last.
-    void Navega(int tag);
+    bool MostraSolicitacao(qint64 indice) { return Mostra(indice); }
     // "Ir Para" / "Codigo...".
-    void BuscaPorCodigo();
+    void BuscaPorCodigo() { IrParaCodigo(); }
     // Shows `indice` (help answer, history row) or says it was not found and goes to the last.
     void AbreSolicitacao(qint64 indice);
 
-    void Incluir();
-    void Alterar();
-    // Saves a request being added or edited (the time is taken now); nothing otherwise.
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    // A line being edited is cancelled alone; a new request cancelled shows the last one.
+    void Cancelar() override;
     // The workstation's sector (user.ini [main] setor); 0 when not set.
     qint64 SetorDaEstacao() const;
     // The date warning: more than 5 days from today either way.
@@ -134,12 +125,17 @@ public:
     // ---- the printed form; `assunto` is the subject as the screen shows it
     Report *Imprimir(const QString &assunto);
 
+protected:
+    void abre(qint64 indice) override;
+    // The user filter, the window before and the end warnings.
+    NavegacaoDocumento navegacao() override;
+    // A request is saved with the time it is saved at.
+    void antesDeGravar() override;
+
 private:
     void instalaCabecalho();
     void instalaLinhas();
-    void abre(qint64 indice);
     void poeFiltroUsuario();
-    NavegacaoDocumento navegacao();
     QString nomeUsuario(qint64 codigo) const;
     int usuario() const;
     QString emailUsuario() const;

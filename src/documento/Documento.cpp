@@ -1,0 +1,169 @@
+#include "documento/Documento.h"
+
+#include "base/Prompter.h"
+#include "core/FuncoesTexto.h"
+#include "data/Dataset.h"
+#include "data/Query.h"
+#include "documento/CongelaDatasets.h"
+#include "documento/FuncoesDocumento.h"
+
+Documento::Documento(Dataset &cabecalho, std::vector<Dataset *> linhas, Chave chave, QObject *parent)
+    : QObject(parent), m_cabecalho(cabecalho), m_linhas(std::move(linhas)), m_chave(std::move(chave))
+{
+}
+
+Documento::~Documento() = default;
+
+Transaction &Documento::transacao() const
+{
+    return m_cabecalho.transaction();
+}
+
+std::vector<Dataset *> Documento::datasets() const
+{
+    std::vector<Dataset *> todos{&m_cabecalho};
+    todos.insert(todos.end(), m_linhas.begin(), m_linhas.end());
+    return todos;
+}
+
+std::optional<qint64> Documento::numeroDaConsulta(const QString &sql, const QVariantMap &params) const
+{
+    Query q(transacao());
+    q.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    const QVariant v = q.singleValue();
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+qint64 Documento::NumeroMostrado() const
+{
+    if (!m_cabecalho.active() || m_cabecalho.isEmpty() || m_cabecalho.state() == Dataset::State::Insert)
+        return 0;
+    return InteiroDoCampo(m_cabecalho.fieldByName(m_chave.campo));
+}
+
+qint64 Documento::UltimoGerado() const
+{
+    if (m_chave.generator.isEmpty())
+        return 0;
+    return numeroDaConsulta(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_chave.generator)).value_or(0);
+}
+
+NavegacaoDocumento Documento::navegacao()
+{
+    NavegacaoDocumento nav(transacao());
+    nav.tabela = m_chave.tabela;
+    nav.campo = m_chave.campo;
+    nav.generator = m_chave.generator;
+    // A step's key already passed the filter.
+    nav.mostra = [this](qint64 n) {
+        abre(n);
+        return NumeroMostrado() > 0;
+    };
+    nav.congela = datasets();
+    return nav;
+}
+
+bool Documento::Mostra(qint64 numero)
+{
+    if (!navegacao().contem(numero))
+        return false;
+    CongelaDatasets congela(datasets());
+    abre(numero);
+    return true;
+}
+
+void Documento::VaiParaUltimo()
+{
+    CongelaDatasets congela(datasets());
+    abre(navegacao().destino(AcoesCadastro::Ultimo, NumeroMostrado()).value_or(0));
+}
+
+bool Documento::editando() const
+{
+    return m_cabecalho.isEditing();
+}
+
+void Documento::Navega(int tag)
+{
+    if (tag < 1 || tag > 4 || editando())
+        return;
+    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
+    if (!navegacao().move(acao, NumeroMostrado()) && acao == AcoesCadastro::Ultimo)
+        abre(0);
+}
+
+void Documento::IrParaCodigo()
+{
+    if (editando())
+        return;
+    QString valor;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
+        return;
+    const std::optional<qint64> n = NumeroDigitado(TiraCaracteresEspeciais(valor));
+    if (!n || *n <= 0)
+        return;
+    if (Mostra(*n))
+        return;
+    Prompter::current().warning(textoNaoEncontrado);
+    VaiParaUltimo();
+}
+
+void Documento::Incluir()
+{
+    if (editando())
+        return;
+    if (!m_cabecalho.active())
+        abre(0);
+    m_cabecalho.append();
+}
+
+void Documento::Alterar()
+{
+    if (!editando() && m_cabecalho.active() && !m_cabecalho.isEmpty())
+        m_cabecalho.edit();
+}
+
+void Documento::Gravar()
+{
+    if (!editando())
+        return;
+    antesDeGravar();
+    m_cabecalho.post();
+}
+
+void Documento::Cancelar()
+{
+    for (Dataset *d : m_linhas)
+        if (d->isEditing())
+            d->cancel();
+    if (m_cabecalho.isEditing())
+        m_cabecalho.cancel();
+    VaiParaUltimo();
+}
+
+void Documento::Excluir()
+{
+    if (editando() || NumeroMostrado() == 0)
+        return;
+    if (Prompter::current().message(Prompter::Kind::Confirmation, perguntaExclusao, Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    antesDeExcluir();
+    m_cabecalho.remove();
+    VaiParaUltimo();
+}
+
+void Documento::ligaAcoes(AcoesCadastro &acoes)
+{
+    acoes.navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    acoes.incluir = [this] { Incluir(); };
+    acoes.alterar = [this] { Alterar(); };
+    acoes.gravar = [this] { Gravar(); };
+    acoes.cancelar = [this] { Cancelar(); };
+    acoes.excluirRegistro = [this] { Excluir(); };
+    acoes.buscaCodigo = [this] { IrParaCodigo(); };
+}

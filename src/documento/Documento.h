@@ -1,0 +1,108 @@
+#pragma once
+
+#include "documento/NavegacaoDocumento.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+class Dataset;
+class Transaction;
+
+// What every header-and-lines screen does the same way: its header dataset and its line
+// datasets, the header's integer key and the generator that numbers it, and the toolbar's
+// actions over them. A screen derives from it, says how a document is opened (`abre`) and
+// keeps only what is its own: a filter or windows for the navigator, what a new header gets when
+// saved, the checks before a delete, or a whole action where its rule differs. The handlers keep
+// their names (Incluir, Alterar, Gravar, Cancelar, Excluir, Navega, IrParaCodigo).
+//
+// The defaults:
+//  - while the header is being added or edited, include, edit, delete, navigation and go-to do
+//    nothing (save or cancel first);
+//  - Incluir: opens the header empty when it is closed and appends;
+//  - Alterar: edits the header when a document is shown;
+//  - Gravar: posts the header being added or edited, after antesDeGravar;
+//  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
+//  - Excluir: asks perguntaExclusao, runs antesDeExcluir (which refuses by recusa()) and deletes
+//    the header (the schema cascades the lines), then shows the last document;
+//  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing opens
+//    the header empty;
+//  - IrParaCodigo: the "Ir Para" box; a number not found (or not let through by the filter) is
+//    told with textoNaoEncontrado and the last document is shown.
+//
+//   class TCad_X : public Documento {
+//   public:
+//       explicit TCad_X(Transaction &tr) : Documento(X1, {&X2}, {"X1", "NUMERO", "GEN_X1"}), X1(tr), X2(tr) {}
+//       Dataset X1, X2;
+//   protected:
+//       void abre(qint64 numero) override { ... X1.setParam("NUMERO", numero); X1.open(); ... }
+//   };
+class Documento : public QObject {
+    Q_OBJECT
+public:
+    // The header's table, its integer key column and the generator that numbers it.
+    struct Chave {
+        QString tabela;
+        QString campo;
+        QString generator;
+    };
+
+    // `cabecalho` and `linhas` may be members of the screen not built yet: they are only kept.
+    // The lines are cancelled in the order given, before the header.
+    Documento(Dataset &cabecalho, std::vector<Dataset *> linhas, Chave chave, QObject *parent = nullptr);
+    ~Documento() override;
+
+    virtual void Incluir();
+    virtual void Alterar();
+    virtual void Gravar();
+    virtual void Cancelar();
+    virtual void Excluir();
+    // The four navigation buttons by Tag: 1 first, 2 previous, 3 next, 4 last.
+    virtual void Navega(int tag);
+    virtual void IrParaCodigo();
+    virtual void VaiParaUltimo();
+
+    // The document shown; 0 for none or a new one not yet saved.
+    qint64 NumeroMostrado() const;
+    // Shows `numero` when it exists and passes the navigator's filter; false otherwise.
+    virtual bool Mostra(qint64 numero);
+    // The generator's current value (the last number given out); 0 without a generator.
+    qint64 UltimoGerado() const;
+
+    // The toolbar's navigation, include, edit, save, cancel, delete and go-to call the actions
+    // above; what a screen adds (audit, print, its own buttons) it sets after this.
+    void ligaAcoes(AcoesCadastro &acoes);
+
+    const Chave &chave() const { return m_chave; }
+    // Whether the header is being added or edited.
+    bool editando() const;
+
+protected:
+    // Opens the header (and what hangs on it) on document `numero`; 0 opens it empty.
+    virtual void abre(qint64 numero) = 0;
+    // The navigator over the key: table, key, generator, abre() and the datasets held still
+    // while a step reopens them; a screen adds its filter, windows and end warnings.
+    virtual NavegacaoDocumento navegacao();
+    // Before the header being added or edited is posted (the hour it was saved, a refusal).
+    virtual void antesDeGravar() {}
+    // After the question and before the delete: a refusal by recusa() keeps the document.
+    virtual void antesDeExcluir() {}
+
+    // The one value of `sql` with `params` bound, on the header's transaction; none for NULL.
+    std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {}) const;
+    // The datasets a step holds still: the header, then the lines.
+    std::vector<Dataset *> datasets() const;
+    Transaction &transacao() const;
+
+    QString perguntaExclusao = QStringLiteral("Deseja apagar o Registro?");
+    QString textoNaoEncontrado = QStringLiteral("Registro não Encontrado!");
+
+private:
+    Dataset &m_cabecalho;
+    std::vector<Dataset *> m_linhas;
+    Chave m_chave;
+};
