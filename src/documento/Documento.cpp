@@ -79,7 +79,14 @@ bool Documento::Mostra(qint64 numero)
 void Documento::VaiParaUltimo()
 {
     CongelaDatasets congela(datasets());
-    abre(navegacao().destino(AcoesCadastro::Ultimo, NumeroMostrado()).value_or(0));
+    NavegacaoDocumento nav = navegacao();
+    std::optional<qint64> ultimo = nav.destino(AcoesCadastro::Ultimo, NumeroMostrado());
+    if (!ultimo && nav.janelaUltimo > 0) {
+        // Nothing within the window below the generator: the highest number there is.
+        nav.generator.clear();
+        ultimo = nav.destino(AcoesCadastro::Ultimo, 0);
+    }
+    abre(ultimo.value_or(0));
 }
 
 bool Documento::editando() const
@@ -93,7 +100,7 @@ void Documento::Navega(int tag)
         return;
     const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
     if (!navegacao().move(acao, NumeroMostrado()) && acao == AcoesCadastro::Ultimo)
-        abre(0);
+        VaiParaUltimo();
 }
 
 void Documento::IrParaCodigo()
@@ -108,7 +115,7 @@ void Documento::IrParaCodigo()
         return;
     if (Mostra(*n))
         return;
-    Prompter::current().warning(textoNaoEncontrado);
+    Prompter::current().message(tipoNaoEncontrado, textoNaoEncontrado);
     VaiParaUltimo();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Prompter.h"
 #include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
@@ -29,8 +30,10 @@ class Transaction;
 //  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
 //  - Excluir: asks perguntaExclusao, runs antesDeExcluir (which refuses by recusa()) and deletes
 //    the header (the schema cascades the lines), then shows the last document;
-//  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing opens
-//    the header empty;
+//  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing goes
+//    to VaiParaUltimo;
+//  - VaiParaUltimo: the generator's number when it passes the filter, else the highest within
+//    the navigator's window below it, else the highest there is; none opens the header empty;
 //  - IrParaCodigo: the "Ir Para" box; a number not found (or not let through by the filter) is
 //    told with textoNaoEncontrado and the last document is shown.
 //
@@ -100,6 +103,7 @@ protected:
 
     QString perguntaExclusao = QStringLiteral("Deseja apagar o Registro?");
     QString textoNaoEncontrado = QStringLiteral("Registro não Encontrado!");
+    Prompter::Kind tipoNaoEncontrado = Prompter::Kind::Warning;
 
 private:
     Dataset &m_cabecalho;

@@ -12,7 +12,6 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "documento/LigaAcoesDocumento.h"
 #include "estoque/ReservaPedido.h"
 
 namespace {
@@ -23,7 +22,8 @@ using Kind = Prompter::Kind;
 } // namespace
 
 TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
-    : QObject(parent), DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this), m_dados(dados),
+    : Documento(DEV1, {&DEV2}, {QStringLiteral("DEV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_DEV1")}, parent),
+      DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this), m_dados(dados),
       m_ctx(dados.contexto())
 {
     Estoque = m_ctx.EstoqueAtual.trimmed();
@@ -152,21 +152,6 @@ void TCad_Devolve::EscolheTipo(int indice)
     DEV1.fieldByName("TIPODEV").setValue(TiposDevolucao().at(indice).left(1));
 }
 
-qint64 TCad_Devolve::NumeroEsperado()
-{
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_DEV1, 0) FROM RDB$DATABASE"));
-    return q.singleValue().toLongLong() + 1;
-}
-
-qint64 TCad_Devolve::NotaMostrada() const
-{
-    if (!DEV1.active() || DEV1.isEmpty() || DEV1.state() == Dataset::State::Insert)
-        return 0;
-    const Field &f = DEV1.fieldByName("NUMERO");
-    return f.isNull() ? 0 : f.asLargeInt();
-}
-
 void TCad_Devolve::abre(qint64 numero)
 {
     DEV1.close();
@@ -283,7 +268,7 @@ void TCad_Devolve::Cria()
     AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
     direitos.PodeImprimir = direitos.PodeIncluir;
     Acoes->setDireitos(direitos);
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] { Fechar(); };
     Ativa();
@@ -300,34 +285,8 @@ void TCad_Devolve::Cria()
     VaiParaUltimo();
 }
 
-void TCad_Devolve::Incluir()
+void TCad_Devolve::antesDeGravar()
 {
-    if (!DEV1.active())
-        abre(0);
-    DEV1.append();
-}
-
-void TCad_Devolve::Alterar()
-{
-    if (!DEV1.active() || DEV1.isEmpty())
-        return;
-    DEV1.edit();
-}
-
-void TCad_Devolve::Gravar()
-{
-    if (DEV1.state() == Dataset::State::Insert) {
+    if (DEV1.state() == Dataset::State::Insert)
         DEV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-        DEV1.post();
-    } else if (DEV1.state() == Dataset::State::Edit) {
-        DEV1.post();
-    }
-}
-
-void TCad_Devolve::Cancelar()
-{
-    for (Dataset *d : {&DEV2, &DEV1})
-        if (d->isEditing())
-            d->cancel();
-    VaiParaUltimo();
 }

@@ -6,11 +6,10 @@
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
-#include "documento/NavegacaoDocumento.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -36,7 +35,7 @@ class Transaction;
 //   nota.DEV1.fieldByName("CCUSTO").setValue(8);
 //   nota.Gravar();                         // DEV1 now shows the saved note, by its real key
 //   nota.IncluiLinha(produto, 2);          // through every line rule
-class TCad_Devolve : public QObject, public DestinoLinhasDocumento {
+class TCad_Devolve : public Documento, public DestinoLinhasDocumento {
     Q_OBJECT
 public:
     explicit TCad_Devolve(TDados &dados, QObject *parent = nullptr);
@@ -72,21 +71,19 @@ public:
     QString Programa = QStringLiteral("Registro de Devolução");
     AcoesCadastro *Acoes = nullptr;
     void Cria();
-    void Incluir();
-    void Alterar();
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    // A note with a line already taken off the bill is not deleted; the bill's lines of the
+    // others are taken off with it.
+    void Excluir() override;
     static QString TextoEstado(Dataset::State s);
     static const QStringList &TiposDevolucao();
     static int IndiceTipo(const QString &codigo);
     void EscolheTipo(int indice);
 
     // The expected number of a new note (the generator's current value plus one).
-    qint64 NumeroEsperado();
+    qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     // The note shown; 0 for none (or a note not saved yet).
-    qint64 NotaMostrada() const;
-    bool MostraNota(qint64 numero);
+    qint64 NotaMostrada() const { return NumeroMostrado(); }
+    bool MostraNota(qint64 numero) { return Mostra(numero); }
 
     // ---- the attendance (main database)
     struct DadosAtendimento {
@@ -219,11 +216,10 @@ public:
     void Assinar();
     void Destravar();
 
-    // ---- navigation, go-to and audit (TCad_DevolveNavegacao.cpp); 1 first ... 4 last
-    void Navega(int tag);
-    void VaiParaUltimo();
+    // ---- navigation, go-to and audit (TCad_DevolveNavegacao.cpp)
+    // The last note of the running stock.
+    void VaiParaUltimo() override;
     qint64 UltimaDoEstoque();
-    void IrParaCodigo();
     void BuscaPeloPedido();
     QString TextoAuditoria();
     void Auditoria();
@@ -234,7 +230,10 @@ private:
     Transaction &transZelva() const;
     Transaction &transFatura() const;
     QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
-    void abre(qint64 numero);
+    void abre(qint64 numero) override;
+    NavegacaoDocumento navegacao() override;
+    // A new note is saved with the time it is saved at.
+    void antesDeGravar() override;
     void instalaCabecalho();
     void instalaItens();
     void instalaGuardas();
@@ -265,7 +264,6 @@ private:
     std::optional<Recusa> guardaCabecalho(const EstadoDev &e);
     QDate dataMinima();
     bool recusaNegativo() const;
-    std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
     // The go-to boxes: asks a number and shows the note the query finds for it.
     void vaiPara(const QString &sql);
     QString nomeUsuario(int codigo);

@@ -17,28 +17,6 @@ const QString finalArquivo = QStringLiteral("Atenção você Já esta no Final d
 
 } // namespace
 
-std::optional<qint64> TCad_Devolve::numeroDaConsulta(const QString &sql, const QVariantMap &params)
-{
-    Query q(transZelva());
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    const QVariant v = q.singleValue();
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toLongLong();
-}
-
-bool TCad_Devolve::MostraNota(qint64 numero)
-{
-    if (numero <= 0 || !numeroDaConsulta(QStringLiteral("SELECT NUMERO FROM DEV1 WHERE NUMERO = :NUMERO"),
-                                         {{QStringLiteral("NUMERO"), numero}}))
-        return false;
-    CongelaDatasets c({&DEV1, &DEV2});
-    abre(numero);
-    return true;
-}
-
 qint64 TCad_Devolve::UltimaDoEstoque()
 {
     return numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM DEV1 WHERE STOK = :STOK"),
@@ -52,39 +30,14 @@ void TCad_Devolve::VaiParaUltimo()
     abre(UltimaDoEstoque());
 }
 
-void TCad_Devolve::Navega(int tag)
+NavegacaoDocumento TCad_Devolve::navegacao()
 {
-    const qint64 atual = NotaMostrada();
-    NavegacaoDocumento nav(transZelva());
-    nav.tabela = QStringLiteral("DEV1");
-    nav.campo = QStringLiteral("NUMERO");
-    nav.generator = QStringLiteral("GEN_DEV1");
+    NavegacaoDocumento nav = Documento::navegacao();
     nav.janelaAnterior = 1000;
     nav.janelaUltimo = 1000;
-    std::optional<qint64> destino;
-    QString aviso;
-    {
-        CongelaDatasets c({&DEV1, &DEV2});
-        switch (tag) {
-        case 1: destino = nav.destino(AcoesCadastro::Primeiro, atual); break;
-        case 2:
-            destino = nav.destino(AcoesCadastro::Anterior, atual);
-            aviso = inicioArquivo;
-            break;
-        case 3:
-            destino = nav.destino(AcoesCadastro::Proximo, atual);
-            aviso = finalArquivo;
-            break;
-        case 4: destino = nav.destino(AcoesCadastro::Ultimo, atual); break;
-        default: return;
-        }
-        if (destino)
-            abre(*destino);
-        else if (tag == 2 || tag == 3)
-            abre(atual);
-    }
-    if (!destino && !aviso.isEmpty())
-        Prompter::current().warning(aviso);
+    nav.avisoInicio = inicioArquivo;
+    nav.avisoFinal = finalArquivo;
+    return nav;
 }
 
 void TCad_Devolve::vaiPara(const QString &sql)
@@ -99,11 +52,6 @@ void TCad_Devolve::vaiPara(const QString &sql)
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
     VaiParaUltimo();
-}
-
-void TCad_Devolve::IrParaCodigo()
-{
-    vaiPara(QStringLiteral("SELECT NUMERO FROM DEV1 WHERE NUMERO = :NUMERO"));
 }
 
 void TCad_Devolve::BuscaPeloPedido()

@@ -13,7 +13,6 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/FuncoesDocumento.h"
-#include "documento/LigaAcoesDocumento.h"
 
 #include <QRegularExpression>
 
@@ -24,11 +23,15 @@ using Kind = Prompter::Kind;
 } // namespace
 
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
-    : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
+    : Documento(PV1, {&PV3, &PV2}, {QStringLiteral("PV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1")}, parent),
+      PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
       PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), PV3, this),
       Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_dados(dados),
       m_ctx(dados.contexto()), m_tag(tag)
 {
+    textoNaoEncontrado = QStringLiteral("Solicitação não encontrada, ou não disponível pro seu usuário, "
+                                        "caso não tenha sido realizada pelo mesmo!");
+    tipoNaoEncontrado = Prompter::Kind::Information;
     LeConfiguracao();
     instalaPrescricao();
     m_trPedido = &dados.sgbd().TransZelva();
@@ -167,21 +170,6 @@ QString TCad_PV::TextoEstado(Dataset::State s)
     }
 }
 
-qint64 TCad_PV::NumeroEsperado()
-{
-    Query q(*m_trPedido);
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PV1, 0) FROM RDB$DATABASE"));
-    return q.singleValue().toLongLong() + 1;
-}
-
-qint64 TCad_PV::PedidoMostrado() const
-{
-    if (!PV1.active() || PV1.isEmpty() || PV1.state() == Dataset::State::Insert)
-        return 0;
-    const Field &f = PV1.fieldByName("NUMERO");
-    return f.isNull() ? 0 : f.asLargeInt();
-}
-
 void TCad_PV::abre(qint64 numero)
 {
     PV1.close();
@@ -309,7 +297,7 @@ void TCad_PV::Cria()
     // The print button goes with the right to include requests.
     direitos.PodeImprimir = direitos.PodeIncluir;
     Acoes->setDireitos(direitos);
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] { ActImprimirExecute(); };
     IniciaFiltro();
@@ -317,29 +305,10 @@ void TCad_PV::Cria()
     AbreListaInicial();
 }
 
-void TCad_PV::Incluir()
+void TCad_PV::antesDeGravar()
 {
-    if (!PV1.active())
-        abre(0);
-    PV1.append();
-}
-
-void TCad_PV::Alterar()
-{
-    if (!PV1.active() || PV1.isEmpty())
-        return;
-    PV1.edit();
-}
-
-void TCad_PV::Gravar()
-{
-    if (PV1.state() == Dataset::State::Insert) {
-        if (!xVemdoAprazamento)
-            PV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-        PV1.post();
-    } else if (PV1.state() == Dataset::State::Edit) {
-        PV1.post();
-    }
+    if (PV1.state() == Dataset::State::Insert && !xVemdoAprazamento)
+        PV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
 }
 
 void TCad_PV::Cancelar()
@@ -347,22 +316,8 @@ void TCad_PV::Cancelar()
     for (Dataset *d : {&PV3, &PV2, &PV1})
         if (d->isEditing())
             d->cancel();
-    Query q(*m_trPedido);
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PV1, 0) FROM RDB$DATABASE"));
-    if (!MostraPedido(q.singleValue().toLongLong(), true))
+    if (!MostraPedido(UltimoGerado(), true))
         VaiParaUltimo();
-}
-
-void TCad_PV::Excluir()
-{
-    if (!PV1.active() || PV1.isEmpty())
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    PV1.remove();
-    VaiParaUltimo();
 }
 
 void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidade)

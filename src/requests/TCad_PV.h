@@ -7,11 +7,10 @@
 #include "documento/ConteudoKit.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
-#include "documento/NavegacaoDocumento.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -40,7 +39,7 @@ class QTimer;
 //   pv.Incluir();
 //   pv.PV1.fieldByName("CCUSTO").setValue(3);
 //   pv.Gravar();                        // PV1 now shows the saved request, by its real key
-class TCad_PV : public QObject {
+class TCad_PV : public Documento {
     Q_OBJECT
 public:
     explicit TCad_PV(TDados &dados, int tag = 0, QObject *parent = nullptr);
@@ -78,11 +77,8 @@ public:
     AcoesCadastro *Acoes = nullptr;
     // Creation: settings, rights and the newest request this user reaches.
     void Cria();
-    void Incluir();
-    void Alterar();
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    // Shows the request the generator gave last (whoever made it), else the last one reached.
+    void Cancelar() override;
     static QString TextoEstado(Dataset::State s);
 
     // Appends an item with the product named by the company parameter `parametro`; an empty
@@ -90,9 +86,9 @@ public:
     void IncluiItemPorParametro(const QString &parametro, Decimal quantidade);
 
     // The expected number of a new request (the generator's current value plus one).
-    qint64 NumeroEsperado();
+    qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     // The request shown; 0 for none.
-    qint64 PedidoMostrado() const;
+    qint64 PedidoMostrado() const { return NumeroMostrado(); }
     // Shows request `numero` with its items and kits; false when it is not there or (under the
     // own-request rule, unless `qualquerUsuario`) not the user's.
     bool MostraPedido(qint64 numero, bool qualquerUsuario = false);
@@ -196,10 +192,9 @@ public:
 
     // ---- navigation, go-to, audit and the list (TCad_PVNavegacao.cpp); the four buttons carry
     // 1 first, 2 previous, 3 next, 4 last
-    void Navega(int tag);
-    void VaiParaUltimo();
-    // Go to a number (F6): asks it; a text that is no number gets the conversion message.
-    void IrParaCodigo();
+    // Previous beyond the window falls back to the first request; last finding nothing shows
+    // the request again and warns.
+    void Navega(int tag) override;
 
     // ---- audit of the header
     QString TextoAuditoria();
@@ -309,11 +304,12 @@ private:
     void validaData(Field &f);
     void antesGravarCabecalho(Dataset &d);
     std::optional<Recusa> recusaTratamento(const EstadoPV &e, bool quebra);
-    NavegacaoDocumento navegacao() const;
+    NavegacaoDocumento navegacao() override;
+    // A new request is saved with the time it is saved at (unless the dose schedule gave it).
+    void antesDeGravar() override;
     QString nomeUsuario(int codigo, const char *coluna = "A_NOME");
     QString tipoPadrao(int estoque);
-    std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
-    void abre(qint64 numero);
+    void abre(qint64 numero) override;
     int abreLista(const QStringList &condicoes, const QVariantMap &params, const QString &ordem);
     int usuario() const;
     Transaction &transFatura() const;

@@ -9,6 +9,7 @@
 #include "core/Mensagem.h"
 #include "core/TDados.h"
 #include "documento/CongelaDatasets.h"
+#include "documento/FuncoesDocumento.h"
 #include "data/Query.h"
 
 #include <QSet>
@@ -18,33 +19,7 @@ namespace {
 const QString inicioArquivo = QStringLiteral("Atenção vc Já esta no Inicio do Arquivo");
 const QString finalArquivo = QStringLiteral("Atenção vc Já esta no Final do Arquivo");
 
-// A number typed into a box: nothing for an empty text; a text that is no number is refused
-// with the conversion message before anything moves.
-std::optional<qint64> numeroDigitado(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
-    return n;
-}
-
 } // namespace
-
-std::optional<qint64> TCad_PV::numeroDaConsulta(const QString &sql, const QVariantMap &params)
-{
-    Query q(*m_trPedido);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    const QVariant v = q.singleValue();
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toLongLong();
-}
 
 bool TCad_PV::MostraPedido(qint64 numero, bool qualquerUsuario)
 {
@@ -62,12 +37,9 @@ bool TCad_PV::MostraPedido(qint64 numero, bool qualquerUsuario)
     return true;
 }
 
-NavegacaoDocumento TCad_PV::navegacao() const
+NavegacaoDocumento TCad_PV::navegacao()
 {
-    NavegacaoDocumento nav(*m_trPedido);
-    nav.tabela = QStringLiteral("PV1");
-    nav.campo = QStringLiteral("NUMERO");
-    nav.generator = QStringLiteral("GEN_PV1");
+    NavegacaoDocumento nav = Documento::navegacao();
     if (PedidoProprio) {
         nav.filtro = QStringLiteral("CODIGO = :USUARIO");
         nav.valores = {{QStringLiteral("USUARIO"), usuario()}};
@@ -118,30 +90,6 @@ void TCad_PV::Navega(int tag)
     }
     if (!destino && tag != 1)
         Prompter::current().warning(aviso);
-}
-
-void TCad_PV::VaiParaUltimo()
-{
-    CongelaDatasets c({&PV1, &PV2, &PV3});
-    std::optional<qint64> destino = navegacao().destino(AcoesCadastro::Ultimo, PedidoMostrado());
-    if (!destino && !PedidoProprio)
-        destino = numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM PV1"));
-    abre(destino.value_or(0));
-}
-
-void TCad_PV::IrParaCodigo()
-{
-    QString valor;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
-        return;
-    const auto n = numeroDigitado(TiraCaracteresEspeciais(valor));
-    if (!n || *n <= 0)
-        return;
-    if (MostraPedido(*n))
-        return;
-    Prompter::current().information(QStringLiteral("Solicitação não encontrada, ou não disponível pro seu usuário, "
-                                                   "caso não tenha sido realizada pelo mesmo!"));
-    VaiParaUltimo();
 }
 
 // ---------------------------------------------------------------- audit
@@ -237,7 +185,7 @@ int TCad_PV::AbreListaInicial()
 int TCad_PV::AbreLista()
 {
     // The attendance box is read first: a text that is no number leaves the list as it was.
-    const std::optional<qint64> atendimento = numeroDigitado(Filtro.atendimento);
+    const std::optional<qint64> atendimento = NumeroDigitado(Filtro.atendimento);
     QStringList sql{QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE")};
     QVariantMap params{{QStringLiteral("DE"), QDateTime(Filtro.de, QTime(0, 0))},
                        {QStringLiteral("ATE"), QDateTime(Filtro.ate, QTime(0, 0))}};

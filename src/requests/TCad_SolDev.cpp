@@ -16,7 +16,6 @@
 #include "data/Query.h"
 #include "documento/CongelaDatasets.h"
 #include "documento/FuncoesDocumento.h"
-#include "documento/LigaAcoesDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 
 namespace {
@@ -26,7 +25,9 @@ using Kind = Prompter::Kind;
 } // namespace
 
 TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
-    : QObject(parent), SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
+    : Documento(SOLDEV1, {&SOLDEV2, &SOLDEV3},
+                {QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLDEV1")}, parent),
+      SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
       SOLDEV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), SOLDEV3, this), m_dados(dados),
       m_ctx(dados.contexto())
 {
@@ -122,20 +123,6 @@ void TCad_SolDev::Ativa()
     xchecasaida = LeParametroEmpresa(QStringLiteral("checasaida")).trimmed();
 }
 
-qint64 TCad_SolDev::NumeroEsperado()
-{
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_SOLDEV1, 0) FROM RDB$DATABASE"));
-    return q.singleValue().toLongLong() + 1;
-}
-
-qint64 TCad_SolDev::PedidoMostrado() const
-{
-    if (!SOLDEV1.active() || SOLDEV1.isEmpty() || SOLDEV1.state() == Dataset::State::Insert)
-        return 0;
-    return inteiro1("NUMERO");
-}
-
 void TCad_SolDev::abre(qint64 numero)
 {
     SOLDEV1.close();
@@ -146,12 +133,6 @@ void TCad_SolDev::abre(qint64 numero)
     if (!SOLDEV3.active())
         SOLDEV3.open();
     AtualizaTratamentos();
-}
-
-bool TCad_SolDev::MostraPedido(qint64 numero)
-{
-    abre(numero);
-    return !SOLDEV1.isEmpty();
 }
 
 // ---------------------------------------------------------------- new rows, header rules
@@ -341,81 +322,21 @@ void TCad_SolDev::Cria()
     AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
     direitos.PodeImprimir = direitos.PodeIncluir;
     Acoes->setDireitos(direitos);
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     Acoes->imprimir = [this] { Imprimir(); };
     Acoes->auditoria = [this] { Auditoria(); };
     Ativa();
     VaiParaUltimo();
 }
 
-void TCad_SolDev::Incluir()
+NavegacaoDocumento TCad_SolDev::navegacao()
 {
-    if (!SOLDEV1.active())
-        abre(0);
-    SOLDEV1.append();
-}
-
-void TCad_SolDev::Alterar()
-{
-    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
-        return;
-    SOLDEV1.edit();
-}
-
-void TCad_SolDev::Gravar()
-{
-    if (SOLDEV1.isEditing())
-        SOLDEV1.post();
-}
-
-void TCad_SolDev::Cancelar()
-{
-    for (Dataset *d : {&SOLDEV2, &SOLDEV3, &SOLDEV1})
-        if (d->isEditing())
-            d->cancel();
-    VaiParaUltimo();
-}
-
-void TCad_SolDev::Excluir()
-{
-    if (!SOLDEV1.active() || SOLDEV1.isEmpty() || SOLDEV1.state() == Dataset::State::Insert)
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    // The products and kits go with the header (the schema cascades).
-    SOLDEV1.remove();
-    VaiParaUltimo();
-}
-
-void TCad_SolDev::VaiParaUltimo()
-{
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT COALESCE((SELECT NUMERO FROM SOLDEV1 WHERE NUMERO = GEN_ID(GEN_SOLDEV1, 0)),\n"
-                            "(SELECT MAX(NUMERO) FROM SOLDEV1), 0) FROM RDB$DATABASE"));
-    abre(q.singleValue().toLongLong());
-}
-
-void TCad_SolDev::Navega(int tag)
-{
-    const qint64 atual = PedidoMostrado();
-    NavegacaoDocumento nav(transZelva());
-    nav.tabela = QStringLiteral("SOLDEV1");
-    nav.campo = QStringLiteral("NUMERO");
-    nav.generator = QStringLiteral("GEN_SOLDEV1");
+    NavegacaoDocumento nav = Documento::navegacao();
     nav.janelaAnterior = 100;
     nav.janelaUltimo = 1000;
     nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
     nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
-    nav.mostra = [this](qint64 n) { return MostraPedido(n); };
-    nav.congela = {&SOLDEV1, &SOLDEV2, &SOLDEV3};
-    static const AcoesCadastro::Acao acoes[] = {AcoesCadastro::Primeiro, AcoesCadastro::Anterior,
-                                                AcoesCadastro::Proximo, AcoesCadastro::Ultimo};
-    if (tag < 1 || tag > 4)
-        return;
-    if (!nav.move(acoes[tag - 1], atual) && tag == 4)
-        VaiParaUltimo();
+    return nav;
 }
 
 void TCad_SolDev::IrPara(qint64 numero)
@@ -424,15 +345,6 @@ void TCad_SolDev::IrPara(qint64 numero)
         Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
         VaiParaUltimo();
     }
-}
-
-void TCad_SolDev::IrParaCodigo()
-{
-    QString texto;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
-        return;
-    if (const std::optional<qint64> n = NumeroDigitado(texto))
-        IrPara(*n);
 }
 
 // ---------------------------------------------------------------- audit

@@ -3,10 +3,10 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/ConteudoKit.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -29,7 +29,7 @@ class Transaction;
 //   sol.SOLDEV1.fieldByName("CCUSTO").setValue(8);
 //   sol.Gravar();                              // the saved request, by its real key
 //   sol.IncluiProduto(produto, 2);             // through every line rule
-class TCad_SolDev : public QObject {
+class TCad_SolDev : public Documento {
     Q_OBJECT
 public:
     explicit TCad_SolDev(TDados &dados, QObject *parent = nullptr);
@@ -53,20 +53,11 @@ public:
     QString Programa = QStringLiteral("Solicitação de Devolução");
     AcoesCadastro *Acoes = nullptr;
     void Cria();
-    void Incluir();
-    void Alterar();
-    void Gravar();
-    void Cancelar();
-    void Excluir();
-    qint64 NumeroEsperado();
-    qint64 PedidoMostrado() const;
-    bool MostraPedido(qint64 numero);
-    void VaiParaUltimo();
-    // 1 first ... 4 last.
-    void Navega(int tag);
+    qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
+    qint64 PedidoMostrado() const { return NumeroMostrado(); }
+    bool MostraPedido(qint64 numero) { return Mostra(numero); }
     // "Ir Para": a number not found warns and shows the last request.
     void IrPara(qint64 numero);
-    void IrParaCodigo();
     // F12: who created the request and who changed it last, and when.
     QString TextoAuditoria();
     void Auditoria();
@@ -114,7 +105,8 @@ private:
     Transaction &transZelva() const;
     Transaction &transFatura() const;
     QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
-    void abre(qint64 numero);
+    void abre(qint64 numero) override;
+    NavegacaoDocumento navegacao() override;
     void instalaCabecalho();
     void instalaItens();
     void validaCCusto(Field &f);
