@@ -13,7 +13,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "documento/FuncoesDocumento.h"
-#include "documento/LigaAcoesDocumento.h"
 
 namespace {
 
@@ -28,7 +27,9 @@ const char *const kSelectPC1 =
 } // namespace
 
 TCad_PC::TCad_PC(TDados &dados, QObject *parent)
-    : QObject(parent), PC1(dados.sgbd().TransZelva(), this), PC2(dados.sgbd().TransZelva(), this),
+    : Documento(PC1, {&PC2, &PC_SERVICOS, &PC3, &PC4},
+                {QStringLiteral("PC1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PC1")}, parent),
+      PC1(dados.sgbd().TransZelva(), this), PC2(dados.sgbd().TransZelva(), this),
       PC3(dados.sgbd().TransZelva(), this), PC4(dados.sgbd().TransZelva(), this),
       PC_SERVICOS(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
       m_ctx(dados.contexto())
@@ -59,18 +60,6 @@ Transaction &TCad_PC::trFinanceiro() const
     if (!t)
         recusa(Kind::Error, QStringLiteral("Banco de dados financeiro não configurado"));
     return *t;
-}
-
-std::optional<qint64> TCad_PC::umNumero(const QString &sql, const QVariantMap &params) const
-{
-    Query q(trZelva());
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    if (q.eof() || q.field(0).isNull())
-        return std::nullopt;
-    return q.field(0).asLargeInt();
 }
 
 QString TCad_PC::TextoEstado(Dataset::State s)
@@ -123,7 +112,7 @@ void TCad_PC::Cria()
     Acoes = new AcoesCadastro(PC1, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] {
         if (imprimir)
@@ -143,13 +132,6 @@ void TCad_PC::Ativa()
                         && VerificaAcesso(QStringLiteral("Não Criar A.F c/ Data Retroativa"), 0, 0, 0, QStringLiteral("P"));
     xNaoPermiteAFsemPrevisaoOBS = LeParametroEmpresa(QStringLiteral("NaoPermiteAFsemPrevisaoOBS")).trimmed();
     LeModeloAssinatura();
-}
-
-qint64 TCad_PC::PedidoMostrado() const
-{
-    if (!PC1.active() || PC1.isEmpty() || PC1.state() == Dataset::State::Insert)
-        return 0;
-    return PC1.fieldByName("NUMERO").asLargeInt();
 }
 
 QStringList TCad_PC::TiposDocumentos() const
@@ -183,28 +165,16 @@ void TCad_PC::abre(const QString &condicao, const QVariantMap &params)
     emit totaisMudaram();
 }
 
-bool TCad_PC::MostraPedido(qint64 numero)
+void TCad_PC::abre(qint64 numero)
 {
-    if (numero <= 0 || !umNumero(QStringLiteral("SELECT NUMERO FROM PC1 WHERE NUMERO = :N"), {{"N", numero}}))
-        return false;
     abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), numero}});
-    return true;
-}
-
-void TCad_PC::mostraUltimo()
-{
-    const auto gerador = umNumero(QStringLiteral("SELECT GEN_ID(GEN_PC1, 0) FROM RDB$DATABASE"));
-    if (gerador && MostraPedido(*gerador))
-        return;
-    const qint64 maior = umNumero(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).value_or(0);
-    abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), maior}});
 }
 
 // ---------------------------------------------------------------- header rules
 
 std::optional<qint64> TCad_PC::prazoEntrega(qint64 fornecedor) const
 {
-    return umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor}});
+    return numeroDaConsulta(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor}});
 }
 
 void TCad_PC::prazoDeEntrega()
@@ -327,29 +297,13 @@ void TCad_PC::instalaCabecalho()
     PC1.afterScroll.add(this, [this](Dataset &) { emit registroMudou(); });
 }
 
-void TCad_PC::Incluir()
+void TCad_PC::antesDeGravar()
 {
-    if (!PC1.active())
-        abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), 0}});
-    PC1.append();
-}
-
-void TCad_PC::Alterar()
-{
-    if (PC1.active() && !PC1.isEmpty())
-        PC1.edit();
-}
-
-void TCad_PC::Gravar()
-{
-    if (!PC1.isEditing())
-        return;
     if (PC1.state() == Dataset::State::Insert && NaoGravaSemCotacao
         && PC1.fieldByName("COTACAO").asLargeInt() == 0
         && PC1.fieldByName("TIPO").asString().trimmed().startsWith(u'P'))
         recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
     PC1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-    PC1.post();
 }
 
 void TCad_PC::Cancelar()
@@ -361,19 +315,6 @@ void TCad_PC::Cancelar()
         }
     if (PC1.isEditing())
         PC1.cancel();
-}
-
-void TCad_PC::Excluir()
-{
-    if (PedidoMostrado() == 0)
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    // Lines, instalments, cost split and services go with the header (the database cascades).
-    PC1.remove();
-    mostraUltimo();
 }
 
 void TCad_PC::EntraNasGrades()

@@ -2,11 +2,11 @@
 
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +46,7 @@ class Transaction;
 // with the surcharge when there is one.
 Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo);
 
-class TCad_PC : public QObject {
+class TCad_PC : public Documento {
     Q_OBJECT
 public:
     explicit TCad_PC(TDados &dados, QObject *parent = nullptr);
@@ -83,16 +83,13 @@ public:
     static QString FormatoDasCasas(int casas);
 
     // ---- header (TCad_PC.cpp)
-    qint64 PedidoMostrado() const;
+    qint64 PedidoMostrado() const { return NumeroMostrado(); }
     // The document types of the order and of its quotation in the image bank.
     QStringList TiposDocumentos() const;
-    bool MostraPedido(qint64 numero);
+    bool MostraPedido(qint64 numero) { return Mostra(numero); }
     bool FornecedorEditavel() const;
-    void Incluir();
-    void Alterar();
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    // Cancels the line, service, instalment or cost split being edited, else the header.
+    void Cancelar() override;
     // The space bar in the supplier box: the supplier the shared supplier list stands on.
     void UltimoFornecedor();
     void SiteFornecedor();
@@ -106,9 +103,8 @@ public:
     // ---- navigation (TCad_PCNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
     int TentativasAnterior = 100;
     int TentativasProximo = 1000;
-    void Navega(int tag);
-    void VaiParaUltimo();
-    void IrParaCodigo();
+    // Previous and next look within their windows of numbers; past them no order is shown.
+    void Navega(int tag) override;
     void IrParaCotacao();
 
     // ---- lines, instalments, cost split and totals (TCad_PCItens.cpp)
@@ -216,9 +212,11 @@ private:
     int usuario() const;
     Transaction &trZelva() const;
     Transaction &trFinanceiro() const;
-    std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
+    void abre(qint64 numero) override;
     void abre(const QString &condicao, const QVariantMap &params);
-    void mostraUltimo();
+    // Without the quotation an order of purchase is not saved, where the right says so; the
+    // hour is the save's.
+    void antesDeGravar() override;
     void travaAssinado();
     void recusaItemSeAssinado();
     void validaFornecedor(Field &f);

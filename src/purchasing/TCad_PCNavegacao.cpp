@@ -14,7 +14,7 @@ void TCad_PC::Navega(int tag)
 {
     CongelaDatasets congela({&PC1, &PC2, &PC3});
     const qint64 atual = PedidoMostrado();
-    const auto menor = umNumero(QStringLiteral("SELECT MIN(NUMERO) FROM PC1"));
+    const auto menor = numeroDaConsulta(QStringLiteral("SELECT MIN(NUMERO) FROM PC1"));
     switch (tag) {
     case 1:
         if (menor)
@@ -28,37 +28,32 @@ void TCad_PC::Navega(int tag)
             return;
         }
         // The numbers below are tried within a window; past it the screen shows no order.
-        const auto achado = umNumero(QStringLiteral("SELECT MAX(NUMERO) FROM PC1 WHERE NUMERO < :N AND NUMERO >= :L"),
+        const auto achado = numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM PC1 WHERE NUMERO < :N AND NUMERO >= :L"),
                                      {{"N", atual}, {"L", std::max(atual - TentativasAnterior, *menor)}});
         if (achado)
             MostraPedido(*achado);
         else
-            abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), 0}});
+            abre(0);
         return;
     }
     case 3: {
-        mostraUltimo();
+        VaiParaUltimo();
         const qint64 maior = PedidoMostrado();
         if (atual + 1 > maior) {
             Prompter::current().information(QStringLiteral("Você já está no Ultimo Registro"));
             return;
         }
-        const auto achado = umNumero(QStringLiteral("SELECT MIN(NUMERO) FROM PC1 WHERE NUMERO > :N AND NUMERO <= :L"),
+        const auto achado = numeroDaConsulta(QStringLiteral("SELECT MIN(NUMERO) FROM PC1 WHERE NUMERO > :N AND NUMERO <= :L"),
                                      {{"N", atual}, {"L", std::min(atual + TentativasProximo, maior)}});
         if (achado)
             MostraPedido(*achado);
         else
-            abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), 0}});
+            abre(0);
         return;
     }
     default:
-        mostraUltimo();
+        VaiParaUltimo();
     }
-}
-
-void TCad_PC::VaiParaUltimo()
-{
-    Navega(4);
 }
 
 namespace {
@@ -74,26 +69,15 @@ std::optional<qint64> numeroPedido()
 
 } // namespace
 
-void TCad_PC::IrParaCodigo()
-{
-    const auto n = numeroPedido();
-    if (!n || *n <= 0)
-        return;
-    if (MostraPedido(*n))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    mostraUltimo();
-}
-
 void TCad_PC::IrParaCotacao()
 {
     const auto n = numeroPedido();
     if (!n || *n <= 0)
         return;
-    const auto primeiro = umNumero(QStringLiteral("SELECT MIN(NUMERO) FROM PC1 WHERE COTACAO = :C"), {{"C", *n}});
+    const auto primeiro = numeroDaConsulta(QStringLiteral("SELECT MIN(NUMERO) FROM PC1 WHERE COTACAO = :C"), {{"C", *n}});
     if (!primeiro) {
         Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-        mostraUltimo();
+        VaiParaUltimo();
         return;
     }
     abre(QStringLiteral("WHERE PC1.COTACAO = :COTACAO_MOSTRADA"), {{QStringLiteral("COTACAO_MOSTRADA"), *n}});

@@ -13,7 +13,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "documento/LigaAcoesDocumento.h"
 #include "purchasing/TListagemAutorizaMediaItem.h"
 #include "purchasing/TRelEspelhoAutoriza.h"
 #include "purchasing/TRelOrcamento.h"
@@ -27,13 +26,16 @@ using Kind = Prompter::Kind;
 } // namespace
 
 TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
-    : QObject(parent), Pedido(dados.sgbd().TransZelva(), this), PedidoItem(dados.sgbd().TransZelva(), this),
+    : Documento(Pedido, {&Servicos, &PedidoItem}, {QStringLiteral("PEDIDO"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PEDIDO")},
+                parent),
+      Pedido(dados.sgbd().TransZelva(), this), PedidoItem(dados.sgbd().TransZelva(), this),
       Servicos(dados.sgbd().TransZelva(), this), PC1(dados.sgbd().TransZelva(), this),
       PC2(dados.sgbd().TransZelva(), this), PC3(dados.sgbd().TransZelva(), this),
       PC4(dados.sgbd().TransZelva(), this), PC_SERVICOS(dados.sgbd().TransZelva(), this),
       CADASTRO(dados.sgbd().TransZelva(), this), Vinculo(dados.sgbd().TransZelva(), this), m_dados(dados),
       m_ctx(dados.contexto())
 {
+    perguntaExclusao = QStringLiteral("Deseja apagar Toda o Processo de Compras?");
     Pedido.setObjectName(QStringLiteral("Pedido"));
     Pedido.setSelectSql(QStringLiteral("SELECT * FROM PEDIDO WHERE NUMERO = :NUMERO_ABERTO"));
     Pedido.setTable(QStringLiteral("PEDIDO"), QStringLiteral("NUMERO"));
@@ -72,18 +74,6 @@ QString TCad_Pedido::ini(bool doUsuario, const char *secao, const char *chave, c
     if (!f)
         return padrao;
     return f->readString(QLatin1String(secao), QLatin1String(chave), padrao).trimmed();
-}
-
-std::optional<qint64> TCad_Pedido::umNumero(const QString &sql, const QVariantMap &params) const
-{
-    Query q(trZelva());
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    if (q.eof() || q.field(0).isNull())
-        return std::nullopt;
-    return q.field(0).asLargeInt();
 }
 
 void TCad_Pedido::leQuantidadesPorUsuario()
@@ -150,13 +140,6 @@ const QStringList &TCad_Pedido::Prioridades()
     return p;
 }
 
-qint64 TCad_Pedido::CotacaoMostrada() const
-{
-    if (!Pedido.active() || Pedido.isEmpty() || Pedido.state() == Dataset::State::Insert)
-        return 0;
-    return Pedido.fieldByName("NUMERO").asLargeInt();
-}
-
 QString TCad_Pedido::TipoDocumentos() const
 {
     return QStringLiteral("CONTACAO") + QString::number(CotacaoMostrada());
@@ -186,21 +169,13 @@ void TCad_Pedido::abre(qint64 numero)
     emit totalMudou();
 }
 
-bool TCad_Pedido::MostraCotacao(qint64 numero)
-{
-    if (numero <= 0 || !umNumero(QStringLiteral("SELECT NUMERO FROM PEDIDO WHERE NUMERO = :N"), {{"N", numero}}))
-        return false;
-    abre(numero);
-    return true;
-}
-
 // ---------------------------------------------------------------- header rules
 
 int TCad_Pedido::ccustoDoEstoque(int estoque) const
 {
     if (estoque < 1)
         return 0;
-    return int(umNumero(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = :E AND ATIVO = 'S'"),
+    return int(numeroDaConsulta(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = :E AND ATIVO = 'S'"),
                         {{"E", estoque}})
                    .value_or(0));
 }
@@ -360,7 +335,7 @@ void TCad_Pedido::Cria()
     Acoes = new AcoesCadastro(Pedido, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->setDireitos(DireitosDoPrograma(Programa));
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     PodeGerarPedidos = VerificaAcesso(QStringLiteral("Gerar Pedidos de Compras"), 0, 0, 0, QStringLiteral("P"));
     VaiParaUltimo();
 }
@@ -370,25 +345,6 @@ void TCad_Pedido::Ativa()
     if (Acoes)
         Acoes->setDireitos(DireitosDoPrograma(Programa));
     leQuantidadesPorUsuario();
-}
-
-void TCad_Pedido::Incluir()
-{
-    if (!Pedido.active())
-        abre(0);
-    Pedido.append();
-}
-
-void TCad_Pedido::Alterar()
-{
-    if (Pedido.active() && !Pedido.isEmpty())
-        Pedido.edit();
-}
-
-void TCad_Pedido::Gravar()
-{
-    if (Pedido.isEditing())
-        Pedido.post();
 }
 
 void TCad_Pedido::Cancelar()
@@ -405,28 +361,12 @@ void TCad_Pedido::Cancelar()
     }
 }
 
-void TCad_Pedido::mostraUltimaGerada()
-{
-    const auto gerador = umNumero(QStringLiteral("SELECT GEN_ID(GEN_PEDIDO, 0) FROM RDB$DATABASE"));
-    if (gerador && MostraCotacao(*gerador))
-        return;
-    abre(umNumero(QStringLiteral("SELECT MAX(NUMERO) FROM PEDIDO")).value_or(0));
-}
-
-void TCad_Pedido::Excluir()
+void TCad_Pedido::antesDeExcluir()
 {
     const qint64 numero = CotacaoMostrada();
-    if (numero == 0)
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar Toda o Processo de Compras?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    if (const auto af = umNumero(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"),
-                                 {{"C", numero}}))
+    // The lines and service lines go with the header (the database cascades them).
+    if (const auto af = numeroDaConsulta(
+            QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"), {{"C", numero}}))
         recusa(Kind::Warning, QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(*af) + u'\r'
                                   + QStringLiteral("impossível Excluir"));
-    // The lines and service lines go with the header (the database cascades them).
-    Pedido.remove();
-    mostraUltimaGerada();
 }

@@ -3,11 +3,11 @@
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <QTimer>
 
@@ -42,7 +42,7 @@ class TRel_RequerimentoCompraServico;
 //   cot.PedidoItem.append();
 //   cot.PedidoItem.fieldByName("CODIGOMM").setValue(12);
 //   cot.PedidoItem.post();
-class TCad_Pedido : public QObject {
+class TCad_Pedido : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Pedido(TDados &dados, QObject *parent = nullptr);
@@ -99,18 +99,13 @@ public:
     // Each time the screen becomes active: the rights and the per-user quantity parameters are
     // read again, so a change made by the administrator meanwhile holds without reopening it.
     void Ativa();
-    void Incluir();
-    void Alterar();
-    void Gravar();
     // Cancels the lines or services being edited, else the header.
-    void Cancelar();
-    // Deletes the whole purchase process, unless an order was generated from it.
-    void Excluir();
-    qint64 CotacaoMostrada() const;
+    void Cancelar() override;
+    qint64 CotacaoMostrada() const { return NumeroMostrado(); }
     // The document type of the quotation's files in the image bank.
     QString TipoDocumentos() const;
     // Shows quotation `numero` with its lines; false when it does not exist.
-    bool MostraCotacao(qint64 numero);
+    bool MostraCotacao(qint64 numero) { return Mostra(numero); }
     // The reason's destination: stock or cost centre controls, clearing the other one.
     void AplicaMotivo();
     // A priority as typed or picked: only its first character is stored.
@@ -134,9 +129,8 @@ public:
     void EntraNasGrades();
 
     // ---- navigation (TCad_PedidoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
-    void Navega(int tag);
-    void VaiParaUltimo();
-    void IrParaCodigo();
+    // A text that is no whole number is refused with the conversion message.
+    void IrParaCodigo() override;
 
     // ---- lines (TCad_PedidoItens.cpp)
     struct EstadoCotacao {
@@ -255,8 +249,10 @@ private:
     Transaction &trZelva() const;
     QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;
     QList<Opcao> opcoes(const QString &sql) const;
-    std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
-    void abre(qint64 numero);
+    void abre(qint64 numero) override;
+    NavegacaoDocumento navegacao() override;
+    // The whole purchase process goes only while no order was generated from it.
+    void antesDeExcluir() override;
     void fecha();
     void reabreLinhas();
     void instalaCabecalho();

@@ -204,13 +204,13 @@ void TCad_Pedido::LancarFornecedor()
     const qint64 fornecedor = texto.toLongLong(&inteiro);
     if (!inteiro)
         recusa(Kind::Error, QStringLiteral("O valor digitado não é um código de fornecedor válido!"));
-    if (!umNumero(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor}}))
+    if (!numeroDaConsulta(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor}}))
         recusa(Kind::Error, QStringLiteral("Fornecedor não encontrado, verifique o código do fornecedor e tente "
                                            "novamente!"));
     const qint64 cotacao = CotacaoMostrada();
     // A second run for the same supplier would list each of its quotes twice: the statement
     // refuses it as a whole, as it refuses any other failure.
-    bool recusado = umNumero(QStringLiteral("SELECT FIRST 1 V.NUMERO FROM VINCULO V JOIN PEDIDOITEM I\n"
+    bool recusado = numeroDaConsulta(QStringLiteral("SELECT FIRST 1 V.NUMERO FROM VINCULO V JOIN PEDIDOITEM I\n"
                                             " ON I.PEDIDO = V.PEDIDO AND I.CODIGOMM = V.PRODUTO\n"
                                             "WHERE V.PEDIDO = :C AND V.FORNECEDOR = :F\n"
                                             " AND COALESCE(NULLIF(TRIM(V.TIPO), ''), 'P') = 'P'"),

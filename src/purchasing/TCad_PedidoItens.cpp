@@ -190,14 +190,14 @@ void TCad_Pedido::validaProduto(Field &f)
     if (xChecarPedidoPendenteCompras.isEmpty())
         xChecarPedidoPendenteCompras = LeParametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras")).trimmed();
     if (xChecarPedidoPendenteCompras == u"S"
-        && umNumero(QStringLiteral("SELECT FIRST 1 PC2.PEDIDOPC FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC\n"
+        && numeroDaConsulta(QStringLiteral("SELECT FIRST 1 PC2.PEDIDOPC FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC\n"
                                    "WHERE PC2.NUMERO = :P AND NOT EXISTS (SELECT 1 FROM ENTRA1 E WHERE E.PEDIDO = PC1.NUMERO)"),
                     {{"P", produto}}))
         Prompter::current().warning(QStringLiteral(
             "Existem pedidos de compras já realizados e pendentes. Verifique na Aba Autorização de Fornecimento do "
             "cadastro deste produto os pedidos de compras pendentes."));
     if (PedidoItem.state() == Dataset::State::Insert
-        && umNumero(QStringLiteral("SELECT FIRST 1 NUMERO FROM PEDIDOITEM WHERE PEDIDO = :C AND CODIGOMM = :P"),
+        && numeroDaConsulta(QStringLiteral("SELECT FIRST 1 NUMERO FROM PEDIDOITEM WHERE PEDIDO = :C AND CODIGOMM = :P"),
                     {{"C", CotacaoMostrada()}, {"P", produto}}))
         Prompter::current().warning(QStringLiteral("Produto já lançado no pedido"));
     Query q(trZelva());

@@ -6,27 +6,14 @@
 #include "core/TSGBD.h"
 #include "documento/NavegacaoDocumento.h"
 
-void TCad_Pedido::Navega(int tag)
+NavegacaoDocumento TCad_Pedido::navegacao()
 {
-    NavegacaoDocumento nav(trZelva());
-    nav.tabela = QStringLiteral("PEDIDO");
-    nav.campo = QStringLiteral("NUMERO");
-    nav.generator = QStringLiteral("GEN_PEDIDO");
+    NavegacaoDocumento nav = Documento::navegacao();
     nav.janelaAnterior = 200;
     nav.janelaUltimo = 200;
     nav.avisoInicio = QStringLiteral("Atenção vc Já esta no Inicio do Arquivo");
     nav.avisoFinal = QStringLiteral("Atenção vc Já esta no Final do Arquivo");
-    nav.mostra = [this](qint64 n) { return MostraCotacao(n); };
-    nav.congela = {&Pedido, &PedidoItem};
-    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
-    nav.move(acao, CotacaoMostrada());
-}
-
-void TCad_Pedido::VaiParaUltimo()
-{
-    Navega(4);
-    if (!Pedido.active())
-        abre(0);
+    return nav;
 }
 
 void TCad_Pedido::IrParaCodigo()

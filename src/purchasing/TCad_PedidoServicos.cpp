@@ -111,7 +111,7 @@ void TCad_Pedido::instalaCompras()
     PC1.addField(QStringLiteral("DATA")).onChange.add(this, [this](Field &f) {
         if (PC1.state() != Dataset::State::Insert || f.isNull())
             return;
-        const auto prazo = umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"),
+        const auto prazo = numeroDaConsulta(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"),
                                     {{"F", PC1.fieldByName("CLIFOR").asLargeInt()}});
         if (prazo)
             PC1.fieldByName("DATAENTR").setValue(QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));

@@ -46,7 +46,8 @@ QVariant agora()
 } // namespace
 
 TEmpenho::TEmpenho(TDados &dados, QObject *parent)
-    : QObject(parent), Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this),
+    : Documento(Empenho, {&Empenho2}, {QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO_ID"), QString()}, parent),
+      Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this),
       m_dados(dados), m_ctx(dados.contexto())
 {
     instalaCabecalho();
@@ -145,23 +146,9 @@ void TEmpenho::abre(const QString &condicao, const QVariantMap &params)
     emit registroMudou();
 }
 
-qint64 TEmpenho::EmpenhoMostrado() const
+void TEmpenho::abre(qint64 id)
 {
-    if (!Empenho.active() || Empenho.isEmpty() || Empenho.state() == Dataset::State::Insert)
-        return 0;
-    return Empenho.fieldByName("EMPENHO_ID").asLargeInt();
-}
-
-bool TEmpenho::MostraEmpenho(qint64 id)
-{
-    QVariantMap p{{QStringLiteral("ID"), id}};
-    QString base = condicaoBase();
-    if (!AssinaEmpenho)
-        p.insert(QStringLiteral("USUARIO_BASE"), usuario());
-    if (id <= 0 || !umNumero(QStringLiteral("SELECT E.EMPENHO_ID FROM EMPENHO E WHERE E.EMPENHO_ID = :ID AND ") + base, p))
-        return false;
     abre(QStringLiteral("E.EMPENHO_ID = :EMPENHO_MOSTRADO"), {{QStringLiteral("EMPENHO_MOSTRADO"), id}});
-    return true;
 }
 
 // ---------------------------------------------------------------- rules
@@ -417,25 +404,6 @@ void TEmpenho::instalaLinhas()
 
 // ---------------------------------------------------------------- toolbar
 
-void TEmpenho::Incluir()
-{
-    if (!Empenho.active())
-        abre(QStringLiteral("E.EMPENHO_ID = :EMPENHO_MOSTRADO"), {{QStringLiteral("EMPENHO_MOSTRADO"), 0}});
-    Empenho.append();
-}
-
-void TEmpenho::Alterar()
-{
-    if (Empenho.active() && !Empenho.isEmpty())
-        Empenho.edit();
-}
-
-void TEmpenho::Gravar()
-{
-    if (Empenho.isEditing())
-        Empenho.post();
-}
-
 void TEmpenho::Cancelar()
 {
     if (Empenho2.isEditing()) {
@@ -444,19 +412,6 @@ void TEmpenho::Cancelar()
     }
     if (Empenho.isEditing())
         Empenho.cancel();
-}
-
-void TEmpenho::Excluir()
-{
-    if (EmpenhoMostrado() == 0)
-        return;
-    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        return;
-    // The lines go with the header (the database cascades).
-    Empenho.remove();
-    Navega(4);
 }
 
 void TEmpenho::EntraNasLinhas()

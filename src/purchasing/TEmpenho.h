@@ -2,11 +2,11 @@
 
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -34,7 +34,7 @@ class Transaction;
 //   e.Empenho.fieldByName("FORNECEDOR").setValue(7);
 //   ...
 //   e.Gravar();                      // read again by the key the insert returned
-class TEmpenho : public QObject {
+class TEmpenho : public Documento {
     Q_OBJECT
 public:
     explicit TEmpenho(TDados &dados, QObject *parent = nullptr);
@@ -61,13 +61,10 @@ public:
     QList<int> Exercicios() const;
 
     // ---- header
-    qint64 EmpenhoMostrado() const;
-    bool MostraEmpenho(qint64 id);
-    void Incluir();
-    void Alterar();
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    qint64 EmpenhoMostrado() const { return NumeroMostrado(); }
+    bool MostraEmpenho(qint64 id) { return Mostra(id); }
+    // Cancels the line being edited, else the header.
+    void Cancelar() override;
     // Entering the lines grid saves a header being written first.
     void EntraNasLinhas();
     QString TextoAuditoria();
@@ -75,8 +72,8 @@ public:
 
     // ---- navigation (TEmpenhoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
     static constexpr int Janela = 500;
-    void Navega(int tag);
-    void IrParaCodigo();
+    // A number not found (or not the user's) is told and the commitment shown stays.
+    void IrParaCodigo() override;
 
     // ---- documents and status workflow (TEmpenhoStatus.cpp)
     // The image-bank keys of the commitment, its quotation and its purchase order.
@@ -126,7 +123,11 @@ private:
     int usuario() const;
     Transaction &trFinanceiro() const;
     QString condicaoBase() const;
+    void abre(qint64 id) override;
     void abre(const QString &condicao, const QVariantMap &params);
+    // The commitments the user may see (all, for one who signs them), the window before and
+    // the end warnings.
+    NavegacaoDocumento navegacao() override;
     std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
     void instalaCabecalho();
     void instalaLinhas();

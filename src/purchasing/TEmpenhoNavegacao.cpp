@@ -5,46 +5,25 @@
 #include "base/Prompter.h"
 #include "documento/FuncoesDocumento.h"
 
-void TEmpenho::Navega(int tag)
+NavegacaoDocumento TEmpenho::navegacao()
 {
-    if (Empenho.isEditing())
-        return;
-    const qint64 atual = EmpenhoMostrado();
-    QVariantMap p{{QStringLiteral("A"), atual}};
+    NavegacaoDocumento nav = Documento::navegacao();
+    nav.tabela = QStringLiteral("EMPENHO E");
+    nav.campo = QStringLiteral("E.EMPENHO_ID");
+    nav.filtro = condicaoBase();
     if (!AssinaEmpenho)
-        p.insert(QStringLiteral("USUARIO_BASE"), usuario());
-    const QString base = QStringLiteral(" AND ") + condicaoBase();
-    auto busca = [&](const QString &sql) { return umNumero(sql + base, p); };
-    std::optional<qint64> achado;
-    switch (tag) {
-    case 1:
-        achado = busca(QStringLiteral("SELECT MIN(E.EMPENHO_ID) FROM EMPENHO E WHERE E.EMPENHO_ID > 0"));
-        break;
-    case 2:
-        achado = busca(QStringLiteral("SELECT MAX(E.EMPENHO_ID) FROM EMPENHO E WHERE E.EMPENHO_ID < :A AND "
-                                      "E.EMPENHO_ID > :A - ")
-                       + QString::number(Janela));
-        if (!achado) {
-            Prompter::current().information(QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"));
-            return;
-        }
-        break;
-    case 3:
-        achado = busca(QStringLiteral("SELECT MIN(E.EMPENHO_ID) FROM EMPENHO E WHERE E.EMPENHO_ID > :A"));
-        if (!achado) {
-            Prompter::current().information(QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
-            return;
-        }
-        break;
-    default:
-        achado = busca(QStringLiteral("SELECT MAX(E.EMPENHO_ID) FROM EMPENHO E WHERE E.EMPENHO_ID > 0"));
-    }
-    if (!achado || !MostraEmpenho(*achado))
-        abre(QStringLiteral("E.EMPENHO_ID = :EMPENHO_MOSTRADO"), {{QStringLiteral("EMPENHO_MOSTRADO"), 0}});
+        nav.valores = {{QStringLiteral("USUARIO_BASE"), usuario()}};
+    nav.janelaAnterior = Janela;
+    nav.tipoAviso = Prompter::Kind::Information;
+    nav.avisoInicio = QStringLiteral("Atenção vc Já esta no Inicio do Arquivo");
+    nav.avisoFinal = QStringLiteral("Atenção vc Já esta no Final do Arquivo");
+    return nav;
 }
 
 void TEmpenho::IrParaCodigo()
 {
+    if (editando())
+        return;
     QString valor;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return;
