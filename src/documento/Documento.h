@@ -97,6 +97,8 @@ protected:
 
     // The one value of `sql` with `params` bound, on the header's transaction; none for NULL.
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {}) const;
+    // Lines that belong to a member built after the base (a screen's own lines object).
+    void defineLinhas(std::vector<Dataset *> linhas) { m_linhas = std::move(linhas); }
     // The datasets a step holds still: the header, then the lines.
     std::vector<Dataset *> datasets() const;
     Transaction &transacao() const;

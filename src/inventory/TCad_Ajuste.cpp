@@ -38,9 +38,11 @@ const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após 
 } // namespace
 
 TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
-    : QObject(parent), Ajuste(dados.sgbd().TransZelva(), this), Itens(dados, Ajuste, this),
+    : Documento(Ajuste, {}, {QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), QStringLiteral("GEN_AJUSTE")}, parent),
+      Ajuste(dados.sgbd().TransZelva(), this), Itens(dados, Ajuste, this),
       ProdutosFiltro(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
 {
+    defineLinhas({&Itens.AjusteItem, &Itens.AjusteLote});
     Ajuste.setObjectName(QStringLiteral("Ajuste"));
     Ajuste.setSelectSql(QStringLiteral("SELECT * FROM AJUSTE\n"
                                        "WHERE NUMERO = :NUMERO_ABERTO"));
@@ -240,13 +242,7 @@ void TCad_Ajuste::Cria()
     // Printing goes with the right to include adjustments.
     direitos.PodeImprimir = direitos.PodeIncluir;
     Acoes->setDireitos(direitos);
-    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
-    Acoes->incluir = [this] { Incluir(); };
-    Acoes->alterar = [this] { Alterar(); };
-    Acoes->gravar = [this] { Gravar(); };
-    Acoes->cancelar = [this] { Cancelar(); };
-    Acoes->excluirRegistro = [this] { Excluir(); };
-    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
 
     ClassesFiltro.clear();
@@ -283,20 +279,6 @@ bool TCad_Ajuste::ProcessarHabilitado() const
     return d.PodeIncluir && d.PodeAlterar && d.PodeExcluir;
 }
 
-qint64 TCad_Ajuste::NumeroEsperado() const
-{
-    Query q(trZelva());
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_AJUSTE, 0) FROM RDB$DATABASE"));
-    return q.singleValue().toLongLong() + 1;
-}
-
-qint64 TCad_Ajuste::AjusteMostrado() const
-{
-    if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.state() == Dataset::State::Insert)
-        return 0;
-    return Ajuste.fieldByName("NUMERO").asLargeInt();
-}
-
 void TCad_Ajuste::abre(qint64 numero)
 {
     Ajuste.close();
@@ -307,9 +289,9 @@ void TCad_Ajuste::abre(qint64 numero)
 
 void TCad_Ajuste::Incluir()
 {
-    if (!Ajuste.active())
-        abre(0);
-    Ajuste.append();
+    if (editando())
+        return;
+    Documento::Incluir();
     Itens.Abre(0, 0);
     CCustoHabilitado = CCustoDoEstoque <= 0;
     if (CCustoHabilitado)
@@ -327,17 +309,16 @@ void TCad_Ajuste::Incluir()
 
 void TCad_Ajuste::Alterar()
 {
-    if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.isEditing())
-        return;
-    Ajuste.edit();
-    CCustoHabilitado = CCustoDoEstoque <= 0;
+    Documento::Alterar();
+    if (Ajuste.state() == Dataset::State::Edit)
+        CCustoHabilitado = CCustoDoEstoque <= 0;
 }
 
 void TCad_Ajuste::Gravar()
 {
-    if (!Ajuste.isEditing())
+    if (!editando())
         return;
-    Ajuste.post();
+    Documento::Gravar();
     CCustoHabilitado = false;
 }
 

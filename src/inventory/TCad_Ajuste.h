@@ -3,13 +3,12 @@
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "documento/GuardasDocumento.h"
-#include "documento/NavegacaoDocumento.h"
+#include "documento/Documento.h"
 #include "inventory/ContagemAjuste.h"
 #include "inventory/ItensAjuste.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +41,7 @@ class Transaction;
 //   ajuste.Incluir();
 //   ajuste.Gravar();               // Ajuste shows the saved adjustment, by its real key
 //   ajuste.Itens.IncluiItem(4711, Decimal(1));
-class TCad_Ajuste : public QObject {
+class TCad_Ajuste : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Ajuste(TDados &dados, QObject *parent = nullptr);
@@ -72,23 +71,21 @@ public:
     // Activating the window: rights, the hint, the stock's settings again.
     void Ativa();
     bool ProcessarHabilitado() const;
-    void Incluir();
-    void Alterar();
-    // Saves a header being added or edited; nothing otherwise.
-    void Gravar();
-    void Cancelar();
-    void Excluir();
+    // A new adjustment takes the stock's cost centre; a workstation with a cost centre of its
+    // own saves it at once.
+    void Incluir() override;
+    void Alterar() override;
+    void Gravar() override;
+    // Cancels the lot or item being edited, else the header.
+    void Cancelar() override;
+    // The guards refuse before the question.
+    void Excluir() override;
     static QString TextoEstado(Dataset::State s);
 
-    qint64 NumeroEsperado() const;
+    qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     // The adjustment shown; 0 for none (or a new one not yet saved).
-    qint64 AjusteMostrado() const;
-    bool MostraAjuste(qint64 numero);
-    // The adjustment whose number is the generator's current value, else the highest.
-    void VaiParaUltimo();
-    // The four navigation buttons: 1 first, 2 previous, 3 next, 4 last.
-    void Navega(int tag);
-    void IrParaCodigo();
+    qint64 AjusteMostrado() const { return NumeroMostrado(); }
+    bool MostraAjuste(qint64 numero) { return Mostra(numero); }
     QString TextoAuditoria();
     void Auditoria();
     // The names shown beside the stock and the cost centre of the header.
@@ -177,8 +174,8 @@ private:
     void instalaGuardas();
     void leEstoque();
     void validaData(Field &f);
-    void abre(qint64 numero);
-    NavegacaoDocumento navegacao();
+    void abre(qint64 numero) override;
+    NavegacaoDocumento navegacao() override;
     QString nomeUsuario(qint64 codigo) const;
     int usuario() const;
     Transaction &trZelva() const;

@@ -12,63 +12,10 @@
 
 NavegacaoDocumento TCad_Ajuste::navegacao()
 {
-    NavegacaoDocumento nav(trZelva());
-    nav.tabela = QStringLiteral("AJUSTE");
-    nav.campo = QStringLiteral("NUMERO");
-    nav.generator = QStringLiteral("GEN_AJUSTE");
+    NavegacaoDocumento nav = Documento::navegacao();
     nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
     nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
-    nav.mostra = [this](qint64 n) { return MostraAjuste(n); };
-    nav.congela = {&Ajuste, &Itens.AjusteItem, &Itens.AjusteLote};
     return nav;
-}
-
-bool TCad_Ajuste::MostraAjuste(qint64 numero)
-{
-    if (numero <= 0)
-        return false;
-    Query q(trZelva());
-    q.setSql(QStringLiteral("SELECT NUMERO FROM AJUSTE WHERE NUMERO = :NUMERO"));
-    q.setParam(QStringLiteral("NUMERO"), numero);
-    if (q.singleValue().isNull())
-        return false;
-    abre(numero);
-    return true;
-}
-
-void TCad_Ajuste::VaiParaUltimo()
-{
-    const std::optional<qint64> d = navegacao().destino(AcoesCadastro::Ultimo, AjusteMostrado());
-    abre(d.value_or(0));
-}
-
-void TCad_Ajuste::Navega(int tag)
-{
-    if (tag < 1 || tag > 4 || Ajuste.isEditing())
-        return;
-    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
-    if (!navegacao().move(acao, AjusteMostrado()) && acao == AcoesCadastro::Ultimo)
-        abre(0);
-}
-
-void TCad_Ajuste::IrParaCodigo()
-{
-    QString valor;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
-        return;
-    const QString t = TiraCaracteresEspeciais(valor).trimmed();
-    if (t.isEmpty())
-        return;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
-    if (n <= 0)
-        return;
-    if (MostraAjuste(n))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
 }
 
 QString TCad_Ajuste::nomeUsuario(qint64 codigo) const
