@@ -36,9 +36,12 @@ QDateTime soHora(const QTime &t)
 std::function<void(qint64, const QString &)> TCad_Saida::AbreSaidaDireta;
 
 TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
-    : QObject(parent), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
+    : Documento(dados.Saida1(), {&dados.Saida2()},
+                {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QStringLiteral("GEN_SAIDA1")}, parent),
+      Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
       m_dados(dados), m_ctx(dados.contexto())
 {
+    defineLinhas({&Saida2, &Saida3});
     DireitoSaidaDireta = [this] {
         return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
                               QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));
@@ -121,13 +124,6 @@ QDateTime TCad_Saida::dataHoraServidor()
     if (t.isValid())
         t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
     return t;
-}
-
-qint64 TCad_Saida::NumeroEsperado()
-{
-    Query q(Saida1.transaction());
-    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE"));
-    return q.singleValue().toLongLong() + 1;
 }
 
 void TCad_Saida::AbreSaida(qint64 codsaida)

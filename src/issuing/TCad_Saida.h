@@ -7,12 +7,11 @@
 #include "data/Decimal.h"
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
-#include "documento/NavegacaoDocumento.h"
+#include "documento/Documento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -46,7 +45,7 @@ class Transaction;
 //   saida.Saida1.fieldByName("CCUSTO").setValue(3);
 //   saida.Saida1.post();                 // the header is reopened on the key the database gave
 //   saida.Saida2.append();               // a line of that exit
-class TCad_Saida : public QObject, public DestinoLinhasDocumento {
+class TCad_Saida : public Documento, public DestinoLinhasDocumento {
     Q_OBJECT
 public:
     explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
@@ -99,7 +98,7 @@ public:
     QVariant SequenciaKitExcluido;
 
     // The expected number of a new exit (the generator's current value plus one).
-    qint64 NumeroEsperado();
+    qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     // Shows the exit numbered `codsaida` (bound), with its lines and kits.
     void AbreSaida(qint64 codsaida);
 
@@ -377,25 +376,28 @@ private:
     // kits and top-up (TCad_SaidaKits.cpp)
 public:
     // The exits of the running stock in number order, as the four navigation buttons
-    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here.
-    void Navega(int tag);
-    // Shows the newest exit of the running stock (the step after cancel and delete).
-    void VaiParaUltima();
+    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here. Lines
+    // without their lot and expiry keep the exit shown.
+    void Navega(int tag) override;
+    // Shows the newest exit of the running stock (the step after cancel and delete); with none
+    // near the generator, the newest of any stock.
+    void VaiParaUltimo() override;
+    void VaiParaUltima() { VaiParaUltimo(); }
     // Shows the exit `codsaida` when it belongs to the running stock; false (nothing changes)
     // otherwise.
-    bool MostraSaida(qint64 codsaida);
+    bool MostraSaida(qint64 codsaida) { return Mostra(codsaida); }
     // The exit shown; 0 for none.
     qint64 SaidaMostrada();
     // The go-to boxes: by number (F6), by request (F3), by prescription.
-    void IrParaCodigo();
+    void IrParaCodigo() override;
     void IrParaPedido();
     void IrParaPrescricao();
 
     // Toolbar steps (installed on Acoes by InstalaAcoes).
     void InstalaAcoes();
-    void Incluir();
-    void Alterar();
-    void Gravar();
+    void Incluir() override;
+    void Alterar() override;
+    void Gravar() override;
     // Saves a header whose time was set by the caller (an exit made from the dose schedule or
     // from a prescription part), keeping that time instead of stamping the save's.
     void GravarMantendoHora();
@@ -403,8 +405,8 @@ public:
     // part, scheduled doses), dropping an edit in progress; false when the include step refused
     // (it said why).
     bool IniciaNovaSaida();
-    void Cancelar();
-    void Excluir();
+    void Cancelar() override;
+    void Excluir() override;
     // Completeness checks: false after telling the first incomplete line.
     bool ChecaLoteValidade();
     bool ChecaControladoConsignado();
@@ -486,13 +488,13 @@ public:
 
 private:
     void instalaNavegacao();
+    void abre(qint64 codsaida) override { AbreSaida(codsaida); }
     // The four buttons over the exits of the running stock.
-    NavegacaoDocumento navegacao();
+    NavegacaoDocumento navegacao() override;
     Transaction &transZelva() const;
     void instalaKitsExpansao();
     void validaKit(Field &f);
     void mostraOuUltima(qint64 codsaida, const QString &aviso);
-    qint64 numeroDaConsulta(const QString &sql, const QVariantMap &params);
     bool m_kitNovo = false;
     bool m_expandindo = false;
 

@@ -14,7 +14,7 @@
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
-#include "documento/LigaAcoesDocumento.h"
+#include "documento/CongelaDatasets.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QScopedValueRollback>
@@ -22,24 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Keeps the displays of the exit's datasets still while the header is reopened.
-class Suspensao {
-public:
-    explicit Suspensao(std::initializer_list<Dataset *> ds) : m_ds(ds)
-    {
-        for (Dataset *d : m_ds)
-            d->disableControls();
-    }
-    ~Suspensao()
-    {
-        for (Dataset *d : m_ds)
-            d->enableControls();
-    }
-
-private:
-    std::vector<Dataset *> m_ds;
-};
 
 bool vazioOuNulo(Dataset &ds, const char *campo)
 {
@@ -100,43 +82,15 @@ qint64 TCad_Saida::SaidaMostrada()
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
-qint64 TCad_Saida::numeroDaConsulta(const QString &sql, const QVariantMap &params)
-{
-    Query q(Saida1.transaction());
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    const QVariant v = q.singleValue();
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
-bool TCad_Saida::MostraSaida(qint64 codsaida)
-{
-    if (codsaida <= 0)
-        return false;
-    const qint64 achada = numeroDaConsulta(
-        QStringLiteral("SELECT CODSAIDA FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA AND STOK = :STOK"),
-        {{QStringLiteral("CODSAIDA"), codsaida}, {QStringLiteral("STOK"), Estoque}});
-    if (achada == 0)
-        return false;
-    AbreSaida(achada);
-    return true;
-}
-
 NavegacaoDocumento TCad_Saida::navegacao()
 {
-    NavegacaoDocumento nav(Saida1.transaction());
-    nav.tabela = QStringLiteral("SAIDA1");
-    nav.campo = QStringLiteral("CODSAIDA");
-    nav.generator = QStringLiteral("GEN_SAIDA1");
+    NavegacaoDocumento nav = Documento::navegacao();
     nav.filtro = QStringLiteral("STOK = :STOK");
     nav.valores = {{QStringLiteral("STOK"), Estoque}};
     nav.janelaAnterior = 10000;
     nav.janelaUltimo = 4000;
     nav.avisoInicio = QStringLiteral("Atenção você Já esta no Inicio do Arquivo");
     nav.avisoFinal = QStringLiteral("Atenção você Já esta no Final do Arquivo");
-    nav.mostra = [this](qint64 n) { return MostraSaida(n); };
-    nav.congela = {&Saida1, &Saida2, &Saida3};
     return nav;
 }
 
@@ -144,23 +98,22 @@ void TCad_Saida::Navega(int tag)
 {
     if (!ChecaLoteValidade())
         return;
-    if (tag == 4) {
-        VaiParaUltima();
-        return;
-    }
+    if (tag == 4)
+        return VaiParaUltimo();
     navegacao().move(AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1), SaidaMostrada());
 }
 
-void TCad_Saida::VaiParaUltima()
+void TCad_Saida::VaiParaUltimo()
 {
     NavegacaoDocumento nav = navegacao();
     if (nav.move(AcoesCadastro::Ultimo, SaidaMostrada()))
         return;
     // None of this stock near the generator: the newest exit of any stock shows.
-    Suspensao s({&Saida1, &Saida2, &Saida3});
+    CongelaDatasets congela({&Saida1, &Saida2, &Saida3});
     const qint64 gerador = NumeroEsperado() - 1;
-    const qint64 qualquer = numeroDaConsulta(
-        QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 1000"), {{QStringLiteral("G"), gerador}});
+    const qint64 qualquer = numeroDaConsulta(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 1000"),
+                                             {{QStringLiteral("G"), gerador}})
+                                .value_or(0);
     AbreSaida(qualquer);
 }
 
@@ -215,7 +168,7 @@ void TCad_Saida::IrParaPedido()
     // PEDIDO names a request only on exits not made from a prescription.
     const qint64 c = numeroDaConsulta(QStringLiteral("SELECT FIRST 1 CODSAIDA FROM SAIDA1 WHERE PEDIDO = :PEDIDO "
                                                      "AND COALESCE(PRESCRICAO, 0) = 0 ORDER BY CODSAIDA"),
-                                      {{QStringLiteral("PEDIDO"), *n}});
+                                      {{QStringLiteral("PEDIDO"), *n}}).value_or(0);
     if (c == 0) {
         Prompter::current().warning(QStringLiteral("Pedido ainda não dispensado"));
         return;
@@ -232,7 +185,7 @@ void TCad_Saida::IrParaPrescricao()
         return;
     const qint64 c = numeroDaConsulta(
         QStringLiteral("SELECT FIRST 1 CODSAIDA FROM SAIDA1 WHERE PRESCRICAO = :PRESCRICAO ORDER BY CODSAIDA"),
-        {{QStringLiteral("PRESCRICAO"), *n}});
+        {{QStringLiteral("PRESCRICAO"), *n}}).value_or(0);
     if (c == 0) {
         Prompter::current().warning(QStringLiteral("Prescrição ainda não dispensado"));
         return;
@@ -246,7 +199,7 @@ void TCad_Saida::InstalaAcoes()
 {
     if (!Acoes)
         return;
-    LigaAcoesDocumento(*Acoes, *this);
+    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { AuditoriaCabecalho(); };
 }
 
@@ -384,7 +337,7 @@ void TCad_Saida::Gravar()
         Saida1.post();
         if (SaidaMostrada() != numero)
             AbreSaida(numero);
-        Suspensao s({&Saida2});
+        CongelaDatasets congela({&Saida2});
         Saida2.close();
         Saida2.open();
         const QVariant ccusto = Saida1.fieldByName("CCUSTO").value();
@@ -576,7 +529,8 @@ void TCad_Saida::Assina()
     int autor = 0;
     if (!vazioOuNulo(Saida1, "PEDIDO")) {
         autor = int(numeroDaConsulta(QStringLiteral("SELECT CODIGO FROM PV1 WHERE NUMERO = :NUMERO"),
-                                     {{QStringLiteral("NUMERO"), Saida1.fieldByName("PEDIDO").asLargeInt()}}));
+                                     {{QStringLiteral("NUMERO"), Saida1.fieldByName("PEDIDO").asLargeInt()}})
+                        .value_or(0));
     }
     if (!AssinaturaPapel)
         return;
