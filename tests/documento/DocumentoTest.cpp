@@ -2,12 +2,15 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Recusa.h"
+#include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QObject>
+
+#include <functional>
 
 namespace {
 
@@ -282,6 +285,133 @@ TEST_F(DocumentoFixture, NavegacaoPorJanelasEAvisosNasPontas)
     // A stock value is bound, never pasted.
     nav.valores = {{QStringLiteral("STOK"), QStringLiteral("1 OR 1=1")}};
     EXPECT_ANY_THROW(nav.destino(AcoesCadastro::Primeiro, 0));
+}
+
+// ---------------------------------------------------------------- the document base
+
+// A document of stock 1 on DOC_CAB: a new header takes the generator's next number; deleting
+// one is refused while it has lines.
+class DocTeste : public Documento {
+public:
+    explicit DocTeste(Transaction &tr)
+        : Documento(Cab, {}, {QStringLiteral("DOC_CAB"), QStringLiteral("CODIGO"), QStringLiteral("GEN_DOC_CAB")}), Cab(tr)
+    {
+        Cab.setSelectSql(QStringLiteral("SELECT CODIGO, STOK FROM DOC_CAB WHERE CODIGO = :ABERTO"));
+        Cab.setTable(QStringLiteral("DOC_CAB"), QStringLiteral("CODIGO"));
+        Cab.onNewRecord.add(this, [this](Dataset &d) {
+            d.fieldByName("CODIGO").setValue(UltimoGerado() + 1);
+            d.fieldByName("STOK").setValue(1);
+        });
+        Cab.afterPost.add(this, [this](Dataset &d) {
+            Query g(d.transaction());
+            g.setSql(QStringLiteral("SELECT GEN_ID(GEN_DOC_CAB, 1) FROM RDB$DATABASE"));
+            g.singleValue();
+            d.transaction().commitRetaining();
+        });
+        Cab.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    }
+    Dataset Cab;
+    QString log;
+
+protected:
+    void abre(qint64 numero) override
+    {
+        log += QStringLiteral("abre %1;").arg(numero);
+        Cab.close();
+        Cab.setParam(QStringLiteral("ABERTO"), numero);
+        Cab.open();
+    }
+    NavegacaoDocumento navegacao() override
+    {
+        NavegacaoDocumento nav = Documento::navegacao();
+        nav.filtro = QStringLiteral("STOK = :STOK");
+        nav.valores = {{QStringLiteral("STOK"), 1}};
+        nav.avisoInicio = QStringLiteral("Início");
+        nav.avisoFinal = QStringLiteral("Final");
+        return nav;
+    }
+    void antesDeGravar() override { log += QStringLiteral("grava;"); }
+    void antesDeExcluir() override
+    {
+        Query q(transacao());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM DOC_LIN WHERE ID = :ID"));
+        q.setParam(QStringLiteral("ID"), NumeroMostrado());
+        if (q.singleValue().toInt() > 0)
+            recusa(Prompter::Kind::Warning, QStringLiteral("Documento com linhas"));
+    }
+};
+
+// One document walked through the base's actions, step by step: what is shown, what another
+// workstation sees in the table, and what the user was told. Refused or cancelled steps leave
+// nothing written.
+TEST_F(DocumentoFixture, CicloDoDocumentoPelaBase)
+{
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (3, 1)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (4, 2)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 4"), tr));
+    tr.commitRetaining();
+    DocTeste doc(tr);
+    doc.VaiParaUltimo();
+    ASSERT_EQ(doc.NumeroMostrado(), 3); // 4 is another stock's
+
+    struct Passo {
+        const char *nome;
+        std::function<void()> acao;
+        qint64 mostrado;
+        int linhasDeFora;
+        QStringList avisos;
+    };
+    const std::vector<Passo> passos = {
+        {"include", [&] { doc.Incluir(); }, 0, 2, {}},
+        {"navigation while adding does nothing", [&] { doc.Navega(1); }, 0, 2, {}},
+        {"save", [&] { doc.Gravar(); }, 5, 3, {}},
+        {"previous", [&] { doc.Navega(2); }, 3, 3, {}},
+        {"previous at the start", [&] { doc.Navega(2); }, 3, 3, {QStringLiteral("Início")}},
+        {"last", [&] { doc.Navega(4); }, 5, 3, {}},
+        {"next at the end", [&] { doc.Navega(3); }, 5, 3, {QStringLiteral("Final")}},
+        {"edit", [&] { doc.Alterar(); doc.Cab.fieldByName("STOK").setValue(7); }, 5, 3, {}},
+        {"cancel", [&] { doc.Cancelar(); }, 5, 3, {}},
+        {"go to another stock's number",
+         [&] {
+             prompter.inputs = {QStringLiteral("4")};
+             doc.IrParaCodigo();
+         },
+         5, 3, {QStringLiteral("Registro não Encontrado!")}},
+        {"go to 3",
+         [&] {
+             prompter.inputs = {QStringLiteral("3")};
+             doc.IrParaCodigo();
+         },
+         3, 3, {}},
+        {"delete answered no",
+         [&] {
+             prompter.answers = {Prompter::mrCancel};
+             doc.Excluir();
+         },
+         3, 3, {QStringLiteral("Deseja apagar o Registro?")}},
+        {"delete refused by the screen",
+         [&] {
+             ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN VALUES (3, 1)"), tr));
+             prompter.answers = {Prompter::mrOk};
+             EXPECT_THROW(doc.Excluir(), SilentAbort);
+         },
+         3, 3, {QStringLiteral("Deseja apagar o Registro?"), QStringLiteral("Documento com linhas")}},
+        {"delete",
+         [&] {
+             ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("DELETE FROM DOC_LIN"), tr));
+             prompter.answers = {Prompter::mrOk};
+             doc.Excluir();
+         },
+         5, 2, {QStringLiteral("Deseja apagar o Registro?")}},
+    };
+    for (const Passo &p : passos) {
+        prompter.shown.clear();
+        p.acao();
+        EXPECT_EQ(doc.NumeroMostrado(), p.mostrado) << p.nome;
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_CAB")), p.linhasDeFora) << p.nome;
+        EXPECT_EQ(prompter.texts(), p.avisos) << p.nome;
+    }
+    EXPECT_EQ(doc.Cab.fieldByName("STOK").asInteger(), 1); // the cancelled edit wrote nothing
 }
 
 // ---------------------------------------------------------------- balances
