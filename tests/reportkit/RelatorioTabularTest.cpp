@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 using Milimetros::r;
@@ -246,15 +248,6 @@ private:
     LinhasDoMestre m_fonteItens;
 };
 
-const ReportItem *item(const ReportDocument &doc, const QString &elemento, const QString &texto = {})
-{
-    for (const ReportPage &p : doc.pages)
-        for (const ReportItem &i : p.items)
-            if (i.element == elemento && (texto.isEmpty() || i.text == texto))
-                return &i;
-    return nullptr;
-}
-
 } // namespace
 
 TEST(RelatorioTabular, ColumnExtrasHighlightSumsOfHiddenValuesAndSubTables)
@@ -264,24 +257,31 @@ TEST(RelatorioTabular, ColumnExtrasHighlightSumsOfHiddenValuesAndSubTables)
     ASSERT_NO_THROW(doc = rel.prepare());
     ASSERT_EQ(doc.pageCount(), 1);
     const ReportPage &p = doc.pages.front();
+    // the first item of an element (with that text, when given)
+    const auto item = [&p](const char *elemento, const char *texto = nullptr) -> const ReportItem * {
+        const auto achado = std::find_if(p.items.begin(), p.items.end(), [&](const ReportItem &i) {
+            return i.element == QLatin1String(elemento) && (!texto || i.text == QString::fromUtf8(texto));
+        });
+        return achado == p.items.end() ? nullptr : &*achado;
+    };
 
     // a code titled on the left over numbers on the right, the numbers in bold; the title named
-    const ReportItem *titulo = item(doc, n("t_Numero"));
+    const ReportItem *titulo = item("t_Numero");
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->text, n("Número"));
     EXPECT_TRUE(titulo->alignment & Qt::AlignLeft);
-    const ReportItem *numero = item(doc, n("d_Numero"), n("2"));
+    const ReportItem *numero = item("d_Numero", "2");
     ASSERT_NE(numero, nullptr);
     EXPECT_TRUE(numero->alignment & Qt::AlignRight);
     EXPECT_TRUE(numero->font.bold);
-    EXPECT_FALSE(item(doc, n("d_Nome"), n("SEGUNDA"))->font.bold);
+    EXPECT_FALSE(item("d_Nome", "SEGUNDA")->font.bold);
 
     // the fixed box on every row; the long name breaks into lines and its row grows
     int caixas = 0;
     for (const ReportItem &i : p.items)
         caixas += i.element == u"d_Caixa" && i.text == u"[    ]";
     EXPECT_EQ(caixas, 3);
-    const ReportItem *longo = item(doc, n("d_Nome"));
+    const ReportItem *longo = item("d_Nome");
     ASSERT_NE(longo, nullptr);
     EXPECT_GT(longo->rect.height(), 5) << longo->text.toStdString();
     std::vector<const BandInstance *> linhas;
