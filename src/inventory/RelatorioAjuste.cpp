@@ -4,6 +4,7 @@
 #include "report/PrintContext.h"
 #include "report/Report.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 #include "rtf/TextoRtf.h"
 
 #include <QDateTime>
@@ -27,6 +28,16 @@ QString RelatorioAjuste::Select(const QString &condicao, const QString &ordem, b
                .arg(distintos ? QStringLiteral("DISTINCT ") : QString(),
                     distintos ? QString() : QStringLiteral("AJUSTEITEM.SEQUENCIA, "))
            + condicao + u'\n' + ordem;
+}
+
+std::vector<ColunaTabular> RelatorioAjuste::ColunasContagem(const QString &tituloUnidade)
+{
+    return {{.titulo = QStringLiteral("Contagem"), .x = 21, .largura = 30, .nome = QStringLiteral("d_Contagem"),
+             .texto = Caixa, .nomeTitulo = QStringLiteral("t_Contagem")},
+            {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 52, .largura = 100,
+             .nome = QStringLiteral("d_Descricao2"), .nomeTitulo = QStringLiteral("t_Descricao2")},
+            {.titulo = tituloUnidade, .campo = QStringLiteral("NOMEMEDIDA"), .x = 153, .largura = 37,
+             .nome = QStringLiteral("d_Unidade2"), .nomeTitulo = QStringLiteral("t_Unidade2")}};
 }
 
 void RelatorioAjuste::Cabecalho(ReportGroup &grupo, std::function<QString()> motivo, bool contagem)

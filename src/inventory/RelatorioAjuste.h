@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
+struct ColunaTabular;
 class Report;
 class ReportBand;
 class ReportGroup;
@@ -24,6 +26,9 @@ public:
     static void Cabecalho(ReportGroup &grupo, std::function<QString()> motivo, bool contagem = false);
     // The reason of adjustment `numero` as plain text.
     static QString Motivo(Transaction &tr, qint64 numero);
+    // The count sheet's columns after the code: the box to write the count in, the product and
+    // its unit under `tituloUnidade`, named t_/d_Contagem, t_/d_Descricao2 and t_/d_Unidade2.
+    static std::vector<ColunaTabular> ColunasContagem(const QString &tituloUnidade);
     // The counting box of each line.
     static inline const QString Caixa = QStringLiteral("(                )");
 };

@@ -5,6 +5,7 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -40,59 +41,46 @@ TAjusteEstoqueCmu::TAjusteEstoqueCmu(Transaction &trZelva, TDados *dados)
     titleBand().height += 6;
     font.pointSize = 7;
 
-    ReportBand &titulos = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(QStringLiteral("Saldo Anterior"), {61, 0.5, 43, 4}).bold().alignCenter();
-    titulos.label(QStringLiteral("Qtd Contagem"), {104, 0.5, 43, 4}).bold().alignCenter();
-    titulos.label(QStringLiteral("Diferença"), {147, 0.5, 43, 4}).bold().alignCenter();
-    titulos.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold();
-    titulos.label(QStringLiteral("Descrição"), {15, 5, 45, 4}).bold();
-    for (double x : {61.0, 104.0, 147.0}) {
-        titulos.label(QStringLiteral("Quant."), {x, 5, 14, 4}).bold().alignRight();
-        titulos.label(QStringLiteral("Vl.Unitário"), {x + 14, 5, 14, 4}).bold().alignRight();
-        titulos.label(QStringLiteral("Total"), {x + 28, 5, 15, 4}).bold().alignRight();
-    }
-
-    DataBand &itens = detail(&m_linhas, 4.5);
-    RelatorioAjuste::Cabecalho(itens.addGroup(QStringLiteral("NUMERO"), 18), [this] { return m_motivo; });
-    ReportGroup &classe = itens.addGroup(QStringLiteral("NOMECLASSE"), 6);
-    classe.header().label(QStringLiteral("Classe:"), {0, 1, 14, 4}).bold();
-    classe.header().field(QStringLiteral("NOMECLASSE"), {15, 1, 150, 4}).bold();
-    totais(classe.footer(6), QStringLiteral("Total Classe:"));
-    ReportGroup &grupo = itens.addGroup(QStringLiteral("NOMEGRUPO"), 6);
-    grupo.header().label(QStringLiteral("Grupo:"), {0, 1, 14, 4}).bold();
-    grupo.header().field(QStringLiteral("NOMEGRUPO"), {15, 1, 150, 4}).bold();
-    totais(grupo.footer(6), QStringLiteral("Total Grupo:"));
-
-    ReportBand &linha = itens.band();
-    linha.field(QStringLiteral("CODIGO"), {0, 0.3, 14, 4});
-    linha.field(QStringLiteral("A_NOME"), {15, 0.3, 45, 4});
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 15, .largura = 45}};
+    const char *legendas[] = {"Saldo Anterior", "Qtd Contagem", "Diferença"};
     const char *quantidades[] = {"SALDO", "QUANTIDADE", "DIFERENCA"};
     const char *totaisLinha[] = {"TOTALANTERIOR", "TOTALCONTAGEM", "TOTALDIFERENCA"};
     for (int i = 0; i < 3; ++i) {
         const double x = 61 + 43 * i;
-        linha.field(QLatin1String(quantidades[i]), {x, 0.3, 14, 4}).alignRight().format(i == 2 ? kValor : QStringLiteral("0.####"));
-        linha.field(QStringLiteral("CUSTO"), {x + 14, 0.3, 14, 4}).alignRight().format(kValor);
-        if (i < 2) {
-            linha.field(QLatin1String(totaisLinha[i]), {x + 28, 0.3, 15, 4}).alignRight().format(kValor);
-            continue;
-        }
-        // The valued difference prints red below zero, black otherwise.
-        for (bool negativo : {false, true})
-            linha
-                .expression(
-                    [negativo](const PrintContext &c) {
-                        const QVariant v = c.value(QStringLiteral("TOTALDIFERENCA"));
-                        return (v.value<Decimal>() < Decimal()) == negativo ? v : QVariant();
-                    },
-                    {x + 28, 0.3, 15, 4})
-                .alignRight()
-                .format(kValor)
-                .textColor(negativo ? QColor(Qt::red) : QColor(Qt::black));
+        t.faixaTitulos.celulas.push_back({.texto = QString::fromUtf8(legendas[i]), .rect = Milimetros::r(x, 0.5, 43),
+                                          .alinhamento = Qt::AlignHCenter, .negrito = true});
+        t.colunas.push_back({.titulo = QStringLiteral("Quant."), .campo = QLatin1String(quantidades[i]), .x = x, .largura = 14,
+                             .alinhamento = Qt::AlignRight, .formato = i == 2 ? kValor : QStringLiteral("0.####")});
+        t.colunas.push_back({.titulo = QStringLiteral("Vl.Unitário"), .campo = QStringLiteral("CUSTO"), .x = x + 14, .largura = 14,
+                             .alinhamento = Qt::AlignRight, .formato = kValor});
+        t.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QLatin1String(totaisLinha[i]), .x = x + 28, .largura = 15,
+                             .alinhamento = Qt::AlignRight, .formato = kValor});
     }
+    // The valued difference prints red below zero, black otherwise.
+    t.colunas.back().destaque = [](const PrintContext &c) {
+        return c.value(QStringLiteral("TOTALDIFERENCA")).value<Decimal>() < Decimal();
+    };
+    t.faixaTitulos.altura = 10;
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    const auto nivel = [](const char *campo, const char *rotulo) {
+        return GrupoTabular{.campo = QLatin1String(campo),
+                            .cabecalho = {6, {}, {}, {{.texto = QString::fromUtf8(rotulo), .rect = Milimetros::r(0, 1, 14), .negrito = true},
+                                                      {.campo = QLatin1String(campo), .rect = Milimetros::r(15, 1, 150), .negrito = true}}}};
+    };
+    t.grupos = {{.campo = QStringLiteral("NUMERO")}, nivel("NOMECLASSE", "Classe:"), nivel("NOMEGRUPO", "Grupo:")};
+    t.rodape = QStringLiteral("AjusteEstoqueCmu");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    RelatorioAjuste::Cabecalho(*bandas.grupos[0], [this] { return m_motivo; });
+    totais(bandas.grupos[1]->footer(6), QStringLiteral("Total Classe:"));
+    totais(bandas.grupos[2]->footer(6), QStringLiteral("Total Grupo:"));
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
-
     ReportBand &resumo = summary(44);
     totais(resumo, QStringLiteral("Total Geral:"));
     auto linhaResumo = [&resumo](double y, const QString &legenda, ValueFunction valor, const QString &formato = kValor) {
@@ -116,7 +104,6 @@ TAjusteEstoqueCmu::TAjusteEstoqueCmu(Transaction &trZelva, TDados *dados)
         37, QStringLiteral("Total de Produtos Convergentes:"),
         [this](const PrintContext &) { return QVariant::fromValue(Convergentes); }, QStringLiteral("0.00"));
 
-    m_mobilia.Rodape(QStringLiteral("AjusteEstoqueCmu"));
     beforePrint = [this](Report &) { le(); };
     afterPrint = [this](Report &) { m_linhas.clear(); };
 }

@@ -4,8 +4,11 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include "data/Decimal.h"
+
+#include <tuple>
 
 namespace {
 
@@ -30,49 +33,45 @@ TListaAjuste::TListaAjuste(Transaction &trZelva, TDados *dados)
     printIfEmpty = false;
     m_mobilia.Titulo(QStringLiteral("Ajuste de Produtos"), MobiliaRelatorio::LinhaData::Nenhuma);
 
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(QStringLiteral("Código"), {0, 1, 20, 4}).bold();
-    titulos.label(QStringLiteral("Descrição"), {21, 1, 90, 4}).bold().named(QStringLiteral("t_Descricao"));
-    titulos.label(QStringLiteral("Unidade"), {112, 1, 20, 4}).bold().named(QStringLiteral("t_Unidade"));
-    titulos.label(QStringLiteral("Qtde"), {133, 1, 18, 4}).bold().alignRight().named(QStringLiteral("t_Qtde"));
-    titulos.label(QStringLiteral("Saldo"), {152, 1, 18, 4}).bold().alignRight().named(QStringLiteral("t_Saldo"));
-    titulos.label(QStringLiteral("Ajuste"), {171, 1, 19, 4}).bold().alignRight().named(QStringLiteral("t_Ajuste"));
-    titulos.label(QStringLiteral("Contagem"), {21, 1, 30, 4}).bold().named(QStringLiteral("t_Contagem"));
-    titulos.label(QStringLiteral("Descrição"), {52, 1, 100, 4}).bold().named(QStringLiteral("t_Descricao2"));
-    titulos.label(QStringLiteral("Unidade"), {153, 1, 37, 4}).bold().named(QStringLiteral("t_Unidade2"));
-
-    DataBand &itens = detail(&m_fonte, 5);
-    RelatorioAjuste::Cabecalho(itens.addGroup(QStringLiteral("NUMERO"), 18), [this] { return m_motivo; }, true);
-
-    ReportGroup &classe = itens.addGroup(QStringLiteral("NOMECLASSE"), 6);
-    classe.header().background = QColor(0xA6, 0xCA, 0xF0); // sky blue
-    classe.header().field(QStringLiteral("NOMECLASSE"), {0, 1, 150, 4}).bold();
-    ReportGroup &grupo = itens.addGroup(QStringLiteral("NOMEGRUPO"), 6);
-    grupo.header().label(QStringLiteral("Grupo:"), {0, 1, 14, 4}).bold();
-    grupo.header().field(QStringLiteral("NOMEGRUPO"), {15, 1, 150, 4}).bold();
-    ReportBand &totais = grupo.footer(10);
-    totais.label(QStringLiteral("Totais de Itens Positivos:"), {0, 1, 50, 4}).bold();
-    totais.aggregate(AggregateFunction::Sum, [](const PrintContext &c) { return ajuste(c) > Decimal() ? 1 : 0; },
-                     {51, 1, 20, 4});
-    totais.label(QStringLiteral("Totais de Itens Negativos:"), {0, 5, 50, 4}).bold();
-    totais.aggregate(AggregateFunction::Sum, [](const PrintContext &c) { return ajuste(c) < Decimal() ? 1 : 0; },
-                     {51, 5, 20, 4});
-
-    ReportBand &linha = itens.band();
-    linha.field(QStringLiteral("CODIGO"), {0, 0.5, 20, 4});
-    linha.field(QStringLiteral("A_NOME"), {21, 0.5, 90, 4}).named(QStringLiteral("d_Descricao"));
-    linha.field(QStringLiteral("NOMEMEDIDA"), {112, 0.5, 20, 4}).named(QStringLiteral("d_Unidade"));
-    linha.field(QStringLiteral("QUANTIDADE"), {133, 0.5, 18, 4}).alignRight().format(QStringLiteral("0.####")).named(QStringLiteral("d_Qtde"));
-    linha.field(QStringLiteral("SALDO"), {152, 0.5, 18, 4}).alignRight().format(QStringLiteral("0.####")).named(QStringLiteral("d_Saldo"));
-    linha.field(QStringLiteral("AJUSTE"), {171, 0.5, 19, 4}).alignRight().format(QStringLiteral("0.####")).named(QStringLiteral("d_Ajuste"));
-    linha.label(RelatorioAjuste::Caixa, {21, 0.5, 30, 4}).named(QStringLiteral("d_Contagem"));
-    linha.field(QStringLiteral("A_NOME"), {52, 0.5, 100, 4}).named(QStringLiteral("d_Descricao2"));
-    linha.field(QStringLiteral("NOMEMEDIDA"), {153, 0.5, 37, 4}).named(QStringLiteral("d_Unidade2"));
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Código"), .campo = QStringLiteral("CODIGO"), .x = 0, .largura = 20},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 21, .largura = 90,
+                  .nome = QStringLiteral("d_Descricao"), .nomeTitulo = QStringLiteral("t_Descricao")},
+                 {.titulo = QStringLiteral("Unidade"), .campo = QStringLiteral("NOMEMEDIDA"), .x = 112, .largura = 20,
+                  .nome = QStringLiteral("d_Unidade"), .nomeTitulo = QStringLiteral("t_Unidade")}};
+    for (const auto &[titulo, campo, x, largura, nome] :
+         {std::tuple{"Qtde", "QUANTIDADE", 133.0, 18.0, "Qtde"}, {"Saldo", "SALDO", 152.0, 18.0, "Saldo"}, {"Ajuste", "AJUSTE", 171.0, 19.0, "Ajuste"}})
+        t.colunas.push_back({.titulo = QString::fromLatin1(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = largura,
+                             .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.####"),
+                             .nome = QStringLiteral("d_") + QLatin1String(nome), .nomeTitulo = QStringLiteral("t_") + QLatin1String(nome)});
+    // the count sheet's form prints over the same row
+    for (ColunaTabular &c : RelatorioAjuste::ColunasContagem(QStringLiteral("Unidade")))
+        t.colunas.push_back(std::move(c));
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    const auto quantos = [](const char *rotulo, double y, auto conta) {
+        return std::vector<CelulaTabular>{
+            {.texto = QString::fromUtf8(rotulo), .rect = Milimetros::r(0, y, 50), .negrito = true},
+            {.funcao = [conta](const PrintContext &c) { return conta(ajuste(c)) ? 1 : 0; }, .rect = Milimetros::r(51, y, 20), .soma = true}};
+    };
+    std::vector<CelulaTabular> totais = quantos("Totais de Itens Positivos:", 1, [](const Decimal &d) { return d > Decimal(); });
+    for (CelulaTabular &c : quantos("Totais de Itens Negativos:", 5, [](const Decimal &d) { return d < Decimal(); }))
+        totais.push_back(std::move(c));
+    t.grupos = {{.campo = QStringLiteral("NUMERO")},
+                {.campo = QStringLiteral("NOMECLASSE"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("NOMECLASSE"), .rect = Milimetros::r(0, 1, 150), .negrito = true}}}},
+                {.campo = QStringLiteral("NOMEGRUPO"),
+                 .cabecalho = {6, {}, {}, {{.texto = QStringLiteral("Grupo:"), .rect = Milimetros::r(0, 1, 14), .negrito = true},
+                                           {.campo = QStringLiteral("NOMEGRUPO"), .rect = Milimetros::r(15, 1, 150), .negrito = true}}},
+                 .rodape = {10, {}, {}, totais}}};
+    t.rodape = QStringLiteral("ListaAjuste");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    RelatorioAjuste::Cabecalho(*bandas.grupos[0], [this] { return m_motivo; }, true);
+    bandas.grupos[1]->header().background = QColor(0xA6, 0xCA, 0xF0); // sky blue
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
-    m_mobilia.Rodape(QStringLiteral("ListaAjuste"));
     beforePrint = [this](Report &) {
         m_motivo = RelatorioAjuste::Motivo(m_tr, m_numero);
         Itens.setParam(QStringLiteral("NUMERO"), m_numero);

@@ -4,6 +4,7 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -58,27 +59,24 @@ TListaAjusteContagemManual::TListaAjusteContagemManual(Transaction &trZelva, TDa
            {131, 6, 59, 4});
     cab.expression([this](const PrintContext &) { return m_motivo; }, {0, 11, 190, 5}).wrap();
 
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(QStringLiteral("Ord"), {0, 1, 10, 4}).bold();
-    titulos.label(QStringLiteral("Código"), {11, 1, 20, 4}).bold();
-    titulos.label(QStringLiteral("Contagem"), {32, 1, 30, 4}).bold();
-    titulos.label(QStringLiteral("Descrição"), {63, 1, 127, 4}).bold();
-
-    DataBand &produtos = detail(&m_fonte, 5);
-    ReportGroup &classe = produtos.addGroup(QStringLiteral("CLASSE"), 6);
-    m_mobilia.ColoreComCorRelatorio(classe.header());
-    classe.header().field(QStringLiteral("CLASSE"), {0, 1, 150, 4}).bold();
-    classe.header().beforePrint = [this](ReportBand &, bool &) { m_ordem = 0; };
-    ReportBand &linha = produtos.band();
-    linha.expression([this](const PrintContext &) { return ++m_ordem; }, {0, 0.5, 10, 4});
-    linha.field(QStringLiteral("NUMERO"), {11, 0.5, 20, 4});
-    linha.label(RelatorioAjuste::Caixa, {32, 0.5, 30, 4});
-    linha.field(QStringLiteral("A_NOME"), {63, 0.5, 127, 4});
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Ord"), .funcao = [this](const PrintContext &) { return ++m_ordem; }, .x = 0, .largura = 10},
+                 {.titulo = QStringLiteral("Código"), .campo = QStringLiteral("NUMERO"), .x = 11, .largura = 20},
+                 {.titulo = QStringLiteral("Contagem"), .x = 32, .largura = 30, .texto = RelatorioAjuste::Caixa},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 63, .largura = 127}};
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("CLASSE"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("CLASSE"), .rect = Milimetros::r(0, 1, 150), .negrito = true}}}}};
+    t.rodape = QStringLiteral("ListaAjusteContagemManual");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    ReportBand &classe = bandas.grupos[0]->header();
+    m_mobilia.ColoreComCorRelatorio(classe);
+    classe.beforePrint = [this](ReportBand &, bool &) { m_ordem = 0; };
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
-    m_mobilia.Rodape(QStringLiteral("ListaAjusteContagemManual"));
     beforePrint = [this](Report &) {
         m_ordem = 0;
         m_motivo = RelatorioAjuste::Motivo(m_tr, m_numero);

@@ -1,5 +1,7 @@
 #include "inventory/TListaCtrlProducao.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TListaCtrlProducao::TListaCtrlProducao(Transaction &trZelva, TDados *dados)
     : Lotes(trZelva), Itens(trZelva), m_lotes(Lotes), m_itens(Itens), m_mobilia(*this, dados)
 {
@@ -25,39 +27,33 @@ TListaCtrlProducao::TListaCtrlProducao(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral("Listagem de Produtos Manipulados");
     title = titulo;
     m_mobilia.Titulo(titulo, MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Lote"), {0, 1, 14, 4}).bold();
-    cabecalho.label(QStringLiteral("Produto Manipulado"), {16, 1, 70, 4}).bold();
-    cabecalho.label(QStringLiteral("Data"), {88, 1, 20, 4}).bold();
-    cabecalho.label(QStringLiteral("Validade"), {110, 1, 20, 4}).bold();
-    cabecalho.label(QStringLiteral("Qtde"), {132, 1, 16, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Saída"), {150, 1, 14, 4}).bold();
-    cabecalho.label(QStringLiteral("Status"), {166, 1, 24, 4}).bold();
+    RelatorioTabular t;
+    const QString data = QStringLiteral("dd/mm/yyyy"), quantidade = QStringLiteral("#,##0.##");
+    t.colunas = {{.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("INDICE"), .x = 0, .largura = 14, .negrito = true},
+                 {.titulo = QStringLiteral("Produto Manipulado"), .campo = QStringLiteral("DESCRICAO"), .x = 16, .largura = 70, .negrito = true},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 88, .largura = 20, .formato = data},
+                 {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 110, .largura = 20, .formato = data},
+                 {.titulo = QStringLiteral("Qtde"), .campo = QStringLiteral("QTDE"), .x = 132, .largura = 16,
+                  .alinhamento = Qt::AlignRight, .formato = quantidade},
+                 {.titulo = QStringLiteral("Saída"), .campo = QStringLiteral("SAIDA"), .x = 150, .largura = 14},
+                 {.titulo = QStringLiteral("Status"), .campo = QStringLiteral("STATUS"), .x = 166, .largura = 24}};
+    t.fonte = &m_lotes;
+    t.alturaLinha = 6;
+    t.yLinha = 1;
+    t.subTabelas = {{.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("PRODUTO"), .x = 16, .largura = 18},
+                                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 36, .largura = 90},
+                                 {.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("LOTE"), .x = 128, .largura = 30},
+                                 {.titulo = QStringLiteral("Qtde"), .campo = QStringLiteral("QTDE"), .x = 160, .largura = 20,
+                                  .alinhamento = Qt::AlignRight, .formato = quantidade}},
+                     .fonte = &m_itens,
+                     .yLinha = 0.25,
+                     .faixaTitulos = {4.5},
+                     .yTitulos = 0.25,
+                     .titulosItalico = true}};
+    t.rodape = QStringLiteral("ListaCtrlProducao");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 
-    DataBand &lotes = detail(&m_lotes, 6);
-    ReportBand &lote = lotes.band();
-    lote.field(QStringLiteral("INDICE"), {0, 1, 14, 4}).bold();
-    lote.field(QStringLiteral("DESCRICAO"), {16, 1, 70, 4}).bold();
-    lote.field(QStringLiteral("DATA"), {88, 1, 20, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    lote.field(QStringLiteral("VALIDADE"), {110, 1, 20, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    lote.field(QStringLiteral("QTDE"), {132, 1, 16, 4}).format(QStringLiteral("#,##0.##")).alignRight();
-    lote.field(QStringLiteral("SAIDA"), {150, 1, 14, 4});
-    lote.field(QStringLiteral("STATUS"), {166, 1, 24, 4});
-
-    DataBand &itens = lotes.addSubDetail(&m_itens, 4.5);
-    ReportBand &titulos = itens.header(4.5);
-    titulos.label(QStringLiteral("Produto"), {16, 0.25, 18, 4}).italic();
-    titulos.label(QStringLiteral("Descrição"), {36, 0.25, 90, 4}).italic();
-    titulos.label(QStringLiteral("Lote"), {128, 0.25, 30, 4}).italic();
-    titulos.label(QStringLiteral("Qtde"), {160, 0.25, 20, 4}).italic().alignRight();
-    ReportBand &linha = itens.band();
-    linha.field(QStringLiteral("PRODUTO"), {16, 0.25, 18, 4});
-    linha.field(QStringLiteral("A_NOME"), {36, 0.25, 90, 4});
-    linha.field(QStringLiteral("LOTE"), {128, 0.25, 30, 4});
-    linha.field(QStringLiteral("QTDE"), {160, 0.25, 20, 4}).format(QStringLiteral("#,##0.##")).alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("ListaCtrlProducao"), MobiliaRelatorio::CorRodape::CorRelatorio);
     afterPrint = [this](Report &) {
         Itens.close();
         Lotes.close();

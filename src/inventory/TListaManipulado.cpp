@@ -1,5 +1,7 @@
 #include "inventory/TListaManipulado.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TListaManipulado::TListaManipulado(Transaction &trZelva, TDados *dados)
     : Formulas(trZelva), Ingredientes(trZelva), m_formulas(Formulas), m_ingredientes(Ingredientes),
       m_mobilia(*this, dados)
@@ -19,33 +21,30 @@ TListaManipulado::TListaManipulado(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral("Listagem de Produtos Manipulados");
     title = titulo;
     m_mobilia.Titulo(titulo, MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Código"), {0, 1, 18, 4}).bold();
-    cabecalho.label(QStringLiteral("Descrição"), {20, 1, 110, 4}).bold();
-    cabecalho.label(QStringLiteral("Valor"), {140, 1, 30, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Ativo"), {176, 1, 14, 4}).bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Código"), .campo = QStringLiteral("INDICE"), .x = 0, .largura = 18, .negrito = true},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 20, .largura = 118,
+                  .larguraTitulo = 110, .negrito = true},
+                 {.titulo = QStringLiteral("Valor"), .campo = QStringLiteral("VALOR"), .x = 140, .largura = 30,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")},
+                 {.titulo = QStringLiteral("Ativo"), .campo = QStringLiteral("ATIVO"), .x = 176, .largura = 14}};
+    t.fonte = &m_formulas;
+    t.alturaLinha = 6;
+    t.yLinha = 1;
+    t.subTabelas = {{.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("PRODUTO"), .x = 8, .largura = 20},
+                                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 30, .largura = 110},
+                                 {.titulo = QStringLiteral("Unidade"), .campo = QStringLiteral("UNIDADE"), .x = 142, .largura = 26},
+                                 {.titulo = QStringLiteral("Qtde"), .campo = QStringLiteral("QTDE"), .x = 170, .largura = 20,
+                                  .alinhamento = Qt::AlignRight}},
+                     .fonte = &m_ingredientes,
+                     .yLinha = 0.25,
+                     .faixaTitulos = {4.5},
+                     .yTitulos = 0.25,
+                     .titulosItalico = true}};
+    t.rodape = QStringLiteral("ListaManipulado");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 
-    DataBand &formulas = detail(&m_formulas, 6);
-    ReportBand &formula = formulas.band();
-    formula.field(QStringLiteral("INDICE"), {0, 1, 18, 4}).bold();
-    formula.field(QStringLiteral("DESCRICAO"), {20, 1, 118, 4}).bold();
-    formula.field(QStringLiteral("VALOR"), {140, 1, 30, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-    formula.field(QStringLiteral("ATIVO"), {176, 1, 14, 4});
-
-    DataBand &ingredientes = formulas.addSubDetail(&m_ingredientes, 4.5);
-    ReportBand &titulos = ingredientes.header(4.5);
-    titulos.label(QStringLiteral("Produto"), {8, 0.25, 20, 4}).italic();
-    titulos.label(QStringLiteral("Descrição"), {30, 0.25, 110, 4}).italic();
-    titulos.label(QStringLiteral("Unidade"), {142, 0.25, 26, 4}).italic();
-    titulos.label(QStringLiteral("Qtde"), {170, 0.25, 20, 4}).italic().alignRight();
-    ReportBand &linha = ingredientes.band();
-    linha.field(QStringLiteral("PRODUTO"), {8, 0.25, 20, 4});
-    linha.field(QStringLiteral("A_NOME"), {30, 0.25, 110, 4});
-    linha.field(QStringLiteral("UNIDADE"), {142, 0.25, 26, 4});
-    linha.field(QStringLiteral("QTDE"), {170, 0.25, 20, 4}).alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("ListaManipulado"), MobiliaRelatorio::CorRodape::CorRelatorio);
     afterPrint = [this](Report &) {
         Ingredientes.close();
         Formulas.close();

@@ -2,6 +2,7 @@
 
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 QString EscolhaContagem::Condicoes() const
 {
@@ -40,39 +41,31 @@ TListaProdutosContagem::TListaProdutosContagem(Transaction &trZelva, TDados *dad
     titulo.height = 37;
     titulo.label(QString(), {0, 31, 190, 5}).named(QStringLiteral("w_Stok")).bold().alignCenter();
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Código"), {0, 1, 14, 4}).bold();
-    cab.label(QStringLiteral("Código Int."), {15, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {36, 1, 70, 4}).bold();
-    cab.label(QStringLiteral("1ª Contagem"), {107, 1, 27, 4}).bold();
-    cab.label(QStringLiteral("2ª Contagem"), {135, 1, 27, 4}).bold();
-    cab.label(QStringLiteral("3ª Contagem"), {163, 1, 27, 4}).bold();
-
-    DataBand &linhas = detail(&m_linhas, 5);
-    ReportGroup &classe = linhas.addGroup(QStringLiteral("CLASSIFICACAO"), 6);
-    classe.header().label(QStringLiteral("Classificação :"), {0, 1, 28, 4.5}).bold();
-    classe.header().field(QStringLiteral("CLASSIFICACAO"), {29, 1, 160, 4.5}).bold();
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Código"), .campo = QStringLiteral("CODPRODUTO"), .x = 0, .largura = 14},
+        {.titulo = QStringLiteral("Código Int."), .campo = QStringLiteral("CODPUBLICO"), .x = 15, .largura = 20},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCPRODUTO"), .x = 36, .largura = 70, .quebra = true},
+        {.titulo = QStringLiteral("1ª Contagem"), .x = 107, .largura = 27, .texto = Caixa},
+        {.titulo = QStringLiteral("2ª Contagem"), .x = 135, .largura = 27, .texto = Caixa},
+        {.titulo = QStringLiteral("3ª Contagem"), .x = 163, .largura = 27, .texto = Caixa},
+    };
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.grupos = {GrupoRotulado(QStringLiteral("CLASSIFICACAO"), QStringLiteral("Classificação :"), 0, 28, 160),
+                GrupoRotulado(QStringLiteral("GRUPO"), QStringLiteral("Grupo :"), 4, 16, 160),
+                GrupoRotulado(QStringLiteral("NOMESUBGRUPO"), QStringLiteral("Sub-Grupo :"), 8, 22, 150)};
+    t.rodape = QStringLiteral("ListaProdutosContagem");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
     // The rows start white again under each class.
-    classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
-    ReportGroup &grupo = linhas.addGroup(QStringLiteral("GRUPO"), 6);
-    grupo.header().label(QStringLiteral("Grupo :"), {4, 1, 16, 4.5}).bold();
-    grupo.header().field(QStringLiteral("GRUPO"), {21, 1, 160, 4.5}).bold();
-    m_subGrupo = &linhas.addGroup(QStringLiteral("NOMESUBGRUPO"), 6);
-    m_subGrupo->header().label(QStringLiteral("Sub-Grupo :"), {8, 1, 22, 4.5}).bold();
-    m_subGrupo->header().field(QStringLiteral("NOMESUBGRUPO"), {31, 1, 150, 4.5}).bold();
+    bandas.grupos[0]->header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    m_subGrupo = bandas.grupos[2];
 
-    ReportBand &linha = linhas.band();
-    linha.field(QStringLiteral("CODPRODUTO"), {0, 0.5, 14, 4});
-    linha.field(QStringLiteral("CODPUBLICO"), {15, 0.5, 20, 4});
-    linha.field(QStringLiteral("DESCPRODUTO"), {36, 0.5, 70, 4}).wrap();
-    linha.label(Caixa, {107, 0.5, 27, 4});
-    linha.label(Caixa, {135, 0.5, 27, 4});
-    linha.label(Caixa, {163, 0.5, 27, 4});
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
-    m_mobilia.Rodape(QStringLiteral("ListaProdutosContagem"), MobiliaRelatorio::CorRodape::CorRelatorio);
     afterPrint = [this](Report &) { Query1.close(); };
 }
 

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -28,27 +29,28 @@ TListaProdutosContagem1::TListaProdutosContagem1(Transaction &trZelva, TDados *d
     titulo.height = 37;
     titulo.label(QString(), {0, 31, 190, 5}).named(QStringLiteral("w_Stok")).bold().alignCenter();
 
-    ReportBand &cab = columnHeader(6);
-    cab.label(QStringLiteral("Codigo"), {0, 1, 13, 4}).bold();
-    cab.label(QStringLiteral("Cod. Int."), {14, 1, 18, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {33, 1, 58, 4}).bold();
-    cab.label(QStringLiteral("Und. Medida"), {92, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("Saldo"), {113, 1, 14, 4}).bold().alignRight().named(QStringLiteral("t_Saldo"));
-    cab.label(QStringLiteral("1º Contagem"), {128, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("2º Contagem"), {149, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("3º Contagem"), {170, 1, 20, 4}).bold();
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 13},
+        {.titulo = QStringLiteral("Cod. Int."), .campo = QStringLiteral("CODPUBLICO"), .x = 14, .largura = 18},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("PRODUTO"), .x = 33, .largura = 58},
+        {.titulo = QStringLiteral("Und. Medida"), .campo = QStringLiteral("NOMEMEDIDA"), .x = 92, .largura = 20},
+        {.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SALDO"), .x = 113, .largura = 14,
+         .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.##"), .nome = QStringLiteral("d_Saldo"),
+         .nomeTitulo = QStringLiteral("t_Saldo")},
+    };
+    // The counts are boxes the counter fills in, drawn on the row below their titles.
+    for (const auto &[x, titulo] : {std::pair{128.0, "1º Contagem"}, {149.0, "2º Contagem"}, {170.0, "3º Contagem"}})
+        t.faixaTitulos.celulas.push_back({.texto = QString::fromUtf8(titulo), .rect = Milimetros::r(x, 1, 20), .negrito = true});
+    t.titulosCorRelatorio = false;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 6;
+    t.yLinha = 1;
+    t.grupos = {GrupoRotulado(QStringLiteral("NOME"), QStringLiteral("Classe:"), 0, 14, 170)};
+    t.rodape = QStringLiteral("ListaProdutosContagem1");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
 
-    DataBand &linhas = detail(&m_linhas, 6);
-    ReportGroup &classe = linhas.addGroup(QStringLiteral("NOME"), 6);
-    classe.header().label(QStringLiteral("Classe:"), {0, 1, 14, 4.5}).bold();
-    classe.header().field(QStringLiteral("NOME"), {15, 1, 170, 4.5}).bold();
-
-    ReportBand &linha = linhas.band();
-    linha.field(QStringLiteral("NUMERO"), {0, 1, 13, 4});
-    linha.field(QStringLiteral("CODPUBLICO"), {14, 1, 18, 4});
-    linha.field(QStringLiteral("PRODUTO"), {33, 1, 58, 4});
-    linha.field(QStringLiteral("NOMEMEDIDA"), {92, 1, 20, 4});
-    linha.field(QStringLiteral("SALDO"), {113, 1, 14, 4}).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("d_Saldo"));
+    ReportBand &linha = bandas.dados->band();
     for (double x : {128.0, 149.0, 170.0})
         linha.shape(ShapeKind::Rectangle, {x, 0.3, 20, 5.4});
     linha.label(QStringLiteral("Lote/Validade:"), {14, 6.5, 24, 4}).bold().named(QStringLiteral("d_RotuloLote"));
@@ -56,7 +58,6 @@ TListaProdutosContagem1::TListaProdutosContagem1(Transaction &trZelva, TDados *d
 
     ReportBand &resumo = summary(14);
     resumo.label(Nota, {0, 2, 190, 10}).wrap().bold();
-    m_mobilia.Rodape(QStringLiteral("ListaProdutosContagem1"));
     afterPrint = [this](Report &) { Query1.close(); };
 }
 

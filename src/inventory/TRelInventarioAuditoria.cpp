@@ -4,6 +4,7 @@
 #include "data/FieldType.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
+#include "reportkit/RelatorioTabular.h"
 #include "reportkit/SaldoNegativo.h"
 
 namespace {
@@ -39,54 +40,56 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
     m_mobilia.LinhaIntervalo(titulo, 36, QStringLiteral("Tipo de Produto:"), QStringLiteral("x_Classe1"),
                              QStringLiteral("x_Classe2"), 0, 28);
 
-    ReportBand &cabecalho = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Saldo"), {130, 0.5, 60, 4}).bold().alignCenter();
-    cabecalho.label(QStringLiteral("Codigo"), {4, 5, 14, 4}).bold();
-    cabecalho.label(QStringLiteral("Cod. Proprio"), {18, 5, 27, 4}).bold();
-    cabecalho.label(QStringLiteral("Descrição"), {46, 5, 66, 4}).bold();
-    cabecalho.label(QStringLiteral("Quant."), {130, 5, 18, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Unitário"), {149, 5, 18, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Total"), {168, 5, 22, 4}).bold().alignRight();
+    RelatorioTabular t;
+    t.colunas = {{.campo = QStringLiteral("STATUSPRODUTOS"), .x = 0, .largura = 4},
+                 {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 4, .largura = 14},
+                 {.titulo = QStringLiteral("Cod. Proprio"), .campo = QStringLiteral("CODPUBLICO"), .x = 18, .largura = 27},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 46, .largura = 66},
+                 {.campo = QStringLiteral("MEDIDA"), .x = 113, .largura = 16},
+                 {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANTSALDO"), .x = 130, .largura = 18,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.###")},
+                 {.titulo = QStringLiteral("Unitário"), .campo = QStringLiteral("CUSTOTCALC"), .x = 149, .largura = 18,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.000")},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("SALDOTOTAL"), .x = 168, .largura = 22,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.00")}};
+    t.faixaTitulos = {10, {}, {}, {{.texto = QStringLiteral("Saldo"), .rect = Milimetros::r(130, 0.5, 60), .alinhamento = Qt::AlignHCenter,
+                                    .negrito = true}}};
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.sumario = {24,
+                 {},
+                 {QLineF(0, 0.5, 190, 0.5)},
+                 {{.texto = QStringLiteral("Total Geral:"), .rect = Milimetros::r(120, 1.5, 40), .alinhamento = Qt::AlignRight, .negrito = true},
+                  {.funcao = [this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Total); },
+                   .rect = Milimetros::r(160, 1.5, 30),
+                   .alinhamento = Qt::AlignRight,
+                   .formato = QStringLiteral("#,##0.000"),
+                   .negrito = true},
+                  {.texto = QStringLiteral("Legenda:"), .rect = Milimetros::r(0, 7, 30), .negrito = true, .nome = QStringLiteral("w_Legenda")}}};
+    for (int i = 0; i < 3; ++i)
+        t.sumario.celulas.push_back({.texto = LegendaSaldoNegativo.at(i), .rect = Milimetros::r(4, 11.5 + 4 * i, 180),
+                                     .nome = QStringLiteral("w_Legenda%1").arg(i + 1)});
+    t.rodape = QStringLiteral("RelInventarioAuditoria");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
 
-    ReportBand &linha = detail(&m_linhas, 4.5).band();
-    linha.field(QStringLiteral("STATUSPRODUTOS"), {0, 0.3, 4, 4});
-    linha.field(QStringLiteral("CODIGOMM"), {4, 0.3, 14, 4});
-    linha.field(QStringLiteral("CODPUBLICO"), {18, 0.3, 27, 4});
-    linha.field(QStringLiteral("A_NOME"), {46, 0.3, 66, 4});
-    linha.field(QStringLiteral("MEDIDA"), {113, 0.3, 16, 4});
-    ReportElement &quant =
-        linha.field(QStringLiteral("QUANTSALDO"), {130, 0.3, 18, 4}).format(QStringLiteral("0.###")).alignRight();
-    linha.field(QStringLiteral("CUSTOTCALC"), {149, 0.3, 18, 4}).format(QStringLiteral("0.000")).alignRight();
-    linha.field(QStringLiteral("SALDOTOTAL"), {168, 0.3, 22, 4}).format(QStringLiteral("0.00")).alignRight();
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return m_zebra; });
     auto anterior = linha.beforePrint;
-    linha.beforePrint = [this, anterior, q = &quant](ReportBand &b, bool &imprime) {
+    linha.beforePrint = [this, anterior, q = linha.element(QStringLiteral("QUANTSALDO"))](ReportBand &b, bool &imprime) {
         if (anterior)
             anterior(b, imprime);
         q->color = Convert::toDecimal(m_linhas.value(QStringLiteral("QUANTSALDO"))) < Decimal() ? QColor(Qt::red)
                                                                                                 : QColor(Qt::black);
     };
-
-    ReportBand &resumo = summary(24);
-    resumo.line(QLineF(0, 0.5, 190, 0.5));
-    resumo.label(QStringLiteral("Total Geral:"), {120, 1.5, 40, 4}).bold().alignRight();
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Total); },
-                      {160, 1.5, 30, 4})
-        .format(QStringLiteral("#,##0.000"))
-        .alignRight()
-        .bold();
-    resumo.label(QStringLiteral("Legenda:"), {0, 7, 30, 4}).bold().named(QStringLiteral("w_Legenda"));
-    for (int i = 0; i < 3; ++i)
-        resumo.label(LegendaSaldoNegativo.at(i), {4, 11.5 + 4 * i, 180, 4}).named(QStringLiteral("w_Legenda%1").arg(i + 1));
-    resumo.beforePrint = [this](ReportBand &b, bool &) {
+    bandas.sumario->beforePrint = [this](ReportBand &b, bool &) {
         for (auto &e : b.elements())
             if (e->name.startsWith(QStringLiteral("w_Legenda")))
                 e->visible = x_TemMarca;
     };
-
-    m_mobilia.Rodape(QStringLiteral("RelInventarioAuditoria"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) { somaTotais(); };
     afterPrint = [this](Report &) { Query1.close(); };
 }

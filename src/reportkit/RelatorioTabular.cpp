@@ -15,9 +15,11 @@ void alinha(ReportElement &e, Qt::Alignment a)
 
 ReportElement &celula(ReportBand &banda, const CelulaTabular &c)
 {
-    ReportElement &e = !c.campo.isEmpty() ? banda.field(c.campo, c.rect)
-                       : c.funcao         ? banda.expression(c.funcao, c.rect)
-                                          : banda.label(c.texto, c.rect);
+    ReportElement &e = c.soma ? (c.campo.isEmpty() ? banda.aggregate(AggregateFunction::Sum, c.funcao, c.rect)
+                                                   : banda.sum(c.campo, c.rect))
+                       : !c.campo.isEmpty() ? banda.field(c.campo, c.rect)
+                       : c.funcao           ? banda.expression(c.funcao, c.rect)
+                                            : banda.label(c.texto, c.rect);
     alinha(e, c.alinhamento);
     if (!c.formato.isEmpty())
         e.format(c.formato);
@@ -30,7 +32,73 @@ ReportElement &celula(ReportBand &banda, const CelulaTabular &c)
     return e;
 }
 
+// The value of a highlighted column: two cells over the same box, each printing it only for
+// the rows of its colour.
+void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
+{
+    const ValueFunction valor = c.campo.isEmpty() ? c.funcao : [campo = c.campo](const PrintContext &p) { return p.value(campo); };
+    for (bool destacada : {false, true}) {
+        ReportElement &e = celula(linha, {.funcao = [valor, destaque = c.destaque, destacada](const PrintContext &p) {
+                                              return destaque(p) == destacada ? valor(p) : QVariant();
+                                          },
+                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .alinhamento = c.alinhamento,
+                                          .formato = c.formato,
+                                          .negrito = c.negrito});
+        e.textColor(destacada ? c.corDestaque : QColor(Qt::black));
+    }
+}
+
+void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, double y)
+{
+    for (const ColunaTabular &c : colunas) {
+        if (c.destaque) {
+            poeDestacada(linha, c, y);
+            continue;
+        }
+        ReportElement &e = celula(linha, {.texto = c.texto,
+                                          .campo = c.campo,
+                                          .funcao = c.funcao,
+                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .alinhamento = c.alinhamento,
+                                          .formato = c.formato,
+                                          .negrito = c.negrito,
+                                          .nome = c.nome});
+        if (c.quebra)
+            e.wrap();
+    }
+}
+
+void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y, bool italico)
+{
+    for (const ColunaTabular &c : colunas) {
+        if (c.titulo.isEmpty())
+            continue;
+        ReportElement &e = banda.label(c.titulo, Milimetros::r(c.x, y, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura));
+        if (italico)
+            e.italic();
+        else
+            e.bold();
+        alinha(e, c.alinhamentoTitulo & Qt::AlignHorizontal_Mask ? c.alinhamentoTitulo : c.alinhamento);
+        if (!c.nomeTitulo.isEmpty())
+            e.named(c.nomeTitulo);
+    }
+}
+
 } // namespace
+
+GrupoTabular GrupoRotulado(const QString &campo, const QString &rotulo, double x, double larguraRotulo,
+                           double larguraValor, const QString &valor, double altura, double y)
+{
+    return {.campo = campo,
+            .cabecalho = {altura,
+                          {},
+                          {},
+                          {{.texto = rotulo, .rect = Milimetros::r(x, y, larguraRotulo, 4.5), .negrito = true},
+                           {.campo = valor.isEmpty() ? campo : valor,
+                            .rect = Milimetros::r(x + larguraRotulo + 1, y, larguraValor, 4.5),
+                            .negrito = true}}}};
+}
 
 void RelatorioTabular::preenche(ReportBand &banda, const FaixaTabular &faixa) const
 {
@@ -57,13 +125,14 @@ void RelatorioTabular::preenche(ReportBand &banda, const FaixaTabular &faixa) co
 
 void RelatorioTabular::poeTitulos(ReportBand &banda) const
 {
-    for (const ColunaTabular &c : colunas) {
-        if (c.titulo.isEmpty())
-            continue;
-        ReportElement &e = banda.label(c.titulo, Milimetros::r(c.x, yTitulos, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura));
-        e.bold();
-        alinha(e, c.alinhamento);
-    }
+    poeTitulosDe(banda, colunas, yTitulos, false);
+}
+
+void RelatorioTabular::titulosEm(ReportBand &banda) const
+{
+    for (const CelulaTabular &c : faixaTitulos.celulas)
+        celula(banda, c);
+    poeTitulos(banda);
 }
 
 RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelatorio *mobilia) const
@@ -95,13 +164,20 @@ RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelat
     ReportBand &linha = dados.band();
     if (!nomeLinha.isEmpty())
         linha.name = nomeLinha;
-    for (const ColunaTabular &c : colunas)
-        celula(linha, {.campo = c.campo,
-                       .funcao = c.funcao,
-                       .rect = Milimetros::r(c.x, yLinha, c.largura),
-                       .alinhamento = c.alinhamento,
-                       .formato = c.formato,
-                       .nome = c.nome});
+    poeColunas(linha, colunas, yLinha);
+
+    for (const SubTabela &st : subTabelas) {
+        DataBand &sub = dados.addSubDetail(st.fonte, st.alturaLinha);
+        if (!st.nomeLinha.isEmpty())
+            sub.band().name = st.nomeLinha;
+        if (st.faixaTitulos.altura > 0) {
+            ReportBand &cab = sub.header(st.faixaTitulos.altura);
+            preenche(cab, st.faixaTitulos);
+            poeTitulosDe(cab, st.colunas, st.yTitulos, st.titulosItalico);
+        }
+        poeColunas(sub.band(), st.colunas, st.yLinha);
+        b.subTabelas.push_back(&sub);
+    }
 
     for (size_t i = 0; i < grupos.size(); ++i)
         if (grupos[i].rodape.altura > 0)

@@ -5,9 +5,11 @@
 
 #include "report/ReportElement.h"
 
+#include <QColor>
 #include <QLineF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class DataBand;
@@ -31,6 +33,22 @@ struct ColunaTabular {
     QString nome{};
     // The title's width where it is not the column's (0: the column's).
     double larguraTitulo = 0;
+    // A fixed text each row prints, for a column with neither `campo` nor `funcao` (the boxes
+    // of a count sheet).
+    QString texto{};
+    // The text breaks into lines at the column's width and the row grows to hold them.
+    bool quebra = false;
+    // The title's alignment where it is not the column's (none: the column's), as a code
+    // titled on the left over numbers on the right.
+    Qt::Alignment alinhamentoTitulo{};
+    // The title element's name (none when empty), for a title a run hides with its column.
+    QString nomeTitulo{};
+    // The row's text in bold.
+    bool negrito = false;
+    // Rows for which `destaque` holds print the value in `corDestaque` (a negative difference in
+    // red), the others in black.
+    std::function<bool(const PrintContext &)> destaque{};
+    QColor corDestaque = Qt::red;
 };
 
 // One element of a band that is not a column: a fixed text, a column of the row or a value
@@ -45,6 +63,9 @@ struct CelulaTabular {
     bool negrito = false;
     bool italico = false;
     QString nome{};
+    // The sum of `campo` (or `funcao`) over the band's rows instead of the row's value, for a
+    // total of a value no column prints.
+    bool soma = false;
 };
 
 // A band described by data: its rules first, then its cells in order, then (from `yTotais` on,
@@ -67,6 +88,26 @@ struct GrupoTabular {
     FaixaTabular rodape{};
 };
 
+// The usual group header: a bold caption at `x` and after it the group's value in bold, 4.5 mm
+// high at `y`; `valor` shows another column than the one grouped on (a name for a code).
+//   t.grupos = {GrupoRotulado(QStringLiteral("NOMECLASSE"), QStringLiteral("Classe:"), 0, 16, 160)};
+GrupoTabular GrupoRotulado(const QString &campo, const QString &rotulo, double x, double larguraRotulo,
+                           double larguraValor, const QString &valor = {}, double altura = 6, double y = 1);
+
+// A table of the rows that belong to each detail row (its sub-detail, as an entry's items):
+// its titles in a header band that opens each stretch (none when `faixaTitulos` has no
+// height), in bold or, with `titulosItalico`, in italics, and its columns.
+struct SubTabela {
+    std::vector<ColunaTabular> colunas{};
+    RowSource *fonte = nullptr;
+    double alturaLinha = 4.5;
+    double yLinha = 0;
+    QString nomeLinha{};
+    FaixaTabular faixaTitulos{};
+    double yTitulos = 0;
+    bool titulosItalico = false;
+};
+
 // A report whose layout is a plain table, described by data and built into the engine's bands:
 // the column titles, one detail row per row of `fonte` with the columns, the groups (the first
 // outermost) with their headers and footers, the summary and the shared page footer of
@@ -77,6 +118,13 @@ struct GrupoTabular {
 // title band (first page only) or the header of the first group (each group opens with them).
 // A column narrower than its text keeps the whole text in the document; the page clips it at
 // the column's edge, as for any element of the engine.
+//
+// Beyond its value, a column may print a fixed text (`texto`, the box of a count sheet), break
+// into lines (`quebra`), print in bold (`negrito`) or in a colour for the rows `destaque`
+// picks; its title may be aligned apart from it and named. A band's cell may sum a value no
+// column prints (`soma`). `subTabelas` are the rows of each row (an entry's items) with their
+// own titles; `titulosEm` puts the titles into a band of the report's own. GrupoRotulado()
+// is the usual "Caption: value" group header.
 //
 //   RelatorioTabular t;
 //   t.colunas = {{.titulo = "Produto", .campo = "A_NOME", .x = 0, .largura = 120},
@@ -110,6 +158,8 @@ public:
     std::vector<GrupoTabular> grupos;
     // No summary band when its height is 0.
     FaixaTabular sumario;
+    // The sub-details of each row, in order.
+    std::vector<SubTabela> subTabelas;
 
     // The shared page footer with this identifier (none when empty).
     QString rodape;
@@ -120,10 +170,14 @@ public:
         DataBand *dados = nullptr;
         std::vector<ReportGroup *> grupos;
         ReportBand *sumario = nullptr;
+        std::vector<DataBand *> subTabelas;
     };
     // Builds the table into `relatorio`; `mobilia` (may be null) gives the report colour and
     // the page footer.
     Bandas monta(Report &relatorio, MobiliaRelatorio *mobilia) const;
+    // With Titulos::Nenhum, puts the titles (after the cells of `faixaTitulos`) into a band of
+    // the report's own, as a child of the title band that heads only the first page.
+    void titulosEm(ReportBand &banda) const;
 
 private:
     void preenche(ReportBand &banda, const FaixaTabular &faixa) const;

@@ -1,6 +1,7 @@
 #include "stockreports/ListagemPorClasse.h"
 
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 ListagemPorClasse::ListagemPorClasse(Transaction &trZelva, TDados *dados, const QString &titulo,
                                      const QStringList &sql, const QString &extra,
@@ -20,28 +21,38 @@ ListagemPorClasse::ListagemPorClasse(Transaction &trZelva, TDados *dados, const 
     banda.height = y + 6;
     m_mobilia.LinhaIntervalo(banda, y, QStringLiteral("Tipo:"), QStringLiteral("x_Classe1"), QStringLiteral("x_Classe2"));
 
-    DataBand &d = detail(&m_linhas, 4.5);
+    beforePrint = [this](Report &) { Calcula(); };
+}
+
+ListagemPorClasse::~ListagemPorClasse() = default;
+
+void ListagemPorClasse::Tabela(std::vector<ColunaTabular> colunas)
+{
     const auto codigoNome = [this](const char *codigo, const char *nome) {
         return [this, codigo, nome](const PrintContext &) -> QVariant {
             return m_linhas.value(QString::fromLatin1(codigo)).toString() + QStringLiteral(" - ")
                 + m_linhas.value(QString::fromLatin1(nome)).toString();
         };
     };
-    ReportGroup &classe = d.addGroup(QStringLiteral("TIPO"), 7);
-    classe.header().forceNewPage = true;
-    classe.header().label(QStringLiteral("Classe:"), {0, 1.5, 16, 4.5}).bold();
-    classe.header().expression(codigoNome("TIPO", "NOMECLASSE"), {17, 1.5, 170, 4.5}).bold();
-    ReportGroup &grupo = d.addGroup(QStringLiteral("GRUPO"), 6);
-    grupo.header().label(QStringLiteral("Grupo:"), {4, 1, 16, 4.5}).bold();
-    grupo.header().expression(codigoNome("GRUPO", "NOMEGRUPO"), {21, 1, 165, 4.5}).bold();
-    ReportGroup &sub = d.addGroup(QStringLiteral("SUBGRUPO"), 6);
-    sub.header().label(QStringLiteral("Sub-Grupo:"), {8, 1, 22, 4.5}).bold();
-    sub.header().expression(codigoNome("SUBGRUPO", "NOMESUBGRUPO"), {31, 1, 155, 4.5}).bold();
-    m_mobilia.Rodape(QStringLiteral("ListaClasseProd"), MobiliaRelatorio::CorRodape::CorRelatorio);
-    beforePrint = [this](Report &) { Calcula(); };
+    const auto nivel = [&](const char *codigo, const char *nome, const char *rotulo, double x, double larguraRotulo,
+                           double larguraValor, double altura, double y) {
+        return GrupoTabular{.campo = QString::fromLatin1(codigo),
+                            .cabecalho = {altura, {}, {}, {{.texto = QString::fromUtf8(rotulo), .rect = Milimetros::r(x, y, larguraRotulo, 4.5), .negrito = true},
+                                                           {.funcao = codigoNome(codigo, nome),
+                                                            .rect = Milimetros::r(x + larguraRotulo + 1, y, larguraValor, 4.5),
+                                                            .negrito = true}}}};
+    };
+    RelatorioTabular t;
+    t.colunas = std::move(colunas);
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {nivel("TIPO", "NOMECLASSE", "Classe:", 0, 16, 170, 7, 1.5), nivel("GRUPO", "NOMEGRUPO", "Grupo:", 4, 16, 165, 6, 1),
+                nivel("SUBGRUPO", "NOMESUBGRUPO", "Sub-Grupo:", 8, 22, 155, 6, 1)};
+    t.rodape = QStringLiteral("ListaClasseProd");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia).grupos[0]->header().forceNewPage = true;
 }
-
-ListagemPorClasse::~ListagemPorClasse() = default;
 
 void ListagemPorClasse::Calcula()
 {

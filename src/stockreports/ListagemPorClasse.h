@@ -5,6 +5,9 @@
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
 
+#include <vector>
+
+struct ColunaTabular;
 class TDados;
 class Transaction;
 
@@ -27,6 +30,10 @@ protected:
     // through `formata`.
     ListagemPorClasse(Transaction &trZelva, TDados *dados, const QString &titulo, const QStringList &sql,
                       const QString &extra, std::function<QVariant(const QVariant &)> formata = {});
+
+    // The table under the class, group and sub-group headers, with the member's columns over
+    // `linhas()`; each member calls it once in its constructor.
+    void Tabela(std::vector<ColunaTabular> colunas);
 
     TDados *m_dados;
     MemoryRowSource m_linhas;

@@ -5,6 +5,7 @@
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -70,44 +71,41 @@ TEstatProduto1::TEstatProduto1(Transaction &trZelva, TDados *dados)
     // columns: code 14, name 62, twelve months of 13, total 15, balance 14, average 12
     const double xMes = 77, lMes = 13;
     const double xTotal = xMes + 12 * lMes, xSaldo = xTotal + 16, xMed = xSaldo + 15;
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Codigo"), {0, 1, 14, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {15, 1, 61, 4}).bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 0, .largura = 14, .nome = QStringLiteral("Codigo")},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 15, .largura = 61, .quebra = true}};
     for (int m = 0; m < 12; ++m)
-        cab.label(QString::fromUtf8(kMeses[m]), {xMes + m * lMes, 1, lMes - 0.5, 4}).bold().fontSize(7).alignRight();
-    cab.label(QStringLiteral("Total"), {xTotal, 1, 15, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saldo"), {xSaldo, 1, 14, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Med"), {xMed, 1, 12, 4}).bold().alignRight();
-
-    DataBand &detalhe = detail(&m_linhas, 5.3);
-    ReportGroup &classe = detalhe.addGroup(QStringLiteral("TIPO"), 6);
-    classe.header().label(QStringLiteral("Tipo:"), {0, 1, 12, 4.5}).bold();
-    classe.header().field(QStringLiteral("NOMECLASSE"), {13, 1, 150, 4.5}).bold();
-    ReportGroup &grupo = detalhe.addGroup(
-        [](const PrintContext &c) {
-            return QVariant(c.value(QStringLiteral("TIPO")).toString() + u'/' + c.value(QStringLiteral("GRUPO")).toString());
-        },
-        6);
-    grupo.header().label(QStringLiteral("Grupo:"), {4, 1, 14, 4.5}).bold();
-    grupo.header().field(QStringLiteral("NOMEGRUPO"), {19, 1, 150, 4.5}).bold();
-
-    ReportBand &linha = detalhe.band();
-    ReportElement &codigo = linha.field(QStringLiteral("CODIGO"), {0, 0.5, 14, 4});
-    codigo.name = QStringLiteral("Codigo");
-    linha.field(QStringLiteral("A_NOME"), {15, 0.5, 61, 4}).wrap();
-    for (int m = 1; m <= 12; ++m)
-        linha.field(QStringLiteral("M%1").arg(m), {xMes + (m - 1) * lMes, 0.5, lMes - 0.5, 4}).alignRight();
-    linha.field(QStringLiteral("TOTAL"), {xTotal, 0.5, 15, 4}).alignRight();
-    linha.field(QStringLiteral("SALDO"), {xSaldo, 0.5, 14, 4}).alignRight();
-    linha.field(QStringLiteral("MED"), {xMed, 0.5, 12, 4}).alignRight();
+        t.colunas.push_back({.titulo = QString::fromUtf8(kMeses[m]), .campo = QStringLiteral("M%1").arg(m + 1), .x = xMes + m * lMes,
+                             .largura = lMes - 0.5, .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = xTotal, .largura = 15, .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SALDO"), .x = xSaldo, .largura = 14, .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.titulo = QStringLiteral("Med"), .campo = QStringLiteral("MED"), .x = xMed, .largura = 12, .alinhamento = Qt::AlignRight});
+    t.fonte = &m_linhas;
+    t.alturaLinha = 5.3;
+    t.yLinha = 0.5;
+    GrupoTabular grupoTipo = GrupoRotulado(QStringLiteral("TIPO"), QStringLiteral("Grupo:"), 4, 14, 150, QStringLiteral("NOMEGRUPO"));
+    grupoTipo.campo.clear();
+    grupoTipo.chave = [](const PrintContext &c) {
+        return QVariant(c.value(QStringLiteral("TIPO")).toString() + u'/' + c.value(QStringLiteral("GRUPO")).toString());
+    };
+    t.grupos = {GrupoRotulado(QStringLiteral("TIPO"), QStringLiteral("Tipo:"), 0, 12, 150, QStringLiteral("NOMECLASSE")), grupoTipo};
+    t.rodape = QStringLiteral("EstatProduto1");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    // the months' titles are smaller, to fit their narrow columns
+    for (const auto &e : bandas.titulos->elements())
+        for (const char *mes : kMeses)
+            if (e->text == QString::fromUtf8(mes))
+                e->fontSize(7);
+    ReportGroup &grupo = *bandas.grupos[1];
+    ReportBand &linha = bandas.dados->band();
+    ReportElement &codigo = *linha.element(QStringLiteral("Codigo"));
     linha.background = MobiliaRelatorio::CorZebra();
     // a public code prints in red, the product number in black
     linha.beforePrint = [this, &codigo](ReportBand &, bool &) {
         codigo.color = m_linhas.value(QStringLiteral("PUBLICO")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
     };
     m_mobilia.Zebrado(linha);
-
     ReportBand &rodape = grupo.footer(23);
     const auto totalDoGrupo = [this](const PrintContext &c) -> const TotaisGrupo * {
         const auto it = m_totais.find(chaveGrupo(c.value(QStringLiteral("TIPO")), c.value(QStringLiteral("GRUPO"))));
@@ -139,7 +137,6 @@ TEstatProduto1::TEstatProduto1(Transaction &trZelva, TDados *dados)
                                 "superar o total de saidas. O valor de cada mês e SAIDAS - DEVOLUÇÕES"),
                  {0, 15, 270, 4}).fontSize(7);
 
-    m_mobilia.Rodape(QStringLiteral("EstatProduto1"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         if (ReportElement *e = element(QStringLiteral("x_Classe1")))
             e->text = x_Classe1;

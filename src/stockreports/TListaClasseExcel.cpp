@@ -1,14 +1,18 @@
 #include "stockreports/TListaClasseExcel.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TListaClasseExcel::TListaClasseExcel(Transaction &trZelva, TDados *dados)
     : ListagemAlfabetica(trZelva, dados, false)
 {
-    ReportBand &colunas = columnHeader(6);
-    colunas.label(QStringLiteral("Produto"), {1, 1, 16, 4}).bold();
-    colunas.label(QStringLiteral("Descrição"), {19, 1, 110, 4}).bold();
-    colunas.label(QStringLiteral("Classe"), {131, 1, 59, 4}).bold();
-    DataBand &d = detail(&m_linhas, 5);
-    d.band().field(QStringLiteral("NUMERO"), {1, 0.5, 16, 4}).alignRight();
-    d.band().field(QStringLiteral("A_NOME"), {19, 0.5, 110, 4});
-    d.band().field(QStringLiteral("NOMEGRUPO"), {131, 0.5, 59, 4});
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("NUMERO"), .x = 1, .largura = 16,
+                  .alinhamento = Qt::AlignRight, .alinhamentoTitulo = Qt::AlignLeft},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 19, .largura = 110},
+                 {.titulo = QStringLiteral("Classe"), .campo = QStringLiteral("NOMEGRUPO"), .x = 131, .largura = 59}};
+    // plain, for the spreadsheet: no colour and no page footer
+    t.titulosCorRelatorio = false;
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.monta(*this, &m_mobilia);
 }

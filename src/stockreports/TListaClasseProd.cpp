@@ -1,5 +1,7 @@
 #include "stockreports/TListaClasseProd.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TListaClasseProd::TListaClasseProd(Transaction &trZelva, TDados *dados)
     : ListagemPorClasse(
           trZelva, dados, QStringLiteral("Listagem de Produtos - Classe"),
@@ -17,16 +19,12 @@ TListaClasseProd::TListaClasseProd(Transaction &trZelva, TDados *dados)
            QStringLiteral("ASC")},
           QStringLiteral("NOME"))
 {
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
-    colunas.label(QStringLiteral("Produto/Descrição"), {12, 1, 140, 4}).bold();
-    colunas.label(QStringLiteral("Unid. de Medida"), {155, 1, 35, 4}).bold();
-    ReportBand &linha = detail().band();
-    linha.expression(
-        [this](const PrintContext &) -> QVariant {
-            return m_linhas.value(QStringLiteral("NUMERO")).toString() + QStringLiteral(" - ")
-                + m_linhas.value(QStringLiteral("A_NOME")).toString();
-        },
-        {12, 0.25, 140, 4});
-    linha.field(QStringLiteral("EXTRA"), {155, 0.25, 35, 4});
+    Tabela({{.titulo = QStringLiteral("Produto/Descrição"),
+             .funcao = [this](const PrintContext &) -> QVariant {
+                 return m_linhas.value(QStringLiteral("NUMERO")).toString() + QStringLiteral(" - ")
+                     + m_linhas.value(QStringLiteral("A_NOME")).toString();
+             },
+             .x = 12,
+             .largura = 140},
+            {.titulo = QStringLiteral("Unid. de Medida"), .campo = QStringLiteral("EXTRA"), .x = 155, .largura = 35}});
 }

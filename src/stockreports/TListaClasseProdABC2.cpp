@@ -2,6 +2,7 @@
 
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/FormatoCatalogo.h"
 
 #include <QStringList>
@@ -13,8 +14,6 @@ TListaClasseProdABC2::TListaClasseProdABC2(Transaction &trZelva, TDados *dados)
 {
     page.orientation = PageOrientation::Landscape;
     TituloComClasses(QStringLiteral("Listagem de Produtos - Outras Informações"));
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
     struct Coluna {
         const char *titulo, *campo;
         double x, largura;
@@ -26,14 +25,19 @@ TListaClasseProdABC2::TListaClasseProdABC2(Transaction &trZelva, TDados *dados)
                            {"Control.", "CONTROLADO", 210, 11},  {"Tiss", "TISSBRAS", 222, 18},
                            {"Simpro", "SIMPRO", 241, 14},        {"Preço Fat.", "PRECO", 256, 14},
                            {"Via", "VIA", 271, 6}};
-    DataBand &d = detail(&m_linhas, 4.5);
+    RelatorioTabular t;
     for (const Coluna &c : cols) {
-        colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &e = d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4});
-        if (QByteArray(c.campo) == "PRECO" || QByteArray(c.campo) == "NUMERO")
-            e.alignRight();
+        const bool numero = QByteArray(c.campo) == "PRECO" || QByteArray(c.campo) == "NUMERO";
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x,
+                             .largura = c.largura, .alinhamento = numero ? Qt::AlignRight : Qt::AlignLeft,
+                             .alinhamentoTitulo = Qt::AlignLeft});
     }
-    m_mobilia.Rodape(QStringLiteral("ListaClasseProdABC2"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.rodape = QStringLiteral("ListaClasseProdABC2");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 }
 
 TListaClasseProdABC2::~TListaClasseProdABC2() = default;

@@ -1,6 +1,6 @@
 #include "stockreports/TListaClasseProdSubst.h"
 
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 TListaClasseProdSubst::TListaClasseProdSubst(Transaction &trZelva, TDados *dados)
     : IBQuery1(trZelva), m_mobilia(*this, dados)
@@ -25,18 +25,19 @@ TListaClasseProdSubst::TListaClasseProdSubst(Transaction &trZelva, TDados *dados
     const double y = banda.height;
     banda.height = y + 6;
     m_mobilia.LinhaIntervalo(banda, y, QStringLiteral("Tipo:"), QStringLiteral("x_Classe1"), QStringLiteral("x_Classe2"));
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
-    colunas.label(QStringLiteral("Produto"), {8, 1, 16, 4}).bold();
-    colunas.label(QStringLiteral("Descrição"), {26, 1, 110, 4}).bold();
-    colunas.label(QStringLiteral("Fabricante"), {138, 1, 52, 4}).bold();
-    DataBand &d = detail(&m_fonte, 4.5);
-    ReportGroup &substancia = d.addGroup(QStringLiteral("SUB_DESC"), 6);
-    substancia.header().field(QStringLiteral("SUB_DESC"), {0, 1, 190, 4.5}).bold();
-    d.band().field(QStringLiteral("NUMERO"), {8, 0.25, 16, 4}).alignRight();
-    d.band().field(QStringLiteral("A_NOME"), {26, 0.25, 110, 4});
-    d.band().field(QStringLiteral("FABRICANTE"), {138, 0.25, 52, 4});
-    m_mobilia.Rodape(QStringLiteral("ListaClasseProdSubst"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("NUMERO"), .x = 8, .largura = 16,
+                  .alinhamento = Qt::AlignRight, .alinhamentoTitulo = Qt::AlignLeft},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 26, .largura = 110},
+                 {.titulo = QStringLiteral("Fabricante"), .campo = QStringLiteral("FABRICANTE"), .x = 138, .largura = 52}};
+    t.fonte = &m_fonte;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {{.campo = QStringLiteral("SUB_DESC"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("SUB_DESC"), .rect = Milimetros::r(0, 1, 190, 4.5), .negrito = true}}}}};
+    t.rodape = QStringLiteral("ListaClasseProdSubst");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     beforePrint = [this](Report &) {
         IBQuery1.close();
         IBQuery1.open();

@@ -3,6 +3,7 @@
 #include "core/TDados.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -48,40 +49,33 @@ TListaEstoque2::TListaEstoque2(Transaction &trZelva, TDados *dados)
     titulo.label(QStringLiteral("Estoque:"), {130, y, 18, 4.5}).bold();
     titulo.label(QString(), {149, y, 30, 4.5}).named(QStringLiteral("w_Far"));
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Conta"), {0, 1, 14, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {15, 1, 85, 4}).bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Conta"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 15, .largura = 85}};
     const char *titulos[] = {"Anterior", "Entradas", "Saidas", "Devol.", "Saldo"};
-    for (int i = 0; i < 5; ++i)
-        cab.label(QString::fromUtf8(titulos[i]), {101.0 + i * 18, 1, 17, 4}).bold().alignRight();
-
-    DataBand &detalhe = detail(&m_linhas, 4.5);
-    ReportGroup &classe = detalhe.addGroup(QStringLiteral("NOMECLASSE"), 6);
-    classe.name = QStringLiteral("QRGroup1");
-    classe.header().label(QStringLiteral("Classe:"), {0, 1, 16, 4.5}).bold();
-    classe.header().field(QStringLiteral("NOMECLASSE"), {17, 1, 160, 4.5}).bold();
-    // each class starts its rows in the alternate colour again
-    classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
-    QRGroup2 = &detalhe.addGroup(QStringLiteral("NOMEGRUPO"), 6);
-    QRGroup2->name = QStringLiteral("QRGroup2");
-    QRGroup2->header().label(QStringLiteral("Grupo:"), {4, 1, 16, 4.5}).bold();
-    QRGroup2->header().field(QStringLiteral("NOMEGRUPO"), {21, 1, 160, 4.5}).bold();
-    ReportGroup &sub = detalhe.addGroup(QStringLiteral("NOMESUBGRUPO"), 6);
-    sub.name = QStringLiteral("QRGroup3");
-    sub.header().label(QStringLiteral("Sub-Grupo:"), {8, 1, 22, 4.5}).bold();
-    sub.header().field(QStringLiteral("NOMESUBGRUPO"), {31, 1, 150, 4.5}).bold();
-
-    ReportBand &linha = detalhe.band();
-    linha.field(QStringLiteral("NUMERO"), {0, 0.25, 14, 4});
-    linha.field(QStringLiteral("DESCRICAO"), {15, 0.25, 85, 4});
     const char *colunas[] = {"ANTERIOR", "ENTRADAS", "SAIDAS", "DEVOL", "SALDO"};
     for (int i = 0; i < 5; ++i)
-        linha.field(QString::fromUtf8(colunas[i]), {101.0 + i * 18, 0.25, 17, 4}).alignRight();
+        t.colunas.push_back({.titulo = QString::fromUtf8(titulos[i]), .campo = QString::fromLatin1(colunas[i]),
+                             .x = 101.0 + i * 18, .largura = 17, .alinhamento = Qt::AlignRight});
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {GrupoRotulado(QStringLiteral("NOMECLASSE"), QStringLiteral("Classe:"), 0, 16, 160),
+                GrupoRotulado(QStringLiteral("NOMEGRUPO"), QStringLiteral("Grupo:"), 4, 16, 160),
+                GrupoRotulado(QStringLiteral("NOMESUBGRUPO"), QStringLiteral("Sub-Grupo:"), 8, 22, 150)};
+    for (int i = 0; i < 3; ++i)
+        t.grupos[size_t(i)].nome = QStringLiteral("QRGroup%1").arg(i + 1);
+    t.rodape = QStringLiteral("ListaEstoque2");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    // each class starts its rows in the alternate colour again
+    bandas.grupos[0]->header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    QRGroup2 = bandas.grupos[1];
+
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
-    m_mobilia.Rodape(QStringLiteral("ListaEstoque2"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         if (ReportElement *e = element(QStringLiteral("x_Classe1")))
             e->text = x_Classe1;

@@ -5,6 +5,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/FormatoCatalogo.h"
 
 #include <QHash>
@@ -43,8 +44,7 @@ TListaEstoque3::TListaEstoque3(Transaction &trZelva, TDados *dados)
     titulo.label(QStringLiteral("Farmácia:"), {130, y, 20, 4.5}).bold();
     titulo.label(QString(), {151, y, 30, 4.5}).named(QStringLiteral("w_Far"));
 
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
+    RelatorioTabular t;
     struct Coluna {
         const char *titulo, *campo;
         double x, largura;
@@ -54,21 +54,22 @@ TListaEstoque3::TListaEstoque3(Transaction &trZelva, TDados *dados)
                            {"CMU", "CMU", 161, 18},           {"P.V.", "PV", 180, 18},
                            {"Brasindice", "BRASINDICE", 199, 18}, {"Simpro", "SIMPRO", 218, 18},
                            {"% UC", "PERCUC", 237, 20},       {"% CMU", "PERCCMU", 258, 19}};
-    DataBand &d = detail(&m_linhas, 4.5);
-    ReportGroup &classe = d.addGroup(QStringLiteral("TIPO"), 6);
-    classe.header().label(QStringLiteral("Grupo de Produtos:"), {0, 1, 32, 4.5}).bold();
-    classe.header().field(QStringLiteral("NOMECLASSE"), {33, 1, 150, 4.5}).bold();
-    classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
     for (const Coluna &c : cols) {
-        ReportElement &h = colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        if (c.x < 15 || c.x > 140)
-            h.alignRight();
-        d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4}).alignRight().named(
-            QStringLiteral("q_") + QString::fromLatin1(c.campo));
+        const bool texto = c.x >= 15 && c.x <= 140;
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x,
+                             .largura = c.largura, .alinhamento = texto ? Qt::AlignLeft : Qt::AlignRight,
+                             .nome = QStringLiteral("q_") + QString::fromLatin1(c.campo)});
     }
-    d.band().element(QStringLiteral("q_A_NOME"))->alignment = Qt::AlignLeft | Qt::AlignTop;
-    d.band().element(QStringLiteral("q_MARCA"))->alignment = Qt::AlignLeft | Qt::AlignTop;
-    d.band().beforePrint = [this](ReportBand &banda, bool &) {
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {GrupoRotulado(QStringLiteral("TIPO"), QStringLiteral("Grupo de Produtos:"), 0, 32, 150, QStringLiteral("NOMECLASSE"))};
+    t.rodape = QStringLiteral("ListaEstoque3");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos[0]->header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    ReportBand &linha = bandas.dados->band();
+    linha.beforePrint = [this](ReportBand &banda, bool &) {
         const auto cor = [this](const char *coluna) {
             return m_linhas.value(QString::fromLatin1(coluna)).toBool() ? kVermelho : QColor(Qt::black);
         };
@@ -76,12 +77,10 @@ TListaEstoque3::TListaEstoque3(Transaction &trZelva, TDados *dados)
         banda.element(QStringLiteral("q_PERCUC"))->color = cor("UCVERMELHO");
         banda.element(QStringLiteral("q_PERCCMU"))->color = cor("CMUVERMELHO");
     };
-    m_mobilia.Zebrado(d.band(), MobiliaRelatorio::CorZebrado::CorRelatorio1, {},
-                      MobiliaRelatorio::PrimeiraLinha::Colorida);
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);
     ReportBand &resumo = summary(8);
     resumo.label(QStringLiteral("Número total de itens:"), {0, 2, 40, 4.5}).bold();
     resumo.expression([this](const PrintContext &) -> QVariant { return m_itens; }, {41, 2, 30, 4.5}).bold();
-    m_mobilia.Rodape(QStringLiteral("ListaEstoque3"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         if (ReportElement *e = element(QStringLiteral("w_Far")))
             e->text = m_dados ? QString::number(m_dados->w_NumFarmacia) : QString();

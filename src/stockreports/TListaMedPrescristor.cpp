@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 const QStringList TListaMedPrescristor::Query1{
     QStringLiteral("SELECT M.A_NOME AS PROFISSIONAL, N2.MEDICAMENT, N2.POSOLOGIA, SUM(N2.QUANTIDADE) AS QUANTIDADE"),
@@ -22,24 +23,24 @@ TListaMedPrescristor::TListaMedPrescristor(Transaction &tr, TDados *dados)
 
     m_mobilia.Titulo(QStringLiteral("Medicações Prescritas"));
 
-    ReportBand &cab = columnHeader(5.5);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {0, 0.7, 110, 4}).bold();
-    cab.label(QStringLiteral("Posologia"), {112, 0.7, 50, 4}).bold();
-    cab.label(QStringLiteral("Quant."), {163, 0.7, largura - 163, 4}).bold().alignRight();
-
-    DataBand &dados_ = detail(&m_linhas, 4.5);
-    ReportGroup &profissional = dados_.addGroup(QStringLiteral("PROFISSIONAL"), 6);
-    profissional.name = QStringLiteral("GrupoProfissional");
-    profissional.header().field(QStringLiteral("PROFISSIONAL"), {0, 1, largura, 4.5}).bold().named(QStringLiteral("w_Profissional"));
-
-    ReportBand &linha = dados_.band();
-    linha.name = QStringLiteral("Detalhe");
-    linha.field(QStringLiteral("MEDICAMENT"), {0, 0.3, 110, 4});
-    linha.field(QStringLiteral("POSOLOGIA"), {112, 0.3, 50, 4});
-    linha.field(QStringLiteral("QUANTIDADE"), {163, 0.3, largura - 163, 4}).format(QStringLiteral("#,##0")).alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("ListaMedPrescristor"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("MEDICAMENT"), .x = 0, .largura = 110},
+                 {.titulo = QStringLiteral("Posologia"), .campo = QStringLiteral("POSOLOGIA"), .x = 112, .largura = 50},
+                 {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANTIDADE"), .x = 163, .largura = largura - 163,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0")}};
+    t.faixaTitulos = {5.5};
+    t.yTitulos = 0.7;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    t.grupos = {{.campo = QStringLiteral("PROFISSIONAL"),
+                 .nome = QStringLiteral("GrupoProfissional"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("PROFISSIONAL"), .rect = Milimetros::r(0, 1, largura, 4.5),
+                                            .negrito = true, .nome = QStringLiteral("w_Profissional")}}}}};
+    t.rodape = QStringLiteral("ListaMedPrescristor");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 
     beforePrint = [this](Report &) { leLinhas(); };
     afterPrint = [this](Report &) { m_linhas.clear(); };

@@ -1,5 +1,7 @@
 #include "stockreports/TListaMedidas.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TListaMedidas::TListaMedidas(Transaction &trZelva, TDados *dados)
     : IBQuery1(trZelva), m_mobilia(*this, dados)
 {
@@ -10,17 +12,17 @@ TListaMedidas::TListaMedidas(Transaction &trZelva, TDados *dados)
     ReportBand &topo = pageHeader(0);
     topo.height = m_mobilia.BlocoEmpresa(topo, QStringLiteral("Listagem de Medidas")) + 2;
     title = QStringLiteral("Listagem de Medidas");
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
-    colunas.label(QStringLiteral("Produto"), {1, 1, 20, 4}).bold();
-    colunas.label(QStringLiteral("Descrição"), {23, 1, 120, 4}).bold();
-    colunas.label(QStringLiteral("Fator"), {145, 1, 25, 4}).bold().alignRight();
-    DataBand &d = detail(&m_fonte, 5);
-    d.band().field(QStringLiteral("UNIDADE"), {1, 0.5, 20, 4}).alignRight();
-    d.band().field(QStringLiteral("NOME"), {23, 0.5, 120, 4});
-    d.band().field(QStringLiteral("FATOR"), {145, 0.5, 25, 4}).alignRight();
-    m_mobilia.Zebrado(d.band(), MobiliaRelatorio::CorZebrado::CorRelatorio1);
-    m_mobilia.Rodape(QStringLiteral("ListaMedidas"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("UNIDADE"), .x = 1, .largura = 20,
+                  .alinhamento = Qt::AlignRight, .alinhamentoTitulo = Qt::AlignLeft},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("NOME"), .x = 23, .largura = 120},
+                 {.titulo = QStringLiteral("Fator"), .campo = QStringLiteral("FATOR"), .x = 145, .largura = 25,
+                  .alinhamento = Qt::AlignRight}};
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.rodape = QStringLiteral("ListaMedidas");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    m_mobilia.Zebrado(t.monta(*this, &m_mobilia).dados->band(), MobiliaRelatorio::CorZebrado::CorRelatorio1);
     beforePrint = [this](Report &) {
         m_mobilia.ReiniciaZebrado();
         IBQuery1.close();

@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "report/DataBand.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -33,26 +34,29 @@ TListaMovimentoEstoques::TListaMovimentoEstoques(Transaction &TransZelva, TDados
                 e->text = *texto;
     };
 
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Estoques"), {XEstoques, 0.5, Colunas * LarguraEstoque, 4}).bold().alignCenter();
-    cab.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Descrição"), {16, 5, 56, 4}).bold();
-    DataBand &corpo = detail(&m_linhas, 4);
-    ReportBand &linha = corpo.band();
-    linha.name = QStringLiteral("Detalhe");
-    linha.field(QStringLiteral("NUMERO"), {0, 0, 14, 4}).alignRight();
-    linha.field(QStringLiteral("NOME"), {16, 0, 56, 4});
-    for (int k = 0; k < Colunas; ++k) {
-        const double x = XEstoques + k * LarguraEstoque;
-        cab.label(QString(), {x, 5, LarguraEstoque - 0.6, 4})
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 14, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("NOME"), .x = 16, .largura = 56}};
+    // each stock's column is titled by its name, read at each run
+    for (int k = 0; k < Colunas; ++k)
+        t.colunas.push_back({.campo = QStringLiteral("ESTOQUE") + QString::number(k + 1), .x = XEstoques + k * LarguraEstoque,
+                             .largura = LarguraEstoque - 0.6, .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("CONSUMOGERAL"), .x = XTotal, .largura = 18,
+                         .alinhamento = Qt::AlignRight});
+    t.faixaTitulos = {10, {}, {}, {{.texto = QStringLiteral("Estoques"), .rect = Milimetros::r(XEstoques, 0.5, Colunas * LarguraEstoque),
+                                    .alinhamento = Qt::AlignHCenter, .negrito = true}}};
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    t.rodape = consumo ? QStringLiteral("xListadeTodosConsumos") : QStringLiteral("xListadeTodosEntradas");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    ReportBand &cab = *bandas.titulos;
+    for (int k = 0; k < Colunas; ++k)
+        cab.label(QString(), {XEstoques + k * LarguraEstoque, 5, LarguraEstoque - 0.6, 4})
             .named(QStringLiteral("w_Estoque") + QString::number(k + 1))
             .fontSize(5.5)
             .alignRight();
-        linha.field(QStringLiteral("ESTOQUE") + QString::number(k + 1), {x, 0, LarguraEstoque - 0.6, 4}).alignRight();
-    }
-    cab.label(QStringLiteral("Total"), {XTotal, 5, 18, 4}).bold().alignRight();
-    linha.field(QStringLiteral("CONSUMOGERAL"), {XTotal, 0, 18, 4}).alignRight();
     auto cor = cab.beforePrint;
     cab.beforePrint = [this, cor](ReportBand &b, bool &imprime) {
         if (cor)
@@ -61,8 +65,7 @@ TListaMovimentoEstoques::TListaMovimentoEstoques(Transaction &TransZelva, TDados
             if (ReportElement *e = b.element(QStringLiteral("w_Estoque") + QString::number(k + 1)))
                 e->text = m_titulos.value(k);
     };
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Verde, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);
-    m_mobilia.Rodape(consumo ? QStringLiteral("xListadeTodosConsumos") : QStringLiteral("xListadeTodosEntradas"));
+    m_mobilia.Zebrado(bandas.dados->band(), MobiliaRelatorio::CorZebrado::Verde, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);
 
     beforePrint = [this](Report &) {
         m_titulos = TitulosEstoques(Movimento.transaction(), m_tipo);

@@ -3,6 +3,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/FormatoCatalogo.h"
 
 namespace {
@@ -48,8 +49,6 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
 
     ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relatório de Ponto de Pedido"), MobiliaRelatorio::LinhaData::Nenhuma);
     titulo.height += 2;
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
     struct Coluna {
         const char *titulo, *campo;
         double x, largura;
@@ -62,29 +61,26 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
                            {"P. de Pedido", "PONTOPEDIDO", 125, 17, false},
                            {"Rep. Mínima", "QUANTOCOMPRAR", 143, 17, false},
                            {"Custo Rep. Mínimo", "CUSTO", 161, 29, true}};
-    DataBand &d = detail(&m_linhas, 4.5);
-    ReportGroup &classe = d.addGroup(QStringLiteral("CLASSE"), 6);
-    classe.header().label(QStringLiteral("Classificação:"), {0, 1, 25, 4.5}).bold();
-    classe.header().field(QStringLiteral("CLASSE"), {26, 1, 160, 4.5}).bold();
-    ReportGroup &grupo = d.addGroup(QStringLiteral("GRUPO"), 6);
-    grupo.header().label(QStringLiteral("Grupo:"), {4, 1, 16, 4.5}).bold();
-    grupo.header().field(QStringLiteral("GRUPO"), {21, 1, 160, 4.5}).bold();
-    // each header starts its rows coloured again
-    classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
-    grupo.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    RelatorioTabular t;
     for (const Coluna &c : cols) {
-        ReportElement &h = colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &e = d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4});
-        if (c.x > 80) {
-            h.alignRight();
-            e.alignRight();
-        }
-        if (c.custo) {
-            h.name = QStringLiteral("cab_") + QString::fromLatin1(c.campo);
-            e.name = QStringLiteral("campo_") + QString::fromLatin1(c.campo);
-        }
+        const QString campo = QString::fromLatin1(c.campo);
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = campo, .x = c.x, .largura = c.largura,
+                             .alinhamento = c.x > 80 ? Qt::AlignRight : Qt::AlignLeft,
+                             .nome = c.custo ? QStringLiteral("campo_") + campo : QString(),
+                             .nomeTitulo = c.custo ? QStringLiteral("cab_") + campo : QString()});
     }
-    m_mobilia.Zebrado(d.band(), MobiliaRelatorio::CorZebrado::CorRelatorio1, [this] { return Zebrado; },
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {GrupoRotulado(QStringLiteral("CLASSE"), QStringLiteral("Classificação:"), 0, 25, 160),
+                GrupoRotulado(QStringLiteral("GRUPO"), QStringLiteral("Grupo:"), 4, 16, 160)};
+    t.rodape = QStringLiteral("ListaPontoPedido");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    // each header starts its rows coloured again
+    for (ReportGroup *g : bandas.grupos)
+        g->header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    m_mobilia.Zebrado(bandas.dados->band(), MobiliaRelatorio::CorZebrado::CorRelatorio1, [this] { return Zebrado; },
                       MobiliaRelatorio::PrimeiraLinha::Colorida);
     ReportBand &resumo = summary(16);
     resumo.label(QStringLiteral("Valor Mínimo para Resuprimento de Estoque"), {60, 2, 90, 4.5}).bold().named(
@@ -95,7 +91,6 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
         .alignRight()
         .named(QStringLiteral("w_Total"));
     resumo.label(QStringLiteral("Ponto Pedido = (Consumo / Dias  * Tempo de Reposicao);"), {0, 9, 190, 4.5});
-    m_mobilia.Rodape(QStringLiteral("ListaPontoPedido"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         Calcula();

@@ -1,6 +1,7 @@
 #include "stockreports/TListaPrecoVenda.h"
 
 #include "data/FieldType.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/FormatoCatalogo.h"
 
 TListaPrecoVenda::TListaPrecoVenda(Transaction &trZelva, TDados *dados)
@@ -20,13 +21,9 @@ TListaPrecoVenda::TListaPrecoVenda(Transaction &trZelva, TDados *dados)
           QStringLiteral("PRECOVENDA"),
           [](const QVariant &v) -> QVariant { return v.isValid() ? FormatoCatalogo::Valor(Convert::toDecimal(v)) : QString(); })
 {
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
-    colunas.label(QStringLiteral("Produto"), {12, 1, 16, 4}).bold();
-    colunas.label(QStringLiteral("Descrição"), {30, 1, 125, 4}).bold();
-    colunas.label(QStringLiteral("Preço de Venda"), {160, 1, 30, 4}).bold().alignRight();
-    ReportBand &linha = detail().band();
-    linha.field(QStringLiteral("NUMERO"), {12, 0.25, 16, 4}).alignRight();
-    linha.field(QStringLiteral("A_NOME"), {30, 0.25, 125, 4});
-    linha.field(QStringLiteral("EXTRA"), {160, 0.25, 30, 4}).alignRight();
+    Tabela({{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("NUMERO"), .x = 12, .largura = 16,
+             .alinhamento = Qt::AlignRight, .alinhamentoTitulo = Qt::AlignLeft},
+            {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 30, .largura = 125},
+            {.titulo = QStringLiteral("Preço de Venda"), .campo = QStringLiteral("EXTRA"), .x = 160, .largura = 30,
+             .alinhamento = Qt::AlignRight}});
 }

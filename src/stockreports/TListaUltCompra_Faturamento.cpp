@@ -3,6 +3,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/FormatoCatalogo.h"
 
 TListaUltCompra_Faturamento::TListaUltCompra_Faturamento(Transaction &trZelva, TDados *dados)
@@ -23,8 +24,6 @@ TListaUltCompra_Faturamento::TListaUltCompra_Faturamento(Transaction &trZelva, T
         QStringLiteral("group by 1,2"), QStringLiteral("order by 3 desc"), QString()};
 
     m_mobilia.Titulo(QStringLiteral("Valor de Última Compra e Faturamento"), MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
     struct Coluna {
         const char *titulo, *campo;
         double x, largura;
@@ -34,16 +33,16 @@ TListaUltCompra_Faturamento::TListaUltCompra_Faturamento(Transaction &trZelva, T
                            {"Consumo", "QUANTIDADE", 85, 14, true},  {"Tiss", "TISSBRAS", 100, 20, false},
                            {"Simpro", "SIMPRO", 121, 16, false},     {"Ult. Compra", "UNITARIO", 138, 17, true},
                            {"Preço Faturamento", "PRECO", 156, 18, true}, {"Margem", "MARGEM", 175, 15, true}};
-    DataBand &d = detail(&m_linhas, 4.5);
-    for (const Coluna &c : cols) {
-        ReportElement &h = colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &e = d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4});
-        if (c.direita) {
-            h.alignRight();
-            e.alignRight();
-        }
-    }
-    m_mobilia.Rodape(QStringLiteral("ListaUltCompra_Faturamento"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    for (const Coluna &c : cols)
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x,
+                             .largura = c.largura, .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft});
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.rodape = QStringLiteral("ListaUltCompra_Faturamento");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     beforePrint = [this](Report &) { Calcula(); };
 }
 

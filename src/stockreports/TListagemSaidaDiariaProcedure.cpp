@@ -3,6 +3,9 @@
 #include "data/FieldType.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
+
+#include <tuple>
 
 namespace {
 
@@ -50,33 +53,27 @@ TListagemSaidaDiariaProcedure::TListagemSaidaDiariaProcedure(Transaction &trZelv
     titulo.label(QStringLiteral("Estoque:"), {130, y, 18, 4.5}).bold();
     titulo.label(QString(), {149, y, 30, 4.5}).named(QStringLiteral("w_Stok"));
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Codigo"), {0, 1, 14, 4}).bold();
-    cab.label(QStringLiteral("Publico"), {15, 1, 18, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {34, 1, 76, 4}).bold();
-    cab.label(QStringLiteral("Saidas"), {111, 1, 18, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Devolução"), {130, 1, 18, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Consumo"), {149, 1, 18, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saldo"), {168, 1, 22, 4}).bold().alignRight();
-
-    DataBand &detalhe = detail(&m_linhas, 4.5);
-    QRGroup2 = &detalhe.addGroup(QStringLiteral("NOME"), 6);
-    QRGroup2->name = QStringLiteral("QRGroup2");
-    QRGroup2->header().label(QStringLiteral("Classe:"), {0, 1, 16, 4.5}).bold();
-    QRGroup2->header().field(QStringLiteral("NOME"), {17, 1, 160, 4.5}).bold();
-    ReportBand &linha = detalhe.band();
-    linha.field(QStringLiteral("CODIGOMM"), {0, 0.25, 14, 4});
-    linha.field(QStringLiteral("CODPUBLICO"), {15, 0.25, 18, 4});
-    linha.field(QStringLiteral("PRODUTO"), {34, 0.25, 76, 4});
-    linha.field(QStringLiteral("SAIDA"), {111, 0.25, 18, 4}).alignRight();
-    linha.field(QStringLiteral("DEVOLUCAO"), {130, 0.25, 18, 4}).alignRight();
-    linha.field(QStringLiteral("CONSQTDE"), {149, 0.25, 18, 4}).alignRight();
-    linha.field(QStringLiteral("SALDOATUAL"), {168, 0.25, 22, 4}).alignRight();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Publico"), .campo = QStringLiteral("CODPUBLICO"), .x = 15, .largura = 18},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("PRODUTO"), .x = 34, .largura = 76}};
+    for (const auto &[titulo, campo, x, largura] : {std::tuple{"Saidas", "SAIDA", 111.0, 18.0}, {"Devolução", "DEVOLUCAO", 130.0, 18.0},
+                                                    {"Consumo", "CONSQTDE", 149.0, 18.0}, {"Saldo", "SALDOATUAL", 168.0, 22.0}})
+        t.colunas.push_back({.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = largura,
+                             .alinhamento = Qt::AlignRight});
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {GrupoRotulado(QStringLiteral("NOME"), QStringLiteral("Classe:"), 0, 16, 160)};
+    t.grupos[0].nome = QStringLiteral("QRGroup2");
+    t.rodape = QStringLiteral("ListagemSaidaDiariaProcedure");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    QRGroup2 = bandas.grupos[0];
+    ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha);
 
-    m_mobilia.Rodape(QStringLiteral("ListagemSaidaDiariaProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         m_mobilia.TituloPeriodo(QStringLiteral("Movimento Diário do Estoque"), w_DataInicial, w_DataFinal);
         title = MobiliaRelatorio::TituloPadrao;

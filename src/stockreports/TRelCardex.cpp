@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/PedidoProduto.h"
 
 #include <QHash>
@@ -71,95 +72,83 @@ TRelCardex::TRelCardex(Transaction &TransZelva, TDados *dados)
     font.pointSize = 6.5;
     m_mobilia.Titulo(QStringLiteral("Ficha de Cardex Estoque"));
 
-    // The card's header, once at its top.
-    ReportBand &cab = columnHeader(15);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Nome do Produto"), {0, 0.5, 190, 4.5}).bold().fontSize(8).named(QStringLiteral("w_Produto"));
-    cab.label(QStringLiteral("Tipo"), {0, 10, 9, 4}).bold();
-    cab.label(QStringLiteral("Número"), {9, 10, 12, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Data"), {22, 10, 12, 4}).bold();
-    const struct {
-        const char *bloco;
-        double x;
-    } blocos[] = {{"Entrada", 34}, {"Saída", 73}, {"Devolução", 112}, {"Saldo", 151}};
-    for (const auto &b : blocos) {
-        cab.label(QString::fromUtf8(b.bloco), {b.x, 5.5, 39, 4}).bold().alignCenter();
-        cab.label(QStringLiteral("Qtde"), {b.x, 10, 12, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Unitário"), {b.x + 12, 10, 13, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Total"), {b.x + 25, 10, 14, 4}).bold().alignRight();
-    }
-
-    ReportBand &linha = detail(&m_linhas, 4).band();
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
-    linha.field(QStringLiteral("NOMETIPO"), {0, 0, 9, 4});
-    linha.field(QStringLiteral("INDICE"), {9, 0, 12, 4}).alignRight();
-    linha.field(QStringLiteral("DATA"), {22, 0, 12, 4}).format(QStringLiteral("dd/mm/yy"));
-    const auto coluna = [&linha](const char *campo, double x, double largura, const char *formato, const char *nome) {
-        return &linha.field(QString::fromLatin1(campo), {x, 0, largura, 4}).format(QString::fromLatin1(formato)).alignRight().named(QString::fromLatin1(nome));
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Tipo"), .campo = QStringLiteral("NOMETIPO"), .x = 0, .largura = 9},
+                 {.titulo = QStringLiteral("Número"), .campo = QStringLiteral("INDICE"), .x = 9, .largura = 12, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 22, .largura = 12, .formato = QStringLiteral("dd/mm/yy")}};
+    const auto coluna = [](const char *titulo, const char *campo, double x, double largura, const char *formato, const char *nome) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = largura,
+                             .alinhamento = Qt::AlignRight, .formato = QString::fromLatin1(formato), .nome = QString::fromLatin1(nome)};
     };
-    coluna("ENTRADA", 34, 12, "#,##0.###", "ProdutosENTRADA");
-    linha
-        .expression([](const PrintContext &c) -> QVariant {
-            // The opening balance has no document, so no unit value of its own.
-            return c.value(QStringLiteral("INDICE")).isValid() ? c.value(QStringLiteral("UNITARIO")) : QVariant();
-        },
-                    {46, 0, 13, 4})
-        .format(QStringLiteral("0.000"))
-        .alignRight()
-        .named(QStringLiteral("w_Unitario"));
-    coluna("TOTALENTRADA", 59, 14, "0.000", "w_TotalEntrada");
-    coluna("SAIDA", 73, 12, "#,##0.###", "ProdutosSAIDA");
-    coluna("UNITSAIDA", 85, 13, "0.000", "w_UnitSaida");
-    coluna("TOTALSAIDA", 98, 14, "0.000", "w_TotalSaidaLinha");
-    coluna("DEVOLUCAO", 112, 12, "#,##0.###", "ProdutosDEVOLUCAO");
-    coluna("UNITDEVOLUCAO", 124, 13, "0.000", "w_UnitDevolucao");
-    coluna("TOTALDEV", 137, 14, "0.000", "w_TotalDev");
-    ReportElement *saldo = coluna("SALDO", 151, 12, "0.###", "w_Saldo");
-    coluna("UNITSALDO", 163, 13, "0.0000", "w_UnitSaldo");
-    coluna("TOTALSALDO", 176, 14, "0.00", "w_TotalSaldo");
+    t.colunas.push_back(coluna("Qtde", "ENTRADA", 34, 12, "#,##0.###", "ProdutosENTRADA"));
+    ColunaTabular unitario = coluna("Unitário", "", 46, 13, "0.000", "w_Unitario");
+    // The opening balance has no document, so no unit value of its own.
+    unitario.funcao = [](const PrintContext &c) -> QVariant {
+        return c.value(QStringLiteral("INDICE")).isValid() ? c.value(QStringLiteral("UNITARIO")) : QVariant();
+    };
+    t.colunas.push_back(unitario);
+    t.colunas.push_back(coluna("Total", "TOTALENTRADA", 59, 14, "0.000", "w_TotalEntrada"));
+    t.colunas.push_back(coluna("Qtde", "SAIDA", 73, 12, "#,##0.###", "ProdutosSAIDA"));
+    t.colunas.push_back(coluna("Unitário", "UNITSAIDA", 85, 13, "0.000", "w_UnitSaida"));
+    t.colunas.push_back(coluna("Total", "TOTALSAIDA", 98, 14, "0.000", "w_TotalSaidaLinha"));
+    t.colunas.push_back(coluna("Qtde", "DEVOLUCAO", 112, 12, "#,##0.###", "ProdutosDEVOLUCAO"));
+    t.colunas.push_back(coluna("Unitário", "UNITDEVOLUCAO", 124, 13, "0.000", "w_UnitDevolucao"));
+    t.colunas.push_back(coluna("Total", "TOTALDEV", 137, 14, "0.000", "w_TotalDev"));
+    t.colunas.push_back(coluna("Qtde", "SALDO", 151, 12, "0.###", "w_Saldo"));
+    t.colunas.push_back(coluna("Unitário", "UNITSALDO", 163, 13, "0.0000", "w_UnitSaldo"));
+    t.colunas.push_back(coluna("Total", "TOTALSALDO", 176, 14, "0.00", "w_TotalSaldo"));
+    // The card's header, once at its top: the product and the captions of the blocks of columns.
+    t.faixaTitulos = {15, {}, {}, {{.texto = QStringLiteral("Nome do Produto"), .rect = Milimetros::r(0, 0.5, 190, 4.5), .negrito = true,
+                                    .nome = QStringLiteral("w_Produto")}}};
+    for (const auto &[bloco, x] : {std::pair{"Entrada", 34.0}, {"Saída", 73.0}, {"Devolução", 112.0}, {"Saldo", 151.0}})
+        t.faixaTitulos.celulas.push_back({.texto = QString::fromUtf8(bloco), .rect = Milimetros::r(x, 5.5, 39),
+                                          .alinhamento = Qt::AlignHCenter, .negrito = true});
+    t.yTitulos = 10;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    const auto soma = [](const char *campo, double x, double largura, const char *formato) {
+        return CelulaTabular{.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1.5, largura), .alinhamento = Qt::AlignRight,
+                             .formato = QString::fromLatin1(formato), .negrito = true, .soma = true};
+    };
+    const auto valor = [](ValueFunction f, double x, double largura, const char *formato, const char *nome) {
+        return CelulaTabular{.funcao = std::move(f), .rect = Milimetros::r(x, 1.5, largura), .alinhamento = Qt::AlignRight,
+                             .formato = QString::fromLatin1(formato), .negrito = true, .nome = QString::fromLatin1(nome)};
+    };
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, 190, 0.5)},
+                 {{.texto = Totais, .rect = Milimetros::r(0, 1.5, 33), .negrito = true, .nome = QStringLiteral("w_Totais")},
+                  soma("ENTRADA", 34, 12, "#,##0.###"),
+                  soma("TOTALENTRADA", 59, 14, "0.000"),
+                  valor([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_TotalSaida); }, 73, 12, "#,##0.####",
+                        "x_TotalSaida"),
+                  soma("TOTALSAIDA", 98, 14, "0.000"),
+                  soma("DEVOLUCAO", 112, 12, "#,##0.###"),
+                  soma("TOTALDEV", 137, 14, "0.000"),
+                  valor([this](const PrintContext &) -> QVariant {
+                      return m_linhas.rowCount() ? QVariant::fromValue(m_ultimoSaldo) : QVariant();
+                  }, 151, 12, "0.###", "w_SaldoFinal"),
+                  valor([this](const PrintContext &) -> QVariant {
+                      const int n = m_linhas.rowCount();
+                      return n ? m_linhas.at(n - 1, m_linhas.indexOf(QStringLiteral("TOTALSALDO"))) : QVariant();
+                  }, 176, 14, "0.00", "w_TotalSaldoFinal")}};
+    t.rodape = QStringLiteral("RelCardex");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.titulos->element(QStringLiteral("w_Produto"))->fontSize(8);
+
+    ReportBand &linha = bandas.dados->band();
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
+    ReportElement *saldo = linha.element(QStringLiteral("w_Saldo"));
     auto anterior = linha.beforePrint;
     linha.beforePrint = [this, anterior, saldo](ReportBand &b, bool &imprime) {
         if (anterior)
             anterior(b, imprime);
         saldo->color = m_linhas.value(QStringLiteral("SALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
     };
-
-    ReportBand &fim = summary(7);
-    fim.line(QLineF(0, 0.5, 190, 0.5));
-    fim.label(Totais, {0, 1.5, 33, 4}).bold().named(QStringLiteral("w_Totais"));
-    fim.sum(QStringLiteral("ENTRADA"), {34, 1.5, 12, 4}).format(QStringLiteral("#,##0.###")).alignRight().bold();
-    fim.sum(QStringLiteral("TOTALENTRADA"), {59, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
-    fim.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_TotalSaida); },
-                   {73, 1.5, 12, 4})
-        .format(QStringLiteral("#,##0.####"))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("x_TotalSaida"));
-    fim.sum(QStringLiteral("TOTALSAIDA"), {98, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
-    fim.sum(QStringLiteral("DEVOLUCAO"), {112, 1.5, 12, 4}).format(QStringLiteral("#,##0.###")).alignRight().bold();
-    fim.sum(QStringLiteral("TOTALDEV"), {137, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
-    ReportElement &saldoFinal = fim.expression([this](const PrintContext &) -> QVariant {
-                                       return m_linhas.rowCount() ? QVariant::fromValue(m_ultimoSaldo) : QVariant();
-                                   },
-                                               {151, 1.5, 12, 4})
-                                    .format(QStringLiteral("0.###"))
-                                    .alignRight()
-                                    .bold()
-                                    .named(QStringLiteral("w_SaldoFinal"));
-    fim.expression([this](const PrintContext &) -> QVariant {
-        const int n = m_linhas.rowCount();
-        return n ? m_linhas.at(n - 1, m_linhas.indexOf(QStringLiteral("TOTALSALDO"))) : QVariant();
-    },
-                   {176, 1.5, 14, 4})
-        .format(QStringLiteral("0.00"))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_TotalSaldoFinal"));
-    fim.beforePrint = [this, &saldoFinal](ReportBand &, bool &) {
+    ReportElement &saldoFinal = *bandas.sumario->element(QStringLiteral("w_SaldoFinal"));
+    bandas.sumario->beforePrint = [this, &saldoFinal](ReportBand &, bool &) {
         saldoFinal.color = m_ultimoSaldo < Decimal() ? Qt::red : Qt::black;
     };
-    m_mobilia.Rodape(QStringLiteral("RelCardex"));
-
     beforePrint = [this](Report &) {
         iniciaSaida();
         preparaLinhas();

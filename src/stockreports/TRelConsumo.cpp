@@ -4,6 +4,7 @@
 #include "data/FieldType.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -43,37 +44,35 @@ TRelConsumo::TRelConsumo(Transaction &trZelva, TDados *dados)
     titulo.height = y + 6;
     titulo.label(QStringLiteral("Quantidades de Meses para média:"), {0, y, 62, 4.5}).bold();
     titulo.label(QString(), {63, y, 20, 4.5}).named(QStringLiteral("QRmes"));
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 13},
+                 {.titulo = QStringLiteral("Produtos"), .campo = QStringLiteral("A_NOME"), .x = 14, .largura = 62},
+                 {.campo = QStringLiteral("CLASSEABC"), .x = 77, .largura = 4},
+                 {.titulo = QStringLiteral("Média Mensal"), .campo = QStringLiteral("MENSAL"), .x = 82, .largura = 20, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Data Compra"), .campo = QStringLiteral("DATAULTCOMPRA"), .x = 103, .largura = 17},
+                 {.titulo = QStringLiteral("Ult. Compra"), .campo = QStringLiteral("ULTCOMPRA"), .x = 121, .largura = 16,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0.000")},
+                 {.titulo = QStringLiteral("Saida"), .campo = QStringLiteral("SAIDA"), .x = 138, .largura = 17, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Devolução"), .campo = QStringLiteral("DEVOLUCAO"), .x = 156, .largura = 17, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("LIQUIDO"), .x = 174, .largura = 16, .alinhamento = Qt::AlignRight}};
+    // the titles head the first page only, under the report's title
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.75;
+    t.yLinha = 0.25;
+    GrupoTabular tipo = GrupoRotulado(QStringLiteral("TIPO"), QStringLiteral("Tipo:"), 0, 12, 120, QStringLiteral("NOME"));
+    tipo.cabecalho.celulas.push_back({.texto = QStringLiteral("Cód Tipo"), .rect = Milimetros::r(140, 1, 18, 4.5), .negrito = true});
+    tipo.cabecalho.celulas.push_back({.campo = QStringLiteral("TIPO"), .rect = Milimetros::r(159, 1, 20, 4.5)});
+    t.grupos = {tipo};
+    t.rodape = QStringLiteral("RelConsumo");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     ReportBand &cab = titulo.child(6);
     m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Codigo"), {0, 1, 13, 4}).bold();
-    cab.label(QStringLiteral("Produtos"), {14, 1, 62, 4}).bold();
-    cab.label(QStringLiteral("Média Mensal"), {82, 1, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Data Compra"), {103, 1, 17, 4}).bold();
-    cab.label(QStringLiteral("Ult. Compra"), {121, 1, 16, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saida"), {138, 1, 17, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Devolução"), {156, 1, 17, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Total"), {174, 1, 16, 4}).bold().alignRight();
-
-    DataBand &detalhe = detail(&m_linhas, 4.75);
-    ReportGroup &tipo = detalhe.addGroup(QStringLiteral("TIPO"), 6);
-    tipo.header().label(QStringLiteral("Tipo:"), {0, 1, 12, 4.5}).bold();
-    tipo.header().field(QStringLiteral("NOME"), {13, 1, 120, 4.5}).bold();
-    tipo.header().label(QStringLiteral("Cód Tipo"), {140, 1, 18, 4.5}).bold();
-    tipo.header().field(QStringLiteral("TIPO"), {159, 1, 20, 4.5});
-    ReportBand &linha = detalhe.band();
-    linha.field(QStringLiteral("NUMERO"), {0, 0.25, 13, 4});
-    linha.field(QStringLiteral("A_NOME"), {14, 0.25, 62, 4});
-    linha.field(QStringLiteral("CLASSEABC"), {77, 0.25, 4, 4});
-    linha.field(QStringLiteral("MENSAL"), {82, 0.25, 20, 4}).alignRight();
-    linha.field(QStringLiteral("DATAULTCOMPRA"), {103, 0.25, 17, 4});
-    linha.field(QStringLiteral("ULTCOMPRA"), {121, 0.25, 16, 4}).format(QStringLiteral("0.000")).alignRight();
-    linha.field(QStringLiteral("SAIDA"), {138, 0.25, 17, 4}).alignRight();
-    linha.field(QStringLiteral("DEVOLUCAO"), {156, 0.25, 17, 4}).alignRight();
-    linha.field(QStringLiteral("LIQUIDO"), {174, 0.25, 16, 4}).alignRight();
+    t.titulosEm(cab);
+    ReportBand &linha = t.monta(*this, &m_mobilia).dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha);
 
-    m_mobilia.Rodape(QStringLiteral("RelConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         m_mobilia.TituloPeriodo(QStringLiteral("Relação de Consumo"), x_Data1, x_Data2);
         title = MobiliaRelatorio::TituloPadrao;

@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "reportkit/RateioFrete.h"
+#include "reportkit/RelatorioTabular.h"
 #include "reportkit/Milimetros.h"
 
 namespace {
@@ -59,91 +60,65 @@ TRelEntraCC::TRelEntraCC(Transaction &tr, TDados *dados)
     topo.expression([this](const PrintContext &) { return m_fim; }, r(44, y, 20)).named(QStringLiteral("w_DataFinal"));
     topo.label(QStringLiteral("Todos Tipos de entrada"), r(100, y, largura - 100)).alignRight();
 
-    struct Col {
-        const char *titulo;
-        double x, w;
-        bool direita;
+    RelatorioTabular t;
+    const auto coluna = [](const char *titulo, const char *campo, double x, double w, bool direita, const char *formato) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = w,
+                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QString::fromLatin1(formato)};
     };
-    const Col titulos[] = {{"C. Custo", 0, 15, false},   {"Nome do Centro de Custos", 16, 80, false},
-                           {"Entrada", 97, 16, true},    {"Número NF", 114, 20, true},
-                           {"Quant.", 135, 16, true},    {"Unitário", 152, 18, true},
-                           {"Valor", 171, largura - 171, true}};
-    ReportBand &cab = columnHeader(5.5);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Col &c : titulos) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.7, c.w));
-        e.bold();
-        if (c.direita)
-            e.alignRight();
-    }
-
-    DataBand &dados_ = detail(&m_linhas, 5);
-    ReportGroup &depto = dados_.addGroup(QStringLiteral("DEPTO"), 5.5);
-    depto.name = QStringLiteral("GrupoDepto");
-    depto.header().expression([](const PrintContext &c) { return codigoENome(c.value(QStringLiteral("DEPTO")),
-                                                                             c.value(QStringLiteral("NOMECUSTOS"))); },
-                              r(0, 0.7, 150))
-        .bold()
-        .named(QStringLiteral("w_Depto"));
-    depto.header().beforePrint = [this](ReportBand &, bool &) { TotalDepto = Decimal(); };
-    ReportBand &fimDepto = depto.footer(5.5);
-    fimDepto.label(QStringLiteral("Total do Grupo:"), r(120, 0.7, 45)).bold();
-    fimDepto.expression([this](const PrintContext &) { return TotalDepto.toBrString(2); }, r(165, 0.7, largura - 165))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_TotalDepto"));
-
-    ReportGroup &natureza = dados_.addGroup(QStringLiteral("CUSTOS"), 5);
-    natureza.name = QStringLiteral("GrupoNatureza");
-    natureza.header().expression([](const PrintContext &c) { return codigoENome(c.value(QStringLiteral("CUSTOS")),
-                                                                                c.value(QStringLiteral("NOMENAT"))); },
-                                 r(5, 0.5, 150))
-        .named(QStringLiteral("w_Natureza"));
-    natureza.header().beforePrint = [this](ReportBand &, bool &) { TotalNatureza = Decimal(); };
-    ReportBand &fimNatureza = natureza.footer(5);
-    fimNatureza.label(QStringLiteral("Total do Nat. Operação:"), r(120, 0.5, 45)).bold();
-    fimNatureza.expression([this](const PrintContext &) { return TotalNatureza.toBrString(2); },
-                           r(165, 0.5, largura - 165))
-        .alignRight()
-        .named(QStringLiteral("w_TotalNatureza"));
-
-    ReportBand &linha = dados_.band();
-    linha.name = QStringLiteral("Detalhe");
-    struct Campo {
-        const char *campo;
-        double x, w;
-        const char *formato;
+    // the lines name the product and its supplier under the captions of the groups' cost centre
+    t.colunas = {coluna("", "NUMERO", 0, 12, false, ""),
+                 coluna("", "NOMEFORNECEDOR", 13, 38, false, ""),
+                 coluna("", "A_NOME", 52, 44, false, ""),
+                 coluna("Entrada", "ENTRADA", 97, 16, true, ""),
+                 coluna("Número NF", "NUMERONF", 114, 20, true, ""),
+                 coluna("Quant.", "QUANTIDADE", 135, 16, true, "#,##0.00"),
+                 coluna("Unitário", "UNITARIO", 152, 18, true, "#,##0.00"),
+                 coluna("Valor", "TOTAL", 171, largura - 171, true, "#,##0.00")};
+    t.faixaTitulos = {5.5, {}, {}, {{.texto = QStringLiteral("C. Custo"), .rect = r(0, 0.7, 15), .negrito = true},
+                                    {.texto = QStringLiteral("Nome do Centro de Custos"), .rect = r(16, 0.7, 80), .negrito = true}}};
+    t.yTitulos = 0.7;
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    const auto total = [](Decimal *valor, double y, double largura, bool negrito, const char *rotulo, const char *nome) {
+        return std::vector<CelulaTabular>{
+            {.texto = QString::fromUtf8(rotulo), .rect = r(120, y, 45), .negrito = true},
+            {.funcao = [valor](const PrintContext &) { return valor->toBrString(2); }, .rect = r(165, y, largura - 165),
+             .alinhamento = Qt::AlignRight, .negrito = negrito, .nome = QString::fromLatin1(nome)}};
     };
-    const Campo campos[] = {{"NUMERO", 0, 12, nullptr},          {"NOMEFORNECEDOR", 13, 38, nullptr},
-                            {"A_NOME", 52, 44, nullptr},         {"ENTRADA", 97, 16, nullptr},
-                            {"NUMERONF", 114, 20, nullptr},      {"QUANTIDADE", 135, 16, "#,##0.00"},
-                            {"UNITARIO", 152, 18, "#,##0.00"},   {"TOTAL", 171, largura - 171, "#,##0.00"}};
-    for (const Campo &c : campos) {
-        ReportElement &e = linha.field(QString::fromLatin1(c.campo), r(c.x, 0.5, c.w));
-        if (c.formato)
-            e.format(QString::fromLatin1(c.formato)).alignRight();
-        if (c.x >= 97 && !c.formato)
-            e.alignRight();
-    }
+    t.grupos = {{.campo = QStringLiteral("DEPTO"),
+                 .nome = QStringLiteral("GrupoDepto"),
+                 .cabecalho = {5.5, {}, {}, {{.funcao = [](const PrintContext &c) {
+                                                  return codigoENome(c.value(QStringLiteral("DEPTO")), c.value(QStringLiteral("NOMECUSTOS")));
+                                              },
+                                              .rect = r(0, 0.7, 150), .negrito = true, .nome = QStringLiteral("w_Depto")}}},
+                 .rodape = {5.5, {}, {}, total(&TotalDepto, 0.7, largura, true, "Total do Grupo:", "w_TotalDepto")}},
+                {.campo = QStringLiteral("CUSTOS"),
+                 .nome = QStringLiteral("GrupoNatureza"),
+                 .cabecalho = {5, {}, {}, {{.funcao = [](const PrintContext &c) {
+                                                return codigoENome(c.value(QStringLiteral("CUSTOS")), c.value(QStringLiteral("NOMENAT")));
+                                            },
+                                            .rect = r(5, 0.5, 150), .nome = QStringLiteral("w_Natureza")}}},
+                 .rodape = {5, {}, {}, total(&TotalNatureza, 0.5, largura, false, "Total do Nat. Operação:", "w_TotalNatureza")}}};
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, largura, 0.5)},
+                 {{.texto = QStringLiteral("Total do Relatório:"), .rect = r(120, 1.5, 45), .negrito = true},
+                  {.funcao = [this](const PrintContext &) { return QStringLiteral("R$ ") + TotalRelatorio.toBrString(2); },
+                   .rect = r(155, 1.5, largura - 155), .alinhamento = Qt::AlignRight, .negrito = true, .nome = QStringLiteral("w_TotalRelatorio")}}};
+    t.rodape = QStringLiteral("RelEntraCC");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos[0]->header().beforePrint = [this](ReportBand &, bool &) { TotalDepto = Decimal(); };
+    bandas.grupos[1]->header().beforePrint = [this](ReportBand &, bool &) { TotalNatureza = Decimal(); };
     // every line counts in the totals; only the analytic report shows it
-    linha.beforePrint = [this](ReportBand &, bool &imprime) {
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &imprime) {
         const Decimal v = Convert::toDecimal(m_linhas.value(TOTAL)).rounded(2, Decimal::Rounding::HalfAwayFromZero);
         TotalNatureza += v;
         TotalDepto += v;
         TotalRelatorio += v;
         imprime = xAnalitico;
     };
-
-    ReportBand &fim = summary(7);
-    fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("Total do Relatório:"), r(120, 1.5, 45)).bold();
-    fim.expression([this](const PrintContext &) { return QStringLiteral("R$ ") + TotalRelatorio.toBrString(2); },
-                   r(155, 1.5, largura - 155))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_TotalRelatorio"));
-
-    m_mobilia.Rodape(QStringLiteral("RelEntraCC"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         TotalRelatorio = TotalDepto = TotalNatureza = Decimal();

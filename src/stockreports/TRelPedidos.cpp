@@ -2,6 +2,7 @@
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QHash>
 #include <QTime>
@@ -56,23 +57,18 @@ TRelPedidos::TRelPedidos(Transaction &TransZelva, TDados *dados)
                 e->text = texto;
     };
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    DataBand &corpo = detail(&m_linhas, 4.5);
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-        bool direita;
-    };
-    for (const Coluna &c : {Coluna{"Número", "NUMERO", "", 0, 18, true}, {"Data", "DATA", "dd/mm/yyyy", 21, 20, false},
-                            {"Codigo", "CODIGO", "", 42, 16, true}, {"Produtos", "A_NOME", "", 61, 100, false},
-                            {"Quantidade", "QUANTIDADE", "#,##0.00", 162, 28, true}}) {
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &f = corpo.band().field(QString::fromUtf8(c.campo), {c.x, 0.25, c.largura, 4}).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            t.alignRight(), f.alignRight();
-    }
-    m_mobilia.Rodape(QStringLiteral("RelPedidos"));
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Número"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 18, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 21, .largura = 20, .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 42, .largura = 16, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Produtos"), .campo = QStringLiteral("A_NOME"), .x = 61, .largura = 100},
+                 {.titulo = QStringLiteral("Quantidade"), .campo = QStringLiteral("QUANTIDADE"), .x = 162, .largura = 28,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")}};
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.rodape = QStringLiteral("RelPedidos");
+    t.monta(*this, &m_mobilia);
 
     beforePrint = [this](Report &) {
         if (!pedidos.active())

@@ -3,6 +3,7 @@
 #include "core/TDados.h"
 #include "data/Transaction.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/CasaDecimal.h"
 #include "stockreports/NomesPorChave.h"
 #include "stockreports/PedidoProduto.h"
@@ -54,48 +55,57 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
     font.pointSize = 7;
     m_mobilia.Titulo(QStringLiteral("Razão de Produtos Estoque"));
 
-    DataBand &dados_ = detail(&m_linhas, 4);
-    ReportGroup &grupo = dados_.addGroup(QStringLiteral("NUMERO"), 11);
-    grupo.forceNewPage = true;
-    ReportBand &cab = grupo.header();
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.expression([](const PrintContext &c) -> QVariant {
-        return c.value(QStringLiteral("NUMERO")).toString() + QStringLiteral(" - ")
-               + c.value(QStringLiteral("NOME_PROD")).toString().trimmed();
-    },
-                   {0, 0.5, 190, 4.5})
-        .bold()
-        .named(QStringLiteral("w_Produto"));
     const struct {
-        const char *nome, *texto;
+        const char *nome, *texto, *campo, *nomeCampo, *formato;
         double x, largura;
         bool direita;
-    } titulos[] = {{"QRLabel1", "Tipo", 0, 6, false},          {"QRLabel2", "Número", 6, 13, true},
-                   {"QRLabel3", "Data", 20, 12, false},        {"QRLabel4", "HR", 32, 8, false},
-                   {"QRLabel5", "C. Custo", 40, 24, false},    {"QRLabel6", "Paciente", 64, 30, false},
-                   {"QRLabel7", "Entrada", 94, 14, true},      {"QRLabel8", "Saída", 108, 14, true},
-                   {"QRLabel9", "Devol.", 122, 12, true},      {"QRLabel13", "Saldo", 134, 15, true},
-                   {"QRLabel27", "Saida por", 151, 19, false}, {"QRLabel28", "Retirou", 171, 19, false}};
-    for (const auto &t : titulos) {
-        ReportElement &e = cab.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold().named(QString::fromLatin1(t.nome));
-        if (t.direita)
-            e.alignRight();
-    }
+    } colunas[] = {{"QRLabel1", "Tipo", "TIPOMOV", "", "", 0, 6, false},
+                   {"QRLabel2", "Número", "INDICE", "", "", 6, 13, true},
+                   {"QRLabel3", "Data", "DATA", "", "dd/mm/yy", 20, 12, false},
+                   {"QRLabel4", "HR", "HORA", "", "hh:nn", 32, 8, false},
+                   {"QRLabel5", "C. Custo", "A_NOME", "", "", 40, 24, false},
+                   {"QRLabel6", "Paciente", "PACIENTE", "w_Paciente", "", 64, 30, false},
+                   {"QRLabel7", "Entrada", "ENTRADA", "w_Entrada", "", 94, 14, true},
+                   {"QRLabel8", "Saída", "SAIDA", "w_Saida", "", 108, 14, true},
+                   {"QRLabel9", "Devol.", "DEVOLUCAO", "w_Devolucao", "", 122, 12, true},
+                   {"QRLabel13", "Saldo", "SALDOACUM", "QRExpr2", "", 134, 15, true},
+                   {"QRLabel27", "Saida por", "NOMEUSUARIO", "w_Unitario5", "", 151, 19, false},
+                   {"QRLabel28", "Retirou", "RETIROU", "w_Retirou", "", 171, 19, false}};
+    RelatorioTabular t;
+    for (const auto &c : colunas)
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.texto), .campo = QString::fromLatin1(c.campo), .x = c.x,
+                             .largura = c.largura, .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft,
+                             .formato = QString::fromLatin1(c.formato), .nome = QString::fromLatin1(c.nomeCampo),
+                             .nomeTitulo = QString::fromLatin1(c.nome)});
+    // each product opens its page with its name over the titles
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.yTitulos = 6;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    const auto soma = [](const char *campo, double x, double largura, const char *nome) {
+        return CelulaTabular{.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1, largura), .alinhamento = Qt::AlignRight,
+                             .negrito = true, .nome = QString::fromLatin1(nome), .soma = true};
+    };
+    t.grupos = {{.campo = QStringLiteral("NUMERO"),
+                 .cabecalho = {11, {}, {}, {{.funcao = [](const PrintContext &c) -> QVariant {
+                                                 return c.value(QStringLiteral("NUMERO")).toString() + QStringLiteral(" - ")
+                                                        + c.value(QStringLiteral("NOME_PROD")).toString().trimmed();
+                                             },
+                                             .rect = Milimetros::r(0, 0.5, 190, 4.5),
+                                             .negrito = true,
+                                             .nome = QStringLiteral("w_Produto")}}},
+                 .rodape = {6,
+                            {},
+                            {QLineF(94, 0.5, 149, 0.5)},
+                            {{.texto = QStringLiteral("Totais:"), .rect = Milimetros::r(64, 1, 28), .alinhamento = Qt::AlignRight, .negrito = true},
+                             soma("ENTRADA", 94, 14, "QRExpr5"), soma("SAIDA", 108, 14, "w_TotalSaida"),
+                             soma("DEVOLUCAO", 122, 12, "w_TotalDevolucao"), soma("SALDO", 134, 15, "QRExpr1")}}}};
+    t.rodape = QStringLiteral("RelRazao");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos[0]->forceNewPage = true;
 
-    ReportBand &linha = dados_.band();
+    ReportBand &linha = bandas.dados->band();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
-    linha.field(QStringLiteral("TIPOMOV"), {0, 0, 6, 4});
-    linha.field(QStringLiteral("INDICE"), {6, 0, 13, 4}).alignRight();
-    linha.field(QStringLiteral("DATA"), {20, 0, 12, 4}).format(QStringLiteral("dd/mm/yy"));
-    linha.field(QStringLiteral("HORA"), {32, 0, 8, 4}).format(QStringLiteral("hh:nn"));
-    linha.field(QStringLiteral("A_NOME"), {40, 0, 24, 4});
-    linha.field(QStringLiteral("PACIENTE"), {64, 0, 30, 4}).named(QStringLiteral("w_Paciente"));
-    linha.field(QStringLiteral("ENTRADA"), {94, 0, 14, 4}).alignRight().named(QStringLiteral("w_Entrada"));
-    linha.field(QStringLiteral("SAIDA"), {108, 0, 14, 4}).alignRight().named(QStringLiteral("w_Saida"));
-    linha.field(QStringLiteral("DEVOLUCAO"), {122, 0, 12, 4}).alignRight().named(QStringLiteral("w_Devolucao"));
-    linha.field(QStringLiteral("SALDOACUM"), {134, 0, 15, 4}).alignRight().named(QStringLiteral("QRExpr2"));
-    linha.field(QStringLiteral("NOMEUSUARIO"), {151, 0, 19, 4}).named(QStringLiteral("w_Unitario5"));
-    linha.field(QStringLiteral("RETIROU"), {171, 0, 19, 4}).named(QStringLiteral("w_Retirou"));
     auto anterior = linha.beforePrint;
     linha.beforePrint = [this, anterior](ReportBand &b, bool &imprime) {
         if (anterior)
@@ -104,20 +114,10 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
         if (ReportElement *s = b.element(QStringLiteral("QRExpr2")))
             s->color = m_linhas.value(QStringLiteral("SALDOACUM")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
     };
-
-    ReportBand &rodape = grupo.footer(6);
-    rodape.line(QLineF(94, 0.5, 149, 0.5));
-    rodape.label(QStringLiteral("Totais:"), {64, 1, 28, 4}).bold().alignRight();
-    rodape.sum(QStringLiteral("ENTRADA"), {94, 1, 14, 4}).alignRight().bold().named(QStringLiteral("QRExpr5"));
-    rodape.sum(QStringLiteral("SAIDA"), {108, 1, 14, 4}).alignRight().bold().named(QStringLiteral("w_TotalSaida"));
-    rodape.sum(QStringLiteral("DEVOLUCAO"), {122, 1, 12, 4}).alignRight().bold().named(
-        QStringLiteral("w_TotalDevolucao"));
-    rodape.sum(QStringLiteral("SALDO"), {134, 1, 15, 4}).alignRight().bold().named(QStringLiteral("QRExpr1"));
-    rodape.beforePrint = [this](ReportBand &b, bool &) {
+    bandas.grupos[0]->footerBand()->beforePrint = [this](ReportBand &b, bool &) {
         if (ReportElement *s = b.element(QStringLiteral("QRExpr1")))
             s->color = m_saldoFinal.value(m_produtoAtual) < Decimal() ? Qt::red : Qt::black;
     };
-    m_mobilia.Rodape(QStringLiteral("RelRazao"));
 
     colunaUsuario(false);
     if (ReportElement *u = element(QStringLiteral("QRLabel27")))

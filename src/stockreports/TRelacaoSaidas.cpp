@@ -5,6 +5,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QSet>
 
@@ -65,70 +66,49 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
                 e->text = *texto;
     };
 
-    ReportBand &cab = columnHeader(5);
-    cab.name = QStringLiteral("Titulo1");
-    m_mobilia.ColoreComCorRelatorio(cab);
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-        bool direita;
+    RelatorioTabular t;
+    t.colunas = ColunasSaida();
+    t.colunas.push_back({.titulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("A_NOME"), .x = 61, .largura = 55});
+    t.colunas.push_back({.titulo = QStringLiteral("Prontuário"), .campo = QStringLiteral("CODIGOINT"), .x = 117, .largura = 18,
+                         .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.campo = QStringLiteral("PACIENTE"), .x = 137, .largura = 53});
+    t.faixaTitulos = {5, QStringLiteral("Titulo1")};
+    t.yTitulos = 0.5;
+    t.fonte = &m_saidas;
+    t.yLinha = 0.5;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    const auto total = [](const QString &rotulo, double x, double y, double largura, bool negrito, bool soma) {
+        return std::vector<CelulaTabular>{
+            {.texto = rotulo, .rect = Milimetros::r(x, y, largura), .negrito = negrito},
+            {.campo = QStringLiteral("TOTAL"), .rect = Milimetros::r(162, y, 28), .alinhamento = Qt::AlignRight,
+             .formato = QStringLiteral("#,##0.00"), .negrito = negrito, .soma = soma}};
     };
-    const Coluna saida[] = {{"Número", "CODSAIDA", "", 0, 16, true},   {"Pedido", "PEDIDO", "", 17, 16, true},
-                            {"Data", "DATA", "dd/mm/yy", 35, 14, false}, {"Hora", "HORA", "hh:nn", 50, 10, false},
-                            {"Centro de Custo", "A_NOME", "", 61, 55, false},
-                            {"Prontuário", "CODIGOINT", "", 117, 18, true}, {"", "PACIENTE", "", 137, 53, false}};
-    for (const Coluna &c : saida) {
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 0.5, c.largura, 4}).bold();
-        if (c.direita)
-            t.alignRight();
-    }
-    LinhaDepartamentos(cab, w_Depto1, w_Depto2);
+    t.grupos = {{.campo = QStringLiteral("DATA"),
+                 .nome = QStringLiteral("GrupoData"),
+                 .cabecalho = {6, {}, {}, {{.texto = QStringLiteral("Data:"), .rect = Milimetros::r(0, 1, 10), .negrito = true},
+                                            {.campo = QStringLiteral("DATA"), .rect = Milimetros::r(10, 1, 20),
+                                             .formato = QStringLiteral("dd/mm/yyyy"), .negrito = true}}},
+                 .rodape = {6, QStringLiteral("QRBand2"), {}, total(QStringLiteral("Sub Total:"), 140, 1, 22, true, true)}},
+                {.campo = QStringLiteral("CODSAIDA"),
+                 .nome = QStringLiteral("QRGroup1"),
+                 .rodape = {5, QStringLiteral("TotalporSaida"), {}, total(QStringLiteral("Total por Saída"), 137, 0.5, 25, false, false)}}};
+    const auto item = [](const char *titulo, const char *campo, double x, double largura, bool direita, const char *formato) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = largura,
+                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QString::fromLatin1(formato)};
+    };
+    t.subTabelas = {{.colunas = {item("Codigo", "CODIGOMM", 8, 16, true, ""), item("Descrição do Produto", "DESCRICAO", 26, 100, false, ""),
+                                 item("Quant.", "QUANTIDADE", 127, 18, true, "#,##0.00"), item("Custo", "CMU", 146, 20, true, "0.0000"),
+                                 item("Total", "TOTALPRODUTO", 167, 23, true, "0.00")},
+                     .fonte = m_fonteItens.get(),
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("QRSubDetail1"),
+                     .faixaTitulos = {4, QStringLiteral("ChildBand1")}}};
+    t.sumario = {7, QStringLiteral("QRBand1"), {}, total(QStringLiteral("Total:"), 140, 1.5, 22, true, true)};
+    t.rodape = QStringLiteral("RelacaoSaidas");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    LinhaDepartamentos(*bandas.titulos, w_Depto1, w_Depto2);
 
-    DataBand &corpo = detail(&m_saidas, 5);
-    corpo.band().name = QStringLiteral("Detalhe");
-    ReportGroup &data = corpo.addGroup(QStringLiteral("DATA"), 6);
-    data.name = QStringLiteral("GrupoData");
-    data.header().label(QStringLiteral("Data:"), {0, 1, 10, 4}).bold();
-    data.header().field(QStringLiteral("DATA"), {10, 1, 20, 4}).format(QStringLiteral("dd/mm/yyyy")).bold();
-    ReportBand &subTotal = data.footer(6);
-    subTotal.name = QStringLiteral("QRBand2");
-    subTotal.label(QStringLiteral("Sub Total:"), {140, 1, 22, 4}).bold();
-    subTotal.sum(QStringLiteral("TOTAL"), {162, 1, 28, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-
-    ReportGroup &porSaida = corpo.addGroup(QStringLiteral("CODSAIDA"), 0);
-    porSaida.name = QStringLiteral("QRGroup1");
-    ReportBand &totalSaida = porSaida.footer(5);
-    totalSaida.name = QStringLiteral("TotalporSaida");
-    totalSaida.label(QStringLiteral("Total por Saída"), {137, 0.5, 25, 4});
-    totalSaida.field(QStringLiteral("TOTAL"), {162, 0.5, 28, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-
-    for (const Coluna &c : saida) {
-        ReportElement &f = corpo.band().field(QString::fromUtf8(c.campo), {c.x, 0.5, c.largura, 4}).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            f.alignRight();
-    }
-
-    DataBand &itens = corpo.addSubDetail(m_fonteItens.get(), 4);
-    itens.band().name = QStringLiteral("QRSubDetail1");
-    ReportBand &cabItens = itens.header(4);
-    cabItens.name = QStringLiteral("ChildBand1");
-    const Coluna item[] = {{"Codigo", "CODIGOMM", "", 8, 16, true},
-                           {"Descrição do Produto", "DESCRICAO", "", 26, 100, false},
-                           {"Quant.", "QUANTIDADE", "#,##0.00", 127, 18, true},
-                           {"Custo", "CMU", "0.0000", 146, 20, true},
-                           {"Total", "TOTALPRODUTO", "0.00", 167, 23, true}};
-    for (const Coluna &c : item) {
-        ReportElement &t = cabItens.label(QString::fromUtf8(c.titulo), {c.x, 0, c.largura, 4}).bold();
-        ReportElement &f = itens.band().field(QString::fromUtf8(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            t.alignRight(), f.alignRight();
-    }
-
-    ReportBand &fim = summary(7);
-    fim.name = QStringLiteral("QRBand1");
-    fim.label(QStringLiteral("Total:"), {140, 1.5, 22, 4}).bold();
-    fim.sum(QStringLiteral("TOTAL"), {162, 1.5, 28, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-    m_mobilia.Rodape(QStringLiteral("RelacaoSaidas"), MobiliaRelatorio::CorRodape::CorRelatorio);
     Bandas(false, false);
 
     beforePrint = [this](Report &) {
@@ -174,6 +154,14 @@ void TRelacaoSaidas::Bandas(bool resumo, bool totalPorSaida)
     corpo.groups().front()->footerBand()->visible = !resumo;
     summary().visible = !resumo;
     corpo.groups().back()->footerBand()->visible = totalPorSaida;
+}
+
+std::vector<ColunaTabular> TRelacaoSaidas::ColunasSaida()
+{
+    return {{.titulo = QStringLiteral("Número"), .campo = QStringLiteral("CODSAIDA"), .x = 0, .largura = 16, .alinhamento = Qt::AlignRight},
+            {.titulo = QStringLiteral("Pedido"), .campo = QStringLiteral("PEDIDO"), .x = 17, .largura = 16, .alinhamento = Qt::AlignRight},
+            {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 35, .largura = 14, .formato = QStringLiteral("dd/mm/yy")},
+            {.titulo = QStringLiteral("Hora"), .campo = QStringLiteral("HORA"), .x = 50, .largura = 10, .formato = QStringLiteral("hh:nn")}};
 }
 
 void TRelacaoSaidas::LinhaDepartamentos(ReportBand &cabecalho, const QString &depto1, const QString &depto2)

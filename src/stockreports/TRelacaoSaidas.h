@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+struct ColunaTabular;
 class IniFile;
 class Query;
 class TDados;
@@ -57,6 +58,9 @@ public:
     // "Resumo": the exit lines alone (no items, subtotals or total). Totals per exit: the
     // exit lines with their total and no item lines.
     void Bandas(bool resumo, bool totalPorSaida);
+
+    // The columns that open each exit's line: number, request, date and time.
+    static std::vector<ColunaTabular> ColunasSaida();
 
     // The line "Departamento:" <depto1> "Até Departamento:" <depto2> under the column header,
     // filled from the two texts each time it prints (the caller keeps them).

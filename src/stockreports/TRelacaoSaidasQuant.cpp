@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "report/DataBand.h"
+#include "reportkit/RelatorioTabular.h"
 
 TRelacaoSaidasQuant::TRelacaoSaidasQuant(Transaction &TransZelva, TDados *dados)
     : Saida1(TransZelva), Saida2(TransZelva), m_saidas(Saida1), m_itens(Saida2), m_mobilia(*this, dados)
@@ -43,42 +44,32 @@ TRelacaoSaidasQuant::TRelacaoSaidasQuant(Transaction &TransZelva, TDados *dados)
                 e->text = *texto;
     };
 
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-        bool direita;
-        // the heading over the cost centre spans its code and its name
-        double larguraTitulo = 0;
-    };
-    const Coluna saida[] = {{"Número", "CODSAIDA", "", 0, 16, true},      {"Pedido", "PEDIDO", "", 17, 16, true},
-                            {"Data", "DATA", "dd/mm/yy", 35, 14, false},  {"Hora", "HORA", "hh:nn", 50, 10, false},
-                            {"Centro de Custo", "CCUSTO", "", 61, 12, false, 86}, {"", "A_NOME", "", 74, 73, false},
-                            {"Prontuário", "CODIGOINT", "", 148, 20, true}, {"Tipo", "TIPOSAIDA", "", 172, 12, false}};
-    ReportBand &cab = columnHeader(5);
-    cab.name = QStringLiteral("Titulo1");
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Coluna &c : saida) {
-        if (!*c.titulo)
-            continue;
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 0.5, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura, 4}).bold();
-        if (c.direita)
-            t.alignRight();
-    }
-    TRelacaoSaidas::LinhaDepartamentos(cab, w_Depto1, w_Depto2);
+    RelatorioTabular t;
+    t.colunas = TRelacaoSaidas::ColunasSaida();
+    // the heading over the cost centre spans its code and its name
+    t.colunas.push_back({.titulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("CCUSTO"), .x = 61, .largura = 12,
+                         .larguraTitulo = 86});
+    t.colunas.push_back({.campo = QStringLiteral("A_NOME"), .x = 74, .largura = 73});
+    t.colunas.push_back({.titulo = QStringLiteral("Prontuário"), .campo = QStringLiteral("CODIGOINT"), .x = 148, .largura = 20,
+                         .alinhamento = Qt::AlignRight});
+    t.colunas.push_back({.titulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPOSAIDA"), .x = 172, .largura = 12});
+    t.faixaTitulos = {5, QStringLiteral("Titulo1")};
+    t.yTitulos = 0.5;
+    t.fonte = &m_saidas;
+    t.yLinha = 0.5;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    t.subTabelas = {{.colunas = {{.campo = QStringLiteral("CODIGOMM"), .x = 17, .largura = 16, .alinhamento = Qt::AlignRight},
+                                 {.campo = QStringLiteral("A_NOME"), .x = 35, .largura = 110},
+                                 {.campo = QStringLiteral("QUANTIDADE"), .x = 148, .largura = 20, .alinhamento = Qt::AlignRight,
+                                  .formato = QStringLiteral("#,##0.00")}},
+                     .fonte = &m_itens,
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("QRSubDetail1")}};
+    t.rodape = QStringLiteral("RelacaoSaidasQuant");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    TRelacaoSaidas::LinhaDepartamentos(*bandas.titulos, w_Depto1, w_Depto2);
 
-    DataBand &corpo = detail(&m_saidas, 5);
-    corpo.band().name = QStringLiteral("Detalhe");
-    for (const Coluna &c : saida) {
-        ReportElement &f = corpo.band().field(QString::fromUtf8(c.campo), {c.x, 0.5, c.largura, 4}).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            f.alignRight();
-    }
-    DataBand &itens = corpo.addSubDetail(&m_itens, 4);
-    itens.band().name = QStringLiteral("QRSubDetail1");
-    itens.band().field(QStringLiteral("CODIGOMM"), {17, 0, 16, 4}).alignRight();
-    itens.band().field(QStringLiteral("A_NOME"), {35, 0, 110, 4});
-    itens.band().field(QStringLiteral("QUANTIDADE"), {148, 0, 20, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-    m_mobilia.Rodape(QStringLiteral("RelacaoSaidasQuant"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         const int estoque = EstoqueAtual ? EstoqueAtual() : 0;

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "reportkit/RateioFrete.h"
+#include "reportkit/RelatorioTabular.h"
 #include "reportkit/Milimetros.h"
 
 namespace {
@@ -84,41 +85,36 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
                            {"Frete", "w_Frete", "#,##0.00", 208, 20, true},
                            {"Desconto", "Descont", "#,0.00", 229, 20, true},
                            {"Liquído", "w_Liquido", "#,##0.00", 250, largura - 250, true}};
-    ReportBand &cab = columnHeader(5);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Col &c : colunas) {
-        if (!*c.titulo)
-            continue;
-        const bool proprio = c.larguraTitulo == 0;
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, proprio ? c.w : c.larguraTitulo)).bold();
-        if (proprio && c.direita)
-            e.alignRight();
-    }
+    RelatorioTabular t;
+    for (const Col &c : colunas)
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromUtf8(c.campo), .x = c.x, .largura = c.w,
+                             .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QString::fromUtf8(c.formato),
+                             .larguraTitulo = c.larguraTitulo, .alinhamentoTitulo = c.larguraTitulo > 0 ? Qt::AlignLeft : Qt::Alignment()});
+    t.faixaTitulos = {5};
+    t.yTitulos = 0.5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    const auto nivel = [](const char *nome, const char *rotulo, double x, double largura, const char *campo) {
+        return GrupoTabular{.campo = QString::fromLatin1(campo),
+                            .nome = QString::fromLatin1(nome),
+                            .cabecalho = {5, {}, {}, {{.texto = QString::fromUtf8(rotulo), .rect = r(x, 0.5, largura), .negrito = true},
+                                                      {.campo = QString::fromLatin1(campo), .rect = r(x + largura + 1, 0.5, 120)}}}};
+    };
+    t.grupos = {{.campo = QStringLiteral("A_NOME"),
+                 .nome = QStringLiteral("QRGroup1"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("A_NOME"), .rect = r(0, 1, 150, 4.5), .negrito = true}}}},
+                nivel("qrGrupoTipo", "Tipo de Produto:", 5, 24, "TIPOPRODUTO"), nivel("qrGrupoProdutos", "Grupo:", 10, 12, "GRUPOPRODUTOS")};
+    t.rodape = QStringLiteral("xRelacaodeNF");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos[0]->header().element(QStringLiteral("A_NOME"))->fontSize(9);
+    bandas.grupos[0]->header().beforePrint = [this](ReportBand &, bool &) { TotalCusto = {}; };
+    bandas.grupos[1]->header().beforePrint = [this](ReportBand &, bool &) { TotalTipo = {}; };
+    bandas.grupos[2]->header().beforePrint = [this](ReportBand &, bool &) { TotalGrupo = {}; };
 
-    DataBand &corpo = detail(&m_linhas, 4.5);
-    ReportGroup &custo = corpo.addGroup(QStringLiteral("A_NOME"), 6);
-    custo.name = QStringLiteral("QRGroup1");
-    custo.header().field(QStringLiteral("A_NOME"), r(0, 1, 150, 4.5)).bold().fontSize(9);
-    custo.header().beforePrint = [this](ReportBand &, bool &) { TotalCusto = {}; };
-    ReportGroup &tipo = corpo.addGroup(QStringLiteral("TIPOPRODUTO"), 5);
-    tipo.name = QStringLiteral("qrGrupoTipo");
-    tipo.header().label(QStringLiteral("Tipo de Produto:"), r(5, 0.5, 24)).bold();
-    tipo.header().field(QStringLiteral("TIPOPRODUTO"), r(30, 0.5, 120));
-    tipo.header().beforePrint = [this](ReportBand &, bool &) { TotalTipo = {}; };
-    ReportGroup &grupo = corpo.addGroup(QStringLiteral("GRUPOPRODUTOS"), 5);
-    grupo.name = QStringLiteral("qrGrupoProdutos");
-    grupo.header().label(QStringLiteral("Grupo:"), r(10, 0.5, 12)).bold();
-    grupo.header().field(QStringLiteral("GRUPOPRODUTOS"), r(23, 0.5, 120));
-    grupo.header().beforePrint = [this](ReportBand &, bool &) { TotalGrupo = {}; };
-
-    ReportBand &linha = corpo.band();
-    linha.name = QStringLiteral("Detalhe");
-    for (const Col &c : colunas) {
-        ReportElement &e = linha.field(QString::fromUtf8(c.campo), r(c.x, 0.3, c.w)).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            e.alignRight();
-    }
-    linha.beforePrint = [this](ReportBand &, bool &) {
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &) {
         const Soma s{m_linhas.value(VALOR).value<Decimal>(), m_linhas.value(FRETE).value<Decimal>(),
                      m_linhas.value(DESCONT).value<Decimal>(), m_linhas.value(LIQUIDO).value<Decimal>()};
         for (Soma *nivel : {&TotalGrupo, &TotalTipo, &TotalCusto, &TotalRelatorio})
@@ -129,6 +125,7 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
         }
     };
 
+    // Each level's totals are worked out as the rows print, as the rows carry the entries' values.
     const auto rodape = [largura](ReportBand &b, const char *rotulo, Soma *soma) {
         b.line(QLineF(185, 0.3, largura, 0.3));
         b.label(QString::fromUtf8(rotulo), r(120, 0.8, 60)).bold().alignRight();
@@ -140,13 +137,13 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
         b.expression(texto(&Soma::desconto), r(229, 0.8, 20)).alignRight().bold();
         b.expression(texto(&Soma::liquido), r(250, 0.8, largura - 250)).alignRight().bold();
     };
-    ReportBand &fimGrupo = grupo.footer(5.5);
+    ReportBand &fimGrupo = bandas.grupos[2]->footer(5.5);
     fimGrupo.name = QStringLiteral("TotalGrupoProduto");
     rodape(fimGrupo, "Total Grupo de Produto:", &TotalGrupo);
-    ReportBand &fimTipo = tipo.footer(5.5);
+    ReportBand &fimTipo = bandas.grupos[1]->footer(5.5);
     fimTipo.name = QStringLiteral("TotalGrupoTipo");
     rodape(fimTipo, "Total Tipo de Produto:", &TotalTipo);
-    ReportBand &fimCusto = custo.footer(6);
+    ReportBand &fimCusto = bandas.grupos[0]->footer(6);
     fimCusto.name = QStringLiteral("SUMARIODOGRUPO");
     rodape(fimCusto, "Sub Total:", &TotalCusto);
 
@@ -157,8 +154,6 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
     fim.expression([this](const PrintContext &) { return MediaDias().toBrString(1); }, r(19, 0.8, 20))
         .named(QStringLiteral("x_MediaDias"))
         .bold();
-
-    m_mobilia.Rodape(QStringLiteral("xRelacaodeNF"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         TotalGrupo = TotalTipo = TotalCusto = TotalRelatorio = {};

@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 #include "stockreports/ResultadoConsumo.h"
 
 namespace {
@@ -57,28 +58,37 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
         {"LUCRO", "Liquido", 257, largura - 257, "#,##0.00"},
     };
 
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {0, 0.5, 67, 4}).bold().alignCenter();
-    cab.label(QStringLiteral("Consumo"), {68, 0.5, 94, 4}).bold().alignCenter();
-    cab.label(QStringLiteral("Faturamento"), {163, 0.5, largura - 163, 4}).bold().alignCenter();
-    for (const Col &c : cols) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 5.2, c.w, 4});
-        e.bold();
-        if (c.formato)
-            e.alignRight();
-    }
-
-    DataBand &dados_ = detail(&m_linhas, 4.5);
-    ReportBand &linha = dados_.band();
-    linha.name = QStringLiteral("Detalhe");
-    for (const Col &c : cols) {
-        ReportElement &e = linha.field(QString::fromLatin1(c.campo), {c.x, 0.3, c.w, 4});
-        if (c.formato)
-            e.format(QString::fromLatin1(c.formato)).alignRight();
-        if (QLatin1String(c.campo) == QLatin1String("DIFERENCA"))
-            m_diferenca = &e;
-    }
+    RelatorioTabular t;
+    for (const Col &c : cols)
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x, .largura = c.w,
+                             .alinhamento = c.formato ? Qt::AlignRight : Qt::AlignLeft,
+                             .formato = c.formato ? QString::fromLatin1(c.formato) : QString()});
+    // the captions over the column groups
+    t.faixaTitulos = {10, {}, {}, {{.texto = QStringLiteral("Produto"), .rect = Milimetros::r(0, 0.5, 67), .alinhamento = Qt::AlignHCenter, .negrito = true},
+                                   {.texto = QStringLiteral("Consumo"), .rect = Milimetros::r(68, 0.5, 94), .alinhamento = Qt::AlignHCenter, .negrito = true},
+                                   {.texto = QStringLiteral("Faturamento"), .rect = Milimetros::r(163, 0.5, largura - 163), .alinhamento = Qt::AlignHCenter, .negrito = true}}};
+    t.yTitulos = 5.2;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    const auto total = [](Decimal *valor, double x, double w, const char *nome) {
+        return CelulaTabular{.funcao = [valor](const PrintContext &) { return valor->toBrString(2); },
+                             .rect = Milimetros::r(x, 1.5, w),
+                             .alinhamento = Qt::AlignRight,
+                             .negrito = true,
+                             .nome = QString::fromLatin1(nome)};
+    };
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, largura, 0.5)},
+                 {{.texto = QStringLiteral("Total"), .rect = Milimetros::r(68, 1.5, 40), .negrito = true},
+                  total(&TotalConsumo, 142, 20, "w_TotalConsumo"),
+                  total(&TotalFaturado, 236, 20, "w_TotalFaturado"),
+                  total(&TotalLucro, 257, largura - 257, "w_TotalLucro")}};
+    t.rodape = QStringLiteral("RelatorioResultado");
+    ReportBand &linha = t.monta(*this, &m_mobilia).dados->band();
+    m_diferenca = linha.element(QStringLiteral("DIFERENCA"));
     linha.beforePrint = [this](ReportBand &, bool &) {
         const Decimal dif = Convert::toDecimal(m_linhas.value(DIFERENCA));
         m_diferenca->textColor(dif < Decimal() ? QColor(Qt::red) : QColor(Qt::black));
@@ -86,21 +96,6 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
         TotalFaturado += Convert::toDecimal(m_linhas.value(VALORFATURADO));
         TotalLucro += Convert::toDecimal(m_linhas.value(LUCRO));
     };
-
-    ReportBand &fim = summary(7);
-    fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("Total"), {68, 1.5, 40, 4}).bold();
-    const auto total = [&fim](Decimal *valor, double x, double w, const char *nome) {
-        fim.expression([valor](const PrintContext &) { return valor->toBrString(2); }, {x, 1.5, w, 4})
-            .alignRight()
-            .bold()
-            .named(QString::fromLatin1(nome));
-    };
-    total(&TotalConsumo, 142, 20, "w_TotalConsumo");
-    total(&TotalFaturado, 236, 20, "w_TotalFaturado");
-    total(&TotalLucro, 257, largura - 257, "w_TotalLucro");
-
-    m_mobilia.Rodape(QStringLiteral("RelatorioResultado"));
 
     beforePrint = [this](Report &) {
         TotalConsumo = TotalFaturado = TotalLucro = Decimal();

@@ -2,6 +2,7 @@
 #include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 
+#include "report/LinhasDoMestre.h"
 #include "report/MemoryRowSource.h"
 #include "report/PagePainter.h"
 #include "report/PdfRenderer.h"
@@ -13,6 +14,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -190,4 +193,160 @@ TEST(RelatorioTabular, AColumnNarrowerThanItsTextKeepsTheTextAndThePageCutsIt)
     const QString arquivo = dir.filePath(n("tabular.pdf"));
     ASSERT_TRUE(PdfRenderer::render(doc, arquivo).ok);
     EXPECT_TRUE(runTool(n("pdftotext"), {arquivo, n("-")}).contains(n("PRODUTO DE NOME MUITO LONGO 070")));
+}
+
+namespace {
+
+// Three entries of two kinds, the first two with items: each column extra of the table and a
+// sub-table of the items.
+class Entradas : public Report {
+public:
+    Entradas()
+        : m_entradas({n("TIPO"), n("NUMERO"), n("NOME"), n("VALOR"), n("PESO")}),
+          m_itens({n("ENTRADA"), n("PRODUTO"), n("QUANT")}), m_fonteItens(m_itens, n("ENTRADA"), m_entradas, n("NUMERO"))
+    {
+        m_entradas.addRow({n("A"), 1, n("PRIMEIRA ENTRADA DE NOME LONGO QUE NÃO CABE NA SUA COLUNA"), QVariant::fromValue(Decimal(-5)),
+                           QVariant::fromValue(Decimal(2))});
+        m_entradas.addRow({n("A"), 2, n("SEGUNDA"), QVariant::fromValue(Decimal(10)), QVariant::fromValue(Decimal(3))});
+        m_entradas.addRow({n("B"), 3, n("TERCEIRA"), QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(7))});
+        m_itens.addRow({1, n("GAZE"), 4});
+        m_itens.addRow({1, n("LUVA"), 6});
+        m_itens.addRow({2, n("SERINGA"), 1});
+        m_fonteItens.indexa();
+
+        RelatorioTabular t;
+        t.colunas = {
+            {.titulo = n("Número"), .campo = n("NUMERO"), .x = 0, .largura = 15, .alinhamento = Qt::AlignRight, .nome = n("d_Numero"),
+             .alinhamentoTitulo = Qt::AlignLeft, .nomeTitulo = n("t_Numero"), .negrito = true},
+            {.titulo = n("Nome"), .campo = n("NOME"), .x = 17, .largura = 40, .nome = n("d_Nome"), .quebra = true},
+            {.titulo = n("Conferido"), .x = 60, .largura = 20, .nome = n("d_Caixa"), .texto = n("[    ]")},
+            {.titulo = n("Valor"), .campo = n("VALOR"), .x = 150, .largura = 40, .alinhamento = Qt::AlignRight,
+             .formato = n("#,##0.00"), .nome = n("d_Valor"),
+             .destaque = [](const PrintContext &c) { return c.value(n("VALOR")).value<Decimal>() < Decimal(); },
+             .corDestaque = Qt::blue},
+        };
+        t.fonte = &m_entradas;
+        GrupoTabular tipo = GrupoRotulado(n("TIPO"), n("Tipo:"), 0, 12, 50);
+        // a sum of a value no column prints
+        tipo.rodape = {6, {}, {}, {{.texto = n("Peso:"), .rect = r(100, 1, 20)},
+                                   {.campo = n("PESO"), .rect = r(120, 1, 20), .alinhamento = Qt::AlignRight, .nome = n("f_Peso"), .soma = true}}};
+        t.grupos = {tipo};
+        t.subTabelas = {{.colunas = {{.titulo = n("Produto"), .campo = n("PRODUTO"), .x = 20, .largura = 60},
+                                     {.titulo = n("Quant."), .campo = n("QUANT"), .x = 90, .largura = 20, .alinhamento = Qt::AlignRight}},
+                         .fonte = &m_fonteItens,
+                         .alturaLinha = 4,
+                         .nomeLinha = n("Itens"),
+                         .faixaTitulos = {4.5},
+                         .titulosItalico = true}};
+        bandas = t.monta(*this, nullptr);
+    }
+
+    RelatorioTabular::Bandas bandas;
+
+private:
+    MemoryRowSource m_entradas, m_itens;
+    LinhasDoMestre m_fonteItens;
+};
+
+} // namespace
+
+TEST(RelatorioTabular, ColumnExtrasHighlightSumsOfHiddenValuesAndSubTables)
+{
+    Entradas rel;
+    ReportDocument doc;
+    ASSERT_NO_THROW(doc = rel.prepare());
+    ASSERT_EQ(doc.pageCount(), 1);
+    const ReportPage &p = doc.pages.front();
+    // the first item of an element (with that text, when given)
+    const auto item = [&p](const char *elemento, const char *texto = nullptr) -> const ReportItem * {
+        const auto achado = std::find_if(p.items.begin(), p.items.end(), [&](const ReportItem &i) {
+            return i.element == QLatin1String(elemento) && (!texto || i.text == QString::fromUtf8(texto));
+        });
+        return achado == p.items.end() ? nullptr : &*achado;
+    };
+
+    // a code titled on the left over numbers on the right, the numbers in bold; the title named
+    const ReportItem *titulo = item("t_Numero");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text, n("Número"));
+    EXPECT_TRUE(titulo->alignment & Qt::AlignLeft);
+    const ReportItem *numero = item("d_Numero", "2");
+    ASSERT_NE(numero, nullptr);
+    EXPECT_TRUE(numero->alignment & Qt::AlignRight);
+    EXPECT_TRUE(numero->font.bold);
+    EXPECT_FALSE(item("d_Nome", "SEGUNDA")->font.bold);
+
+    // the fixed box on every row; the long name breaks into lines and its row grows
+    int caixas = 0;
+    for (const ReportItem &i : p.items)
+        caixas += i.element == u"d_Caixa" && i.text == u"[    ]";
+    EXPECT_EQ(caixas, 3);
+    const ReportItem *longo = item("d_Nome");
+    ASSERT_NE(longo, nullptr);
+    EXPECT_GT(longo->rect.height(), 5) << longo->text.toStdString();
+    std::vector<const BandInstance *> linhas;
+    for (const BandInstance &b : p.bands)
+        if (b.type == BandType::Detail && b.name != u"Itens")
+            linhas.push_back(&b);
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_GT(linhas[0]->rect.height(), linhas[1]->rect.height());
+
+    // the negative value in the highlight colour, the others in black, each value once
+    QStringList valores;
+    for (const ReportItem &i : p.items)
+        if (i.kind == ReportItem::Kind::Text && i.band >= 0 && p.bands[size_t(i.band)].type == BandType::Detail
+            && p.bands[size_t(i.band)].name != u"Itens" && i.rect.left() >= 149 && !i.text.isEmpty())
+            valores << i.text + (i.color == QColor(Qt::blue) ? n(" destaque") : i.color == QColor(Qt::black) ? n(" preto") : n(" ?"));
+    EXPECT_EQ(valores, (QStringList{n("-5,00 destaque"), n("10,00 preto"), n("0,00 preto")}));
+
+    // the kinds' footers sum a value no column shows
+    QStringList pesos;
+    for (const ReportItem &i : p.items)
+        if (i.element == u"f_Peso")
+            pesos << i.text;
+    EXPECT_EQ(pesos, (QStringList{n("5"), n("7")}));
+
+    // the items under their entries, their titles in italics once over each entry's items
+    const QStringList textos = p.texts();
+    EXPECT_EQ(textos.filter(QRegularExpression(n("^(GAZE|LUVA|SERINGA)$"))), (QStringList{n("GAZE"), n("LUVA"), n("SERINGA")}));
+    int titulosItens = 0;
+    for (const ReportItem &i : p.items)
+        if (i.text == u"Produto") {
+            ++titulosItens;
+            EXPECT_TRUE(i.font.italic);
+            EXPECT_FALSE(i.font.bold);
+        }
+    EXPECT_EQ(titulosItens, 2);
+    ASSERT_EQ(rel.bandas.subTabelas.size(), 1u);
+    EXPECT_EQ(rel.bandas.subTabelas.front()->band().name, n("Itens"));
+}
+
+TEST(RelatorioTabular, TitlesInABandOfTheReportsOwnHeadOnlyTheFirstPage)
+{
+    class SoNaPrimeira : public Report {
+    public:
+        SoNaPrimeira()
+        {
+            preencheLinhas(m_linhas);
+            RelatorioTabular t;
+            t.colunas = {{.titulo = n("Número"), .campo = n("NUMERO"), .x = 0, .largura = 15},
+                         {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 17, .largura = 100}};
+            t.titulos = RelatorioTabular::Titulos::Nenhum;
+            t.faixaTitulos.celulas = {{.texto = n("Lista"), .rect = r(130, 1, 30)}};
+            t.fonte = &m_linhas;
+            ReportBand &titulo = titleBand(10);
+            titulo.label(n("Relatório"), r(0, 1, 50));
+            t.titulosEm(titulo.child(6));
+            t.monta(*this, nullptr);
+        }
+
+    private:
+        MemoryRowSource m_linhas;
+    };
+    SoNaPrimeira rel;
+    ReportDocument doc;
+    ASSERT_NO_THROW(doc = rel.prepare());
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages[0].texts().mid(0, 4), (QStringList{n("Relatório"), n("Lista"), n("Número"), n("Produto")}));
+    EXPECT_FALSE(doc.pages[1].texts().contains(n("Número")));
 }
