@@ -62,7 +62,9 @@ void RelatorioTabular::poeTitulos(ReportBand &banda) const
             continue;
         ReportElement &e = banda.label(c.titulo, Milimetros::r(c.x, yTitulos, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura));
         e.bold();
-        alinha(e, c.alinhamento);
+        alinha(e, c.alinhamentoTitulo ? c.alinhamentoTitulo : c.alinhamento);
+        if (!c.nomeTitulo.isEmpty())
+            e.named(c.nomeTitulo);
     }
 }
 

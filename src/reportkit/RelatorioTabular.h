@@ -31,6 +31,11 @@ struct ColunaTabular {
     QString nome{};
     // The title's width where it is not the column's (0: the column's).
     double larguraTitulo = 0;
+    // The title's element name (none when empty), for a report that hides or renames the
+    // title as it prints.
+    QString nomeTitulo{};
+    // The title's alignment where it is not the column's (none: the column's).
+    Qt::Alignment alinhamentoTitulo{};
 };
 
 // One element of a band that is not a column: a fixed text, a column of the row or a value
