@@ -21,21 +21,20 @@ TListaNotasEstoque::TListaNotasEstoque(TImportaNotasEstoque &tela, TDados *dados
     topo.height = altura + 6;
 
     const double largura = page.contentRect().width();
-    const auto coluna = [](const char *titulo, const char *campo, double x, double w, bool direita,
-                           const char *formato = "") {
-        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x, .largura = w,
-                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QLatin1String(formato)};
-    };
     RelatorioTabular t;
     t.titulos = RelatorioTabular::Titulos::Titulo;
     t.yTitulos = 0.8;
-    t.colunas = {coluna("Data", "DATA", 0, 18, false, "dd/mm/yyyy"),
-                 coluna("Lanc.", "NUMERO", 19, 14, true),
-                 coluna("Documento", "NUMERONF", 35, 22, false),
-                 coluna("Data Entrada", "DATAENTR", 58, 20, false, "dd/mm/yyyy"),
-                 coluna("Fornecedor", "NOME", 80, 70, false),
-                 coluna("Importada", "IMPORTADA", 151, 15, false),
-                 coluna("Total", "TOTAL", 167, largura - 167, true, "#,##0.00")};
+    t.colunas = {{.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 0, .largura = 18,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Lanc."), .campo = QStringLiteral("NUMERO"), .x = 19, .largura = 14,
+                  .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("NUMERONF"), .x = 35, .largura = 22},
+                 {.titulo = QStringLiteral("Data Entrada"), .campo = QStringLiteral("DATAENTR"), .x = 58, .largura = 20,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Fornecedor"), .campo = QStringLiteral("NOME"), .x = 80, .largura = 70},
+                 {.titulo = QStringLiteral("Importada"), .campo = QStringLiteral("IMPORTADA"), .x = 151, .largura = 15},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 167,
+                  .largura = largura - 167, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")}};
     t.colunas[5].nome = QStringLiteral("wImport");
     t.colunas[5].nomeTitulo = QStringLiteral("wTituloImport");
     t.fonte = &m_fonte;

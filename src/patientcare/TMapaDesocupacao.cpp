@@ -25,7 +25,11 @@ TMapaDesocupacao::TMapaDesocupacao(Transaction &fatura, TDados *dados)
     t.fonte = &m_fonte;
     t.yLinha = 0.5;
     t.grupos = {{.campo = QStringLiteral("ALASNOME"),
-                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("ALASNOME"), .rect = Milimetros::r(2, 1, w - 2), .negrito = true}}}}};
+                 .cabecalho = {6,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("ALASNOME"), .rect = Milimetros::r(2, 1, w - 2),
+                                 .negrito = true}}}}};
     t.rodape = QStringLiteral("MapaDesocupacoa");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     t.monta(*this, &m_mobilia);

@@ -32,19 +32,18 @@ TListaEmpenho::TListaEmpenho(TDados &dados)
     ReportBand &topo = pageHeader(0);
     topo.height = m_mobilia.BlocoEmpresa(topo, QStringLiteral("Listagem de Empenhos")) + 1;
 
-    const auto coluna = [](const char *titulo, const char *campo, double x, double largura, bool direita,
-                           const char *formato = "") {
-        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x,
-                             .largura = largura, .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft,
-                             .formato = QLatin1String(formato)};
-    };
     RelatorioTabular t;
-    t.colunas = {coluna("Codigo", "EMPENHO_ID", 0, 16, true),
-                 coluna("Exercicio", "ORCAMENTO_ANO", 18, 16, true),
-                 coluna("Data", "DATA", 36, 18, false, "dd/mm/yy"),
-                 coluna("Fornecedor", "FORNECEDOR", 56, 14, true),
-                 coluna("", "NOMEFORNECEDOR", 72, 86, false),
-                 coluna("Total", "TOTAL", 160, largura - 160, true, "#,##0.00")};
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("EMPENHO_ID"), .x = 0, .largura = 16,
+                  .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Exercicio"), .campo = QStringLiteral("ORCAMENTO_ANO"), .x = 18,
+                  .largura = 16, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 36, .largura = 18,
+                  .formato = QStringLiteral("dd/mm/yy")},
+                 {.titulo = QStringLiteral("Fornecedor"), .campo = QStringLiteral("FORNECEDOR"), .x = 56, .largura = 14,
+                  .alinhamento = Qt::AlignRight},
+                 {.campo = QStringLiteral("NOMEFORNECEDOR"), .x = 72, .largura = 86},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 160,
+                  .largura = largura - 160, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")}};
     t.yTitulos = 0.8;
     t.fonte = &m_fonte;
     t.yLinha = 0.5;

@@ -35,8 +35,10 @@ TListaFornecedor2::TListaFornecedor2(Transaction &trZelva, TDados *dados)
                  .cabecalho = {7,
                                {},
                                {},
-                               {{.texto = QStringLiteral("Grupo:"), .rect = Milimetros::r(0, 1.5, 14, 5), .negrito = true},
-                                {.campo = QStringLiteral("DESCRICAO"), .rect = Milimetros::r(15, 1.5, 170, 5), .negrito = true}}}}};
+                               {{.texto = QStringLiteral("Grupo:"), .rect = Milimetros::r(0, 1.5, 14, 5),
+                                 .negrito = true},
+                                {.campo = QStringLiteral("DESCRICAO"), .rect = Milimetros::r(15, 1.5, 170, 5),
+                                 .negrito = true}}}}};
     t.rodape = QStringLiteral("ListaFornecedor2");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     t.monta(*this, &m_mobilia);

@@ -13,15 +13,15 @@ const QString Linha5 = QStringLiteral("ORDER BY SITUACAO, DATA");
 
 std::vector<ColunaTabular> colunas()
 {
-    const auto coluna = [](const char *titulo, const char *campo, double x, double largura, bool direita,
-                           const char *formato = "") {
-        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x,
-                             .largura = largura, .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft,
-                             .formato = QLatin1String(formato)};
-    };
-    return {coluna("Número", "NUMERO", 0, 20, true), coluna("Data", "DATA", 25, 22, false, "dd/mm/yyyy"),
-            coluna("Centro de Custo", "A_NOME", 50, 85, false), coluna("Total", "TOTAL", 137, 25, true, "#,##0.00"),
-            coluna("Validade", "VALIDADE", 167, 23, false, "dd/mm/yyyy")};
+    return {{.titulo = QStringLiteral("Número"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 20,
+             .alinhamento = Qt::AlignRight},
+            {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 25, .largura = 22,
+             .formato = QStringLiteral("dd/mm/yyyy")},
+            {.titulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("A_NOME"), .x = 50, .largura = 85},
+            {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 137, .largura = 25,
+             .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")},
+            {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 167, .largura = 23,
+             .formato = QStringLiteral("dd/mm/yyyy")}};
 }
 
 } // namespace
@@ -45,7 +45,11 @@ TRel_Autoriza::TRel_Autoriza(Transaction &tr, TDados *dados) : Pedido(tr), m_fon
     t.fonte = &m_fonte;
     t.yLinha = 0.5;
     t.grupos = {{.campo = QStringLiteral("NOMESITUACAO"),
-                 .cabecalho = {7, {}, {}, {{.campo = QStringLiteral("NOMESITUACAO"), .rect = Milimetros::r(0, 1.5, 120, 5), .negrito = true}}}}};
+                 .cabecalho = {7,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("NOMESITUACAO"), .rect = Milimetros::r(0, 1.5, 120, 5),
+                                 .negrito = true}}}}};
     t.rodape = QStringLiteral("Rel_Autoriza");
     t.monta(*this, &m_mobilia);
 

@@ -8,6 +8,10 @@ TListaAvaliaFornecedor::TListaAvaliaFornecedor(Dataset &ranking, TDados *dados)
             .larguraTitulo = 120},
            {.titulo = QStringLiteral("Valor"), .campo = QStringLiteral("VALOR"), .x = 150, .largura = 40,
             .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00"), .total = true}},
-          {7, {}, {QLineF(0, 0.5, 190, 0.5)}, {{.texto = QStringLiteral("Total"), .rect = Milimetros::r(110, 1.5, 30), .negrito = true}}, 1.5},
+          {7,
+           {},
+           {QLineF(0, 0.5, 190, 0.5)},
+           {{.texto = QStringLiteral("Total"), .rect = Milimetros::r(110, 1.5, 30), .negrito = true}},
+           1.5},
           QStringLiteral("ListaAvaliaFornecedor"));
 }

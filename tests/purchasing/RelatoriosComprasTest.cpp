@@ -112,10 +112,12 @@ TEST_F(RelatoriosCompras, SuppliersListedUnderTheirGroups)
     ReportDocument doc;
     ASSERT_DB(doc = lista.prepare());
     const std::vector<QStringList> grupos = linhas(doc, BandType::GroupHeader);
-    EXPECT_NE(std::find(grupos.begin(), grupos.end(), QStringList{QStringLiteral("Grupo:"), QStringLiteral("AAA GRUPO TESTE")}),
-              grupos.end());
+    const QStringList grupoTeste{QStringLiteral("Grupo:"), QStringLiteral("AAA GRUPO TESTE")};
+    EXPECT_NE(std::find(grupos.begin(), grupos.end(), grupoTeste), grupos.end());
     const std::vector<QStringList> l = linhas(doc);
-    const auto primeiro = std::find_if(l.begin(), l.end(), [](const QStringList &x) { return x.contains(QStringLiteral("ZZ FORNECEDOR A")); });
+    const auto primeiro = std::find_if(l.begin(), l.end(), [](const QStringList &x) {
+        return x.contains(QStringLiteral("ZZ FORNECEDOR A"));
+    });
     ASSERT_NE(primeiro, l.end());
     ASSERT_NE(primeiro + 1, l.end());
     EXPECT_EQ(primeiro->mid(1), (QStringList{QStringLiteral("ZZ FORNECEDOR A"), QStringLiteral("12345678000190"),
