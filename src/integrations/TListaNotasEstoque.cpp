@@ -3,6 +3,7 @@
 #include "core/Parametros.h"
 #include "integrations/TImportaNotasEstoque.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QLocale>
 
@@ -19,45 +20,36 @@ TListaNotasEstoque::TListaNotasEstoque(TImportaNotasEstoque &tela, TDados *dados
     topo.label(QString(), {19, altura + 0.5, 80, 4.5}).named(QStringLiteral("xestoque")).fontSize(9);
     topo.height = altura + 6;
 
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, w;
-        bool direita;
-    };
     const double largura = page.contentRect().width();
-    const Coluna colunas[] = {{"Data", "DATA", "dd/mm/yyyy", 0, 18, false},
-                              {"Lanc.", "NUMERO", nullptr, 19, 14, true},
-                              {"Documento", "NUMERONF", nullptr, 35, 22, false},
-                              {"Data Entrada", "DATAENTR", "dd/mm/yyyy", 58, 20, false},
-                              {"Fornecedor", "NOME", nullptr, 80, 70, false},
-                              {"Importada", "IMPORTADA", nullptr, 151, 15, false},
-                              {"Total", "TOTAL", "#,##0.00", 167, largura - 167, true}};
-    ReportBand &titulos = titleBand(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    DataBand &linhas = detail(&m_fonte, 5);
-    for (const Coluna &c : colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 4.5}).bold().fontSize(8);
-        ReportElement &v = linhas.band().field(QLatin1String(c.campo), {c.x, 0.5, c.w, 4.5}).fontSize(8);
-        if (c.formato)
-            v.format(QLatin1String(c.formato));
-        if (c.direita) {
-            t.alignRight();
-            v.alignRight();
-        }
-        if (QLatin1String(c.campo) == QLatin1String("IMPORTADA")) {
-            m_tituloImportada = &t;
-            m_wImport = &v.named(QStringLiteral("wImport"));
-        }
-    }
-    linhas.band().beforePrint = [this](ReportBand &, bool &) { QRBand5BeforePrint(); };
-
-    ReportBand &resumo = summary(7);
-    resumo.line(QLineF(0, 0.5, largura, 0.5));
-    resumo.expression([this](const PrintContext &) { return QRBand4BeforePrint(); }, {0, 1.5, largura, 4.5})
-        .named(QStringLiteral("wTotalGeral"))
-        .bold()
-        .fontSize(9)
-        .alignRight();
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Titulo;
+    t.yTitulos = 0.8;
+    t.colunas = {{.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 0, .largura = 18,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Lanc."), .campo = QStringLiteral("NUMERO"), .x = 19, .largura = 14,
+                  .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("NUMERONF"), .x = 35, .largura = 22},
+                 {.titulo = QStringLiteral("Data Entrada"), .campo = QStringLiteral("DATAENTR"), .x = 58, .largura = 20,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Fornecedor"), .campo = QStringLiteral("NOME"), .x = 80, .largura = 70},
+                 {.titulo = QStringLiteral("Importada"), .campo = QStringLiteral("IMPORTADA"), .x = 151, .largura = 15},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 167,
+                  .largura = largura - 167, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")}};
+    t.colunas[5].nome = QStringLiteral("wImport");
+    t.colunas[5].nomeTitulo = QStringLiteral("wTituloImport");
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, largura, 0.5)},
+                 {{.funcao = [this](const PrintContext &) { return QRBand4BeforePrint(); },
+                   .rect = Milimetros::r(0, 1.5, largura, 4.5), .alinhamento = Qt::AlignRight, .negrito = true,
+                   .nome = QStringLiteral("wTotalGeral")}}};
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    m_tituloImportada = bandas.titulos->element(QStringLiteral("wTituloImport"));
+    m_wImport = bandas.dados->band().element(QStringLiteral("wImport"));
+    bandas.sumario->element(QStringLiteral("wTotalGeral"))->fontSize(9);
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &) { QRBand5BeforePrint(); };
 
     m_mobilia.Rodape(QString(), MobiliaRelatorio::CorRodape::Prata);
 

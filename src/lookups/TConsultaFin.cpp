@@ -65,7 +65,8 @@ const MetodoFin metodosFin[] = {
     {"ShowCid10", "CID10"},
 };
 
-// The kinds, one row each, in the order they are looked up.
+// The kinds, one row each, in the order they are looked up; a variant that restates another row
+// is written as that row and what differs.
 std::vector<TipoConsultaFin> criaTipos()
 {
     const TipoConsultaFin linhas[] = {
@@ -102,32 +103,11 @@ std::vector<TipoConsultaFin> criaTipos()
         {
             .rotulo = "CUSTOSCONTAS",
             .variante = "ModalParts",
-            .titulo = "Selecione uma Natureza de Operação",
-            .naturezas = true,
-            .linhas = {selectNaturezas, "WHERE (coalesce(ATIVO,'S')<>'N') AND A_NOME>='A' ", QString(),
-                       "ORDER BY CONTAS, A_NOME", "ASC"},
-            .ativacao = "WHERE ((ATIVO<>'N') OR (ATIVO IS NULL)) AND UPPER(A_NOME)>='A' ",
-            .busca = "WHERE UPPER(A_NOME) {op} {busca}",
-            .usaParcial = true,
-            .usaSoAtivo = true,
-            .ordenavel = true,
-            .colunas = {{"CUSTOS", "Cod.", 40}, {"GRUPO", "Grupo", 280}, {"CONTAS", "Classificação"},
-                        {"A_NOME", "Descrição", 300}, {"CONTABILX", "Contábil", 80}},
+            .base = {.rotulo = "CUSTOS", .variante = "ModalParts"},
         },
         {
             .rotulo = "CUSTOSCONTAS",
-            .titulo = "Selecione uma Natureza de Operação",
-            .naturezas = true,
-            .linhas = {"SELECT CUSTOS, CONTAS, A_NOME, CONTABILX FROM CUSTOS",
-                       "WHERE ((ATIVO <> 'N') OR (ATIVO IS NULL)) AND A_NOME>='A' ", QString(), "ORDER BY CONTAS, A_NOME",
-                       "ASC"},
-            .ativacao = "WHERE ((ATIVO<>'N') OR (ATIVO IS NULL)) AND UPPER(A_NOME)>='A' ",
-            .busca = "WHERE UPPER(A_NOME) {op} {busca}",
-            .usaParcial = true,
-            .usaSoAtivo = true,
-            .ordenavel = true,
-            .colunas = {{"CUSTOS", "Codigo"}, {"CONTAS", "Classificação"}, {"A_NOME", "Descrição", 270},
-                        {"CONTABILX", "Contábil", 80}},
+            .base = {.rotulo = "CUSTOS"},
         },
         {
             .rotulo = "DEPTO",
@@ -143,11 +123,12 @@ std::vector<TipoConsultaFin> criaTipos()
         {
             .rotulo = "ATIVIDADEFEDERAL",
             .variante = "ModalParts",
-            .titulo = "Selecione uma Atividade",
-            .linhas = {"SELECT CODIGO, DESCRICAO FROM CNES_EMPRESA", "WHERE DESCRICAO>='A' ", "ORDER BY CODIGO", "ASC"},
-            .busca = "WHERE UPPER(DESCRICAO) LIKE {busca}",
-            .sempreContem = true,
-            .colunas = {{"CODIGO", "Codigo"}, {"DESCRICAO", "Descrição da Atividade"}},
+            .base = {.rotulo = "ATIVIDADEFEDERAL",
+                     .difere = [](TipoConsultaFin &t) {
+                         t.titulo = "Selecione uma Atividade";
+                         t.linhas[2] = "ORDER BY CODIGO";
+                         t.colunas[1].titulo = "Descrição da Atividade";
+                     }},
         },
         {
             .rotulo = "ATIVIDADEFEDERAL",
@@ -255,46 +236,35 @@ std::vector<TipoConsultaFin> criaTipos()
         {
             .rotulo = "Brasindice",
             .variante = "ModalParts",
-            .titulo = "Selecione Medicamento do Brasindice",
-            .fatura = true,
-            .linhas = {"SELECT MED_DESC, MED_CODI FROM BRASINDICE1", "WHERE MED_DESC>='A' ", "ORDER BY MED_DESC", "ASC"},
-            .ativacao = "WHERE MED_DESC >= 'A' ",
-            .busca = "WHERE MED_DESC>={busca}",
-            .ordenavel = true,
-            .colunas = {{"MED_DESC", "Descrição"}, {"MED_CODI", "Codigo"}},
+            .base = {.rotulo = "Brasindice",
+                     .difere = [](TipoConsultaFin &t) {
+                         t.titulo = "Selecione Medicamento do Brasindice";
+                     }},
         },
         {
             .rotulo = "Kits",
             .variante = "ModalParts",
-            .titulo = "Selecione um Kit",
-            .fatura = true,
-            .linhas = {"SELECT PACOTE, NOME FROM Pacote1", "WHERE NOME>='A' ", "ORDER BY NOME", "ASC"},
-            .ativacao = "WHERE UPPER(NOME) >= 'A' ",
-            .busca = "WHERE NOME>={busca}",
-            .ordenavel = true,
-            .colunas = {{"PACOTE", "Codigo"}, {"NOME", "Descrição do Kit"}},
+            .base = {.rotulo = "Kits",
+                     .difere = [](TipoConsultaFin &t) {
+                         t.colunas = {{"PACOTE", "Codigo"}, {"NOME", "Descrição do Kit"}};
+                     }},
         },
         {
             .rotulo = "Kits1",
             .variante = "ModalParts",
-            .titulo = "Selecione um Acerto/Convênio",
-            .fatura = true,
-            .linhas = {"SELECT A_PACOTE, A_NOME FROM PacPlan", "WHERE A_NOME>='A' ", "ORDER BY A_NOME", "ASC"},
-            .ativacao = "WHERE UPPER(A_NOME) >= 'A' ",
-            .busca = "WHERE A_NOME>={busca}",
-            .ordenavel = true,
-            .colunas = {{"A_PACOTE", "Codigo"}, {"A_NOME", "Descrição"}},
+            .base = {.rotulo = "Kits1",
+                     .difere = [](TipoConsultaFin &t) {
+                         t.colunas = {{"A_PACOTE", "Codigo"}, {"A_NOME", "Descrição"}};
+                     }},
         },
         {
             .rotulo = "CID10",
             .variante = "ModalParts",
-            .titulo = "Selecione um CID-10",
-            .fatura = true,
-            .linhas = {"SELECT CID10, DESCR, RESTRSEXO from CID", "WHERE DESCR >='A' ", "ORDER BY DESCR", "ASC"},
-            .ativacao = "WHERE DESCR >= 'A' ",
-            .busca = "WHERE upper(DESCR)>={busca}",
-            .ordenavel = true,
-            .colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}, {"RESTRSEXO", "Rest. a Sexo"}},
+            .base = {.rotulo = "CID10",
+                     .difere = [](TipoConsultaFin &t) {
+                         t.titulo = "Selecione um CID-10";
+                         t.colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}, {"RESTRSEXO", "Rest. a Sexo"}};
+                     }},
         },
         {
             .rotulo = "ExternoNatureza",
@@ -305,7 +275,7 @@ std::vector<TipoConsultaFin> criaTipos()
             .colunas = {{"DESCRICAO", "Descrição", 450}, {"TIPO", "Tipo"}},
         },
     };
-    return {std::begin(linhas), std::end(linhas)};
+    return VariantesResolvidas<TipoConsultaFin>({std::begin(linhas), std::end(linhas)});
 }
 
 } // namespace

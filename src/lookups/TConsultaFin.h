@@ -20,6 +20,7 @@ class Transaction;
 struct TipoConsultaFin {
     QString rotulo{};
     QString variante{}; // empty: the kind's own show method; "ModalParts"
+    BaseDaVariante<TipoConsultaFin> base{};
     QString titulo{};
     bool fatura = false; // the kind's table lives in the main database
     bool contas = false; // bank accounts, shown in Query2

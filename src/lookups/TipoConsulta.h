@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -45,9 +46,45 @@ const Tipo *TipoDoRotulo(const std::vector<Tipo> &tipos, const QString &rotulo, 
     return nullptr;
 }
 
+// A row of a kind table that is another row seen by another show method, written as that row
+// (its kind label and variant) and what differs. VariantesResolvidas turns it into the whole row.
+template <class Tipo>
+struct BaseDaVariante {
+    QString rotulo{}; // empty: the row is written out whole
+    QString variante{};
+    std::function<void(Tipo &)> difere{};
+};
+
+// The rows of a kind table with every variant written as differences made whole: a copy of its
+// base row under the variant's label and variant, the differences applied. The base is a row
+// written out whole; a base missing from the table is a fault of the table.
+template <class Tipo>
+std::vector<Tipo> VariantesResolvidas(std::vector<Tipo> linhas)
+{
+    const std::vector<Tipo> escritas = linhas;
+    for (Tipo &v : linhas) {
+        if (v.base.rotulo.isEmpty())
+            continue;
+        const auto b = std::find_if(escritas.begin(), escritas.end(), [&](const Tipo &t) {
+            return t.base.rotulo.isEmpty() && t.rotulo == v.base.rotulo && t.variante == v.base.variante;
+        });
+        if (b == escritas.end())
+            qFatal("kind table: %s/%s has no base row %s/%s", qPrintable(v.rotulo), qPrintable(v.variante),
+                   qPrintable(v.base.rotulo), qPrintable(v.base.variante));
+        Tipo inteira = *b;
+        inteira.rotulo = v.rotulo;
+        inteira.variante = v.variante;
+        if (v.base.difere)
+            v.base.difere(inteira);
+        v = std::move(inteira);
+    }
+    return linhas;
+}
+
 struct TipoConsulta {
     QString rotulo{};   // the kind label, exactly as callers write it
     QString variante{}; // empty for the kind's own show method; "ModalParts" and others
+    BaseDaVariante<TipoConsulta> base{};
     QString titulo{};
     BancoConsulta banco = BancoConsulta::Fatura;
     FonteConsulta fonte = FonteConsulta::Query1;

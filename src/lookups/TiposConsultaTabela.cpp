@@ -4,7 +4,8 @@
 
 // The rows of every kind of the generic lookup, in the order of their kind labels after the
 // kinds the screens open. A variant of a kind (what another show method builds) is a row of
-// its own, written out whole: adding a kind or a variant is adding a row.
+// its own: written out whole where it has little of the kind, else as its base row and what
+// differs. Adding a kind or a variant is adding a row.
 
 namespace TiposConsulta {
 
@@ -51,22 +52,13 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Medicos",
             .variante = "ModalParts",
-            .titulo = "Selecione um Profissional",
-            .linhas = {"SELECT FIRST 18 MEDICOS.A_MEDICOS, MEDICOS.A_NOME, MEDICOS.A_CREMEB, MEDICOS.A_GRUPOM, "
-                       "Medicos.SUS, Medicos.CNES, Medicos.EMAIL, Medicos.TELEFONE1, Medicos.TELEFONE3, ",
-                       "GRUPOMED.A_NOMEGRUPO, Medicos.A_CPF, especialidade.cbosus FROM MEDICOS",
-                       "left outer join especialidade on (medicos.especial=especialidade.codesp)",
-                       "LEFT OUTER JOIN GRUPOMED ON (MEDICOS.A_GRUPOM=GRUPOMED.A_GRUPOM)",
-                       "WHERE A_MEDICOS >= 1 AND MEDICOS.ATIVO='S' ", "ORDER BY MEDICOS.A_NOME", "ASC"},
-            .ativacaoCompleta = true,
-            .linhaBusca = 4,
-            .busca = "WHERE A_NOME {op} {busca} AND MEDICOS.ATIVO='S' ",
-            .linhaOrdem = 5,
-            .colunas = {{"A_MEDICOS", "Codigo"}, {"A_NOME", "Nome do Profissional"}, {"A_CREMEB", "Nº Cons. Prof."},
-                        {"A_NOMEGRUPO", "Grupo Profissional", 160}, {"A_CPF", "CPF", 110},
-                        {"TELEFONE1", "Telefone", 100}, {"TELEFONE3", "Celular", 100}, {"EMAIL", "Email", 200}},
-            .indice = &IndiceNomes::Medicos,
-            .chaveIndice = "MEDICOS.A_MEDICOS",
+            .base = {.rotulo = "Medicos",
+                     .difere = [](TipoConsulta &t) {
+                         t.colunas = {{"A_MEDICOS", "Codigo"}, {"A_NOME", "Nome do Profissional"},
+                                      {"A_CREMEB", "Nº Cons. Prof."}, {"A_NOMEGRUPO", "Grupo Profissional", 160},
+                                      {"A_CPF", "CPF", 110}, {"TELEFONE1", "Telefone", 100},
+                                      {"TELEFONE3", "Celular", 100}, {"EMAIL", "Email", 200}};
+                     }},
         },
 
         {
@@ -86,17 +78,10 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Kits",
             .variante = "ModalParts",
-            .titulo = "Selecione um Kit",
-            .linhas = {"SELECT PACOTE, NOME, GRUPO FROM Pacote1", "WHERE NOME>='A' ", "", "ORDER BY NOME", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE NOME>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(NOME) {op} {busca}",
-            .linhaOrdem = 3,
-            .linhaSoAtivo = 2,
-            .textoSoAtivo = "AND ((ATIVO IS NULL) OR (ATIVO>='S')) ",
-            .colunas = {{"PACOTE", "Codigo"}, {"NOME", "Descrição do Kit"}, {"GRUPO", "Tipo"}},
-            .kit = true,
+            .base = {.rotulo = "Kits",
+                     .difere = [](TipoConsulta &t) {
+                         t.colunas = {{"PACOTE", "Codigo"}, {"NOME", "Descrição do Kit"}, {"GRUPO", "Tipo"}};
+                     }},
         },
 
         // The active-only condition has a line of its own, qualified: DEPTO has an ATIVO column too.
@@ -129,14 +114,11 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "UnidadeNegocio",
             .variante = "ModalParts",
-            .titulo = "Selecione uma Unidade de Negócio",
-            .linhas = {"select FIRST 18 CODIGO, NOME from UNIDADENEGOCIO", "WHERE NOME>='A' ",
-                       "AND (ATIVO = 'S' OR ATIVO IS NULL )", "ORDER BY NOME", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE NOME>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(NOME) {op} {busca}",
-            .colunas = {{"CODIGO", "Codigo"}, {"NOME", "Descrição da Unidade de Negócio"}},
+            .base = {.rotulo = "UnidadeNegocio",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[0] = "select FIRST 18 CODIGO, NOME from UNIDADENEGOCIO";
+                         t.linhas << "ASC";
+                     }},
         },
 
         {
@@ -201,14 +183,11 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "LocalizarIBGEMun",
             .variante = "ModalParts",
-            .titulo = "Selecione um Cod. do Municipio",
-            .linhas = {"SELECT FIRST 18 cadmun.muncod, cadmun.munnomex, Caduf.UFSIGLA FROM cadmun",
-                       "INNER JOIN CAduf Caduf ON ( Cadmun.UFCOD = Caduf.UFCOD) ",
-                       "WHERE Caduf.UFSIGLA = 'BA' AND munnomex >= 'A'", "ORDER BY cadmun.munnomex"},
-            .linhaBusca = 2,
-            .busca = "WHERE Caduf.UFSIGLA = 'BA' and  MUNNOMEX {op} {busca}",
-            .colunas = {{"MUNCOD", "Código"}, {"MUNNOMEX", "Descrição"}, {"UFSIGLA", "UF"}},
-            .maiusculas = true,
+            .base = {.rotulo = "LocalizarIBGEMun",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[2] = "WHERE Caduf.UFSIGLA = 'BA' AND munnomex >= 'A'";
+                         t.busca = "WHERE Caduf.UFSIGLA = 'BA' and  MUNNOMEX {op} {busca}";
+                     }},
         },
 
         // --------------------------------------------------------- further kinds
@@ -264,19 +243,14 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Brasindice",
             .variante = "ModalParts",
-            .titulo = "Selecione Medicamento do Brasindice",
-            .linhas = {"select first 18 cod_item, item||apresentacao as item, cod_lab, laboratorio, tiss, tuss, "
-                       "generico, PRECO_FRACAO from brasindice", "WHERE ITEM||APRESENTACAO>='A' ", "ORDER BY 2", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE ITEM||APRESENTACAO>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(ITEM||APRESENTACAO) {op} {busca}",
-            .linhaOrdem = 2,
-            .colunas = {{"COD_ITEM", "Cód.", 40}, {"ITEM", "Item", 210}, {"COD_LAB", "Cód.", 40},
-                        {"LABORATORIO", "Laboratório", 80}, {"PRECO_FRACAO", "Preço", 60}, {"TISS", "TiSS", 65},
-                        {"TUSS", "TUSS", 60}, {"GENERICO", "Genérico", 60}},
-            .indice = &IndiceNomes::Brasindice,
-            .chaveIndice = "ID",
+            .base = {.rotulo = "Brasindice",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[0] = "select first 18 cod_item, item||apresentacao as item, cod_lab, laboratorio, "
+                                       "tiss, tuss, generico, PRECO_FRACAO from brasindice";
+                         t.colunas = {{"COD_ITEM", "Cód.", 40}, {"ITEM", "Item", 210}, {"COD_LAB", "Cód.", 40},
+                                      {"LABORATORIO", "Laboratório", 80}, {"PRECO_FRACAO", "Preço", 60},
+                                      {"TISS", "TiSS", 65}, {"TUSS", "TUSS", 60}, {"GENERICO", "Genérico", 60}};
+                     }},
         },
 
         {
@@ -304,15 +278,12 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "CID10",
             .variante = "ModalParts",
-            .titulo = "Selecione um CID-10",
-            .linhas = {"select FIRST 200 CID10 ,DESCR, RESTRSEXO from CID", "WHERE DESCR>='A' ", "ORDER BY DESCR",
-                       "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE DESCR>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE upper( DESCR ) {op} {busca}",
-            .linhaOrdem = 2,
-            .colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}, {"RESTRSEXO", "Rest. a Sexo"}},
+            .base = {.rotulo = "CID10",
+                     .difere = [](TipoConsulta &t) {
+                         t.titulo = "Selecione um CID-10";
+                         t.linhas[0] = "select FIRST 200 CID10 ,DESCR, RESTRSEXO from CID";
+                         t.colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}, {"RESTRSEXO", "Rest. a Sexo"}};
+                     }},
         },
         {
             .rotulo = "CID10H",
@@ -329,15 +300,12 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "CID10H",
             .variante = "ModalParts",
-            .titulo = "Selecione um CID-10 para o Sexo Masculino",
-            .linhas = {"select FIRST 200 CID10 ,DESCR from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'3' ",
-                       "ORDER BY DESCR", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE DESCR>='A' AND RESTRSEXO<>'3' ",
-            .linhaBusca = 1,
-            .busca = "WHERE upper(DESCR) {op} {busca} AND (RESTRSEXO<>'3')",
-            .linhaOrdem = 2,
-            .colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}},
+            .base = {.rotulo = "CID10H",
+                     .difere = [](TipoConsulta &t) {
+                         t.titulo = "Selecione um CID-10 para o Sexo Masculino";
+                         t.linhas[0] = "select FIRST 200 CID10 ,DESCR from CID";
+                         t.colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}};
+                     }},
         },
         {
             .rotulo = "CID10M",
@@ -354,15 +322,12 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "CID10M",
             .variante = "ModalParts",
-            .titulo = "Selecione um CID-10 para o Sexo Feminino",
-            .linhas = {"select FIRST 200 CID10 ,DESCR from CID", "WHERE DESCR>='A' AND RESTRSEXO<>'1' ",
-                       "ORDER BY DESCR", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE DESCR>='A' AND RESTRSEXO<>'1' ",
-            .linhaBusca = 1,
-            .busca = "WHERE upper(DESCR) {op} {busca} AND (RESTRSEXO<>'1')",
-            .linhaOrdem = 2,
-            .colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}},
+            .base = {.rotulo = "CID10M",
+                     .difere = [](TipoConsulta &t) {
+                         t.titulo = "Selecione um CID-10 para o Sexo Feminino";
+                         t.linhas[0] = "select FIRST 200 CID10 ,DESCR from CID";
+                         t.colunas = {{"DESCR", "Descrição"}, {"CID10", "Codigo"}};
+                     }},
         },
 
         {
@@ -538,14 +503,12 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "GrauParticipacao",
             .variante = "ModalParts",
-            .titulo = "Selecione uma Grau de Participação",
-            .linhas = {"select FIRST 18 CODIGO, DESCRICAO from TISS119", "WHERE DESCRICAO>='A' ", "ORDER BY DESCRICAO",
-                       "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE DESCRICAO>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(DESCRICAO) {op} {busca}",
-            .colunas = {{"CODIGO", "Codigo"}, {"DESCRICAO", "Descrição do Tipo de Participação"}},
+            .base = {.rotulo = "GrauParticipacao",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[0] = "select FIRST 18 CODIGO, DESCRICAO from TISS119";
+                         t.linhas << "ASC";
+                         t.colunas[1].titulo = "Descrição do Tipo de Participação";
+                     }},
         },
 
         {
@@ -587,15 +550,10 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Kits1",
             .variante = "ModalParts",
-            .titulo = "Selecione um Acerto/Convênio",
-            .linhas = {"SELECT FIRST 18 A_PACOTE, A_NOME FROM PacPlan", "WHERE A_NOME >= 'A' and ativo = 'S'",
-                       "ORDER BY A_NOME", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE A_NOME >= 'A' and ativo = 'S'",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(A_NOME) {op} {busca} and ativo='S'",
-            .linhaOrdem = 2,
-            .colunas = {{"A_PACOTE", "Codigo"}, {"A_NOME", "Descrição"}},
+            .base = {.rotulo = "Kits1",
+                     .difere = [](TipoConsulta &t) {
+                         t.colunas = {{"A_PACOTE", "Codigo"}, {"A_NOME", "Descrição"}};
+                     }},
         },
 
         {
@@ -625,14 +583,11 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Lista Contatos",
             .variante = "ModalParts",
-            .titulo = "Selecione um Contato",
-            .linhas = {"select CODIGO ,NOME, TELEFONE, CELULAR, FAX, EMAIL, TIPO from LISTACONTATOS",
-                       "WHERE upper(NOME)>=upper('A')", "ORDER BY NOME", "ASC"},
-            .linhaBusca = 1,
-            .busca = "WHERE upper(NOME) {op} {busca}",
-            .colunas = {{"CODIGO", "Código"}, {"NOME", "Descrição", 200}, {"TELEFONE", "Telefone"},
-                        {"CELULAR", "Celular"}, {"FAX", "Fax"}, {"EMAIL", "e_mail"}, {"TIPO", "Tipo"}},
-            .irParaTela = true,
+            .base = {.rotulo = "Lista Contatos",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[1] = "WHERE upper(NOME)>=upper('A')";
+                         t.colunas[1].largura = 200;
+                     }},
         },
 
         // A searched list keeps the exclusion that names the kind.
@@ -680,18 +635,11 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "MedicosX",
             .variante = "ModalParts",
-            .titulo = "Selecione um Profissional p/ Marcação",
-            .linhas = {"SELECT FIRST 18 MEDICOS.A_MEDICOS, MEDICOS.A_NOME, MEDICOS.A_CREMEB, MEDICOS.A_GRUPOM, ",
-                       "GRUPOMED.A_NOMEGRUPO FROM MEDICOS ",
-                       "LEFT OUTER JOIN GRUPOMED ON (MEDICOS.A_GRUPOM=GRUPOMED.A_GRUPOM)",
-                       "WHERE A_MEDICOS >= 1 AND MEDICOS.ATIVO='S' AND ", "(( AMB='S') OR (EME='S'))",
-                       "ORDER BY MEDICOS.A_NOME", "ASC"},
-            .ativacaoCompleta = true,
-            .linhaBusca = 3,
-            .busca = "WHERE Upper(A_NOME) {op} {busca} AND MEDICOS.ATIVO='S' AND ",
-            .linhaOrdem = 5,
-            .colunas = {{"A_MEDICOS", "Codigo"}, {"A_NOME", "Nome do Profissional"}, {"A_CREMEB", "Nº Cons. Prof."},
-                        {"A_NOMEGRUPO", "Grupo Profissional", 160}},
+            .base = {.rotulo = "MedicosX",
+                     .difere = [](TipoConsulta &t) {
+                         t.titulo = "Selecione um Profissional p/ Marcação";
+                         t.colunas[3].largura = 160;
+                     }},
         },
 
         {
@@ -710,16 +658,12 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "MEDICOSOL",
             .variante = "ModalParts",
-            .titulo = "Selecione um Profissional Solicitante",
-            .linhas = {"select FIRST 18 CRM, NOME, ESPECIALIDADE, UF, TIPOCONSELHO from MEDICOSOLICITANTE",
-                       "WHERE NOME>='A' ", "ORDER BY NOME", "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE NOME>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(NOME) {op} {busca}",
-            .linhaOrdem = 2,
-            .colunas = {{"NOME", "Nome", 260}, {"CRM", "C.R.M.", 60}, {"ESPECIALIDADE", "Especialidade", 200},
-                        {"UF", "Uf", 40}, {"TIPOCONSELHO", "Conselho", 80}},
+            .base = {.rotulo = "MEDICOSOL",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[0] =
+                             "select FIRST 18 CRM, NOME, ESPECIALIDADE, UF, TIPOCONSELHO from MEDICOSOLICITANTE";
+                         t.colunas[2].largura = 200;
+                     }},
         },
 
         {
@@ -738,16 +682,10 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Mneumonico",
             .variante = "MNM2",
-            .titulo = "Selecione um Mneumonico",
-            .linhas = {"SELECT LAUDOPADRX.LAUDO, LAUDOPADRX.MNM FROM LAUDOPADRX",
-                       "LEFT JOIN VINCULORX ON (VINCULORX.LAUDO=LAUDOPADRX.LAUDO )",
-                       "WHERE LaudoPadRx.LAUDO>='A' AND LaudoPadRx.LAUDOTIPO='1' ",
-                       "AND ( VINCULORX.A_CODAMB1 = :X_CODIGOAMB)", "ORDER BY LaudoPadRx.LAUDO"},
-            .linhaAtivacao = 2,
-            .textoAtivacao = "WHERE LaudoPadRx.LAUDO>='A' AND LaudoPadRx.LAUDOTIPO='1' ",
-            .linhaBusca = 2,
-            .busca = "WHERE LaudoPadRx.LAUDO {op} {busca} AND LaudoPadRx.LAUDOTIPO='1'",
-            .colunas = {{"LAUDO", "Descrição"}, {"MNM", "Mneumonico"}},
+            .base = {.rotulo = "Mneumonico",
+                     .difere = [](TipoConsulta &t) {
+                         t.linhas[3] = "AND ( VINCULORX.A_CODAMB1 = :X_CODIGOAMB)";
+                     }},
         },
 
         {
@@ -830,15 +768,11 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "TipoConselho",
             .variante = "ModalParts",
-            .titulo = "Selecione o Tipo do Conselho",
-            .linhas = {"SELECT FIRST 18 CODIGO, DESCRICAO FROM Tiss12", "WHERE DESCRICAO>='A' ", "ORDER BY DESCRICAO",
-                       "ASC"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE DESCRICAO>='A' ",
-            .linhaBusca = 1,
-            .busca = "WHERE Upper(DESCRICAO) {op} {busca}",
-            .linhaOrdem = 2,
-            .colunas = {{"DESCRICAO", "Descrição"}, {"CODIGO", "Codigo"}},
+            .base = {.rotulo = "TipoConselho",
+                     .difere = [](TipoConsulta &t) {
+                         t.titulo = "Selecione o Tipo do Conselho";
+                         t.linhas[0] = "SELECT FIRST 18 CODIGO, DESCRICAO FROM Tiss12";
+                     }},
         },
 
         {
@@ -871,19 +805,7 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         {
             .rotulo = "Tratamento",
             .variante = "ModalParts",
-            .titulo = "Selecione um Tratamento",
-            .linhas = {"SELECT FIRST 18 TRATAMENTO, NOME,A_CODAMB,A_CODAMB1 as codigo FROM TRATAMENTO",
-                       "WHERE A_CODAMB>='' AND (ATIVO IS NULL OR ATIVO='S')", "ORDER BY NOME"},
-            .linhaAtivacao = 1,
-            .textoAtivacao = "WHERE A_CODAMB>='' AND (ATIVO IS NULL OR ATIVO='S')",
-            .linhaBusca = 1,
-            .busca = "WHERE NOME {op} {busca} AND (ATIVO IS NULL OR ATIVO='S')",
-            .linhaOrdem = 2,
-            .colunas = {{"NOME", "Descrição", 450}, {"TRATAMENTO", "Tratamento"}, {"A_CODAMB", "Cod. AMB"},
-                        {"CODIGO", "Cod. CBHPM"}},
-            .ordemAlternativa = "ORDER BY A_CODAMB",
-            .ativacaoAlternativa = "WHERE NOME>='A' AND (ATIVO IS NULL OR ATIVO='S')",
-            .buscaAlternativa = "WHERE A_CODAMB {op} {texto} AND (ATIVO IS NULL OR ATIVO='S')",
+            .base = {.rotulo = "Tratamento"},
         },
 
         {
@@ -917,7 +839,7 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
             .colunas = {{"IP_DSCR", {}}, {"IP_COD", {}}, {"IP_SX", {}}, {"IDADE_MIN", {}}, {"IDADE_MAX", {}}},
         },
     };
-    return {std::begin(linhas), std::end(linhas)};
+    return VariantesResolvidas<TipoConsulta>({std::begin(linhas), std::end(linhas)});
 }
 
 } // namespace TiposConsulta

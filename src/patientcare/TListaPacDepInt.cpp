@@ -8,6 +8,7 @@
 #include "patientcare/CensoInternacao.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -34,59 +35,58 @@ TListaPacDepInt::TListaPacDepInt(Transaction &fatura, TDados *dados)
     font.pointSize = 8;
     m_mobilia.Titulo(title, MobiliaRelatorio::LinhaData::Nenhuma);
 
-    ReportBand &colunas = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(colunas);
-    const struct {
-        const char *texto, *nome;
-        double x, largura;
-    } titulos[] = {{"Leito", "", 0, 35},       {"Paciente", "", 36, 62}, {"Idade", "", 99, 10},
-                   {"Convênio", "qlColuna", 110, 40}, {"Admissão", "", 151, 17}, {"Dias", "", 169, 10}};
-    for (const auto &t : titulos)
-        colunas.label(QString::fromUtf8(t.texto), {t.x, 1, t.largura, 4}).bold().named(QLatin1String(t.nome));
-
-    DataBand &lista = detail(&m_fonte, 5);
-    m_grupo = &lista.addGroup(QStringLiteral("NOMEALA"), 7);
+    const auto leito = [this](const PrintContext &c) {
+        const QString leito = c.value(QStringLiteral("LEITO")).toString();
+        return m_leitoSozinho ? leito : c.value(QStringLiteral("NOMEALA")).toString() + u'-' + leito;
+    };
+    const auto idade = [](const PrintContext &c) -> QVariant {
+        const QDate nasc = c.value(QStringLiteral("NASC")).toDate();
+        if (!nasc.isValid())
+            return {};
+        return CalculaIdade(nasc, QDate::currentDate());
+    };
+    const auto dias = [](const PrintContext &c) {
+        return CensoInternacao::Dias(
+            CensoInternacao::Momento(c.value(QStringLiteral("DATA")).toDate(), c.value(QStringLiteral("A_HORA"))),
+            QDateTime::currentDateTime());
+    };
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Leito"), .funcao = leito, .x = 0, .largura = 35, .nome = QStringLiteral("MOSTRALEITO")},
+        {.titulo = QStringLiteral("Paciente"), .campo = QStringLiteral("NOMEPACIENTE"), .x = 36, .largura = 62},
+        {.titulo = QStringLiteral("Idade"), .funcao = idade, .x = 99, .largura = 10, .alinhamento = Qt::AlignRight,
+         .alinhamentoTitulo = Qt::AlignLeft},
+        {.titulo = QStringLiteral("Convênio"), .campo = QStringLiteral("NOMECONVENIO"), .x = 110, .largura = 40,
+         .nome = QStringLiteral("qdColuna"), .nomeTitulo = QStringLiteral("qlColuna")},
+        {.titulo = QStringLiteral("Admissão"), .campo = QStringLiteral("DATA"), .x = 151, .largura = 17},
+        {.titulo = QStringLiteral("Dias"), .funcao = dias, .x = 169, .largura = 10, .alinhamento = Qt::AlignRight,
+         .alinhamentoTitulo = Qt::AlignLeft},
+    };
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("NOMEALA"),
+                 .cabecalho = {7,
+                               {},
+                               {},
+                               {{.texto = QStringLiteral("Ala:"), .rect = Milimetros::r(0, 1, 25, 5), .negrito = true,
+                                 .nome = QStringLiteral("qlGrupo")},
+                                {.campo = QStringLiteral("NOMEALA"), .rect = Milimetros::r(26, 1, 120, 5), .negrito = true,
+                                 .nome = QStringLiteral("qdGrupo")}}},
+                 .rodape = {6,
+                            {},
+                            {},
+                            {{.texto = QStringLiteral("Pacientes:"), .rect = Milimetros::r(0, 1, 20), .negrito = true},
+                             {.funcao = [this](const PrintContext &) { return x_Quant; }, .rect = Milimetros::r(20, 1, 15),
+                              .negrito = true, .nome = QStringLiteral("x_Quant")}}}}};
+    t.rodape = QStringLiteral("ListaPacDepInt");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    m_grupo = bandas.grupos.front();
     m_grupo->header().beforePrint = [this](ReportBand &, bool &) { x_Quant = 0; };
-    m_grupo->header().label(QStringLiteral("Ala:"), {0, 1, 25, 5}).bold().named(QStringLiteral("qlGrupo"));
-    m_grupo->header().field(QStringLiteral("NOMEALA"), {26, 1, 120, 5}).bold().named(QStringLiteral("qdGrupo"));
-    ReportBand &rodape = m_grupo->footer(6);
-    rodape.label(QStringLiteral("Pacientes:"), {0, 1, 20, 4}).bold();
-    rodape.expression([this](const PrintContext &) { return x_Quant; }, {20, 1, 15, 4}).bold().named(QStringLiteral("x_Quant"));
-
-    ReportBand &linha = lista.band();
-    linha.beforePrint = [this](ReportBand &, bool &) {
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &) {
         ++x_Quant;
         confereLeito();
     };
-    linha.expression(
-             [this](const PrintContext &c) {
-                 const QString leito = c.value(QStringLiteral("LEITO")).toString();
-                 return m_leitoSozinho ? leito : c.value(QStringLiteral("NOMEALA")).toString() + u'-' + leito;
-             },
-             {0, 0.5, 35, 4})
-        .named(QStringLiteral("MOSTRALEITO"));
-    linha.field(QStringLiteral("NOMEPACIENTE"), {36, 0.5, 62, 4});
-    linha.expression(
-             [](const PrintContext &c) -> QVariant {
-                 const QDate nasc = c.value(QStringLiteral("NASC")).toDate();
-                 if (!nasc.isValid())
-                     return {};
-                 return CalculaIdade(nasc, QDate::currentDate());
-             },
-             {99, 0.5, 10, 4})
-        .alignRight();
-    linha.field(QStringLiteral("NOMECONVENIO"), {110, 0.5, 40, 4}).named(QStringLiteral("qdColuna"));
-    linha.field(QStringLiteral("DATA"), {151, 0.5, 17, 4});
-    linha.expression(
-             [](const PrintContext &c) {
-                 return CensoInternacao::Dias(
-                     CensoInternacao::Momento(c.value(QStringLiteral("DATA")).toDate(), c.value(QStringLiteral("A_HORA"))),
-                     QDateTime::currentDateTime());
-             },
-             {169, 0.5, 10, 4})
-        .alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("ListaPacDepInt"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         if (Usuario.isEmpty() && ContextoSistema::existe())
             Usuario = ContextoSistema::atual().UsuarioEmUso;

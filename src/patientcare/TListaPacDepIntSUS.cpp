@@ -5,6 +5,7 @@
 #include "core/Parametros.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -63,21 +64,69 @@ TListaPacDepIntSUS::TListaPacDepIntSUS(Transaction &fatura, TDados *dados)
     cabecalho.label(QString(), {33, y, 12, 4}).named(QStringLiteral("w_Hora"));
     cabecalho.height = y + 6;
 
-    DataBand &censo = detail(&m_censo, CensoInternacao::Pixels(17));
-    ReportGroup &ala = censo.addGroup(QStringLiteral("A_ALA"), 10);
-    m_mobilia.ColoreComCorRelatorio(ala.header());
-    ala.header().field(QStringLiteral("NOMEALA"), {0, 0.5, 90, 4.5}).bold().fontSize(9);
-    const struct {
-        const char *texto, *nome;
-        double x, largura;
-    } titulos[] = {{"Paciente", "", 0, 60},    {"Código", "", 61, 14}, {"Admissão", "", 76, 16},
-                   {"Atend.", "", 93, 14},     {"Leito", "qlLeito", 108, 30}, {"Dias", "qlDias", 139, 9},
-                   {"Convênio", "qlConvenio", 150, 40}};
-    for (const auto &t : titulos)
-        ala.header().label(QString::fromUtf8(t.texto), {t.x, 5.5, t.largura, 4}).bold().named(QLatin1String(t.nome));
+    const auto paciente = [this](const char *campo) {
+        return Paciente.active() && !Paciente.eof() ? Paciente.fieldByName(QLatin1String(campo)).value() : QVariant();
+    };
+    const auto leito = [this](const char *campo) {
+        return TransfLeitos.active() && !TransfLeitos.eof() ? TransfLeitos.fieldByName(QLatin1String(campo)).value()
+                                                              : QVariant();
+    };
+    const auto total = [](const int &x) { return [&x](const PrintContext &) { return x; }; };
 
-    ReportBand &linha = censo.band();
-    linha.beforePrint = [this](ReportBand &b, bool &imprime) {
+    // Each ward opens with its name and the titles.
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.yTitulos = 5.5;
+    t.colunas = {
+        {.titulo = QStringLiteral("Paciente"), .funcao = [paciente](const PrintContext &) { return paciente("A_NOME"); },
+         .x = 0, .largura = 60},
+        {.titulo = QStringLiteral("Código"), .campo = QStringLiteral("CODIGOPAC"), .x = 61, .largura = 14},
+        {.titulo = QStringLiteral("Admissão"),
+         .funcao = [](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))); }, .x = 76, .largura = 16},
+        {.titulo = QStringLiteral("Atend."), .campo = QStringLiteral("CODIGOCPS"), .x = 93, .largura = 14},
+        {.titulo = QStringLiteral("Leito"),
+         .funcao = [leito](const PrintContext &c) {
+             const QVariant nome = leito("NOMELEITO");
+             return nome.isValid() ? nome : c.value(QStringLiteral("LEITO"));
+         },
+         .x = 108, .largura = 30, .nome = QStringLiteral("qdLeito"), .nomeTitulo = QStringLiteral("qlLeito")},
+        {.titulo = QStringLiteral("Dias"),
+         .funcao = [leito](const PrintContext &) -> QVariant {
+             const QDateTime de = CensoInternacao::Momento(leito("DATA").toDate(), leito("HORA"));
+             if (!de.isValid())
+                 return {};
+             return CensoInternacao::Dias(de, QDateTime::currentDateTime());
+         },
+         .x = 139, .largura = 9, .alinhamento = Qt::AlignRight, .nome = QStringLiteral("PERMANENCIA"),
+         .alinhamentoTitulo = Qt::AlignLeft, .nomeTitulo = QStringLiteral("qlDias")},
+        {.titulo = QStringLiteral("Convênio"), .campo = QStringLiteral("NOMECONVENIO"), .x = 150, .largura = 40,
+         .nome = QStringLiteral("qdConvenio"), .nomeTitulo = QStringLiteral("qlConvenio")},
+    };
+    t.fonte = &m_censo;
+    t.alturaLinha = CensoInternacao::Pixels(17);
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("A_ALA"),
+                 .cabecalho = {10,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("NOMEALA"), .rect = Milimetros::r(0, 0.5, 90, 4.5), .negrito = true,
+                                 .nome = QStringLiteral("qdAla")}}}}};
+    t.sumario = {8,
+                 {},
+                 {},
+                 {{.texto = QStringLiteral("Totais de Pacientes Internados:"), .rect = Milimetros::r(0, 2, 50), .negrito = true},
+                  {.funcao = total(x_Total), .rect = Milimetros::r(50, 2, 12), .negrito = true},
+                  {.texto = QStringLiteral("Clinicos:"), .rect = Milimetros::r(65, 2, 18)},
+                  {.funcao = total(x_Clinico), .rect = Milimetros::r(83, 2, 9)},
+                  {.texto = QStringLiteral("Cirurgicos:"), .rect = Milimetros::r(95, 2, 18)},
+                  {.funcao = total(x_Cirurgico), .rect = Milimetros::r(113, 2, 9)},
+                  {.texto = QStringLiteral("Obstetricos:"), .rect = Milimetros::r(125, 2, 18)},
+                  {.funcao = total(x_Obstetrico), .rect = Milimetros::r(143, 2, 9)}}};
+    t.rodape = QStringLiteral("ListaPacDepIntSUS");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos.front()->header().element(QStringLiteral("qdAla"))->fontSize(9);
+    bandas.dados->band().beforePrint = [this](ReportBand &b, bool &imprime) {
         b.height = CensoInternacao::Pixels(17);
         b.background = Qt::white;
         const QDate admissao = PacIntDepend.fieldByName("DATA").asDate();
@@ -93,45 +142,6 @@ TListaPacDepIntSUS::TListaPacDepIntSUS(Transaction &fatura, TDados *dados)
         default: ++x_Clinico; break;
         }
     };
-    const auto paciente = [this](const char *campo) {
-        return Paciente.active() && !Paciente.eof() ? Paciente.fieldByName(QLatin1String(campo)).value() : QVariant();
-    };
-    const auto leito = [this](const char *campo) {
-        return TransfLeitos.active() && !TransfLeitos.eof() ? TransfLeitos.fieldByName(QLatin1String(campo)).value()
-                                                              : QVariant();
-    };
-    linha.expression([paciente](const PrintContext &) { return paciente("A_NOME"); }, {0, 0.5, 60, 4});
-    linha.field(QStringLiteral("CODIGOPAC"), {61, 0.5, 14, 4});
-    linha.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))); }, {76, 0.5, 16, 4});
-    linha.field(QStringLiteral("CODIGOCPS"), {93, 0.5, 14, 4});
-    linha.expression([leito](const PrintContext &c) {
-                         const QVariant nome = leito("NOMELEITO");
-                         return nome.isValid() ? nome : c.value(QStringLiteral("LEITO"));
-                     },
-                     {108, 0.5, 30, 4})
-        .named(QStringLiteral("qdLeito"));
-    linha.expression([leito](const PrintContext &) -> QVariant {
-                         const QDateTime de = CensoInternacao::Momento(leito("DATA").toDate(), leito("HORA"));
-                         if (!de.isValid())
-                             return {};
-                         return CensoInternacao::Dias(de, QDateTime::currentDateTime());
-                     },
-                     {139, 0.5, 9, 4})
-        .alignRight()
-        .named(QStringLiteral("PERMANENCIA"));
-    linha.field(QStringLiteral("NOMECONVENIO"), {150, 0.5, 40, 4}).named(QStringLiteral("qdConvenio"));
-
-    ReportBand &soma = summary(8);
-    soma.label(QStringLiteral("Totais de Pacientes Internados:"), {0, 2, 50, 4}).bold();
-    soma.expression([this](const PrintContext &) { return x_Total; }, {50, 2, 12, 4}).bold();
-    soma.label(QStringLiteral("Clinicos:"), {65, 2, 18, 4});
-    soma.expression([this](const PrintContext &) { return x_Clinico; }, {83, 2, 9, 4});
-    soma.label(QStringLiteral("Cirurgicos:"), {95, 2, 18, 4});
-    soma.expression([this](const PrintContext &) { return x_Cirurgico; }, {113, 2, 9, 4});
-    soma.label(QStringLiteral("Obstetricos:"), {125, 2, 18, 4});
-    soma.expression([this](const PrintContext &) { return x_Obstetrico; }, {143, 2, 9, 4});
-
-    m_mobilia.Rodape(QStringLiteral("ListaPacDepIntSUS"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) { inicia(); };
     afterPrint = [this](Report &) {
         Paciente.close();

@@ -1,7 +1,6 @@
 #include "patientcare/TMapaDesocupacao.h"
 
-#include "report/ReportElement.h"
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -20,13 +19,20 @@ TMapaDesocupacao::TMapaDesocupacao(Transaction &fatura, TDados *dados)
     printIfEmpty = false;
     const double w = page.contentRect().width();
     m_mobilia.Titulo(QStringLiteral("Relatório de Leitos Vagos"), MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &alas = columnHeader(6);
-    alas.label(QStringLiteral("Alas:"), {0, 1, 20, 4}).bold();
-    m_mobilia.ColoreComCorRelatorio(alas);
-    ReportGroup &g = detail(&m_fonte, 5).addGroup(QStringLiteral("ALASNOME"), 6);
-    g.header().field(QStringLiteral("ALASNOME"), {2, 1, w - 2, 4}).bold();
-    detail().band().field(QStringLiteral("LEITOSNOME"), {12, 0.5, w - 12, 4});
-    m_mobilia.Rodape(QStringLiteral("MapaDesocupacoa"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.faixaTitulos = {6, {}, {}, {{.texto = QStringLiteral("Alas:"), .rect = Milimetros::r(0, 1, 20), .negrito = true}}};
+    t.colunas = {{.campo = QStringLiteral("LEITOSNOME"), .x = 12, .largura = w - 12}};
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("ALASNOME"),
+                 .cabecalho = {6,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("ALASNOME"), .rect = Milimetros::r(2, 1, w - 2),
+                                 .negrito = true}}}}};
+    t.rodape = QStringLiteral("MapaDesocupacoa");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     beforePrint = [this](Report &) {
         LEITOS.close();
         LEITOS.setParam(QStringLiteral("AGORA"), QDate::currentDate());

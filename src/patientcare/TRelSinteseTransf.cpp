@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "report/ReportElement.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <memory>
 
@@ -14,7 +15,6 @@ TRelSinteseTransf::TRelSinteseTransf(Dataset &movimentos, Dataset &paciente, TDa
     title = QStringLiteral("Relatório do Quandel");
     m_mobilia.Titulo(QStringLiteral("Síntese de Transferência"), MobiliaRelatorio::LinhaData::Nenhuma);
 
-    ReportBand &cabecalho = columnHeader(16);
     const auto dePaciente = [&paciente](const char *nome) {
         return [&paciente, nome](const PrintContext &) -> QVariant {
             if (!paciente.active() || paciente.isEmpty())
@@ -22,23 +22,30 @@ TRelSinteseTransf::TRelSinteseTransf(Dataset &movimentos, Dataset &paciente, TDa
             return paciente.fieldByName(QString::fromLatin1(nome)).asString();
         };
     };
-    cabecalho.label(QStringLiteral("Prontúario:"), {0, 1, 22, 5}).bold();
-    cabecalho.expression(dePaciente("CODIGOCPS"), {23, 1, 25, 5}).bold().named(QStringLiteral("CODIGOCPS"));
-    cabecalho.expression(dePaciente("A_NOME"), {50, 1, w - 50, 5}).bold().named(QStringLiteral("A_NOME"));
-    cabecalho.label(QStringLiteral("Ala"), {0, 10, 60, 5}).bold();
-    cabecalho.label(QStringLiteral("Leito"), {62, 10, 50, 5}).bold();
-    cabecalho.label(QStringLiteral("Entrada"), {114, 6, 40, 4}).bold().alignCenter();
-    cabecalho.label(QStringLiteral("Data"), {114, 10, 22, 5}).bold();
-    cabecalho.label(QStringLiteral("Hora"), {138, 10, 16, 5}).bold();
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-
-    ReportBand &linha = detail(&m_fonte, 5).band();
-    linha.field(QStringLiteral("A_NOME"), {0, 0.5, 60, 4});
-    linha.field(QStringLiteral("A_NOME1"), {62, 0.5, 50, 4});
-    linha.field(QStringLiteral("DATA"), {114, 0.5, 22, 4});
-    linha.field(QStringLiteral("HORA"), {138, 0.5, 16, 4});
-    m_mobilia.Zebrado(linha);
-    m_mobilia.Rodape(QStringLiteral("RelSinteseTrans"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    // The patient over the titles, and the admission's caption over its date and time.
+    t.faixaTitulos = {16,
+                      {},
+                      {},
+                      {{.texto = QStringLiteral("Prontúario:"), .rect = Milimetros::r(0, 1, 22, 5), .negrito = true},
+                       {.funcao = dePaciente("CODIGOCPS"), .rect = Milimetros::r(23, 1, 25, 5), .negrito = true,
+                        .nome = QStringLiteral("CODIGOCPS")},
+                       {.funcao = dePaciente("A_NOME"), .rect = Milimetros::r(50, 1, w - 50, 5), .negrito = true,
+                        .nome = QStringLiteral("A_NOME")},
+                       {.texto = QStringLiteral("Entrada"), .rect = Milimetros::r(114, 6, 40), .alinhamento = Qt::AlignHCenter,
+                        .negrito = true}}};
+    t.yTitulos = 10;
+    t.colunas = {
+        {.titulo = QStringLiteral("Ala"), .campo = QStringLiteral("A_NOME"), .x = 0, .largura = 60},
+        {.titulo = QStringLiteral("Leito"), .campo = QStringLiteral("A_NOME1"), .x = 62, .largura = 50},
+        {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 114, .largura = 22},
+        {.titulo = QStringLiteral("Hora"), .campo = QStringLiteral("HORA"), .x = 138, .largura = 16},
+    };
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.rodape = QStringLiteral("RelSinteseTrans");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    m_mobilia.Zebrado(t.monta(*this, &m_mobilia).dados->band());
     // The list is the screen's: it stays open and on its row after printing.
     const auto posicao = std::make_shared<int>(0);
     beforePrint = [&movimentos, posicao](Report &) { *posicao = movimentos.active() ? movimentos.recNo() : 0; };

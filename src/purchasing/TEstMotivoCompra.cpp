@@ -3,6 +3,7 @@
 #include "data/Field.h"
 #include "data/FieldType.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -29,50 +30,41 @@ TEstMotivoCompra::TEstMotivoCompra(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral(" Relação de Compras ");
     title = QStringLiteral("Estatistica por Motivo de Compras");
     m_mobilia.Titulo(titulo);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Motivo"), {0, 1, 15, 4}).bold();
-    cabecalho.label(QStringLiteral("Nome"), {17, 1, 80, 4}).bold();
-    cabecalho.label(QStringLiteral("Quant."), {98, 1, 20, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("%"), {120, 1, 14, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Valor"), {136, 1, 32, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("%"), {170, 1, 14, 4}).bold().alignRight();
+    const auto direita = [](const char *titulo, double x, double largura) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .x = x, .largura = largura, .alinhamento = Qt::AlignRight};
+    };
+    ColunaTabular quant = direita("Quant.", 98, 20), parteQuant = direita("%", 120, 14), valor = direita("Valor", 136, 32),
+                  parteValor = direita("%", 170, 14);
+    quant.campo = QStringLiteral("QUANTIDADE");
+    quant.formato = QStringLiteral("#,##0");
+    parteQuant.funcao = [this](const PrintContext &c) -> QVariant {
+        return Percentual(Decimal(std::int64_t(c.value(QStringLiteral("QUANTIDADE")).toLongLong())),
+                          Decimal(std::int64_t(x_Quant)));
+    };
+    valor.campo = QStringLiteral("TOTAL");
+    valor.formato = Moeda;
+    parteValor.funcao = [this](const PrintContext &c) -> QVariant {
+        return Percentual(Convert::toDecimal(c.value(QStringLiteral("TOTAL"))), x_Total);
+    };
 
-    ReportBand &linha = detail(&m_linhas, 5).band();
-    linha.field(QStringLiteral("MOTIVOCOMPRA"), {0, 0.5, 15, 4});
-    linha.field(QStringLiteral("NOME"), {17, 0.5, 80, 4});
-    linha.field(QStringLiteral("QUANTIDADE"), {98, 0.5, 20, 4}).format(QStringLiteral("#,##0")).alignRight();
-    linha.expression(
-             [this](const PrintContext &c) -> QVariant {
-                 return Percentual(Decimal(std::int64_t(c.value(QStringLiteral("QUANTIDADE")).toLongLong())),
-                                   Decimal(std::int64_t(x_Quant)));
-             },
-             {120, 0.5, 14, 4})
-        .alignRight();
-    linha.field(QStringLiteral("TOTAL"), {136, 0.5, 32, 4}).format(Moeda).alignRight();
-    linha.expression(
-             [this](const PrintContext &c) -> QVariant {
-                 return Percentual(Convert::toDecimal(c.value(QStringLiteral("TOTAL"))), x_Total);
-             },
-             {170, 0.5, 14, 4})
-        .alignRight();
-    m_mobilia.Zebrado(linha);
-
-    ReportBand &resumo = summary(14);
-    resumo.line({0, 0.5, 190, 0.5});
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(Decimal(std::int64_t(x_Quant))); }, {88, 1.5, 30, 4})
-        .format(Moeda)
-        .alignRight()
-        .bold();
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Total); },
-                      {136, 1.5, 32, 4})
-        .format(Moeda)
-        .alignRight()
-        .bold();
-    resumo.label(QStringLiteral("Este relatório se refere aos processos de contas (Autoriza) e não a entrada de produtos"),
-                 {0, 7, 190, 4});
-
-    m_mobilia.Rodape(QStringLiteral("EstMotivoCompra"));
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Motivo"), .campo = QStringLiteral("MOTIVOCOMPRA"), .x = 0, .largura = 15},
+                 {.titulo = QStringLiteral("Nome"), .campo = QStringLiteral("NOME"), .x = 17, .largura = 80},
+                 quant, parteQuant, valor, parteValor};
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.sumario = {
+        14,
+        {},
+        {QLineF(0, 0.5, 190, 0.5)},
+        {{.funcao = [this](const PrintContext &) -> QVariant { return QVariant::fromValue(Decimal(std::int64_t(x_Quant))); },
+          .rect = Milimetros::r(88, 1.5, 30), .alinhamento = Qt::AlignRight, .formato = Moeda, .negrito = true},
+         {.funcao = [this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Total); },
+          .rect = Milimetros::r(136, 1.5, 32), .alinhamento = Qt::AlignRight, .formato = Moeda, .negrito = true},
+         {.texto = QStringLiteral("Este relatório se refere aos processos de contas (Autoriza) e não a entrada de produtos"),
+          .rect = Milimetros::r(0, 7, 190)}}};
+    t.rodape = QStringLiteral("EstMotivoCompra");
+    m_mobilia.Zebrado(t.monta(*this, &m_mobilia).dados->band());
     beforePrint = [this](Report &) { somaTotais(); };
     afterPrint = [this](Report &) { Motivos.close(); };
 }

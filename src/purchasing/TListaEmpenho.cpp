@@ -4,6 +4,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 TListaEmpenho::TListaEmpenho(TDados &dados)
     : Lista(*dados.sgbd().TransFinanceiro()), m_dados(dados), m_fonte(Lista), m_mobilia(*this, &dados)
@@ -31,31 +32,24 @@ TListaEmpenho::TListaEmpenho(TDados &dados)
     ReportBand &topo = pageHeader(0);
     topo.height = m_mobilia.BlocoEmpresa(topo, QStringLiteral("Listagem de Empenhos")) + 1;
 
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, w;
-        bool direita;
-    };
-    const Coluna colunas[] = {{"Codigo", "EMPENHO_ID", nullptr, 0, 16, true},
-                              {"Exercicio", "ORCAMENTO_ANO", nullptr, 18, 16, true},
-                              {"Data", "DATA", "dd/mm/yy", 36, 18, false},
-                              {"Fornecedor", "FORNECEDOR", nullptr, 56, 14, true},
-                              {"", "NOMEFORNECEDOR", nullptr, 72, 86, false},
-                              {"Total", "TOTAL", "#,##0.00", 160, largura - 160, true}};
-    DataBand &linhas = detail(&m_fonte, 5);
-    for (const Coluna &c : colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 4.5}).bold().fontSize(8);
-        ReportElement &v = linhas.band().field(QLatin1String(c.campo), {c.x, 0.5, c.w, 4.5}).fontSize(8);
-        if (c.formato)
-            v.format(QLatin1String(c.formato));
-        if (c.direita) {
-            t.alignRight();
-            v.alignRight();
-        }
-    }
-    m_mobilia.Rodape(QStringLiteral("xListaEmpenho"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("EMPENHO_ID"), .x = 0, .largura = 16,
+                  .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Exercicio"), .campo = QStringLiteral("ORCAMENTO_ANO"), .x = 18,
+                  .largura = 16, .alinhamento = Qt::AlignRight},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 36, .largura = 18,
+                  .formato = QStringLiteral("dd/mm/yy")},
+                 {.titulo = QStringLiteral("Fornecedor"), .campo = QStringLiteral("FORNECEDOR"), .x = 56, .largura = 14,
+                  .alinhamento = Qt::AlignRight},
+                 {.campo = QStringLiteral("NOMEFORNECEDOR"), .x = 72, .largura = 86},
+                 {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 160,
+                  .largura = largura - 160, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")}};
+    t.yTitulos = 0.8;
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.rodape = QStringLiteral("xListaEmpenho");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     beforePrint = [this](Report &) {
         if (!Lista.active())
             Lista.open();

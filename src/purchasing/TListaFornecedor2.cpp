@@ -1,6 +1,6 @@
 #include "purchasing/TListaFornecedor2.h"
 
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 TListaFornecedor2::TListaFornecedor2(Transaction &trZelva, TDados *dados)
     : Fornec(trZelva), m_linhas(Fornec), m_mobilia(*this, dados)
@@ -20,25 +20,27 @@ TListaFornecedor2::TListaFornecedor2(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral("Listagem de Fornecedores");
     title = titulo;
     m_mobilia.Titulo(titulo, MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Núm."), {0, 1, 14, 4}).bold();
-    cabecalho.label(QStringLiteral("Razão Social"), {16, 1, 74, 4}).bold();
-    cabecalho.label(QStringLiteral("C.N.P.J."), {92, 1, 32, 4}).bold();
-    cabecalho.label(QStringLiteral("Telefone"), {126, 1, 26, 4}).bold();
-    cabecalho.label(QStringLiteral("email"), {154, 1, 36, 4}).bold();
-
-    DataBand &linhas = detail(&m_linhas, 4.5);
-    ReportGroup &grupo = linhas.addGroup(QStringLiteral("DESCRICAO"), 7);
-    grupo.header().label(QStringLiteral("Grupo:"), {0, 1.5, 14, 5}).bold();
-    grupo.header().field(QStringLiteral("DESCRICAO"), {15, 1.5, 170, 5}).bold();
-    ReportBand &linha = linhas.band();
-    linha.field(QStringLiteral("FORNECEDOR"), {0, 0.25, 14, 4});
-    linha.field(QStringLiteral("NOME"), {16, 0.25, 74, 4});
-    linha.field(QStringLiteral("CGC"), {92, 0.25, 32, 4});
-    linha.field(QStringLiteral("TELEFONE"), {126, 0.25, 26, 4});
-    linha.field(QStringLiteral("EMAIL"), {154, 0.25, 36, 4});
-
-    m_mobilia.Rodape(QStringLiteral("ListaFornecedor2"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Núm."), .campo = QStringLiteral("FORNECEDOR"), .x = 0, .largura = 14},
+        {.titulo = QStringLiteral("Razão Social"), .campo = QStringLiteral("NOME"), .x = 16, .largura = 74},
+        {.titulo = QStringLiteral("C.N.P.J."), .campo = QStringLiteral("CGC"), .x = 92, .largura = 32},
+        {.titulo = QStringLiteral("Telefone"), .campo = QStringLiteral("TELEFONE"), .x = 126, .largura = 26},
+        {.titulo = QStringLiteral("email"), .campo = QStringLiteral("EMAIL"), .x = 154, .largura = 36},
+    };
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {{.campo = QStringLiteral("DESCRICAO"),
+                 .cabecalho = {7,
+                               {},
+                               {},
+                               {{.texto = QStringLiteral("Grupo:"), .rect = Milimetros::r(0, 1.5, 14, 5),
+                                 .negrito = true},
+                                {.campo = QStringLiteral("DESCRICAO"), .rect = Milimetros::r(15, 1.5, 170, 5),
+                                 .negrito = true}}}}};
+    t.rodape = QStringLiteral("ListaFornecedor2");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     afterPrint = [this](Report &) { Fornec.close(); };
 }

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "reportkit/RateioFrete.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QSet>
 
@@ -54,35 +55,30 @@ TRelCompraClasse::TRelCompraClasse(Transaction &tr, TDados *dados)
                         {0, 0.5 + AlturaLinhaMemo * i, largura, 4})
             .named(QStringLiteral("QRMemo1"));
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Classificação do Produto"), {0, 1, 110, 4}).bold();
-    cab.label(QStringLiteral("Produto"), {112, 1, 30, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Valor"), {144, 1, largura - 144, 4}).bold().alignRight();
-
-    DataBand &dados_ = detail(&m_linhas, 5);
-    ReportBand &lista = dados_.band();
-    lista.name = QStringLiteral("Lista");
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Classificação do Produto"), .campo = QStringLiteral("NOME"), .x = 0,
+                  .largura = 110, .nome = QStringLiteral("NOME")},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("PRODUTO"), .x = 112, .largura = 30,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("0"), .nome = QStringLiteral("PRODUTO")},
+                 {.titulo = QStringLiteral("Valor"), .campo = QStringLiteral("VALOR"), .x = 144, .largura = largura - 144,
+                  .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00"), .nome = QStringLiteral("VALOR")}};
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.nomeLinha = QStringLiteral("Lista");
+    t.sumario = {7,
+                 {},
+                 {QLineF(0, 0.5, largura, 0.5)},
+                 {{.texto = QStringLiteral("* Nas entradas o FRETE do tipo FOB, o custo do frete é rateado entre as Classes"),
+                   .rect = Milimetros::r(0, 1.5, 130), .nome = QStringLiteral("w_Frete")},
+                  {.funcao = [this](const PrintContext &) { return Total.toBrString(2); },
+                   .rect = Milimetros::r(144, 1.5, largura - 144), .alinhamento = Qt::AlignRight, .negrito = true,
+                   .nome = QStringLiteral("w_Total")}}};
+    t.rodape = QStringLiteral("RelCompraClasse");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.sumario->element(QStringLiteral("w_Frete"))->fontSize(7);
+    ReportBand &lista = bandas.dados->band();
     lista.background = MobiliaRelatorio::CorZebra();
-    lista.field(QStringLiteral("NOME"), {0, 0.5, 110, 4}).named(QStringLiteral("NOME"));
-    lista.field(QStringLiteral("PRODUTO"), {112, 0.5, 30, 4}).format(QStringLiteral("0")).alignRight().named(QStringLiteral("PRODUTO"));
-    lista.field(QStringLiteral("VALOR"), {144, 0.5, largura - 144, 4})
-        .format(QStringLiteral("#,##0.00"))
-        .alignRight()
-        .named(QStringLiteral("VALOR"));
     m_mobilia.Zebrado(lista);
-
-    ReportBand &fim = summary(7);
-    fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("* Nas entradas o FRETE do tipo FOB, o custo do frete é rateado entre as Classes"),
-              {0, 1.5, 130, 4})
-        .fontSize(7);
-    fim.expression([this](const PrintContext &) { return Total.toBrString(2); }, {144, 1.5, largura - 144, 4})
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_Total"));
-
-    m_mobilia.Rodape(QStringLiteral("RelCompraClasse"), MobiliaRelatorio::CorRodape::Prata);
 
     beforePrint = [this, memo = &memo](Report &) {
         m_mobilia.TituloPeriodo(w_Titulo.isEmpty() ? title : w_Titulo, {}, {});

@@ -1,6 +1,7 @@
 #include "purchasing/TRel_Autoriza.h"
 
 #include "data/Field.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -10,19 +11,18 @@ const QString Linha2 = QStringLiteral("LEFT JOIN CCUSTO ON (CCUSTO.CCUSTO = PEDI
 const QString Linha3 = QStringLiteral("WHERE (DATA BETWEEN :DATA1 AND :DATA2)");
 const QString Linha5 = QStringLiteral("ORDER BY SITUACAO, DATA");
 
-struct Coluna {
-    const char *titulo, *campo;
-    double x, w;
-    bool direita;
-    const char *formato;
-};
-const Coluna Colunas[] = {
-    {"Número", "NUMERO", 0, 20, true, nullptr},
-    {"Data", "DATA", 25, 22, false, "dd/mm/yyyy"},
-    {"Centro de Custo", "A_NOME", 50, 85, false, nullptr},
-    {"Total", "TOTAL", 137, 25, true, "#,##0.00"},
-    {"Validade", "VALIDADE", 167, 23, false, "dd/mm/yyyy"},
-};
+std::vector<ColunaTabular> colunas()
+{
+    return {{.titulo = QStringLiteral("Número"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 20,
+             .alinhamento = Qt::AlignRight},
+            {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 25, .largura = 22,
+             .formato = QStringLiteral("dd/mm/yyyy")},
+            {.titulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("A_NOME"), .x = 50, .largura = 85},
+            {.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 137, .largura = 25,
+             .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")},
+            {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 167, .largura = 23,
+             .formato = QStringLiteral("dd/mm/yyyy")}};
+}
 
 } // namespace
 
@@ -39,22 +39,19 @@ TRel_Autoriza::TRel_Autoriza(Transaction &tr, TDados *dados) : Pedido(tr), m_fon
     Periodo(QDate::currentDate(), QDate::currentDate());
 
     m_mobilia.Titulo(title);
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    ReportGroup &situacao = detail(&m_fonte, 5).addGroup(QStringLiteral("NOMESITUACAO"), 7);
-    situacao.header().field(QStringLiteral("NOMESITUACAO"), {0, 1.5, 120, 5}).bold();
-    ReportBand &linha = detail().band();
-    for (const Coluna &c : Colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 4.5}).bold();
-        ReportElement &v = linha.field(QLatin1String(c.campo), {c.x, 0.5, c.w, 4});
-        if (c.formato)
-            v.format(QLatin1String(c.formato));
-        if (c.direita) {
-            t.alignRight();
-            v.alignRight();
-        }
-    }
-    m_mobilia.Rodape(QStringLiteral("Rel_Autoriza"));
+    RelatorioTabular t;
+    t.colunas = colunas();
+    t.yTitulos = 0.8;
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("NOMESITUACAO"),
+                 .cabecalho = {7,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("NOMESITUACAO"), .rect = Milimetros::r(0, 1.5, 120, 5),
+                                 .negrito = true}}}}};
+    t.rodape = QStringLiteral("Rel_Autoriza");
+    t.monta(*this, &m_mobilia);
 
     beforePrint = [this](Report &) {
         Pedido.close();

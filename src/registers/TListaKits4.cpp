@@ -3,6 +3,8 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QHash>
 
@@ -15,26 +17,32 @@ TListaKits4::TListaKits4(TDados &dados)
     Hoje = [] { return QDate::currentDate(); };
     m_mobilia.Titulo(QStringLiteral("Lista Pacote por Mat/Med"), MobiliaRelatorio::LinhaData::Nenhuma);
 
-    DataBand &linhas = detail(&m_linhas, 5);
-    ReportGroup &material = linhas.addGroup(QStringLiteral("CODIGOMM"), 13);
-    ReportBand &g = material.header();
-    g.keepTogether = true;
-    m_mobilia.ColoreComCorRelatorio(g);
-    g.field(QStringLiteral("CODIGOMM"), {0, 2, 18, 4}).bold();
-    g.field(QStringLiteral("A_NOME"), {20, 2, 110, 4}).bold();
-    g.label(QStringLiteral("Valor"), {150, 2, 14, 4}).bold();
-    g.field(QStringLiteral("VALOR"), {164, 2, 26, 4}).format(QStringLiteral("R$ #,##0.00")).bold().alignRight();
-    g.label(QStringLiteral("Marca"), {20, 7, 14, 4});
-    g.field(QStringLiteral("A_LABO"), {34, 7, 60, 4});
-    g.label(QStringLiteral("Simpro"), {100, 7, 14, 4});
-    g.field(QStringLiteral("SIMPRO"), {114, 7, 30, 4});
-
-    ReportBand &b = linhas.band();
-    b.field(QStringLiteral("NOME"), {20, 0.5, 120, 4});
-    b.field(QStringLiteral("PACOTE"), {142, 0.5, 20, 4}).alignRight();
-    b.field(QStringLiteral("QUANTIDADE"), {164, 0.5, 26, 4}).alignRight();
-
-    m_mobilia.Rodape(QStringLiteral("ListaKits4"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    // Each material heads its kits with its price, brand and Simpro code.
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.colunas = {{.campo = QStringLiteral("NOME"), .x = 20, .largura = 120},
+                 {.campo = QStringLiteral("PACOTE"), .x = 142, .largura = 20, .alinhamento = Qt::AlignRight},
+                 {.campo = QStringLiteral("QUANTIDADE"), .x = 164, .largura = 26, .alinhamento = Qt::AlignRight}};
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("CODIGOMM"),
+                 .cabecalho = {13,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("CODIGOMM"), .rect = Milimetros::r(0, 2, 18), .negrito = true},
+                                {.campo = QStringLiteral("A_NOME"), .rect = Milimetros::r(20, 2, 110), .negrito = true},
+                                {.texto = QStringLiteral("Valor"), .rect = Milimetros::r(150, 2, 14), .negrito = true},
+                                {.campo = QStringLiteral("VALOR"), .rect = Milimetros::r(164, 2, 26),
+                                 .alinhamento = Qt::AlignRight, .formato = QStringLiteral("R$ #,##0.00"), .negrito = true},
+                                {.texto = QStringLiteral("Marca"), .rect = Milimetros::r(20, 7, 14)},
+                                {.campo = QStringLiteral("A_LABO"), .rect = Milimetros::r(34, 7, 60)},
+                                {.texto = QStringLiteral("Simpro"), .rect = Milimetros::r(100, 7, 14)},
+                                {.campo = QStringLiteral("SIMPRO"), .rect = Milimetros::r(114, 7, 30)}}}}};
+    t.rodape = QStringLiteral("ListaKits4");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    ReportBand &material = t.monta(*this, &m_mobilia).grupos.front()->header();
+    material.keepTogether = true;
+    m_mobilia.ColoreComCorRelatorio(material);
 
     beforePrint = [this](Report &) { leMateriais(); };
     afterPrint = [this](Report &) { m_linhas.clear(); };

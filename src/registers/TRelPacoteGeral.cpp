@@ -4,6 +4,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -27,43 +28,52 @@ TRelPacoteGeral::TRelPacoteGeral(TDados &dados)
     ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Lista Pacote por Convênio"), MobiliaRelatorio::LinhaData::Nenhuma);
     titulo.child(6).label(QString(), {0, 1, largura, 4}).named(QStringLiteral("w_Opcoes"));
 
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Convênio"), {0, 1, 45, 4}).bold();
-    cab.label(QStringLiteral("Código"), {46, 1, 20, 4}).bold();
-    cab.label(QStringLiteral("Procedimento/Serv./MatMed"), {67, 1, 90, 4}).bold();
-    cab.label(QStringLiteral("Tipo"), {158, 1, 22, 4}).bold();
-    cab.label(QStringLiteral("Qt"), {181, 1, 12, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Total"), {194, 1, 22, 4}).bold().alignRight().named(QStringLiteral("w_TituloTotal"));
-    cab.label(QStringLiteral("Auxliar"), {217, 1, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Anestesia"), {238, 1, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("MNM"), {259, 1, 18, 4}).bold();
-
-    DataBand &linhas = detail(&m_itens, 5);
-    ReportGroup &kit = linhas.addGroup(QStringLiteral("PACOTE"), 7);
-    kit.header().label(QStringLiteral("Pacote:"), {0, 2, 16, 4}).bold();
-    kit.header().field(QStringLiteral("PACOTE"), {16, 2, 16, 4}).bold();
-    kit.header().field(QStringLiteral("NOMEPACOTE"), {33, 2, 150, 4}).bold();
-    ReportGroup &plano = linhas.addGroup(QStringLiteral("CONVENIO"), 0);
-    ReportBand &total = plano.footer(6);
-    total.name = QStringLiteral("TotalPlano");
-    total.label(QStringLiteral("Total Pacote:"), {160, 1, 33, 4}).bold().alignRight();
-    total.sum(QStringLiteral("VALOR"), {194, 1, 22, 4}).format(QStringLiteral("R$ #,##0.00")).bold().alignRight();
-
-    ReportBand &b = linhas.band();
-    b.field(QStringLiteral("CONVCODIGO"), {0, 0.5, 10, 4});
-    b.field(QStringLiteral("CONVNOME"), {11, 0.5, 34, 4});
-    b.field(QStringLiteral("CODIGO"), {46, 0.5, 20, 4});
-    b.field(QStringLiteral("DESCRICAO"), {67, 0.5, 90, 4});
-    b.field(QStringLiteral("TIPO"), {158, 0.5, 22, 4});
-    b.field(QStringLiteral("QTDE"), {181, 0.5, 12, 4}).alignRight();
-    b.field(QStringLiteral("VALOR"), {194, 0.5, 22, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Valor"));
-    b.field(QStringLiteral("AUXILIAR"), {217, 0.5, 20, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-    b.field(QStringLiteral("ANESTESIA"), {238, 0.5, 20, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-    b.field(QStringLiteral("LAB"), {259, 0.5, 18, 4});
-    m_mobilia.Zebrado(b, MobiliaRelatorio::CorZebrado::CorRelatorio1);
-
-    m_mobilia.Rodape(QStringLiteral("RelPacoteGeral"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    const auto valor = [](const char *titulo, const char *campo, double x, double largura) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x,
+                             .largura = largura, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.00")};
+    };
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Convênio"), .campo = QStringLiteral("CONVCODIGO"), .x = 0, .largura = 10,
+                  .larguraTitulo = 45},
+                 {.campo = QStringLiteral("CONVNOME"), .x = 11, .largura = 34},
+                 {.titulo = QStringLiteral("Código"), .campo = QStringLiteral("CODIGO"), .x = 46, .largura = 20},
+                 {.titulo = QStringLiteral("Procedimento/Serv./MatMed"), .campo = QStringLiteral("DESCRICAO"), .x = 67,
+                  .largura = 90},
+                 {.titulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPO"), .x = 158, .largura = 22},
+                 {.titulo = QStringLiteral("Qt"), .campo = QStringLiteral("QTDE"), .x = 181, .largura = 12,
+                  .alinhamento = Qt::AlignRight},
+                 valor("Total", "VALOR", 194, 22),
+                 valor("Auxliar", "AUXILIAR", 217, 20),
+                 valor("Anestesia", "ANESTESIA", 238, 20),
+                 {.titulo = QStringLiteral("MNM"), .campo = QStringLiteral("LAB"), .x = 259, .largura = 18}};
+    t.colunas[6].nome = QStringLiteral("w_Valor");
+    t.colunas[6].nomeTitulo = QStringLiteral("w_TituloTotal");
+    t.fonte = &m_itens;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("PACOTE"),
+                 .cabecalho = {7,
+                               {},
+                               {},
+                               {{.texto = QStringLiteral("Pacote:"), .rect = Milimetros::r(0, 2, 16), .negrito = true},
+                                {.campo = QStringLiteral("PACOTE"), .rect = Milimetros::r(16, 2, 16), .negrito = true},
+                                {.campo = QStringLiteral("NOMEPACOTE"), .rect = Milimetros::r(33, 2, 150), .negrito = true}}}},
+                {.campo = QStringLiteral("CONVENIO"),
+                 .rodape = {6,
+                            QStringLiteral("TotalPlano"),
+                            {},
+                            {{.texto = QStringLiteral("Total Pacote:"), .rect = Milimetros::r(160, 1, 33),
+                              .alinhamento = Qt::AlignRight, .negrito = true}}}}};
+    t.rodape = QStringLiteral("RelPacoteGeral");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    // The plan's total in reais, unlike the rows.
+    bandas.grupos.at(1)
+        ->footer()
+        .sum(QStringLiteral("VALOR"), {194, 1, 22, 4})
+        .format(QStringLiteral("R$ #,##0.00"))
+        .bold()
+        .alignRight();
+    m_mobilia.Zebrado(bandas.dados->band(), MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
     beforePrint = [this](Report &) { leItens(); };
     afterPrint = [this](Report &) { m_itens.clear(); };

@@ -1,5 +1,7 @@
 #include "registers/TRelentradaProd.h"
 
+#include "reportkit/RelatorioTabular.h"
+
 TRelentradaProd::TRelentradaProd(Transaction &TransZelva, TDados *dados)
     : Entradas(TransZelva), m_fonte(Entradas), m_mobilia(*this, dados)
 {
@@ -17,21 +19,18 @@ TRelentradaProd::TRelentradaProd(Transaction &TransZelva, TDados *dados)
     ReportBand &titulo = m_mobilia.Titulo(QStringLiteral(" Relação de Notas Fiscais "), MobiliaRelatorio::LinhaData::Nenhuma);
     titulo.child(7).label(QString(), {0, 1, 190, 5}).named(QStringLiteral("w_Produto")).bold();
 
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Nº Entrada"), {0, 1, 25, 4}).bold();
-    cabecalho.label(QStringLiteral("Nº Nota Fiscal"), {27, 1, 35, 4}).bold();
-    cabecalho.label(QStringLiteral("Quantidade"), {64, 1, 28, 4}).bold().alignRight();
-    cabecalho.label(QStringLiteral("Nome Fornecedor"), {96, 1, 94, 4}).bold();
-
-    ReportBand &linha = detail(&m_fonte, 5).band();
-    linha.field(QStringLiteral("ENTRADA"), {0, 0.5, 25, 4});
-    linha.field(QStringLiteral("NUMERONF"), {27, 0.5, 35, 4});
-    linha.field(QStringLiteral("QUANTIDADE"), {64, 0.5, 28, 4}).format(QStringLiteral("#,##0.###")).alignRight();
-    linha.field(QStringLiteral("NOME"), {96, 0.5, 94, 4});
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
-
-    m_mobilia.Rodape(QStringLiteral("TRelentradaProd"));
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Nº Entrada"), .campo = QStringLiteral("ENTRADA"), .x = 0, .largura = 25},
+        {.titulo = QStringLiteral("Nº Nota Fiscal"), .campo = QStringLiteral("NUMERONF"), .x = 27, .largura = 35},
+        {.titulo = QStringLiteral("Quantidade"), .campo = QStringLiteral("QUANTIDADE"), .x = 64, .largura = 28,
+         .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.###")},
+        {.titulo = QStringLiteral("Nome Fornecedor"), .campo = QStringLiteral("NOME"), .x = 96, .largura = 94},
+    };
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.rodape = QStringLiteral("TRelentradaProd");
+    m_mobilia.Zebrado(t.monta(*this, &m_mobilia).dados->band(), MobiliaRelatorio::CorZebrado::CorRelatorio1);
 }
 
 void TRelentradaProd::Abre(qint64 produto, const QString &nome)

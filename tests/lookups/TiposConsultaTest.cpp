@@ -2,6 +2,7 @@
 #include "lookups/TConsultaFin.h"
 #include "lookups/TipoConsulta.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace {
@@ -115,6 +116,34 @@ QString comoEscrito(const Tipo &t)
     return t.titulo + u'\n' + t.linhas.join(u'|') + u'\n' + colunas.join(u' ');
 }
 
+// Every field of a row, written out (the name index by its table), to compare a row with what
+// it was.
+QString inteiro(const TipoConsulta &t)
+{
+    const auto n = [](auto v) { return QString::number(int(v)); };
+    return QStringList{comoEscrito(t), t.rotulo, t.variante, n(t.banco), n(t.fonte), n(t.linhaAtivacao),
+                       t.textoAtivacao, n(t.ativacaoCompleta), n(t.linhaBusca), t.busca, n(t.curingaSoAntes),
+                       n(t.linhaOrdem), n(t.linhaSoAtivo), t.textoSoAtivo, n(t.edicao), n(t.maiusculas),
+                       t.ordemAlternativa, t.ativacaoAlternativa, t.buscaAlternativa, n(t.irParaTela), n(t.kit),
+                       t.parametroExigido, t.varianteSemParametro, t.indice ? t.indice().tabela : QString(),
+                       t.chaveIndice}
+        .join(u'\n');
+}
+
+QString inteiro(const TipoConsultaFin &t)
+{
+    const auto n = [](auto v) { return QString::number(int(v)); };
+    return QStringList{comoEscrito(t), t.rotulo, t.variante, n(t.fatura), n(t.contas), n(t.naturezas),
+                       t.ativacao, n(t.ativacaoCompleta), t.busca, n(t.usaParcial), n(t.usaSoAtivo),
+                       n(t.sempreContem), n(t.ordenavel)}
+        .join(u'\n');
+}
+
+QString resumo(const QString &texto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
 // Both kind tables are written out row by row; the rows that are one kind seen by another show
 // method must keep what makes them differ, and the tables their size and order.
 TEST(TabelasDeTipos, LinhasConhecidas)
@@ -202,6 +231,37 @@ TEST(TabelasDeTipos, LinhasConhecidas)
     ASSERT_EQ(TConsultaFin::tipos().size(), 21u);
     EXPECT_EQ(TConsultaFin::tipos().front().rotulo, QStringLiteral("CUSTOS"));
     EXPECT_EQ(TConsultaFin::tipos().back().rotulo, QStringLiteral("ExternoNatureza"));
+
+    // The variants written as their base row and what differs are, field for field, the rows
+    // they were when each was written out whole (a digest of every field; the message shows
+    // the row as it is now).
+    const Caso variantes[] = {
+        {"Medicos", "ModalParts", "918e2c2edc5bf2ea"},         {"Kits", "ModalParts", "659e4be2c40bf65e"},
+        {"UnidadeNegocio", "ModalParts", "8d2b1bc92ad62976"},  {"LocalizarIBGEMun", "ModalParts", "35329020a5ffa9cf"},
+        {"Brasindice", "ModalParts", "525ba90d91a6c3f6"},      {"CID10", "ModalParts", "96954b8d2f0cd392"},
+        {"CID10H", "ModalParts", "fbe1db85708fb9b4"},          {"CID10M", "ModalParts", "6c1e5834d61271bf"},
+        {"GrauParticipacao", "ModalParts", "4bd24c819ce90711"}, {"Kits1", "ModalParts", "0048d7753c9820a9"},
+        {"Lista Contatos", "ModalParts", "44a442a7e9b7a8d0"},  {"MedicosX", "ModalParts", "dfa8309c1c1268a4"},
+        {"MEDICOSOL", "ModalParts", "545836e36899daea"},       {"Mneumonico", "MNM2", "1a0b6e87206e050e"},
+        {"TipoConselho", "ModalParts", "8cdfedf4ac98aa4b"},    {"Tratamento", "ModalParts", "6a5e96dfe4e1fd0f"},
+    };
+    for (const Caso &k : variantes) {
+        const TipoConsulta *t = TiposConsulta::tipo(QString::fromUtf8(k.rotulo), QString::fromUtf8(k.variante));
+        ASSERT_NE(t, nullptr) << k.rotulo << " " << k.variante;
+        EXPECT_EQ(resumo(inteiro(*t)), QLatin1String(k.escrito)) << inteiro(*t).toStdString();
+    }
+    const Caso variantesFin[] = {
+        {"CUSTOSCONTAS", "ModalParts", "088589793a953ff7"}, {"CUSTOSCONTAS", "", "7fb87714dd480136"},
+        {"ATIVIDADEFEDERAL", "ModalParts", "6887e9d07e60dd59"}, {"Brasindice", "ModalParts", "e17bfcf728d521b1"},
+        {"Kits", "ModalParts", "a98bbcbce61eb66e"},         {"Kits1", "ModalParts", "fb38001534dfddf7"},
+        {"CID10", "ModalParts", "7eee790138864dff"},
+    };
+    for (const Caso &k : variantesFin) {
+        const TipoConsultaFin *t = TConsultaFin::tipo(QString::fromUtf8(k.rotulo), QString::fromUtf8(k.variante));
+        ASSERT_NE(t, nullptr) << k.rotulo << " " << k.variante;
+        EXPECT_EQ(t->variante, QString::fromUtf8(k.variante)) << k.rotulo;
+        EXPECT_EQ(resumo(inteiro(*t)), QLatin1String(k.escrito)) << inteiro(*t).toStdString();
+    }
 }
 
 } // namespace

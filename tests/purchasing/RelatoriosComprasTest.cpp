@@ -91,6 +91,47 @@ TEST_F(RelatoriosCompras, ReasonsCountedAndTotalledWithTheirShares)
 // Active class-1 products under their substance with each quoted price, oldest first; a
 // product without a sub-group is listed; one without prices prints an empty line; class 2 and
 // inactive products are not listed.
+// Active suppliers only, under their supplier group, by name within it, each with its code,
+// name, tax number, phone and e-mail.
+TEST_F(RelatoriosCompras, SuppliersListedUnderTheirGroups)
+{
+    const int grupo = le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPOFORNEC (INDICE, DESCRICAO) VALUES (0, "
+                                                       "'AAA GRUPO TESTE') RETURNING INDICE"))
+                          .toInt();
+    const auto fornecedor = [&](const QString &nome, const QVariant &grupoFornec, const QString &ativo) {
+        executa(a.dbs.zelva(),
+                QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, TELEFONE, EMAIL, GRUPOFORNEC, ATIVO, CODIGO, A_CODIGO1) "
+                               "VALUES (0, :N, '12345678000190', '7133330000', 'compras@teste.com', :G, :A, 1, 1)"),
+                {{QStringLiteral("N"), nome}, {QStringLiteral("G"), grupoFornec}, {QStringLiteral("A"), ativo}});
+    };
+    fornecedor(QStringLiteral("ZZ FORNECEDOR B"), grupo, QStringLiteral("S"));
+    fornecedor(QStringLiteral("ZZ FORNECEDOR A"), grupo, QStringLiteral("S"));
+    fornecedor(QStringLiteral("ZZ FORNECEDOR INATIVO"), grupo, QStringLiteral("N"));
+
+    TListaFornecedor2 lista(a.sgbd->TransZelva(), a.dados.get());
+    ReportDocument doc;
+    ASSERT_DB(doc = lista.prepare());
+    const std::vector<QStringList> grupos = linhas(doc, BandType::GroupHeader);
+    const QStringList grupoTeste{QStringLiteral("Grupo:"), QStringLiteral("AAA GRUPO TESTE")};
+    EXPECT_NE(std::find(grupos.begin(), grupos.end(), grupoTeste), grupos.end());
+    const std::vector<QStringList> l = linhas(doc);
+    const auto primeiro = std::find_if(l.begin(), l.end(), [](const QStringList &x) {
+        return x.contains(QStringLiteral("ZZ FORNECEDOR A"));
+    });
+    ASSERT_NE(primeiro, l.end());
+    ASSERT_NE(primeiro + 1, l.end());
+    EXPECT_EQ(primeiro->mid(1), (QStringList{QStringLiteral("ZZ FORNECEDOR A"), QStringLiteral("12345678000190"),
+                                       QStringLiteral("7133330000"), QStringLiteral("compras@teste.com")}));
+    EXPECT_EQ((primeiro + 1)->at(1), QStringLiteral("ZZ FORNECEDOR B"));
+    EXPECT_EQ(int(l.size()),
+              le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE ATIVO = 'S'")).toInt());
+    EXPECT_FALSE(textos(doc).contains(QStringLiteral("ZZ FORNECEDOR INATIVO")));
+    EXPECT_EQ(linhas(doc, BandType::ColumnHeader).front(),
+              (QStringList{QStringLiteral("Núm."), QStringLiteral("Razão Social"), QStringLiteral("C.N.P.J."),
+                           QStringLiteral("Telefone"), QStringLiteral("email")}));
+    EXPECT_FALSE(lista.Fornec.active());
+}
+
 TEST_F(RelatoriosCompras, SupplierPricesBySubstance)
 {
     const int substancia =

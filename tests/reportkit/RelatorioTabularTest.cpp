@@ -45,7 +45,7 @@ public:
             {.titulo = n("Número"), .campo = n("NUMERO"), .x = 0, .largura = 15},
             {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 17, .largura = 25, .nome = n("w_Nome")},
             {.titulo = n("Quant."), .campo = n("QUANTIDADE"), .x = 150, .largura = 40, .alinhamento = Qt::AlignRight,
-             .formato = n("#,##0.00"), .total = true},
+             .formato = n("#,##0.00"), .total = true, .alinhamentoTitulo = Qt::AlignHCenter, .nomeTitulo = n("w_TituloQuant")},
         };
         t.titulos = onde;
         t.fonte = &m_linhas;
@@ -102,6 +102,10 @@ TEST(RelatorioTabular, GroupsTotalsRepeatedTitlesAndCutColumns)
         Listagem rel(c.onde, a.dados.get());
         ASSERT_NE(rel.bandas.titulos, nullptr);
         EXPECT_EQ(rel.bandas.titulos->type(), c.banda);
+        // a named title is the one the titles' band prints for its column, in its own alignment
+        ASSERT_NE(rel.bandas.titulos->element(n("w_TituloQuant")), nullptr);
+        EXPECT_EQ(rel.bandas.titulos->element(n("w_TituloQuant"))->text, n("Quant."));
+        EXPECT_EQ(rel.bandas.titulos->element(n("w_TituloQuant"))->alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         ReportDocument doc;
         ASSERT_DB(doc = rel.prepare());
         ASSERT_GE(doc.pageCount(), 2) << "70 rows of 5 mm do not fit one page";
