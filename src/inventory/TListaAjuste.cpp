@@ -6,6 +6,7 @@
 #include "report/ReportGroup.h"
 
 #include "data/Decimal.h"
+#include "data/FieldType.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ const char *const kContagem[] = {"t_Contagem", "d_Contagem", "t_Descricao2", "d_
 
 Decimal ajuste(const PrintContext &c)
 {
-    const QVariant v = c.value(QStringLiteral("AJUSTE"));
-    return v.canConvert<Decimal>() ? v.value<Decimal>() : Decimal::fromDouble(v.toDouble());
+    return Convert::toDecimal(c.value(QStringLiteral("AJUSTE")));
 }
 
 } // namespace
