@@ -9,7 +9,6 @@
 #include "core/Mensagem.h"
 #include "core/TDados.h"
 #include "documento/CongelaDatasets.h"
-#include "documento/FuncoesDocumento.h"
 #include "data/Query.h"
 
 #include <QSet>
@@ -18,6 +17,20 @@ namespace {
 
 const QString inicioArquivo = QStringLiteral("Atenção vc Já esta no Inicio do Arquivo");
 const QString finalArquivo = QStringLiteral("Atenção vc Já esta no Final do Arquivo");
+
+// A number typed into a box: nothing for an empty text; a text that is no number is refused
+// with the conversion message before anything moves.
+std::optional<qint64> numeroDigitado(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
+    return n;
+}
 
 } // namespace
 
@@ -121,7 +134,7 @@ void TCad_PV::IrParaCodigo()
     QString valor;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return;
-    const auto n = NumeroDigitado(TiraCaracteresEspeciais(valor));
+    const auto n = numeroDigitado(TiraCaracteresEspeciais(valor));
     if (!n || *n <= 0)
         return;
     if (MostraPedido(*n))
@@ -224,7 +237,7 @@ int TCad_PV::AbreListaInicial()
 int TCad_PV::AbreLista()
 {
     // The attendance box is read first: a text that is no number leaves the list as it was.
-    const std::optional<qint64> atendimento = NumeroDigitado(Filtro.atendimento);
+    const std::optional<qint64> atendimento = numeroDigitado(Filtro.atendimento);
     QStringList sql{QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE")};
     QVariantMap params{{QStringLiteral("DE"), QDateTime(Filtro.de, QTime(0, 0))},
                        {QStringLiteral("ATE"), QDateTime(Filtro.ate, QTime(0, 0))}};
