@@ -1,6 +1,10 @@
 #include "documento/AprazamentoPrescricao.h"
 
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
 #include "core/Parametros.h"
+#include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -35,6 +39,18 @@ void AprazamentoPrescricao::HorarioTodosClick()
     const bool marca = HorarioTodosTag == 0;
     Janelas.fill(marca);
     HorarioTodosTag = marca ? 1 : 0;
+}
+
+int AprazamentoPrescricao::ConsultaDia(const QDate &dia)
+{
+    Dia = dia;
+    return BotaoConsultaAprazaClick();
+}
+
+int AprazamentoPrescricao::HorarioTodosEConsulta()
+{
+    HorarioTodosClick();
+    return BotaoConsultaAprazaClick();
 }
 
 QString AprazamentoPrescricao::Condicao(QVariantMap &params) const
@@ -193,6 +209,70 @@ std::optional<QString> AprazamentoPrescricao::RecusaGeracao()
             return QStringLiteral("Item já dispensado. Impossível dispensar novamente");
     }
     return std::nullopt;
+}
+
+std::optional<AprazamentoPrescricao::Geracao> AprazamentoPrescricao::DosesParaGerar()
+{
+    Geracao g{DoseAtual(), {}};
+    if (g.foco.atendimento == 0)
+        return std::nullopt;
+    // Every selected dose is checked, and one document holds one patient's doses only.
+    if (const auto recusa = RecusaGeracao()) {
+        if (!recusa->isEmpty())
+            Prompter::current().information(*recusa);
+        return std::nullopt;
+    }
+    g.doses = DosesSelecionadas();
+    return g;
+}
+
+void AprazamentoPrescricao::PreencheCabecalho(Dataset &cabecalho, const Dose &foco, const ContextoSistema &ctx)
+{
+    cabecalho.fieldByName("CCUSTO").setValue(CentroCustoDoDocumento(foco, ctx));
+    cabecalho.fieldByName("CODIGOINT").setValue(foco.atendimento);
+    cabecalho.fieldByName("PRESCRICAO").setValue(foco.prescricao);
+    cabecalho.fieldByName("PEDIDO").setValue(foco.hora());
+    const QVariant tratamento = TratamentoDaPrescricao(foco.prescricao);
+    if (!tratamento.isNull())
+        cabecalho.fieldByName("TRATAMENTO").setValue(tratamento);
+}
+
+void AprazamentoPrescricao::IncluiKits(Dataset &kits, const std::vector<Dose> &doses,
+                                       const std::function<void(const Dose &, bool incluida)> &feita)
+{
+    if (!kits.active())
+        kits.open();
+    const auto desfaz = [&kits] {
+        if (kits.isEditing())
+            kits.cancel();
+    };
+    for (const Dose &d : doses) {
+        bool incluida = false;
+        try {
+            kits.append();
+            kits.fieldByName("KIT").setValue(d.pacote);
+            kits.fieldByName("QUANTIDADE").setValue(d.quantidade);
+            kits.post();
+            incluida = true;
+        } catch (const SilentAbort &) {
+            desfaz();
+        } catch (const DbError &e) {
+            desfaz();
+            ControleDeErroException(std::make_exception_ptr(e));
+        } catch (const DataError &e) {
+            desfaz();
+            ControleDeErroException(std::make_exception_ptr(e));
+        }
+        feita(d, incluida);
+    }
+}
+
+bool AprazamentoPrescricao::LevaSolucoes(const Dataset &prescricoes, QAnyStringView campoParte)
+{
+    if (!prescricoes.active() || prescricoes.isEmpty())
+        return true;
+    const Field &parte = prescricoes.fieldByName(campoParte);
+    return parte.isNull() || parte.asInteger() == 1;
 }
 
 int AprazamentoPrescricao::IconeImpresso(const QString &impresso)

@@ -42,6 +42,10 @@ public:
     // "Todos" of the windows: ticks all, then clears all on the next click.
     int HorarioTodosTag = 0;
     void HorarioTodosClick();
+    // A day picked on the calendar, and the windows' "Todos": the query runs again at once on
+    // the new choice. Both return the row count.
+    int ConsultaDia(const QDate &dia);
+    int HorarioTodosEConsulta();
 
     // The list of doses, with ALA, CCUSTO, A_NOME, DATASAIDA, HORASAIDA and the calculated
     // SAIDA (the document made for the dose) and IMPRESSO (its printed mark).
@@ -77,6 +81,25 @@ public:
     // or discharged dose, one already made, or doses of more than one attendance. Nothing when
     // they can (and nothing is focused: the caller does nothing).
     std::optional<QString> RecusaGeracao();
+    // The doses the generate button turns into one document: the focused one and the selected
+    // ones. Nothing when there is no focused dose or RecusaGeracao refuses (its reason told).
+    struct Geracao {
+        Dose foco;
+        std::vector<Dose> doses;
+    };
+    std::optional<Geracao> DosesParaGerar();
+
+    // The header of the document made from `foco`: the cost centre (CentroCustoDoDocumento),
+    // the attendance, the prescription, the dose's hour in PEDIDO (it tells the schedule which
+    // document served the dose) and the prescription's treatment when it names one.
+    void PreencheCabecalho(Dataset &cabecalho, const Dose &foco, const ContextoSistema &ctx);
+    // One kit row (KIT, QUANTIDADE) per dose. A row the kit rules refuse has told why and is
+    // left out, the others still go in; `feita` hears of every dose and whether its row went in.
+    static void IncluiKits(Dataset &kits, const std::vector<Dose> &doses,
+                           const std::function<void(const Dose &, bool incluida)> &feita);
+    // Solutions go with the document unless the prescription list shows a later part than the
+    // first (`campoParte` names the part's column of that list).
+    static bool LevaSolucoes(const Dataset &prescricoes, QAnyStringView campoParte);
 
     // The cost centre of the document made from a dose: the dose's own, else the company
     // parameter "CentroCustroSaidaApraz"; null when neither names one.

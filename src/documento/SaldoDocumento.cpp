@@ -57,6 +57,24 @@ SaldoDocumento::LimiteDoMaximo SaldoDocumento::ChecaSaldoMaximo(Transaction &tr,
     return limite;
 }
 
+std::vector<SaldoDocumento::Falta> SaldoDocumento::FaltasParaMaximo(Transaction &tr, int estoque)
+{
+    // The balance is the movement's sum taken to whole units, as the replenishment counts it.
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT PRODUTO, CAST( (SALDOANTERIOR+ENTRADA+DEVOLUCAO-SAIDA) AS INTEGER) AS KSALDO, "
+                            "QTDSOLMAX, MAXSALDO FROM prodstok\n"
+                            "WHERE STOK=:STOK AND (MAXSALDO>0) AND (ATIVO='S')\n"
+                            "ORDER BY PRODUTO"));
+    q.setParam(QStringLiteral("STOK"), estoque);
+    std::vector<Falta> faltas;
+    for (q.open(); !q.eof(); q.next()) {
+        const Decimal saldo = q.field(1).asDecimal(), maximo = q.field(3).asDecimal();
+        if (maximo > saldo)
+            faltas.push_back({q.field(0).asLargeInt(), maximo - saldo});
+    }
+    return faltas;
+}
+
 Decimal SaldoDocumento::ConsumoDoPaciente(Transaction &tr, qint64 atendimento, qint64 produto, int tratamento,
                                           const QDate &admissao)
 {

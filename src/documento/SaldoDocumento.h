@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 class Transaction;
 
@@ -46,6 +47,14 @@ struct SaldoDocumento {
         std::optional<Decimal> permitida;
     };
     static LimiteDoMaximo ChecaSaldoMaximo(Transaction &tr, qint64 ccusto, qint64 produto, Decimal quantidade);
+
+    // What each active product of a stock lacks to reach its maximum balance (those with a
+    // maximum above 0 and a balance below it), by product: what a replenishment asks for.
+    struct Falta {
+        qint64 produto = 0;
+        Decimal quantidade;
+    };
+    static std::vector<Falta> FaltasParaMaximo(Transaction &tr, int estoque);
 
     // What an attendance consumed of a product on a treatment since `admissao` (issued less
     // returned, CHECASAIDA2): the most its returns may take back.

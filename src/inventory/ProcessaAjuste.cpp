@@ -205,7 +205,7 @@ void ProcessaAjuste::refazLotes(const QList<Item> &itens, qint64 numero)
             novo.setParam(QStringLiteral("V"), validade);
             // Lot lines hold whole units.
             novo.setParam(QStringLiteral("Q"),
-                          qint64((-a.soma).rounded(0, Decimal::Rounding::HalfAwayFromZero).toDouble()));
+                          qint64((-a.soma).rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64()));
             novo.setParam(QStringLiteral("AGORA"), agora());
             novo.exec();
         }

@@ -7,6 +7,7 @@
 #include "reportkit/RelatorioTabular.h"
 
 #include "data/Decimal.h"
+#include "data/FieldType.h"
 
 #include <tuple>
 
@@ -19,8 +20,7 @@ const char *const kContagem[] = {"t_Contagem", "d_Contagem", "t_Descricao2", "d_
 
 Decimal ajuste(const PrintContext &c)
 {
-    const QVariant v = c.value(QStringLiteral("AJUSTE"));
-    return v.canConvert<Decimal>() ? v.value<Decimal>() : Decimal::fromDouble(v.toDouble());
+    return Convert::toDecimal(c.value(QStringLiteral("AJUSTE")));
 }
 
 } // namespace

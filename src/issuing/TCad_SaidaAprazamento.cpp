@@ -3,10 +3,8 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/ControleDeErro.h"
-#include "base/SilentAbort.h"
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
-#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/AprazamentoPrescricao.h"
@@ -24,14 +22,12 @@ AprazamentoPrescricao &TCad_Saida::Aprazamento()
 
 int TCad_Saida::MonthCalendar1Click(const QDate &dia)
 {
-    Aprazamento().Dia = dia;
-    return BotaoConsultaAprazaClick();
+    return Aprazamento().ConsultaDia(dia);
 }
 
 int TCad_Saida::HorarioTodosClick()
 {
-    Aprazamento().HorarioTodosClick();
-    return BotaoConsultaAprazaClick();
+    return Aprazamento().HorarioTodosEConsulta();
 }
 
 int TCad_Saida::BotaoConsultaAprazaClick()
@@ -58,17 +54,10 @@ void TCad_Saida::BitBtn9Click()
 qint64 TCad_Saida::BitBtn10Click()
 {
     AprazamentoPrescricao &a = Aprazamento();
-    const AprazamentoPrescricao::Dose foco = a.DoseAtual();
-    if (foco.atendimento == 0)
+    const auto geracao = a.DosesParaGerar();
+    if (!geracao)
         return 0;
-    Prompter &p = Prompter::current();
-    // Every selected dose is checked, and one exit holds one patient's doses only.
-    if (const auto recusa = a.RecusaGeracao()) {
-        if (!recusa->isEmpty())
-            p.information(*recusa);
-        return 0;
-    }
-    const std::vector<AprazamentoPrescricao::Dose> doses = a.DosesSelecionadas();
+    const AprazamentoPrescricao::Dose &foco = geracao->foco;
 
     if (!IniciaNovaSaida())
         return 0;
@@ -76,21 +65,14 @@ qint64 TCad_Saida::BitBtn10Click()
     if (Paciente.active() && !Paciente.isEmpty()) {
         const Field &alta = Paciente.fieldByName("DATASAIDA");
         if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
-            p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
+            Prompter::current().warning(QStringLiteral("Paciente se Encontra de Alta!"));
             Saida1.cancel();
             VaiParaUltima();
             return 0;
         }
     }
 
-    Saida1.fieldByName("CCUSTO").setValue(AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx));
-    Saida1.fieldByName("CODIGOINT").setValue(foco.atendimento);
-    Saida1.fieldByName("PRESCRICAO").setValue(foco.prescricao);
-    Saida1.fieldByName("PEDIDO").setValue(foco.hora());
-    // The prescription's treatment, as a converted prescription takes it.
-    const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
-    if (!tratamento.isNull())
-        Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
+    a.PreencheCabecalho(Saida1, foco, m_ctx);
     QTime hora = dataHoraServidor().time();
     if (hora == QTime(0, 0))
         hora = QTime::currentTime();
@@ -103,40 +85,12 @@ qint64 TCad_Saida::BitBtn10Click()
 
     LotesSuspensos lotes = suspendeLotes();
 
-    if (!Saida3.active())
-        Saida3.open();
-    for (const AprazamentoPrescricao::Dose &d : doses) {
-        // A kit row the kit rules refuse has told why; the dose stays open for another exit.
-        try {
-            Saida3.append();
-            Saida3.fieldByName("KIT").setValue(d.pacote);
-            Saida3.fieldByName("QUANTIDADE").setValue(d.quantidade);
-            Saida3.post();
-        } catch (const SilentAbort &) {
-            if (Saida3.isEditing())
-                Saida3.cancel();
-            continue;
-        } catch (const DbError &e) {
-            if (Saida3.isEditing())
-                Saida3.cancel();
-            ControleDeErroException(std::make_exception_ptr(e));
-            continue;
-        } catch (const DataError &e) {
-            if (Saida3.isEditing())
-                Saida3.cancel();
-            ControleDeErroException(std::make_exception_ptr(e));
-            continue;
-        }
-        marcaLinhaPrescricao(d.indice, codsaida);
-    }
-
-    // Solutions go with the exit unless the prescription tab shows another part than the first.
-    bool solucoes = true;
-    if (NotaMed.active() && !NotaMed.isEmpty()) {
-        const Field &parte = NotaMed.fieldByName("PARCELALINHA");
-        solucoes = parte.isNull() || parte.asInteger() == 1;
-    }
-    if (solucoes)
+    // A kit row the kit rules refuse has told why; its dose stays open for another exit.
+    AprazamentoPrescricao::IncluiKits(Saida3, geracao->doses, [&](const AprazamentoPrescricao::Dose &d, bool incluida) {
+        if (incluida)
+            marcaLinhaPrescricao(d.indice, codsaida);
+    });
+    if (AprazamentoPrescricao::LevaSolucoes(NotaMed, "PARCELALINHA"))
         IncluiSolucoesPrescricao();
 
     lotes.volta();

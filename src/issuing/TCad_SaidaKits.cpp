@@ -9,6 +9,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
 namespace {
 
@@ -214,24 +215,8 @@ void TCad_Saida::Reposicao()
                                     Prompter::Ok | Prompter::Cancel)
         != Prompter::mrOk)
         return;
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT PRODUTO, CAST( (SALDOANTERIOR+ENTRADA+DEVOLUCAO-SAIDA) AS INTEGER) AS KSALDO,\n"
-                            "QTDSOLMAX, MAXSALDO FROM PRODSTOK\n"
-                            "WHERE STOK = :STOK AND (MAXSALDO>0) AND (ATIVO='S')"));
-    q.setParam(QStringLiteral("STOK"), Estoque.toLongLong());
-    q.open();
-    struct Falta {
-        qint64 produto;
-        Decimal quantidade;
-    };
-    std::vector<Falta> faltas;
-    for (; !q.eof(); q.next()) {
-        const Decimal saldo = q.field(1).asDecimal(), maximo = q.field(3).asDecimal();
-        if (maximo > saldo)
-            faltas.push_back({q.field(0).asLargeInt(), maximo - saldo});
-    }
-    q.close();
-    for (const Falta &f : faltas) {
+    const std::vector<SaldoDocumento::Falta> faltas = SaldoDocumento::FaltasParaMaximo(Saida2.transaction(), Estoque.toInt());
+    for (const SaldoDocumento::Falta &f : faltas) {
         Query ja(Saida2.transaction());
         ja.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA AND CODIGOMM = :PRODUTO"));
         ja.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());

@@ -10,6 +10,7 @@
 #include "issuing/TCad_Saida.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "documento/ItensPrescricaoDelegate.h"
+#include "documento/PeriodoPrescricaoWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/ListaComTodos.h"
@@ -56,24 +57,10 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     auto *aba = new QWidget(paginas);
     aba->setObjectName(QStringLiteral("TabSheetPrescricao"));
 
-    auto *intervalo = new QComboBox(aba);
-    intervalo->setObjectName(QStringLiteral("w_Intervalo"));
-    intervalo->addItems(TextosIntervalo());
-    intervalo->setCurrentIndex(-1);
-    auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
-    const auto data = [periodo](const QDate &d, const char *nome) {
-        auto *e = new QDateEdit(d, periodo);
-        e->setObjectName(QLatin1String(nome));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return e;
-    };
-    auto *inicio = data(l.FiltroPrescricao.de, "w_Inicio");
-    auto *fim = data(l.FiltroPrescricao.ate, "w_Fim");
-    auto *lp = new QHBoxLayout(periodo);
-    lp->addWidget(inicio);
-    lp->addWidget(new QLabel(QStringLiteral("a"), periodo));
-    lp->addWidget(fim);
+    PeriodoPrescricaoWindow p(aba, "w_Intervalo", l.FiltroPrescricao.de, l.FiltroPrescricao.ate, false);
+    QComboBox *intervalo = p.intervalo;
+    QGroupBox *periodo = p.periodo;
+    QDateEdit *inicio = p.inicio, *fim = p.fim;
     new FocoPeriodo(periodo, [&l](bool entrou) { l.PeriodoPrescricaoFoco(entrou); });
 
     auto *eletivo = new QCheckBox(QStringLiteral("Eletivo"), aba);
@@ -109,13 +96,9 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     altas->setObjectName(QStringLiteral("w_Altas"));
     auto *automatica = new QCheckBox(QStringLiteral("Imprimir as prescrição diretamente na impressora assim que disponiveis"), aba);
     automatica->setObjectName(QStringLiteral("ImprimePrescricacao"));
-    auto *processa = new QPushButton(QStringLiteral("&Processar Consulta"), aba);
-    processa->setObjectName(QStringLiteral("w_Processa"));
-    auto *imprime = new QPushButton(QStringLiteral("&Imprimir Prescrição"), aba);
-    imprime->setObjectName(QStringLiteral("w_Imprime"));
-    auto *direto = new QCheckBox(aba);
-    direto->setObjectName(QStringLiteral("CheckBox5"));
-    direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
+    p.CriaBotoes("CheckBox5", [&l](bool direto) { l.w_ImprimeClick(direto); });
+    QPushButton *processa = p.processa, *imprime = p.imprime;
+    QCheckBox *direto = p.direto;
     auto *itensFicha = new QPushButton(QStringLiteral("&Imprimir Itens da Prescrição"), aba);
     itensFicha->setObjectName(QStringLiteral("BitBtn2"));
     auto *quimio = new QPushButton(QStringLiteral("&Quimioterapia"), aba);
@@ -216,12 +199,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     l.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, this); };
     connect(&l.NotaMed, &Dataset::currentRowChanged, this, [=] { ::protege(titulosHoras); });
 
-    connect(intervalo, &QComboBox::activated, this, [=](int i) {
-        inicio->setDate(DataInicialIntervalo(i));
-        fim->setDate(DataFinalIntervalo(i));
-    });
     connect(processa, &QPushButton::clicked, this, processar);
-    connect(imprime, &QPushButton::clicked, this, [=, &l] { ::protege([=, &l] { l.w_ImprimeClick(direto->isChecked()); }); });
     connect(itensFicha, &QPushButton::clicked, this, [&l] { ::protege([&l] { l.BitBtn2Click(); }); });
     connect(quimio, &QPushButton::clicked, this, [this] { RelatoriosPrescricao::Quimioterapia(this); });
     connect(numero, &QLineEdit::editingFinished, this, [=, &l] { ::protege([=, &l] { l.w_Prescricao2Exit(numero->text()); }); });

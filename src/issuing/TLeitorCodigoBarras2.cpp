@@ -24,7 +24,7 @@ void TLeitorCodigoBarras2::Abre(qint64 codsaida)
                                 "AND TRIM(COALESCE(CODIGOBARRA, '')) = '' ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("C"), codsaida);
         for (q.open(); !q.eof(); q.next())
-            m_kits.push_back({q.field(0).asLargeInt(), q.field(1).asLargeInt(), {}, q.field(2).asFloat()});
+            m_kits.push_back({q.field(0).asLargeInt(), q.field(1).asLargeInt(), {}, q.field(2).asDecimal()});
     }
     for (KitPendente &k : m_kits)
         k.descricao = leituras::NomeKit(m_dados.sgbd().TransFatura(), k.kit).value_or(QString()).left(40);
@@ -35,7 +35,7 @@ void TLeitorCodigoBarras2::Abre(qint64 codsaida)
     q.setParam(QStringLiteral("C"), codsaida);
     for (q.open(); !q.eof(); q.next())
         m_linhas.push_back({q.field(0).asLargeInt(), q.field(1).asLargeInt(), q.field(2).asString().trimmed(),
-                            q.field(3).asFloat()});
+                            q.field(3).asDecimal()});
     emit mudou();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,13 +29,13 @@ public:
         qint64 sequencia = 0;
         qint64 kit = 0;
         QString descricao;
-        double quantidade = 0;
+        Decimal quantidade;
     };
     struct LinhaPendente {
         qint64 sequencia = 0;
         qint64 produto = 0;
         QString nome;
-        double quantidade = 0;
+        Decimal quantidade;
     };
     const std::vector<KitPendente> &Kits() const { return m_kits; }
     const std::vector<LinhaPendente> &Linhas() const { return m_linhas; }

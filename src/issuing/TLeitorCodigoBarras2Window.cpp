@@ -92,11 +92,11 @@ void TLeitorCodigoBarras2Window::mostra()
     const auto &kits = m_logica->Kits();
     m_kits->setRowCount(int(kits.size()));
     for (int r = 0; r < int(kits.size()); ++r)
-        linha(m_kits, r, {kits[size_t(r)].descricao, QString::number(kits[size_t(r)].quantidade), QString()});
+        linha(m_kits, r, {kits[size_t(r)].descricao, kits[size_t(r)].quantidade.toString(), QString()});
     const auto &itens = m_logica->Linhas();
     m_itens->setRowCount(int(itens.size()));
     for (int r = 0; r < int(itens.size()); ++r)
-        linha(m_itens, r, {itens[size_t(r)].nome, QString::number(itens[size_t(r)].quantidade), QString()});
+        linha(m_itens, r, {itens[size_t(r)].nome, itens[size_t(r)].quantidade.toString(), QString()});
     m_legenda->setText(m_logica->Legenda());
     const bool kitsPrimeiro = m_logica->ServeKits();
     m_tituloKits->setStyleSheet(kitsPrimeiro ? QStringLiteral("color: blue") : QStringLiteral("color: black"));

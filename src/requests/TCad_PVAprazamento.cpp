@@ -3,9 +3,7 @@
 
 #include "requests/TCad_PV.h"
 
-#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
-#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -30,14 +28,12 @@ AprazamentoPrescricao &TCad_PV::Aprazamento()
 
 int TCad_PV::MonthCalendar1Click(const QDate &dia)
 {
-    Aprazamento().Dia = dia;
-    return BotaoConsultaAprazaClick();
+    return Aprazamento().ConsultaDia(dia);
 }
 
 int TCad_PV::HorarioTodosClick()
 {
-    Aprazamento().HorarioTodosClick();
-    return BotaoConsultaAprazaClick();
+    return Aprazamento().HorarioTodosEConsulta();
 }
 
 int TCad_PV::BotaoConsultaAprazaClick()
@@ -61,16 +57,12 @@ void TCad_PV::BitBtn9Click()
 qint64 TCad_PV::BitBtn10Click()
 {
     AprazamentoPrescricao &a = Aprazamento();
-    const AprazamentoPrescricao::Dose foco = a.DoseAtual();
-    if (foco.atendimento == 0)
+    const auto geracao = a.DosesParaGerar();
+    if (!geracao)
         return 0;
+    const AprazamentoPrescricao::Dose &foco = geracao->foco;
+    const std::vector<AprazamentoPrescricao::Dose> &doses = geracao->doses;
     Prompter &p = Prompter::current();
-    if (const auto recusa = a.RecusaGeracao()) {
-        if (!recusa->isEmpty())
-            p.information(*recusa);
-        return 0;
-    }
-    const std::vector<AprazamentoPrescricao::Dose> doses = a.DosesSelecionadas();
 
     // Each dose's hour is claimed on its own transaction before anything is written: of two
     // workstations requesting the same dose, the second finds it taken and writes nothing. The
@@ -113,16 +105,8 @@ qint64 TCad_PV::BitBtn10Click()
         ~Volta() { b = false; }
     } volta{xVemdoAprazamento};
     Incluir();
-    const QVariant ccusto = AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx);
     try {
-        PV1.fieldByName("CCUSTO").setValue(ccusto);
-        PV1.fieldByName("CODIGOINT").setValue(foco.atendimento);
-        PV1.fieldByName("PRESCRICAO").setValue(foco.prescricao);
-        // The dose's hour tells the schedule which request served it.
-        PV1.fieldByName("PEDIDO").setValue(foco.hora());
-        const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
-        if (!tratamento.isNull())
-            PV1.fieldByName("TRATAMENTO").setValue(tratamento);
+        a.PreencheCabecalho(PV1, foco, m_ctx);
         PV1.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), horaapraza));
         Gravar();
     } catch (...) {
@@ -134,24 +118,7 @@ qint64 TCad_PV::BitBtn10Click()
     // The request is the one its insert returned.
     const qint64 pedido = PedidoMostrado();
 
-    for (const AprazamentoPrescricao::Dose &d : doses) {
-        try {
-            PV3.append();
-            PV3.fieldByName("KIT").setValue(d.pacote);
-            PV3.fieldByName("QUANTIDADE").setValue(d.quantidade);
-            PV3.post();
-        } catch (const SilentAbort &) {
-            if (PV3.isEditing())
-                PV3.cancel();
-        } catch (const DbError &e) {
-            if (PV3.isEditing())
-                PV3.cancel();
-            ControleDeErroException(std::make_exception_ptr(e));
-        } catch (const DataError &e) {
-            if (PV3.isEditing())
-                PV3.cancel();
-            ControleDeErroException(std::make_exception_ptr(e));
-        }
+    AprazamentoPrescricao::IncluiKits(PV3, doses, [&](const AprazamentoPrescricao::Dose &d, bool) {
         // An exit's or an earlier request's mark stays; the hour is taken either way.
         Query marca(claim);
         marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
@@ -159,15 +126,10 @@ qint64 TCad_PV::BitBtn10Click()
         marca.setParam(QStringLiteral("N"), pedido);
         marca.setParam(QStringLiteral("S"), d.indice);
         marca.exec();
-    }
+    });
     claim.commit();
 
-    bool solucoes = true;
-    if (NotaMed.active() && !NotaMed.isEmpty()) {
-        const Field &parte = NotaMed.fieldByName("PARCELA");
-        solucoes = parte.isNull() || parte.asInteger() == 1;
-    }
-    if (solucoes)
+    if (AprazamentoPrescricao::LevaSolucoes(NotaMed, "PARCELA"))
         IncluiSolucoesPedido(false);
 
     MostraPedido(pedido, true);

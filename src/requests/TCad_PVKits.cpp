@@ -104,24 +104,8 @@ void TCad_PV::IncluiReposicao()
         ~Religa() { flag = true; }
     } religa{ChecaProduto};
 
-    struct Linha {
-        qint64 produto;
-        Decimal quantidade;
-    };
-    QList<Linha> linhas;
-    Query q(transZelvaLocal());
-    q.setSql(QStringLiteral("SELECT PRODUTO, CAST( (SALDOANTERIOR+ENTRADA+DEVOLUCAO-SAIDA) AS INTEGER) AS KSALDO, "
-                            "QTDSOLMAX, MAXSALDO FROM prodstok\n"
-                            "WHERE STOK=:STOK AND (MAXSALDO>0) AND (ATIVO='S')\n"
-                            "ORDER BY PRODUTO"));
-    q.setParam(QStringLiteral("STOK"), m_ctx.EstoqueAtual.toInt());
-    for (q.open(); !q.eof(); q.next()) {
-        const Decimal max = q.field(3).asDecimal();
-        const Decimal saldo = q.field(1).asDecimal();
-        if (max > saldo)
-            linhas.append({q.field(0).asLargeInt(), max - saldo});
-    }
-    for (const Linha &l : linhas) {
+    const std::vector<SaldoDocumento::Falta> linhas = SaldoDocumento::FaltasParaMaximo(transZelvaLocal(), m_ctx.EstoqueAtual.toInt());
+    for (const SaldoDocumento::Falta &l : linhas) {
         Query ja(*m_trPedido);
         ja.setSql(QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :NUMERO AND CODIGO = :CODIGO"));
         ja.setParam(QStringLiteral("NUMERO"), pedido);

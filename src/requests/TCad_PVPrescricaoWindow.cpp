@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "documento/AprazamentoPrescricao.h"
 #include "documento/AprazamentoWindow.h"
+#include "documento/PeriodoPrescricaoWindow.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "requests/TCad_PV.h"
 #include "ui/DBGrid.h"
@@ -35,27 +36,8 @@ void TCad_PVWindow::instalaPrescricao()
     auto *aba = new QWidget(m_paginas);
     aba->setObjectName(QStringLiteral("TabSheetPrescricao"));
 
-    auto *intervalo = new QComboBox(aba);
-    intervalo->setObjectName(QStringLiteral("ComboBox1"));
-    intervalo->addItems(TextosIntervalo());
-    intervalo->setCurrentIndex(-1);
-    auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
-    const auto data = [periodo](const QDate &d, const char *nome) {
-        auto *e = new QDateEdit(d, periodo);
-        e->setObjectName(QLatin1String(nome));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return e;
-    };
-    auto *inicio = data(l.FiltroPrescricao.de, "w_Inicio");
-    auto *fim = data(l.FiltroPrescricao.ate, "w_Fim");
-    auto *lp = new QVBoxLayout(periodo);
-    lp->addWidget(intervalo);
-    auto *ld = new QHBoxLayout;
-    ld->addWidget(inicio);
-    ld->addWidget(new QLabel(QStringLiteral("a"), periodo));
-    ld->addWidget(fim);
-    lp->addLayout(ld);
+    PeriodoPrescricaoWindow p(aba, "ComboBox1", l.FiltroPrescricao.de, l.FiltroPrescricao.ate, true);
+    QDateEdit *inicio = p.inicio, *fim = p.fim;
 
     auto *estado = new QGroupBox(QStringLiteral("Estado"), aba);
     estado->setObjectName(QStringLiteral("w_Estado"));
@@ -79,13 +61,8 @@ void TCad_PVWindow::instalaPrescricao()
                                    QStringLiteral("clbTipo2"), 90, aba);
     alas->setVisible(false);
 
-    auto *processa = new QPushButton(QStringLiteral("&Processar Consulta"), aba);
-    processa->setObjectName(QStringLiteral("w_Processa"));
-    auto *imprime = new QPushButton(QStringLiteral("&Imprimir Prescrição"), aba);
-    imprime->setObjectName(QStringLiteral("w_Imprime"));
-    auto *direto = new QCheckBox(aba);
-    direto->setObjectName(QStringLiteral("CheckBox2"));
-    direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
+    p.CriaBotoes("CheckBox2", [&l](bool direto) { l.w_ImprimeClick(direto); });
+    QPushButton *processa = p.processa;
 
     auto *lista = new DBGrid(aba);
     lista->setObjectName(QStringLiteral("DbAltGrid2"));
@@ -106,11 +83,11 @@ void TCad_PVWindow::instalaPrescricao()
     (new QVBoxLayout(obs))->addWidget(memo);
 
     auto *topo = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{periodo, estado, tipo, alas})
+    for (QWidget *w : std::initializer_list<QWidget *>{p.periodo, estado, tipo, alas})
         topo->addWidget(w);
     topo->addStretch(1);
     auto *botoes = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{processa, imprime, direto})
+    for (QWidget *w : std::initializer_list<QWidget *>{processa, p.imprime, p.direto})
         botoes->addWidget(w);
     botoes->addStretch(1);
     auto *lv = new QVBoxLayout(aba);
@@ -137,10 +114,6 @@ void TCad_PVWindow::instalaPrescricao()
         });
     };
     l.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, this); };
-    connect(intervalo, &QComboBox::activated, this, [=](int i) {
-        inicio->setDate(DataInicialIntervalo(i));
-        fim->setDate(DataFinalIntervalo(i));
-    });
     for (QRadioButton *r : {naoDispensadas, todas, tipoTodos, emergencia})
         connect(r, &QRadioButton::clicked, this, processar);
     connect(internamento, &QRadioButton::toggled, this, [=](bool v) {
@@ -150,7 +123,6 @@ void TCad_PVWindow::instalaPrescricao()
     });
     connect(internamento, &QRadioButton::clicked, this, processar);
     connect(processa, &QPushButton::clicked, this, processar);
-    connect(imprime, &QPushButton::clicked, this, [=, &l] { ::protege([=, &l] { l.w_ImprimeClick(direto->isChecked()); }); });
     const auto mostraKits = [this] {
         m_paginas->setCurrentIndex(0);
         if (m_itens)

@@ -155,6 +155,6 @@ void TMostraPedido::calculaItem(Dataset &d)
     if (!MostraMedias() || Cabecalho.isEmpty())
         return;
     const qint64 ccusto = Cabecalho.fieldByName("CCUSTO").asLargeInt();
-    d.fieldByName("MEDIA").setValue(MediaSolicitada(ccusto, produto).toDouble());
-    d.fieldByName("MEDIACONSUMO").setValue(MediaConsumo(ccusto, produto).toDouble());
+    d.fieldByName("MEDIA").setAsDecimal(MediaSolicitada(ccusto, produto));
+    d.fieldByName("MEDIACONSUMO").setAsDecimal(MediaConsumo(ccusto, produto));
 }
