@@ -18,9 +18,11 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,9 +54,7 @@ protected:
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
         for (Item &i : itens) {
-            i.numero = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = '%1'")
-                                             .arg(QString::fromUtf8(i.nome)))
-                           .toLongLong();
+            i.numero = produtoDemo(p, QString::fromUtf8(i.nome));
             ASSERT_GT(i.numero, 0) << i.nome;
         }
         for (const char *f : {"DHMG", "MEDSUL", "FARMAVIDA"}) {
@@ -377,9 +377,19 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
         // first one the lookup offers.
         p.prompter.inputs = {QStringLiteral("556677")};
         Modais m(p, [&](QWidget *w) {
-            if (w->objectName() != QStringLiteral("Consulta"))
+            auto *d = qobject_cast<QDialog *>(w);
+            const QList<QAbstractItemView *> listas = w->findChildren<QAbstractItemView *>();
+            if (!d || qobject_cast<ReportPreviewWindow *>(w) || listas.isEmpty() || !listas.first()->model()
+                || listas.first()->model()->rowCount() == 0)
                 return false;
-            w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            listas.first()->setCurrentIndex(listas.first()->model()->index(0, 0));
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->isVisible() && (b->text() == QStringLiteral("&Ok") || b->text() == QStringLiteral("OK")
+                                       || b->text() == QStringLiteral("&OK"))) {
+                    b->click();
+                    return true;
+                }
+            d->accept();
             return true;
         });
         digita(entrada, QStringLiteral("w_Pedido"), QString::number(grande));
@@ -399,6 +409,10 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
                .arg(numeroEntrada));
     EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT PEDIDO FROM ENTRA1 WHERE NUMERO = %1").arg(numeroEntrada)).toLongLong(),
               grande);
+    EXPECT_EQ(Convert::toDecimal(le(p.dbs.zelva(), QStringLiteral("SELECT SUM(QUANTIDADE) FROM ENTRA2 WHERE ENTRADA = %1")
+                                                       .arg(numeroEntrada))),
+              Decimal(6000))
+        << "the order's line is taken into the entry";
     saldos(QStringLiteral("Depois da entrada"));
     estadoPedidos(QStringLiteral("Situação dos pedidos no fim"));
 }

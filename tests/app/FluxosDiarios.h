@@ -75,6 +75,12 @@ inline Linhas consulta(ProgramaCompleto &p, const QString &banco, const QString 
     return linhas;
 }
 
+// The demo's product named `nome`; 0 when there is none.
+inline qint64 produtoDemo(ProgramaCompleto &p, const QString &nome)
+{
+    return le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = '%1'").arg(nome)).toLongLong();
+}
+
 // Prints the query's rows under a title, in columns, as the walk's balance at this step.
 inline Linhas mostra(ProgramaCompleto &p, const QString &titulo, const QString &banco, const QString &sql)
 {

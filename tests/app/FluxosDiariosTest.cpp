@@ -63,8 +63,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
-                      .toLongLong();
+        produto = produtoDemo(p, QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO"));
         ASSERT_GT(produto, 0);
     }
 
@@ -293,8 +292,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
-                      .toLongLong();
+        produto = produtoDemo(p, QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO"));
         ASSERT_GT(produto, 0);
     }
     Linhas saldo(const QString &titulo)
