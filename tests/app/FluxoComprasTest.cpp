@@ -414,6 +414,9 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
               Decimal(6000))
         << "the order's line is taken into the entry";
     saldos(QStringLiteral("Depois da entrada"));
+    EXPECT_EQ(saldo(itens[1].numero), antes[itens[1].numero] + Decimal(6000)) << "received once";
+    EXPECT_EQ(saldo(itens[0].numero), antes[itens[0].numero]);
+    EXPECT_EQ(saldo(itens[2].numero), antes[itens[2].numero]);
     estadoPedidos(QStringLiteral("Situação dos pedidos no fim"));
 }
 
