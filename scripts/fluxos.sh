@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Walks the daily flows again through the running program, each screen opened from its menu by
-# the demo user of the step on fresh copies of the demo databases: the pharmacy (purchase with
-# lots, dispensing, refusals, exit note) and the ward (the nurse's request served by the
-# pharmacy). The balances of every step are printed as tables.
+# the demo user of the step on fresh copies of the demo databases: the pharmacy (FluxoFarmacia:
+# purchase with lots, dispensing, refusals, exit note), the ward (FluxoEnfermaria: the nurse's
+# request served by the pharmacy), the return and the transfer (FluxoDevolucao: the nurse's
+# return request taken into a closed return note and off the patient's bill, then a transfer
+# from stock 1 received in stock 2 by another user) and purchasing (FluxoCompras: quotation of
+# three products and a service, three suppliers' quotes, automatic choice, orders generated,
+# signed by value, printed, mailed to the local SMTP stand-in, and received into an entry). The
+# balances of every step are printed as tables.
 #   scripts/fluxos.sh             # uses build/ (the tests' build)
-#   scripts/fluxos.sh Farmacia    # only the walks whose name holds the word
+#   scripts/fluxos.sh Compras     # only the walks whose name holds the word
 # With ZELVARO_CAPTURA naming a folder, the walks' printed documents are kept there as PDF.
 set -euo pipefail
 

@@ -8,6 +8,7 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "data/Query.h"
 #include "purchasing/ImpressaoMapaCotacao.h"
+#include "purchasing/TCad_PC.h"
 #include "purchasing/TCad_Pedido.h"
 
 #include <QDateTime>
@@ -235,6 +236,7 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
         };
         std::vector<Rateio> rateios;
         bool comParcela = !botao;
+        bool parcela = false;
         for (; i < linhas.size() && linhas[i].fornecedor == inicio.fornecedor; ++i) {
             const Linha &l = linhas[i];
             if (l.autorizado > Decimal()) {
@@ -259,13 +261,24 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
                     it->valor += l.autorizado * l.valor;
                 }
             }
-            if (!comParcela && temValor(l.depto) && !l.contas.isEmpty()) {
-                pc3.setParam(QStringLiteral("NUMERO"), cabecalho);
-                pc3.setParam(QStringLiteral("AGORA"), QDateTime::currentDateTime());
-                pc3.setParam(QStringLiteral("VALOR"), QVariant::fromValue(total));
-                pc3.exec();
-                comParcela = true;
-            }
+            if (!comParcela && temValor(l.depto) && !l.contas.isEmpty())
+                parcela = comParcela = true;
+        }
+        // The header's total is its lines' as the order screen computes it: the signatures an
+        // order needs and the first instalment both go by it.
+        total = TotalBrutoPC(m_tr, cabecalho, Decimal());
+        {
+            Query t(m_tr);
+            t.setSql(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :NUMERO"));
+            t.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(total));
+            t.setParam(QStringLiteral("NUMERO"), cabecalho);
+            t.exec();
+        }
+        if (parcela) {
+            pc3.setParam(QStringLiteral("NUMERO"), cabecalho);
+            pc3.setParam(QStringLiteral("AGORA"), QDateTime::currentDateTime());
+            pc3.setParam(QStringLiteral("VALOR"), QVariant::fromValue(total));
+            pc3.exec();
         }
         for (const Rateio &r : rateios) {
             pc4.setParam(QStringLiteral("NUMEROCPR"), cabecalho);

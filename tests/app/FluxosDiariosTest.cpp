@@ -5,7 +5,7 @@
 // document states) and checked exactly with SQL; the printed documents go to PDF and are read
 // back with pdftotext. scripts/fluxos.sh runs these walks.
 
-#include "ProgramaCompleto.h"
+#include "FluxosDiarios.h"
 
 #include "base/SilentAbort.h"
 #include "core/TraduzErroBanco.h"
@@ -43,169 +43,6 @@
 
 namespace {
 
-// The stock names and report page of the demo installation, as scripts/run.sh writes them.
-const QString ConfigDemo = QStringLiteral("saldonegativo=S\n[estoque]\nestoque1=ALMOXARIFADO CENTRAL\n"
-                                          "estoque2=FARMÁCIA CENTRAL\nestoque3=FARMÁCIA SATÉLITE UTI\n"
-                                          "[relatorios]\npagina=A4\n");
-
-using Linhas = QList<QStringList>;
-
-// Rows of a query as trimmed texts, decimals without trailing zeros.
-Linhas consulta(ProgramaCompleto &p, const QString &banco, const QString &sql, QStringList *titulos = nullptr)
-{
-    Linhas linhas;
-    Transaction tr(p.dbs.database(banco));
-    Query q(tr);
-    q.setSql(sql);
-    q.open();
-    if (titulos) {
-        titulos->clear();
-        for (int i = 0; i < q.fieldCount(); ++i)
-            *titulos << q.field(i).fieldName();
-    }
-    for (; !q.eof(); q.next()) {
-        QStringList linha;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const QVariant v = q.value(i);
-            QString t = v.isNull()                         ? QStringLiteral("-")
-                        : v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString()
-                                                               : v.toString().trimmed();
-            if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-                t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            else if (t.contains(u'.') && !t.contains(u' ')) {
-                bool ok = false;
-                t.toDouble(&ok);
-                if (ok) {
-                    while (t.endsWith(u'0'))
-                        t.chop(1);
-                    if (t.endsWith(u'.'))
-                        t.chop(1);
-                }
-            }
-            linha << t;
-        }
-        linhas << linha;
-    }
-    tr.commit();
-    return linhas;
-}
-
-// Prints the query's rows under a title, in columns, as the walk's balance at this step.
-Linhas mostra(ProgramaCompleto &p, const QString &titulo, const QString &banco, const QString &sql)
-{
-    QStringList titulos;
-    const Linhas linhas = consulta(p, banco, sql, &titulos);
-    QList<int> larguras;
-    for (const QString &t : titulos)
-        larguras << t.size();
-    for (const QStringList &l : linhas)
-        for (int i = 0; i < l.size(); ++i)
-            larguras[i] = std::max(larguras[i], int(l[i].size()));
-    auto imprime = [&](const QStringList &l) {
-        QString s = QStringLiteral("  ");
-        for (int i = 0; i < l.size(); ++i)
-            s += l[i].leftJustified(larguras[i]) + QStringLiteral("  ");
-        std::cout << s.trimmed().prepend(QStringLiteral("  ")).toStdString() << '\n';
-    };
-    std::cout << "\n== " << titulo.toStdString() << " ==\n";
-    imprime(titulos);
-    for (const QStringList &l : linhas)
-        imprime(l);
-    if (linhas.isEmpty())
-        std::cout << "  (nenhuma linha)\n";
-    std::cout.flush();
-    return linhas;
-}
-
-void passo(const QString &texto)
-{
-    std::cout << "\n### " << texto.toStdString() << '\n';
-    std::cout.flush();
-}
-
-// The screen of class T the menu item opens, as user and stock of `p` open it.
-template <class T>
-T *abreDoMenu(ProgramaCompleto &p, const char *caption)
-{
-    const MenuPrincipal::Item *item = MenuPrincipal::itemPorCaption(QString::fromUtf8(caption));
-    EXPECT_NE(item, nullptr) << caption;
-    if (!item)
-        return nullptr;
-    p.janela->menu()->executa(*item);
-    T *tela = nullptr;
-    espera([&] { return (tela = p.janela->findChild<T *>()) != nullptr; });
-    EXPECT_NE(tela, nullptr) << caption;
-    // The screen the item opened is the one the user works on (the window's focus is there).
-    for (QMdiSubWindow *sub : p.janela->areaTelas()->subWindowList())
-        if (sub->widget() == tela || sub->isAncestorOf(tela))
-            p.janela->areaTelas()->setActiveSubWindow(sub);
-    espera([] { return false; }, 50);
-    return tela;
-}
-
-// While alive, answers each modal window that opens: `trata` first (true when it answered the
-// window), a print preview keeps its document and is closed as the user closes it, any other
-// box is closed as the walk's fixture closes it.
-struct Modais {
-    ProgramaCompleto &p;
-    std::function<bool(QWidget *)> trata;
-    QList<ReportDocument> previas;
-    QTimer olha;
-
-    explicit Modais(ProgramaCompleto &programa, std::function<bool(QWidget *)> t = {})
-        : p(programa), trata(std::move(t))
-    {
-        p.fechaModais.stop();
-        QObject::connect(&olha, &QTimer::timeout, [this] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || (trata && trata(m)))
-                return;
-            if (auto *v = qobject_cast<ReportPreviewWindow *>(m)) {
-                previas << v->document();
-                v->close();
-            } else if (auto *d = qobject_cast<QDialog *>(m)) {
-                d->reject();
-            } else {
-                m->close();
-            }
-        });
-        olha.start(20);
-    }
-    ~Modais()
-    {
-        olha.stop();
-        p.fechaModais.start(20);
-    }
-};
-
-// Runs `acao` (a click that prints) and keeps what the print preview shows.
-QList<ReportDocument> imprimeComPrevia(ProgramaCompleto &p, const std::function<void()> &acao)
-{
-    Modais m(p);
-    acao();
-    espera([] { return false; }, 50);
-    return m.previas;
-}
-
-// The document as pdftotext reads it back from its PDF.
-QString textoDoPdf(const ReportDocument &doc, const QString &arquivo)
-{
-    const ExportResult r = PdfRenderer::render(doc, arquivo);
-    EXPECT_TRUE(r.ok) << r.message.toStdString();
-    // ZELVARO_CAPTURA=folder keeps the walk's PDFs to look at.
-    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
-        QFile::copy(arquivo, QDir(pasta).filePath(QFileInfo(arquivo).fileName()));
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-}
-
-// The boxes shown since the last look, and none left for the next one.
-QStringList avisos(ProgramaCompleto &p)
-{
-    QStringList t = p.prompter.texts();
-    p.prompter.shown.clear();
-    return t;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The pharmacy: the pharmacist (user 2) receives a purchase with two lots on the central
 // pharmacy (stock 2), dispenses to the inpatient choosing each lot, is refused a made-up lot and
@@ -226,8 +63,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
-                      .toLongLong();
+        produto = produtoDemo(p, QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO"));
         ASSERT_GT(produto, 0);
     }
 
@@ -446,17 +282,6 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
 
 // ---------------------------------------------------------------------------------------------
 // The ward: the nurse (user 3) requests for her ward from the central pharmacy; the
-// pharmacist (user 2) serves the request from the exit screen, lot by lot.
-
-// The user logs out and `usuario` logs in, as the login window lets a user in: the open screens
-// close first.
-void entraComo(ProgramaCompleto &p, int usuario)
-{
-    p.janela->areaTelas()->closeAllSubWindows();
-    espera([] { return false; }, 50);
-    ASSERT_TRUE(loginComo(p.janela->logica(), p.ctx, usuario)());
-    p.prompter.shown.clear();
-}
 
 class FluxoEnfermaria : public ::testing::Test {
 protected:
@@ -467,8 +292,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
-                      .toLongLong();
+        produto = produtoDemo(p, QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO"));
         ASSERT_GT(produto, 0);
     }
     Linhas saldo(const QString &titulo)
@@ -545,8 +369,6 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
     ASSERT_NE(barraSaida, nullptr);
     barraSaida->acao(AcoesCadastro::Incluir)->trigger();
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Insert);
-    auto *caixa = saida->findChild<QLineEdit *>(QStringLiteral("w_Pedido"));
-    ASSERT_NE(caixa, nullptr);
     bool revisto = false;
     {
         Modais m(p, [&](QWidget *w) {
@@ -560,9 +382,7 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
                 }
             return false;
         });
-        caixa->setFocus();
-        caixa->setText(QString::number(numero));
-        emit caixa->editingFinished();
+        digita(saida, QStringLiteral("w_Pedido"), QString::number(numero));
         espera([] { return false; }, 50);
     }
     EXPECT_TRUE(revisto);

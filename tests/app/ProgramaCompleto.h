@@ -10,8 +10,10 @@
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
 #include "support/HttpStub.h"
+#include "ui/AssinaturaEletronica.h"
 #include "ui/LookupProvider.h"
 
 #include <QDialog>
@@ -20,9 +22,10 @@
 #include <memory>
 #include <set>
 
-// The program over the test's copies of every demo database, wired as main() wires it, on stock
-// `estoque` with user `usuario` logged in (the administrator in the almoxarifado unless told),
-// with `maisConfig` added to config.ini. Errors that reach the program's error path are
+// The program over the test's copies of every demo database, wired as main() wires it (the
+// electronic signature's password dialog included), on stock `estoque` with user `usuario`
+// logged in (the administrator in the almoxarifado unless told), with `maisConfig` added to
+// config.ini. Errors that reach the program's error path are
 // recorded, and every modal window that opens is closed at once, so that a walk goes on; a
 // test that wants to see a dialog stops `fechaModais` first.
 struct ProgramaCompleto : AmbientePrincipal {
@@ -43,6 +46,7 @@ struct ProgramaCompleto : AmbientePrincipal {
         servidorAjuda.responde(200, "<html><head><title>Ajuda</title></head><body>ajuda</body></html>", "text/html");
         ctx.EnderecoAjuda = servidorAjuda.url() + QStringLiteral("/index.asp?INDICE=");
         InstalaNaJanelaPrincipal(*janela);
+        TSenhaPapelWindow::instalaAssinatura();
         criaDados();
         tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
         ctx.tabFiltro = tabFiltro.get();
@@ -74,6 +78,7 @@ struct ProgramaCompleto : AmbientePrincipal {
     ~ProgramaCompleto()
     {
         fechaModais.stop();
+        AssinaturaEletronica::instala(nullptr);
         DefineTradutorDeErros(nullptr);
         DescartaTelasAntesDaPrincipal();
         janela.reset();

@@ -160,12 +160,25 @@ TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
                   .toString(),
               QStringLiteral("7.00/1/%1").arg(custos));
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), n), 1);
+    // The header carries its lines' total, which the signatures by value read, and the first
+    // instalment is the whole of it.
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) || '/' || CAST(LIQUIDO AS VARCHAR(20)) "
+                                "FROM PC1 WHERE NUMERO = :N"),
+                 n)
+                  .toString(),
+              QStringLiteral("7.0000/7.0000"));
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) FROM PC3 WHERE NUMERO = :N"), n).toString(),
+              QStringLiteral("7.00"));
     // Supplier 1's line has no account: no split, no instalment.
     const qint64 pc1 = le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
                           {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[1]}})
                            .toLongLong();
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{QStringLiteral("N"), pc1}}), 0);
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{QStringLiteral("N"), pc1}}), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), pc1}})
+                  .toString(),
+              QStringLiteral("6.0000"));
 }
 
 // The button rounds the quotation's unit price to four decimals; the pop-up commands copy it
