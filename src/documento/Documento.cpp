@@ -111,9 +111,13 @@ void Documento::IrParaCodigo()
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return;
     const std::optional<qint64> n = NumeroDigitado(TiraCaracteresEspeciais(valor));
-    if (!n || *n <= 0)
-        return;
-    if (Mostra(*n))
+    if (n && *n > 0)
+        IrPara(*n);
+}
+
+void Documento::IrPara(qint64 numero)
+{
+    if (Mostra(numero))
         return;
     Prompter::current().message(tipoNaoEncontrado, textoNaoEncontrado);
     VaiParaUltimo();

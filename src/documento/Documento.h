@@ -67,6 +67,9 @@ public:
     // The four navigation buttons by Tag: 1 first, 2 previous, 3 next, 4 last.
     virtual void Navega(int tag);
     virtual void IrParaCodigo();
+    // Shows `numero`; one not found (or not let through by the filter) is told with
+    // textoNaoEncontrado and the last document is shown.
+    void IrPara(qint64 numero);
     virtual void VaiParaUltimo();
 
     // The document shown; 0 for none or a new one not yet saved.

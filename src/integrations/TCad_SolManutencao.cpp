@@ -313,12 +313,8 @@ NavegacaoDocumento TCad_SolManutencao::navegacao()
 
 void TCad_SolManutencao::AbreSolicitacao(qint64 indice)
 {
-    if (indice <= 0 || Agenda.isEditing())
-        return;
-    if (MostraSolicitacao(indice))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
+    if (indice > 0 && !editando())
+        IrPara(indice);
 }
 
 void TCad_SolManutencao::antesDeGravar()

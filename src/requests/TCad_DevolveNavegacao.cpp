@@ -48,10 +48,7 @@ void TCad_Devolve::vaiPara(const QString &sql)
     const auto n = NumeroDigitado(TiraCaracteresEspeciais(valor));
     if (!n || *n <= 0)
         return;
-    if (const auto nota = numeroDaConsulta(sql, {{QStringLiteral("NUMERO"), *n}}); nota && MostraNota(*nota))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
+    IrPara(numeroDaConsulta(sql, {{QStringLiteral("NUMERO"), *n}}).value_or(0));
 }
 
 void TCad_Devolve::BuscaPeloPedido()

@@ -339,14 +339,6 @@ NavegacaoDocumento TCad_SolDev::navegacao()
     return nav;
 }
 
-void TCad_SolDev::IrPara(qint64 numero)
-{
-    if (!MostraPedido(numero)) {
-        Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-        VaiParaUltimo();
-    }
-}
-
 // ---------------------------------------------------------------- audit
 
 QString TCad_SolDev::TextoAuditoria()

@@ -56,8 +56,6 @@ public:
     qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     qint64 PedidoMostrado() const { return NumeroMostrado(); }
     bool MostraPedido(qint64 numero) { return Mostra(numero); }
-    // "Ir Para": a number not found warns and shows the last request.
-    void IrPara(qint64 numero);
     // F12: who created the request and who changed it last, and when.
     QString TextoAuditoria();
     void Auditoria();
