@@ -85,16 +85,29 @@ int executa(Transaction &tr, const QString &sql, const QVariantMap &params)
     return q.rowsAffected();
 }
 
-// Gives back the lines of prescription `prescricao` that exit `codsaida` claimed, on a
-// transaction of its own. False when another workstation holds them right now.
-bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida)
+// A prescription line a conversion claimed and never reached, with its mark before the claim.
+struct LinhaPendente {
+    qint64 sequencia;
+    QVariant anterior;
+};
+
+// Gives back, on a transaction of its own, what exit `codsaida` holds of prescription
+// `prescricao`: the lines its conversion claimed and never reached (`pendentes`, each with the
+// mark it had) and, when the exit issued nothing (`tudo`), every line still marked with it.
+// False when another workstation holds them right now.
+bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const std::vector<LinhaPendente> &pendentes,
+                     bool tudo)
 {
     Transaction tr(fatura);
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")});
     try {
-        executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :A AND NUMEROREF = :C"),
-                {{QStringLiteral("A"), prescricao}, {QStringLiteral("C"), codsaida}});
+        for (const LinhaPendente &l : pendentes)
+            executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :A WHERE SEQUENCIA = :S AND NUMEROREF = :C"),
+                    {{QStringLiteral("A"), l.anterior}, {QStringLiteral("S"), l.sequencia}, {QStringLiteral("C"), codsaida}});
+        if (tudo && prescricao > 0)
+            executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :A AND NUMEROREF = :C"),
+                    {{QStringLiteral("A"), prescricao}, {QStringLiteral("C"), codsaida}});
         tr.commit();
         return true;
     } catch (const DbError &) {
@@ -181,21 +194,40 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
     struct Abandonada {
         qint64 codsaida;
         qint64 prescricao;
+        bool vazia;
+        std::vector<LinhaPendente> pendentes;
     };
     std::vector<Abandonada> saidas;
     {
+        // Exits left without lines, and exits whose conversion of a prescription was cut while
+        // lines it claimed were still unreached (the attachment that converted is gone).
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT S.CODSAIDA, S.PRESCRICAO FROM SAIDA1 S\n"
+        q.setSql(QStringLiteral("SELECT S.CODSAIDA, S.PRESCRICAO,\n"
+                                "CASE WHEN COALESCE(S.IMPRESSO, '') <> 'S'\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA) THEN 1 ELSE 0 END\n"
+                                "FROM SAIDA1 S\n"
                                 "WHERE ((S.IP = :IP AND S.DATA1 < COALESCE(:SAIDAS, CURRENT_TIMESTAMP)) OR S.DATA1 < :ONTEM)\n"
-                                "AND COALESCE(S.IMPRESSO, '') <> 'S'\n"
-                                "AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
-                                "AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA)"));
+                                "AND ((COALESCE(S.IMPRESSO, '') <> 'S'\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA))\n"
+                                " OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = S.CODSAIDA\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = P.CONEXAO)))"));
         // A workstation that does not know its address claims nobody's headers as its own.
         q.setParam(QStringLiteral("IP"), ip.isEmpty() ? QVariant() : QVariant(ip));
         q.setParam(QStringLiteral("SAIDAS"), saidasAntesDe.isValid() ? QVariant(saidasAntesDe) : QVariant());
         q.setParam(QStringLiteral("ONTEM"), ontem);
         for (q.open(); !q.eof(); q.next())
-            saidas.push_back({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toLongLong()});
+            saidas.push_back({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toLongLong(),
+                              q.value(2).toInt() == 1, {}});
+        Query p(tr);
+        p.setSql(QStringLiteral("SELECT SEQUENCIA, ANTERIOR FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C"));
+        for (Abandonada &s : saidas) {
+            p.setParam(QStringLiteral("C"), s.codsaida);
+            for (p.open(); !p.eof(); p.next())
+                s.pendentes.push_back({p.value(0).toLongLong(), p.value(1)});
+            p.close();
+        }
     }
     std::vector<qint64> notas;
     {
@@ -214,12 +246,22 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
     // One header at a time: a header another workstation is changing right now stays for the
     // next sweep instead of failing the others.
     for (const Abandonada &s : saidas) {
-        // The prescription's lines go back before the header goes: cut between the two, the
-        // header is still there for the next sweep, and giving back again finds nothing.
-        if (fatura && s.prescricao > 0 && !soltaPrescricao(*fatura, s.prescricao, s.codsaida))
+        // The prescription's lines go back before the header goes (or the marks of what was not
+        // reached): cut between the two, the exit is still found by the next sweep, and giving
+        // back again finds nothing.
+        if (fatura && (!s.pendentes.empty() || (s.vazia && s.prescricao > 0))
+            && !soltaPrescricao(*fatura, s.prescricao, s.codsaida, s.pendentes, s.vazia))
+            continue;
+        // Without the main database an exit that holds prescription lines waits for a sweep
+        // that can give them back.
+        if (!fatura && (!s.vazia || s.prescricao > 0))
             continue;
         try {
-            removidas += desfazSaidaVazia(tr, s.codsaida) ? 1 : 0;
+            if (fatura)
+                executa(tr, QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C"),
+                        {{QStringLiteral("C"), s.codsaida}});
+            if (s.vazia)
+                removidas += desfazSaidaVazia(tr, s.codsaida) ? 1 : 0;
             tr.commitRetaining();
         } catch (const DbError &) {
             tr.rollbackRetaining();

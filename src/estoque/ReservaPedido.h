@@ -34,11 +34,13 @@ bool desfazSaidaVazia(Transaction &tr, qint64 codsaida);
 // `saidasAntesDe` (the opening of its exit screen; invalid: the server's time now), return
 // notes user `usuario` saved before `antesDe` (its program's start: a note has no
 // workstation), and headers of any workstation older than a day. Exits give their requests
-// back. An exit converted from a prescription may have claimed the prescription's lines in the
-// main database before its workstation went away: with `fatura` given, the lines that exit
-// holds are given back first (NUMEROREF empty again, listed as not dispensed), so that a
-// prescription is never held by an exit that no longer exists. Committed on transactions of
-// their own; the number of headers removed.
+// back. An exit converted from a prescription claims the prescription's lines in the main
+// database before it issues them: with `fatura` given, an empty exit's lines are given back
+// first (NUMEROREF empty again, listed as not dispensed), and so are the lines a conversion cut
+// midway claimed and never reached (PRESCRICAOCONVERSAO, once the attachment that converted is
+// gone) though its exit keeps what it issued; so a prescription line is never held by an exit
+// that did not issue it. Without `fatura`, exits from prescriptions are left for a sweep that
+// has it. Committed on transactions of their own; the number of headers removed.
 int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
                      const QDateTime &saidasAntesDe = {}, Database *fatura = nullptr);
 

@@ -17,6 +17,7 @@
 #include "data/Transaction.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QTimer>
 
@@ -192,14 +193,33 @@ void TCad_Saida::DBGridPDblClick()
         for (livres.open(); !livres.eof(); livres.next())
             reivindicadas.push_back({Convert::toInt64(livres.value(0)), livres.value(1)});
         livres.close();
+        // What is about to be claimed is written down in the stock database first: a
+        // conversion cut from here on leaves there exactly the lines it did not reach, for the
+        // next opening of this workstation's exit screen to give back.
+        {
+            UnidadeDeTrabalho unidade(Saida1.transaction());
+            Query pendente(Saida1.transaction());
+            pendente.setSql(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO)\n"
+                                           "VALUES (:C, :S, :A, CURRENT_CONNECTION)"));
+            pendente.setParam(QStringLiteral("C"), codsaida);
+            for (const Reivindicada &r : reivindicadas) {
+                pendente.setParam(QStringLiteral("S"), r.sequencia);
+                pendente.setParam(QStringLiteral("A"), r.anterior);
+                pendente.exec();
+            }
+            unidade.confirma();
+        }
         claim.exec();
         const int claimed = claim.rowsAffected();
         fatura.commitRetaining();
         if (claimed == 0) {
-            Query apaga(Saida1.transaction());
-            apaga.setSql(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"));
-            apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
-            apaga.exec();
+            for (const char *sql : {"DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA",
+                                    "DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"}) {
+                Query apaga(Saida1.transaction());
+                apaga.setSql(QString::fromLatin1(sql));
+                apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
+                apaga.exec();
+            }
             Saida1.transaction().commitRetaining();
             VaiParaUltima();
             p.information(QStringLiteral("Já dispensado"));
@@ -222,6 +242,13 @@ void TCad_Saida::DBGridPDblClick()
             solta.exec();
         }
         fatura.commitRetaining();
+        // Given back, or reached: nothing of this conversion is pending any more.
+        UnidadeDeTrabalho unidade(Saida1.transaction());
+        Query fim(Saida1.transaction());
+        fim.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA"));
+        fim.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        fim.exec();
+        unidade.confirma();
     };
 
     // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
@@ -279,6 +306,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
     const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
     Transaction &zelva = Saida1.transaction();
 
+
     struct Item {
         qint64 produto;
         int quantidade;
@@ -298,7 +326,21 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
             multidose = true;
     }
 
+    // The line is reached: it leaves the pending list with the first thing this exit commits
+    // for it (its first exit line, or the note of what was not dispensed).
+    bool alcancada = false;
+    const auto alcanca = [&] {
+        if (alcancada)
+            return;
+        Query q(zelva);
+        q.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C AND SEQUENCIA = :S"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        q.setParam(QStringLiteral("S"), sequencia);
+        q.exec();
+        alcancada = true;
+    };
     const auto marca = [&] {
+        alcanca();
         marcaLinhaPrescricao(sequencia, codsaida);
         if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
             marcadas.push_back(sequencia);
@@ -339,6 +381,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
             doses *= quantidadeKit;
 
         if (codigoBarra) {
+            alcanca();
             const int total = item.quantidade * doses;
             for (int i = 1; i <= total; ++i) {
                 const int antes = Saida2.recordCount();
@@ -367,6 +410,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
         const bool porUnidade = Config.DISPENSAQUANTTOTAL.trimmed() == u"N";
         const int linhas = porUnidade ? std::max(0, q) : 1;
         for (int n = 0; n < linhas; ++n) {
+            alcanca();
             Saida2.append();
             try {
                 Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));

@@ -278,7 +278,8 @@ void TCad_Devolve::Cria()
         // Exits of this workstation only up to the program's start: its exit screen may be
         // filling a new one now.
         ReservaPedido::limpaAbandonadas(transZelva().database(), m_ctx.IPMaquina, usuario(),
-                                        ReservaPedido::inicioDoPrograma(), ReservaPedido::inicioDoPrograma());
+                                        ReservaPedido::inicioDoPrograma(), ReservaPedido::inicioDoPrograma(),
+                                        &transFatura().database());
     } catch (const std::exception &) {
         // Tried again at the next opening and at the note's closing.
     }

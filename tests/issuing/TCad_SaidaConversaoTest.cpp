@@ -193,6 +193,92 @@ TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionB
     EXPECT_EQ(linhas(cod).size(), 1u);
 }
 
+// A workstation killed in the middle of a conversion loses what it had not committed. What it
+// had committed must tell the lines it reached from those it only claimed: while the second
+// kit is being read, the committed picture holds the first kit's line and, as pending, only
+// the kits not reached. The next opening of that workstation's exit screen gives those back
+// and keeps the exit with what it issued; a conversion whose attachment is still alive keeps
+// its claim.
+TEST_F(ConversaoSaida, AConversionCutMidwayGivesBackOnlyTheLinesItHadNotReached)
+{
+    parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const std::vector<qint64> seqs{linha(n, {.kit = k}), linha(n, {.kit = k}), linha(n, {.kit = k})};
+    const auto pendentes = [this](qint64 cod) {
+        std::vector<qint64> v;
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT SEQUENCIA FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), cod);
+        for (q.open(); !q.eof(); q.next())
+            v.push_back(q.value(0).toLongLong());
+        return v;
+    };
+    TCad_Saida &s = tela();
+    int leituras = 0;
+    qint64 emConversao = 0;
+    std::vector<qint64> pendentesNoSegundo;
+    std::vector<std::pair<qint64, double>> linhasNoSegundo;
+    s.MostraCaptura = [&](const QString &) {
+        if (++leituras == 2) {
+            // What a kill here would leave: only what is committed.
+            emConversao = s.SaidaMostrada();
+            pendentesNoSegundo = pendentes(emConversao);
+            linhasNoSegundo = linhas(emConversao);
+        }
+        a.dados->CodigoBarra = 7891000000000.0 + leituras;
+        a.dados->CodigoMM = int(p1);
+        s.CodigodeBarra();
+    };
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    EXPECT_EQ(emConversao, cod);
+    EXPECT_EQ(pendentesNoSegundo, (std::vector<qint64>{seqs[1], seqs[2]}));
+    EXPECT_EQ(linhasNoSegundo.size(), 1u);
+    EXPECT_TRUE(pendentes(cod).empty()) << "a conversion that ends leaves nothing pending";
+    for (qint64 seq : seqs)
+        EXPECT_EQ(marca(seq), QVariant(cod));
+
+    // The same picture left by a workstation that is gone (its attachment no longer exists),
+    // and one by a workstation still converting (this test's own attachment stands for it).
+    const auto cortada = [&](const QVariant &conexao) {
+        const qint64 outra = prescricao(atendimento(1), QStringLiteral("S"), 5);
+        const std::vector<qint64> l{linha(outra, {.kit = k}), linha(outra, {.kit = k}), linha(outra, {.kit = k})};
+        const qint64 saida = le(a.dbs.zelva(),
+                                QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, "
+                                               "STOK, TIPOSAIDA, PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, "
+                                               ":IP, :D) RETURNING CODSAIDA"),
+                                {{QStringLiteral("D"), QDateTime::currentDateTime().addSecs(-600)},
+                                 {QStringLiteral("N"), outra}, {QStringLiteral("IP"), a.ctx.IPMaquina}})
+                                 .toLongLong();
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, DATA, CCUSTO) "
+                                              "VALUES (0, :C, :P, 1, CURRENT_DATE, 8)"),
+                {{QStringLiteral("C"), saida}, {QStringLiteral("P"), p1}});
+        for (qint64 seq : l)
+            executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+                    {{QStringLiteral("C"), saida}, {QStringLiteral("S"), seq}});
+        for (qint64 seq : {l[1], l[2]})
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO) "
+                                                  "VALUES (:C, :S, NULL, %1)").arg(conexao.toString()),
+                    {{QStringLiteral("C"), saida}, {QStringLiteral("S"), seq}});
+        return std::pair{saida, l};
+    };
+    const auto [morta, linhasMorta] = cortada(QStringLiteral("-1"));
+    const auto [viva, linhasViva] = cortada(QStringLiteral("CURRENT_CONNECTION"));
+
+    TCad_Saida &depois = tela();
+    depois.Cria(); // as the window opens the screen
+    EXPECT_EQ(linhas(morta).size(), 1u) << "the exit keeps what it issued";
+    EXPECT_EQ(marca(linhasMorta[0]), QVariant(morta));
+    EXPECT_TRUE(marca(linhasMorta[1]).isNull());
+    EXPECT_TRUE(marca(linhasMorta[2]).isNull());
+    EXPECT_TRUE(pendentes(morta).empty());
+    for (qint64 seq : linhasViva)
+        EXPECT_EQ(marca(seq), QVariant(viva));
+    EXPECT_EQ(pendentes(viva), (std::vector<qint64>{linhasViva[1], linhasViva[2]}));
+}
+
 TEST_F(ConversaoSaida, TheNewExitIsFilledEvenWhenAnotherExitNamesThePart)
 {
     const int k = kit({{p1, 1}});
