@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "data/DbError.h"
 #include "core/TSGBD.h"
+#include "estoque/ReservaPedido.h"
 
 namespace {
 
@@ -179,6 +180,12 @@ TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionB
     const qint64 recente = cabecalho(emCurso, QDateTime::currentDateTime().addSecs(-60));
     executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
            {{QStringLiteral("C"), recente}, {QStringLiteral("S"), seqEmCurso}});
+
+    // A sweep without the main database (the return screen's, were it given none) cannot give
+    // the lines back, so it leaves the exit for one that can.
+    ReservaPedido::limpaAbandonadas(a.dbs.zelva(), QStringLiteral("10.0.0.99"), 1, QDateTime::currentDateTime());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), vazia), 1);
+    EXPECT_EQ(marca(seqLargada), QVariant(vazia));
 
     TCad_Saida &s = tela();
     s.Cria(); // as the window opens the screen
