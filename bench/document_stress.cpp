@@ -12,8 +12,9 @@
 // cancels; the exits of an attendance posted to its bill with the mark the exit closing writes
 // (FATURASAIDA); return notes taken off the bill by the return screen's closing
 // (TCad_Devolve::EstornaConta); transfer requests served into transfer exits and taken in by
-// the receiving stock, some by two workstations at once. Every posting done prints one line to
-// the parent, which counts them.
+// the receiving stock, some by two workstations at once; counted adjustments posted as an exit
+// and a return with the products' totals rebuilt from the ledger, as entries also rebuild
+// theirs. Every posting done prints one line to the parent, which counts them.
 //
 // A workstation starts as the program does: it closes what it left half made (the sweep of
 // ReservaPedido::limpaAbandonadas, the return closings completed from the main database's marks)
@@ -40,6 +41,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "estoque/EmpenhoTransferencia.h"
+#include "estoque/RecalculoEstoque.h"
 #include "estoque/ReservaPedido.h"
 #include "requests/TCad_Devolve.h"
 #include "support/FirebirdServer.h"
@@ -98,6 +100,13 @@ int executa(Transaction &tr, const QString &sql, const QVariantMap &p = {})
         q.setParam(it.key(), it.value());
     q.exec();
     return int(q.rowsAffected());
+}
+
+// The stock refusing to go below zero: an adjustment counted against a balance other
+// workstations have lowered since is refused whole, as the screen refuses it.
+bool SaldoNegativo(const DbError &e)
+{
+    return e.message().contains(QStringLiteral("E_SALDO_INSUFICIENTE"));
 }
 
 // What the workload runs on, made by the parent and read back by each worker.
@@ -194,8 +203,10 @@ public:
         while (QDateTime::currentMSecsSinceEpoch() < m_fim) {
             const int r = int(m_rng.bounded(100));
             try {
-                if (r < 15)
+                if (r < 12)
                     entrada();
+                else if (r < 17)
+                    ajusta();
                 else if (r < 55)
                     serve(novoPedido(false), true);
                 else if (r < 70)
@@ -209,7 +220,7 @@ public:
             } catch (const DbError &e) {
                 if (e.category() == DbError::Category::Connection)
                     throw;
-                if (!e.isLockConflict() && !VinculoRepetido(e))
+                if (!e.isLockConflict() && !VinculoRepetido(e) && !SaldoNegativo(e))
                     std::fprintf(stderr, "workstation %d: %s\n", m_id, e.message().toUtf8().constData());
             }
         }
@@ -275,6 +286,78 @@ private:
                                        "VALUES (0, :E, :P, :Q, 1, :S)"),
                     {{QStringLiteral("E"), e}, {QStringLiteral("P"), produto()}, {QStringLiteral("Q"), 5 + int(m_rng.bounded(20))},
                      {QStringLiteral("S"), QString::number(m_c.estoque)}});
+        tz.commit();
+        conta();
+        // The entry screen's posting then rebuilds the totals of every product the entry
+        // touched from the ledger, while the other workstations go on posting.
+        Transaction tr(m_zelva);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM ENTRA2 WHERE ENTRADA = :E"));
+        q.setParam(QStringLiteral("E"), e);
+        std::vector<qint64> produtos;
+        for (q.open(); !q.eof(); q.next())
+            produtos.push_back(q.value(0).toLongLong());
+        q.close();
+        for (qint64 p : produtos)
+            RecalculoEstoque::RecalculaProdStok(tr, p, m_c.estoque, true);
+        tr.commit();
+    }
+
+    // A counted adjustment processed as the inventory screen does, in one unit: three products
+    // counted near their balance, an exit (type 9) of what is short and a return (type 9) of
+    // what is over, and the products' totals rebuilt from the ledger in one call.
+    void ajusta()
+    {
+        Transaction tz(m_zelva);
+        std::set<int> escolhidos;
+        while (escolhidos.size() < 3)
+            escolhidos.insert(produto());
+        struct Diferenca {
+            int produto;
+            int quantidade;
+        };
+        std::vector<Diferenca> falta, sobra;
+        QStringList lista;
+        for (int p : escolhidos) {
+            const int saldo = um(tz, QStringLiteral("SELECT CAST(SALDO AS INTEGER) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
+                                 {{QStringLiteral("P"), p}, {QStringLiteral("S"), m_c.estoque}})
+                                  .toInt();
+            const int contado = std::max(0, saldo + int(m_rng.bounded(7)) - 3);
+            if (contado < saldo)
+                falta.push_back({p, saldo - contado});
+            else if (contado > saldo)
+                sobra.push_back({p, contado - saldo});
+            lista << QString::number(p);
+        }
+        const QString stok = QString::number(m_c.estoque);
+        if (!falta.empty()) {
+            const qint64 cod = um(tz, QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, DATA1, CODIGO, A_CODIGO1, "
+                                                     "TRATAMENTO, CODIGOINT, TIPOSAIDA, STOK, IP) VALUES (0, 900, CURRENT_DATE, "
+                                                     "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, :U, :U, 0, 0, '9', :S, :IP) RETURNING CODSAIDA"),
+                                  {{QStringLiteral("U"), 100 + m_id}, {QStringLiteral("S"), stok}, {QStringLiteral("IP"), m_ip}})
+                                   .toLongLong();
+            for (const Diferenca &d : falta)
+                executa(tz, QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, CODIGO, MOVSTOK, "
+                                           "FATOR, CCUSTO, DATA, DATA1) VALUES (0, :C, :P, :Q, 0, :U, :S, 1, 900, CURRENT_DATE, "
+                                           "CURRENT_TIMESTAMP)"),
+                        {{QStringLiteral("C"), cod}, {QStringLiteral("P"), d.produto}, {QStringLiteral("Q"), d.quantidade},
+                         {QStringLiteral("U"), 100 + m_id}, {QStringLiteral("S"), stok}});
+            executa(tz, QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S' WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        }
+        if (!sobra.empty()) {
+            const qint64 nota = um(tz, QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, DATA1, "
+                                                      "TIPODEV, IMPRESSO) VALUES (0, 900, CURRENT_DATE, CURRENT_TIMESTAMP, :S, :U, :U, "
+                                                      "CURRENT_TIMESTAMP, '9', 'S') RETURNING NUMERO"),
+                                   {{QStringLiteral("U"), 100 + m_id}, {QStringLiteral("S"), stok}})
+                                    .toLongLong();
+            for (const Diferenca &d : sobra)
+                executa(tz, QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
+                                           "VALUES (0, :C, :P, :Q, :S, 1)"),
+                        {{QStringLiteral("C"), nota}, {QStringLiteral("P"), d.produto}, {QStringLiteral("Q"), d.quantidade},
+                         {QStringLiteral("S"), stok}});
+        }
+        RecalculoEstoque::RecalculaProdStokLista(tz, m_c.estoque,
+                                                 QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO IN (%1)").arg(lista.join(u',')));
         tz.commit();
         conta();
     }
@@ -642,7 +725,7 @@ int confere(Transaction &tr, const char *nome, const QString &sql)
     for (q.open(); !q.eof(); q.next()) {
         QStringList valores;
         for (int i = 0; i < q.fieldCount(); ++i)
-            valores << q.field(i).fieldName() + u'=' + q.value(i).toString();
+            valores << q.field(i).fieldName() + u'=' + Convert::toString(q.value(i));
         if (n < 20)
             std::printf("  violated: %s: %s\n", nome, valores.join(QStringLiteral(", ")).toUtf8().constData());
         ++n;
@@ -659,7 +742,7 @@ int confereTudo(Database &zelva, Database &fatura)
     int violacoes = 0;
     violacoes += confere(tz, "balance = lines",
                          QStringLiteral(
-                             "SELECT K.PRODUTO, K.STOK, P.SALDO, K.E, K.S, K.D FROM (SELECT X.PRODUTO, X.STOK, SUM(X.E) E, SUM(X.S) S, "
+                             "SELECT K.PRODUTO, K.STOK, P.SALDO, P.ENTRADA PE, P.SAIDA PS, P.DEVOLUCAO PD, K.E, K.S, K.D FROM (SELECT X.PRODUTO, X.STOK, SUM(X.E) E, SUM(X.S) S, "
                              "SUM(X.D) D FROM (SELECT NUMERO PRODUTO, CAST(MOVSTOK AS SMALLINT) STOK, QUANTIDADE * "
                              "COALESCE(NULLIF(FATOR, 0), 1) E, CAST(0 AS NUMERIC(18,4)) S, CAST(0 AS NUMERIC(18,4)) D FROM ENTRA2 "
                              "UNION ALL SELECT CODIGOMM, CAST(MOVSTOK AS SMALLINT), 0, QUANTIDADE, 0 FROM SAIDA2 "

@@ -76,7 +76,11 @@ END^
 /* Writes the ledger totals of every listed product into its PRODSTOK row of the stock where
    they differ, leaving the opening balance and cost alone; a missing row is not created. A
    row that cannot be written (a lock, a refusing trigger) keeps its figures and the others go
-   on, as when each product is recalculated on its own. ESCRITOS: the rows written. */
+   on, as when each product is recalculated on its own. ESCRITOS: the rows written.
+   Every row is locked before any ledger is read: a posting moves the row in the same
+   transaction as its line, so no line can be committed unseen and then overwritten by totals
+   read before it. A row a posting under way holds is taken off the list and keeps its figures
+   (that posting keeps them right). */
 CREATE OR ALTER PROCEDURE RECALCULA_PRODSTOK_LISTA (
     ESTOQUE INTEGER,
     DATA1 VARCHAR(40),
@@ -91,6 +95,16 @@ DECLARE SAIDA NUMERIC(18,4);
 DECLARE DEVOLUCAO NUMERIC(18,4);
 BEGIN
     ESCRITOS = 0;
+    FOR SELECT R.PRODUTO FROM RECALCULO_PRODUTOS R AS CURSOR LISTADO
+    DO
+    BEGIN
+        BEGIN
+            SELECT P.PRODUTO FROM PRODSTOK P WHERE P.PRODUTO = LISTADO.PRODUTO AND P.STOK = :ESTOQUE
+              WITH LOCK INTO :PRODUTO;
+            WHEN ANY DO
+                DELETE FROM RECALCULO_PRODUTOS WHERE CURRENT OF LISTADO;
+        END
+    END
     FOR SELECT T.PRODUTO, T.ENTRADA, T.SAIDA, T.DEVOLUCAO
           FROM CARDEX_CALC_TOTAIS(:ESTOQUE, :DATA1, :DATA2, :CASAS) T
           INTO :PRODUTO, :ENTRADA, :SAIDA, :DEVOLUCAO

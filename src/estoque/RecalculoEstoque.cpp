@@ -71,18 +71,27 @@ RecalculoEstoque::Totais RecalculoEstoque::SomaCardex(Transaction &tr, qint64 pr
 
 bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int estoque, bool criaLinha)
 {
-    const Totais t = SomaCardex(tr, produto, estoque, InicioRecalculo(), FimRecalculo());
     bool escrito = false;
     try {
+        // The row is locked before the ledger is read: every posting moves the row in the same
+        // transaction as its line, so while this holds it no line can be committed unseen and
+        // overwritten by totals read before it. A row a posting under way holds is left as it
+        // is (that posting keeps it right) and the recalculation is not done.
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT ENTRADA, SAIDA, DEVOLUCAO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
+        q.setSql(QStringLiteral("SELECT ENTRADA, SAIDA, DEVOLUCAO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK "
+                                "WITH LOCK"));
         q.setParam(QStringLiteral("PRODUTO"), produto);
         q.setParam(QStringLiteral("STOK"), estoque);
         q.open();
-        if (q.eof()) {
-            q.close();
-            if (!criaLinha)
-                return false;
+        const bool existe = !q.eof();
+        const Decimal entrada = existe ? Convert::toDecimal(q.value(0)) : Decimal();
+        const Decimal saida = existe ? Convert::toDecimal(q.value(1)) : Decimal();
+        const Decimal devolucao = existe ? Convert::toDecimal(q.value(2)) : Decimal();
+        q.close();
+        if (!existe && !criaLinha)
+            return false;
+        const Totais t = SomaCardex(tr, produto, estoque, InicioRecalculo(), FimRecalculo());
+        if (!existe) {
             q.setSql(QStringLiteral("INSERT INTO PRODSTOK (STOK, PRODUTO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, "
                                     "DEVOLUCAO, ULTPRECO, USER1, DATAUSER1, ATIVO) VALUES (:STOK, :PRODUTO, 0, 0, "
                                     ":ENTRADA, :SAIDA, :DEVOLUCAO, 0, :USER1, CURRENT_TIMESTAMP, 'S')"));
@@ -90,10 +99,7 @@ bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int es
             const int user = ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.toInt(&ok) : 0;
             q.setParam(QStringLiteral("USER1"), ok ? QVariant(user) : QVariant());
         } else {
-            const bool iguais = Convert::toDecimal(q.value(0)) == t.entradas && Convert::toDecimal(q.value(1)) == t.saidas
-                                && Convert::toDecimal(q.value(2)) == t.devolucoes;
-            q.close();
-            if (iguais)
+            if (entrada == t.entradas && saida == t.saidas && devolucao == t.devolucoes)
                 return false;
             // The opening balance and cost are the stock's own figures, not the ledger's: only
             // the movement totals are rewritten.

@@ -199,4 +199,39 @@ TEST_F(RecalculoEstoqueTest, ARowThatCannotBeWrittenKeepsItsFiguresAndTheOthersA
     EXPECT_EQ(r.value(QStringLiteral("%1/2").arg(p3)), "5.0000|0.0000|0.0000|0.0000");
 }
 
+// Another workstation's posting under way holds the product's row. A recalculation must not
+// read the ledger without that line and then write its totals over the row once the posting
+// commits: it leaves the row to the posting and recalculates the others; afterwards the row
+// holds the posting's line, and a recalculation then finds it in the ledger.
+TEST_F(RecalculoEstoqueTest, ARowAPostingHoldsIsLeftToThePostingAndTheOthersAreRecalculated)
+{
+    movimenta();
+    estraga(todos());
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
+                                          "STOK, TIPOSAIDA) VALUES (0, 4, '2024-06-01', '1899-12-30 11:00:00', 1, 1, 0, '2', '1')"));
+    Transaction lancamento(a.dbs.zelva());
+    Query linha(lancamento); // not committed: the posting is under way
+    linha.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, CODIGO, "
+                                "USER1) VALUES (0, (SELECT MAX(CODSAIDA) FROM SAIDA1), %1, 2, 1, 1, '2', 1, 1)")
+                     .arg(p2));
+    linha.exec();
+
+    Transaction tr(a.dbs.zelva());
+    EXPECT_FALSE(RecalculoEstoque::RecalculaProdStok(tr, p2, 2, false));
+    EXPECT_EQ(RecalculoEstoque::RecalculaProdStokLista(tr, 2, QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO IN (%1)")
+                                                                  .arg(listados())),
+              2);
+    tr.commit();
+    lancamento.commit();
+    QMap<QString, QString> r = linhas(todos());
+    EXPECT_EQ(r.value(QStringLiteral("%1/2").arg(p1)), "5.0000|2.9000|0.1000|0.1000");
+    EXPECT_EQ(r.value(QStringLiteral("%1/2").arg(p2)), "5.0000|999.0000|890.0000|777.0000");
+
+    Transaction depois(a.dbs.zelva());
+    EXPECT_TRUE(RecalculoEstoque::RecalculaProdStok(depois, p2, 2, false));
+    depois.commit();
+    r = linhas(todos());
+    EXPECT_EQ(r.value(QStringLiteral("%1/2").arg(p2)), "5.0000|4.1000|3.5000|0.0000");
+}
+
 } // namespace
