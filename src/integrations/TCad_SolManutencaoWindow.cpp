@@ -63,7 +63,7 @@ const ColunaGrade kColunas[] = {
 
 } // namespace
 
-TCad_SolManutencaoWindow::TCad_SolManutencaoWindow(QWidget *parent) : QWidget(parent)
+TCad_SolManutencaoWindow::TCad_SolManutencaoWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     setObjectName(QStringLiteral("TCad_SolManutencao"));
     setWindowTitle(QStringLiteral("Solictação de Manutenção"));
@@ -117,29 +117,21 @@ void TCad_SolManutencaoWindow::monta()
     lv->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
 
-    Dataset &cab = l.Agenda;
-    connect(&cab, &Dataset::stateChanged, this, [this] {
-        mostraEstado();
-        mostraDados();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(l.Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
-    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
-        if (cab.state() != Dataset::State::Insert || !isVisible())
-            return;
-        m_paginas->setCurrentIndex(0);
-        QTimer::singleShot(0, this, [this] {
-            QWidget *alvo = m_logica->SetorDaEstacao() > 0 ? m_cabecalho->controle(QStringLiteral("DESCRICAO"))
-                                                            : m_cabecalho->controle(QStringLiteral("SETOR"));
-            if (alvo)
-                alvo->setFocus();
-        });
-    });
+    ligaDocumento(l.Agenda, l.Acoes);
     m_cabecalho->vinculo().verify();
     mostraEstado();
     mostraDados();
+}
+
+void TCad_SolManutencaoWindow::aoIncluir()
+{
+    m_paginas->setCurrentIndex(0);
+    QTimer::singleShot(0, this, [this] {
+        QWidget *alvo = m_logica->SetorDaEstacao() > 0 ? m_cabecalho->controle(QStringLiteral("DESCRICAO"))
+                                                        : m_cabecalho->controle(QStringLiteral("SETOR"));
+        if (alvo)
+            alvo->setFocus();
+    });
 }
 
 QWidget *TCad_SolManutencaoWindow::montaTopo(QWidget *pai)

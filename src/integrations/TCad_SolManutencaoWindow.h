@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <optional>
@@ -24,7 +24,7 @@ class TCad_SolManutencao;
 // "Solictação de Manutenção": the request header over the document toolbar, the pages
 // "Equipamentos" (equipment lines, the answer, the help search), "Imagens" and "Histórico".
 // Rules live in TCad_SolManutencao.
-class TCad_SolManutencaoWindow : public QWidget {
+class TCad_SolManutencaoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_SolManutencaoWindow(QWidget *parent = nullptr);
@@ -55,8 +55,9 @@ private:
     void incluiKit();
     void imprime();
     void mostraImagensAtuais();
-    void mostraEstado();
-    void mostraDados();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
 
     TCad_SolManutencao *m_logica = nullptr;
     BarraCadastro *m_barra = nullptr;

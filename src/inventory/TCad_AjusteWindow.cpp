@@ -58,7 +58,7 @@ CampoCabecalho caixa(const char *rotulo, const char *campo, int largura, int lin
 
 } // namespace
 
-TCad_AjusteWindow::TCad_AjusteWindow(QWidget *parent) : QWidget(parent)
+TCad_AjusteWindow::TCad_AjusteWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QStringLiteral("Ajuste de Estoque")))
         throw SilentAbort();
@@ -110,29 +110,7 @@ void TCad_AjusteWindow::monta()
                 [this] { mostraRelatorio([this] { return m_logica->ImpressaoFinal(); }, false); });
     }
 
-    Dataset &cab = l.Ajuste;
-    connect(&cab, &Dataset::stateChanged, this, [this] {
-        mostraEstado();
-        mostraDados();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(l.Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
-    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
-        if (cab.state() != Dataset::State::Insert || !isVisible())
-            return;
-        const IniFile *ini = ContextoSistema::atual().IniUsuario();
-        const bool ccusto =
-            ini && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty();
-        m_paginas->setCurrentIndex(0);
-        QTimer::singleShot(0, this, [this, ccusto] {
-            if (ccusto)
-                m_itens->grade()->setFocus();
-            else if (m_ccusto->isEnabled())
-                m_ccusto->setFocus();
-        });
-    });
+    ligaDocumento(l.Ajuste, l.Acoes);
     m_cabecalho->vinculo().verify();
     mostraEstado();
     mostraDados();
@@ -445,6 +423,20 @@ void TCad_AjusteWindow::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TCad_AjusteWindow::aoIncluir()
+{
+    const IniFile *ini = ContextoSistema::atual().IniUsuario();
+    const bool ccusto =
+        ini && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty();
+    m_paginas->setCurrentIndex(0);
+    QTimer::singleShot(0, this, [this, ccusto] {
+        if (ccusto)
+            m_itens->grade()->setFocus();
+        else if (m_ccusto->isEnabled())
+            m_ccusto->setFocus();
+    });
 }
 
 void TCad_AjusteWindow::mostraEstado()

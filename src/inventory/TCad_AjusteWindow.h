@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <optional>
@@ -28,7 +28,7 @@ class TFormQTDEAjusteDialog;
 // Individuais" (counting panel, items, lot lines), "Motivo" (rich text), "Configuração" (the
 // counters, managers only) and "Filtro" (products to import). Rules live in TCad_Ajuste and its
 // item model; the item and lot grids are in TCad_AjusteItensWindow.cpp.
-class TCad_AjusteWindow : public QWidget {
+class TCad_AjusteWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_AjusteWindow(QWidget *parent = nullptr);
@@ -60,8 +60,9 @@ private:
     void escolheLote();
     void incluiKit();
     void mostraColunas();
-    void mostraEstado();
-    void mostraDados();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
     void gravaMotivo();
     // Runs a print request of the logic and sends its report to the preview or, when
     // "Direto p/ Impressora" is ticked and `direto` allows, to the printer.

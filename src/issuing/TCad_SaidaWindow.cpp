@@ -59,7 +59,7 @@ QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> filhos)
 
 } // namespace
 
-TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
+TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     TCad_Saida *logica = nullptr;
     // Opening is the menu program's access; the toolbar rights are the screen's own program's.
@@ -214,17 +214,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
         e->installEventFilter(this);
     m_tratamentos->installEventFilter(this);
 
-    Dataset &cab = m_logica->Saida1;
-    connect(&cab, &Dataset::stateChanged, this, [this] { mostraEstado(); mostraDados(); });
-    // A new exit is typed from its cost centre, the one field it cannot go without.
-    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
-        if (cab.state() == Dataset::State::Insert && isVisible())
-            m_ccusto->setFocus();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
-    connect(m_logica->Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+    ligaDocumento(m_logica->Saida1, m_logica->Acoes);
 
     ::protege([this] { m_logica->Ativa(); });
     m_binder->verify();
@@ -336,6 +326,12 @@ void TCad_SaidaWindow::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+// A new exit is typed from its cost centre, the one field it cannot go without.
+void TCad_SaidaWindow::aoIncluir()
+{
+    m_ccusto->setFocus();
 }
 
 void TCad_SaidaWindow::mostraEstado()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ class TCad_Saida;
 
 // The exit screen: the header of one exit (attendance, cost centre, treatment, business unit,
 // date, type, partner) over its lines, with the register toolbar. Rules live in TCad_Saida.
-class TCad_SaidaWindow : public QWidget {
+class TCad_SaidaWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_SaidaWindow(QWidget *parent = nullptr);
@@ -35,8 +35,9 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void mostraEstado();
-    void mostraDados();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
     // The header's boxes show the record again.
     void refresh();
     void escolhe(QLineEdit *caixa, const QString &tipo, const QString &campo);

@@ -54,7 +54,7 @@ using T = TipoCampoCabecalho;
 
 } // namespace
 
-TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : QWidget(parent)
+TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QStringLiteral("Registro de Devolução")))
         throw SilentAbort();
@@ -205,17 +205,7 @@ void TCad_DevolveWindow::monta()
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
 
-    Dataset &cab = l.DEV1;
-    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
-        mostraEstado();
-        mostraDados();
-        if (cab.state() == Dataset::State::Insert && isVisible())
-            (m_atendimento->isVisible() ? static_cast<QWidget *>(m_codigoInt) : m_ccusto)->setFocus();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
-    connect(l.Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+    ligaDocumento(l.DEV1, l.Acoes);
     mostraEstado();
     mostraDados();
 }
@@ -626,6 +616,11 @@ void TCad_DevolveWindow::keyPressEvent(QKeyEvent *e)
 }
 
 // ---------------------------------------------------------------- display
+
+void TCad_DevolveWindow::aoIncluir()
+{
+    (m_atendimento->isVisible() ? static_cast<QWidget *>(m_codigoInt) : m_ccusto)->setFocus();
+}
 
 void TCad_DevolveWindow::mostraEstado()
 {

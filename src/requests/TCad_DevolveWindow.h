@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +28,7 @@ class TRelDEV;
 // "Registro de Devoluções": one return note (its data, the attendance or cost centre returning,
 // its lines and notes) over the register toolbar, with the signature and unlock buttons. Rules
 // live in TCad_Devolve; the main window keeps one instance.
-class TCad_DevolveWindow : public QWidget {
+class TCad_DevolveWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_DevolveWindow(QWidget *parent = nullptr);
@@ -50,8 +50,9 @@ private:
     void monta();
     QWidget *montaCabecalho(QWidget *pai);
     QWidget *montaItens(QWidget *pai);
-    void mostraEstado();
-    void mostraDados();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
     bool teclaItens(QKeyEvent *e);
     bool escolheProduto(const QString &inicio);
     void escolheLote();

@@ -94,7 +94,7 @@ const ColunaGrade kColunasKits[] = {
 
 } // namespace
 
-TCad_PVWindow::TCad_PVWindow(QWidget *parent) : QWidget(parent)
+TCad_PVWindow::TCad_PVWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QStringLiteral("Solicitação de Produtos")))
         throw SilentAbort();
@@ -196,23 +196,7 @@ void TCad_PVWindow::monta()
     lc->addLayout(rodape);
     m_barra->instalaAtalhos(this);
 
-    Dataset &cab = l.PV1;
-    connect(&cab, &Dataset::stateChanged, this, [this] {
-        mostraEstado();
-        mostraDados();
-    });
-    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
-        if (cab.state() != Dataset::State::Insert || !isVisible())
-            return;
-        if (m_logica->PainelAtendimentoVisivel)
-            m_ccusto->setFocus();
-        else if (QWidget *g = findChild<QWidget *>(QStringLiteral("DBGridItens")))
-            g->setFocus();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
-    connect(l.Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+    ligaDocumento(l.PV1, l.Acoes);
     m_binder->verify();
     mostraEstado();
     mostraDados();
@@ -495,6 +479,14 @@ void TCad_PVWindow::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TCad_PVWindow::aoIncluir()
+{
+    if (m_logica->PainelAtendimentoVisivel)
+        m_ccusto->setFocus();
+    else if (QWidget *g = findChild<QWidget *>(QStringLiteral("DBGridItens")))
+        g->setFocus();
 }
 
 void TCad_PVWindow::mostraEstado()

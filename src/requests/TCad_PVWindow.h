@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <optional>
@@ -23,7 +23,7 @@ class TCad_PV;
 // kits and observation) over the register toolbar, and the tab of earlier requests. Rules live
 // in TCad_PV. The menu sets the property "Tag" (1: the other installation's requests) before
 // it calls prepara(), which binds the screen to the right stock database.
-class TCad_PVWindow : public QWidget {
+class TCad_PVWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_PVWindow(QWidget *parent = nullptr);
@@ -48,8 +48,9 @@ private:
     QWidget *montaPedido(QWidget *pai);
     // The tab of earlier requests (TCad_PVListaWindow.cpp).
     QWidget *montaLista(QWidget *pai);
-    void mostraEstado();
-    void mostraDados();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
     // The active cost centres by name, read again each time the screen is activated.
     void carregaCentrosCusto();
     void escolhe(const QString &tipo, const QString &campo);

@@ -36,7 +36,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : QWidget(parent)
+TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     setObjectName(QStringLiteral("TCad_SolDev"));
     setWindowTitle(QStringLiteral("Solicitação de Devolução de Produtos"));
@@ -235,14 +235,7 @@ void TCad_SolDevWindow::monta()
         ::protege([this] { m_logica->Imprimir(); });
         mostraDados();
     };
-    Dataset &cab = l.SOLDEV1;
-    connect(&cab, &Dataset::stateChanged, this, [this] {
-        mostraEstado();
-        mostraDados();
-    });
-    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
-    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
+    ligaDocumento(l.SOLDEV1, nullptr);
     mostraEstado();
     mostraDados();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ class TCad_SolDev;
 // "Solicitação de Devolução de Produtos": one return request (its cost centre, the patient's
 // attendance and treatment, the stock it goes to, the reason) with its products and kits over
 // the register toolbar. Rules live in TCad_SolDev; the main window keeps one instance.
-class TCad_SolDevWindow : public QWidget {
+class TCad_SolDevWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_SolDevWindow(QWidget *parent = nullptr);
@@ -38,8 +38,8 @@ protected:
 
 private:
     void monta();
-    void mostraDados();
-    void mostraEstado();
+    void mostraDados() override;
+    void mostraEstado() override;
     bool teclaProdutos(QKeyEvent *e);
     bool teclaKits(QKeyEvent *e);
     void escolheProduto(const QString &inicio);

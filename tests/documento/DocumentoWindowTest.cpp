@@ -2,7 +2,9 @@
 #include "support/ConsultaFixa.h"
 
 #include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/DocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "ui/AcoesCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/LookupProvider.h"
@@ -143,6 +145,42 @@ TEST_F(DocumentoWindowTest, CabecalhoComDataListaValorEMemo)
         if (l->text() == "Frete")
             rotuloVisivel = l->isVisible();
     EXPECT_FALSE(rotuloVisivel) << "the caption goes with its box";
+}
+
+// A window on the base shows its state and data again on every change of the header or of the
+// toolbar, and a new document moves it to where the document is typed from only while the
+// window is on screen.
+TEST_F(DocumentoWindowTest, AJanelaDaBaseMostraCadaMudancaEVaiAoInicioDoNovoDocumento)
+{
+    struct Janela : DocumentoWindow {
+        int estados = 0, dados = 0, inclusoes = 0;
+        void mostraEstado() override { ++estados; }
+        void mostraDados() override { ++dados; }
+        void aoIncluir() override { ++inclusoes; }
+        using DocumentoWindow::ligaDocumento;
+    };
+    auto ds = cabecalho();
+    ASSERT_DB(ds->open());
+    AcoesCadastro acoes(*ds);
+    acoes.setDireitos(AcoesCadastro::Direitos::todos());
+    Janela janela;
+    janela.ligaDocumento(*ds, &acoes);
+
+    ds->append(); // hidden: shown again, but nothing moves
+    EXPECT_GT(janela.estados, 0);
+    EXPECT_GT(janela.dados, 0);
+    EXPECT_EQ(janela.inclusoes, 0);
+    ds->cancel();
+
+    janela.show();
+    janela.estados = janela.dados = 0;
+    emit acoes.mudou();
+    EXPECT_EQ(janela.estados, 1);
+    EXPECT_EQ(janela.dados, 0);
+    ds->append();
+    EXPECT_EQ(janela.inclusoes, 1);
+    ds->cancel();
+    EXPECT_EQ(janela.inclusoes, 1) << "leaving the new document is not a new one";
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class AcoesCadastro;
+class Dataset;
+
+// What every header-and-lines window does the same way with its document: it shows the
+// toolbar's state and the header's data again whenever either may have changed (the header's
+// state, its current row, its contents; the toolbar's actions), and when a new document starts
+// in a window on screen it moves to where that document is typed from. A window builds its
+// header form, grids and pages, then calls ligaDocumento() and keeps only its own display:
+//
+//   class TCad_XWindow : public DocumentoWindow {
+//       void mostraEstado() override;   // buttons enabled, state label
+//       void mostraDados() override;    // what the header shows beyond its bound fields
+//       void aoIncluir() override { m_ccusto->setFocus(); }
+//   };
+//   ...
+//   ligaDocumento(logica.X1, logica.Acoes);
+class DocumentoWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    // `acoes` may be null: a window whose toolbar tells it nothing beyond the header's state.
+    void ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes);
+
+    virtual void mostraEstado() {}
+    virtual void mostraDados() {}
+    // A new document has started in the window on screen, after mostraEstado and mostraDados:
+    // the page it shows, the control that takes the focus.
+    virtual void aoIncluir() {}
+};
