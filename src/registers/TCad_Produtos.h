@@ -230,8 +230,8 @@ public:
 
     // ---- classification list (TCad_ProdutosClassificacao.cpp)
     // Every product with its group, sub-group and substance names, edited in bulk; each change
-    // (each row of a bulk tool) is committed at once. SUBGRUPO holds the sub-group's key (GRUPO2.A_GRUPO) of the row's
-    // group, as the product page keeps it.
+    // (each row of a bulk tool) is committed at once. SUBGRUPO holds the sub-group's key
+    // (GRUPO2.A_GRUPO) of the row's group, as the product page keeps it.
     Dataset ListaProdutos;
     void ClassificacaoVisivel(bool visivel);
     void BitBtn5Click(int classe, bool semPrincipioAtivo);
