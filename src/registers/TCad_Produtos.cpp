@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "registers/TRelentradaProd.h"
 
 #include <cmath>
@@ -98,6 +99,15 @@ void TCad_Produtos::montaProdutos()
                                                          : QString();
     });
     Produtos.afterPost.add(this, [this](Dataset &ds) { ProdutosAfterPost(ds); });
+    // The mirror goes with the product, in the delete's unit of work.
+    Produtos.beforeDelete.add(this, [this](Dataset &ds) {
+        Query q(*m_trMatMed);
+        q.setSql(QStringLiteral("DELETE FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
+        q.setParam(QStringLiteral("CODIGOMM"), ds.fieldByName("NUMERO").asLargeInt());
+        q.exec();
+    });
+    // A post or a delete, with what its handlers write to the mirror, is one unit of work.
+    UnidadeDeTrabalho::porGravacao(Produtos, UnidadeDeTrabalho::AoRecusar::MantemEdicao, {m_trMatMed.get()});
     Produtos.afterOpen.add(this, [this](Dataset &ds) { ProdutosAfterScroll(ds); });
     Produtos.afterScroll.add(this, [this](Dataset &ds) { ProdutosAfterScroll(ds); });
     Produtos.fieldByName("ATIVO").onValidate.add(this, [this](Field &f) { ProdutosATIVOValidate(f); });
@@ -120,6 +130,13 @@ void TCad_Produtos::montaMatMed()
 }
 
 // ---------------------------------------------------------------- set-up
+
+void TCad_Produtos::encerraFatura()
+{
+    // Reads and generator steps only (a write runs in a unit of work): ending the transaction
+    // after each leaves nothing open on the main database while the screen stays.
+    m_trFatura->commit();
+}
 
 QString TCad_Produtos::usuario() const
 {
@@ -171,7 +188,7 @@ void TCad_Produtos::FormCreate()
         q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
         if (q.singleValue().toString().trimmed() == u"4")
             CaptionCodPublico = QStringLiteral("NEB");
-        m_trFatura->commit();
+        encerraFatura();
     }
     const QString nomeCod = parametro(QStringLiteral("NomeCodPublico"));
     if (!nomeCod.isEmpty())
@@ -290,16 +307,15 @@ void TCad_Produtos::DataSourceDataChange()
         q.setSql(QStringLiteral("SELECT A_NOME, CODIGOMM, SIMPRO FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
         q.setParam(QStringLiteral("CODIGOMM"), numero);
         q.open();
-        if (!q.eof()) {
+        const bool temEspelho = !q.eof();
+        if (temEspelho) {
             NomeFaturamento = q.value(0).toString();
             Simpro = q.value(2).isNull() ? QString() : q.value(2).toString();
-            q.close();
-            m_trFatura->commit();
-        } else {
-            q.close();
-            m_trFatura->commit();
-            CriaEspelhoAusente();
         }
+        q.close();
+        encerraFatura();
+        if (!temEspelho)
+            CriaEspelhoAusente();
     }
     calculaPreco();
     emit mudou();
@@ -329,7 +345,7 @@ void TCad_Produtos::calculaPreco()
         const QVariant hoje = q.singleValue();
         if (!hoje.isNull())
             PrecoCalculado = Convert::toDecimal(hoje).toBrString(2);
-        m_trFatura->commit();
+        encerraFatura();
     }
     if (preco) {
         PrecoFaturamentoValido = true;
@@ -410,8 +426,6 @@ void TCad_Produtos::ActCancelarExecute()
     if (MatMed.isEditing())
         MatMed.cancel();
     MatMed.close();
-    if (m_trMatMed->active())
-        m_trMatMed->rollback();
     MarcaAnvisa = 0;
     if (inserindo)
         abreUltimo();
@@ -580,7 +594,7 @@ void TCad_Produtos::Auditoria()
         const qint64 c = codigo.toString().trimmed().toLongLong(&ok);
         q.setParam(QStringLiteral("CODIGO"), ok ? QVariant(c) : QVariant());
         const QString nome = q.singleValue().toString();
-        m_trFatura->commit();
+        encerraFatura();
         return nome;
     };
     auto data = [](const Field &f) {

@@ -31,7 +31,10 @@ class TRelentradaProd;
 // Each product number is reserved on both catalogues before either row is written (both
 // generators advanced until they hand out the same value to this caller), so two workstations
 // and the billing system's own inserts never meet on a key. The mirror is written in a
-// transaction of its own and committed only once the product is posted.
+// transaction of its own; a save or a delete is one unit of work over the product and its
+// mirror. A product left without its mirror (a second commit that failed) gets it back when it
+// is next shown, a mirror without its product would stay: so a save commits the product first
+// and a delete the mirror's removal first.
 //
 //   TCad_Produtos tela(sgbd.TransZelva(), sgbd.Fatura());
 //   tela.FormCreate();
@@ -149,7 +152,8 @@ public:
     static double Margem(std::optional<double> preco, double ultimaCompra);
 
     // Zeroed active rows for every active stock the product lacks (a missing reorder point
-    // written 0); a failing insert is skipped. Returns the stocks that received a row.
+    // written 0); a failing insert is skipped. Returns the stocks that received a row. Commits
+    // nothing: the caller's unit of work does.
     static QList<int> CriaLinhasZeradas(Transaction &tr, qint64 produto, const QString &usuario,
                                         const QVariant &resuprimento = {});
 
@@ -168,7 +172,8 @@ public:
     void VinculoAfterInsert(Dataset &ds);
     void VinculoFORNECEDORValidate(Field &f);
     void VinculoPADRAOValidate(Field &f);
-    // After each post and delete of the product's lists: commit at once and stay on the row.
+    // After each post and delete of the product's lists (each one unit of work, committed at
+    // once): read the joined names again and stay on the row.
     void VinculoAfterPost(Dataset &ds);
     void ProdutoSubAfterInsert(Dataset &ds);
     void ProdutoSubSUB_CODIXValidate(Field &f);
@@ -225,8 +230,8 @@ public:
 
     // ---- classification list (TCad_ProdutosClassificacao.cpp)
     // Every product with its group, sub-group and substance names, edited in bulk; each change
-    // is committed at once. SUBGRUPO holds the sub-group's key (GRUPO2.A_GRUPO) of the row's
-    // group, as the product page keeps it.
+    // (each row of a bulk tool) is committed at once. SUBGRUPO holds the sub-group's key
+    // (GRUPO2.A_GRUPO) of the row's group, as the product page keeps it.
     Dataset ListaProdutos;
     void ClassificacaoVisivel(bool visivel);
     void BitBtn5Click(int classe, bool semPrincipioAtivo);
@@ -425,9 +430,11 @@ private:
     Database &m_fatura;
     Database *m_externo;
     std::unique_ptr<Transaction> m_trMatMed;
+    // The screen's own transaction for its reads and generator steps on the main database
+    // (and the repair of a missing mirror); encerraFatura() ends it after each.
     std::unique_ptr<Transaction> m_trFatura;
+    void encerraFatura();
     QString m_nomeAntes;
-    bool m_gravando = false;
     bool m_fornecedoresVisivel = false;
     bool m_substanciasVisivel = false;
     bool m_pendentesVisivel = false;

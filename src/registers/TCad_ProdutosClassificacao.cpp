@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
 
 #include <QDate>
@@ -62,11 +63,11 @@ void TCad_Produtos::montaClassificacao()
         f.setReadOnly(c.leitura);
     }
     ListaProdutos.fieldByName("A_NOME").setDisplayWidth(40);
+    // Each row's change is one unit of work. A bulk tool reads the list again only once, at
+    // its end.
+    UnidadeDeTrabalho::porGravacao(ListaProdutos);
     ListaProdutos.afterPost.add(this, [this](Dataset &ds) {
-        // A bulk tool commits each row but reads the list again only once, at its end.
-        if (m_emLote)
-            ds.transaction().commitRetaining();
-        else
+        if (!m_emLote)
             VinculoAfterPost(ds);
     });
     ListaProdutos.fieldByName("GRUPO").onValidate.add(this, [this](Field &f) { ListaProdutosGRUPOValidate(f); });
@@ -244,14 +245,16 @@ void TCad_Produtos::BitBtn10Click()
 
 void TCad_Produtos::RecalculaProduto(qint64 produto)
 {
+    UnidadeDeTrabalho unidade(m_trZelva);
     CriaLinhasZeradas(m_trZelva, produto, usuario());
     const int estoque = EstoqueDaCopia();
     if (estoque > 0)
         RecalculoEstoque::RecalculaProdStok(m_trZelva, produto, estoque, false);
-    if (m_trZelva.active())
-        m_trZelva.commitRetaining();
+    unidade.confirma();
 }
 
+// The bulk tools below confirm each product on its own: the pauses of a long run leave the
+// stock free to the other workstations, and a run stopped half-way keeps what it did.
 void TCad_Produtos::BitBtn4Click()
 {
     daLinhaAtualAoFim(ListaProdutos, [&] {
@@ -267,6 +270,7 @@ void TCad_Produtos::SpeedButton15Click()
     const QDate hoje = QDate::currentDate();
     const QString texto = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     const int estoque = EstoqueDaCopia();
+    Transaction tf(m_fatura);
     daLinhaAtualAoFim(ListaProdutos, [&] {
         const qint64 produto = ListaProdutos.fieldByName("NUMERO").asLargeInt();
         try {
@@ -290,14 +294,14 @@ void TCad_Produtos::SpeedButton15Click()
             c.open();
             const Decimal cmu = c.eof() || c.value(5).isNull() ? Decimal() : Convert::toDecimal(c.value(5));
             c.close();
-            Transaction tf(m_fatura);
+            UnidadeDeTrabalho unidade(tf);
             Query m(tf);
             m.setSql(QStringLiteral("UPDATE MATMED SET ULTPRECO = :ULTPRECO, CMU = :CMU WHERE CODIGOMM = :CODIGOMM"));
             m.setParam(QStringLiteral("ULTPRECO"), QVariant::fromValue(ultimo.rounded(2, Decimal::Rounding::HalfEven)));
             m.setParam(QStringLiteral("CMU"), QVariant::fromValue(cmu.rounded(2, Decimal::Rounding::HalfEven)));
             m.setParam(QStringLiteral("CODIGOMM"), produto);
             m.exec();
-            tf.commit();
+            unidade.confirma();
         } catch (const DbError &) {
             // A product that fails is passed over; the others still get their prices.
         }
@@ -318,6 +322,7 @@ void TCad_Produtos::SpeedButton13Click()
     }
     daLinhaAtualAoFim(ListaProdutos, [&] {
         const qint64 produto = ListaProdutos.fieldByName("NUMERO").asLargeInt();
+        UnidadeDeTrabalho unidade(m_trZelva);
         QList<int> existentes;
         {
             Query q(m_trZelva);
@@ -344,6 +349,6 @@ void TCad_Produtos::SpeedButton13Click()
                                 "AND NOT EXISTS (SELECT 1 FROM PRODUTOSUB S WHERE S.PRODUTO = P.NUMERO)"));
         q.setParam(QStringLiteral("PRODUTO"), produto);
         q.exec();
-        m_trZelva.commitRetaining();
+        unidade.confirma();
     });
 }

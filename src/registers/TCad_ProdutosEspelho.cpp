@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -79,6 +80,7 @@ void TCad_Produtos::CriaEspelhoAusente()
     const QString nome = Produtos.fieldByName("A_NOME").asString();
     const QVariant classe = Produtos.fieldByName("TIPO").value();
     try {
+        UnidadeDeTrabalho unidade(*m_trFatura);
         Query q(*m_trFatura);
         q.setSql(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_RESUMO, APRESENTA, SIMPRO, MAXDIA, "
                                 "A_ATIVO, CODIGO) VALUES (:CODIGOMM, :A_NOME, :A_CODAMB, :A_RESUMO, :APRESENTA, :SIMPRO, "
@@ -92,13 +94,11 @@ void TCad_Produtos::CriaEspelhoAusente()
         q.setParam(QStringLiteral("SIMPRO"), Simpro.trimmed().isEmpty() ? QVariant() : simproDaCaixa(Simpro));
         q.setParam(QStringLiteral("CODIGO"), usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
         q.exec();
-        m_trFatura->commit();
+        unidade.confirma();
     } catch (const DataError &) {
-        m_trFatura->rollback();
         Prompter::current().error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
         return;
     } catch (const DbError &) {
-        m_trFatura->rollback();
         Prompter::current().error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
         return;
     }

@@ -232,8 +232,6 @@ QList<int> TCad_Produtos::CriaLinhasZeradas(Transaction &tr, qint64 produto, con
             // One stock's row failing does not keep the others from being created.
         }
     }
-    if (tr.active())
-        tr.commitRetaining();
     return criados;
 }
 

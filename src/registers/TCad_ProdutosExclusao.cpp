@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -84,14 +85,8 @@ void TCad_Produtos::ExcluirClick()
         p.warning(QStringLiteral("Impossível excluir Produto c/ Movimentação"));
         return;
     }
+    // The product and its mirror go in one unit of work (Produtos' rules).
     Produtos.remove();
-    {
-        Query q(*m_trFatura);
-        q.setSql(QStringLiteral("DELETE FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
-        q.setParam(QStringLiteral("CODIGOMM"), numero);
-        q.exec();
-        m_trFatura->commit();
-    }
     abreUltimo();
 }
 
@@ -109,7 +104,7 @@ void TCad_Produtos::ProdutosATIVOValidate(Field &f)
     for (q.open(); !q.eof(); q.next())
         kits << q.value(0).toString();
     q.close();
-    m_trFatura->commit();
+    encerraFatura();
     if (kits.isEmpty())
         return;
     Prompter::current().error(QStringLiteral("Atenção item já incluso em pacote. Favor Modificar\r"
@@ -167,11 +162,13 @@ void TCad_Produtos::BotaoAlteraCodigoClick()
         p.warning(QStringLiteral("Impossível alterar o código de Produto c/ Movimentação"));
         return;
     }
-    // The mirror and every row naming the product move together on each side; the stock side
-    // (the product, its per-stock rows by cascade, its other rows) in one transaction.
+    // The mirror and every row naming the product move together on each side (on the stock side
+    // the product, its per-stock rows by cascade, its other rows), one unit of work over both
+    // databases; the stock side is committed first.
     Transaction trFat(m_fatura);
     Transaction trEst(m_trZelva.database());
-    try {
+    {
+        UnidadeDeTrabalho unidade({&trEst, &trFat});
         Query q(trFat);
         q.setSql(QStringLiteral("UPDATE MATMED SET CODIGOMM = :NOVO WHERE CODIGOMM = :ANTIGO"));
         q.setParam(QStringLiteral("NOVO"), novo);
@@ -185,15 +182,8 @@ void TCad_Produtos::BotaoAlteraCodigoClick()
         u.setParam(QStringLiteral("ANTIGO"), antigo);
         u.exec();
         moveReferencias(trEst, std::begin(ReferenciasEstoque), std::end(ReferenciasEstoque), antigo, novo);
-        trEst.commit();
-    } catch (...) {
-        if (trEst.active())
-            trEst.rollback();
-        if (trFat.active())
-            trFat.rollback();
-        throw;
+        unidade.confirma();
     }
-    trFat.commit();
     AjustaGenerator();
     AbreProduto(novo);
 }

@@ -10,6 +10,7 @@
 #include "core/Parametros.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 void TCad_Produtos::ActGravarExecute()
 {
@@ -50,39 +51,31 @@ void TCad_Produtos::ActGravarExecute()
     if (MarcaAnvisa != 0)
         MarcaAnvisa = numero;
 
-    try {
-        if (inserindo)
-            GravaEspelhoInclusao(numero);
-        else
-            GravaEspelhoAlteracao();
-    } catch (const SilentAbort &) {
-        throw;
-    } catch (...) {
-        if (MatMed.isEditing())
-            MatMed.cancel();
-        if (m_trMatMed->active())
-            m_trMatMed->rollback();
-        p.error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
-    }
+    {
+        // The mirror and the product are one unit of work: a product that could not be posted
+        // leaves no mirror behind. The product is committed first.
+        UnidadeDeTrabalho unidade({&m_trZelva, m_trMatMed.get()});
+        try {
+            if (inserindo)
+                GravaEspelhoInclusao(numero);
+            else
+                GravaEspelhoAlteracao();
+        } catch (const SilentAbort &) {
+            throw;
+        } catch (...) {
+            // The failed statement wrote nothing; the product is saved without its mirror,
+            // which is made again when the product is shown.
+            if (MatMed.isEditing())
+                MatMed.cancel();
+            p.error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
+        }
 
-    if (Produtos.fieldByName("CODPUBLICO").asString().trimmed().isEmpty())
-        Produtos.fieldByName("CODPUBLICO").setAsString(QStringLiteral("."));
+        if (Produtos.fieldByName("CODPUBLICO").asString().trimmed().isEmpty())
+            Produtos.fieldByName("CODPUBLICO").setAsString(QStringLiteral("."));
 
-    m_gravando = true;
-    try {
         Produtos.post();
-    } catch (...) {
-        m_gravando = false;
-        // A product that could not be posted leaves no mirror behind.
-        if (MatMed.isEditing())
-            MatMed.cancel();
-        if (m_trMatMed->active())
-            m_trMatMed->rollback();
-        throw;
+        unidade.confirma();
     }
-    m_gravando = false;
-    if (m_trMatMed->active())
-        m_trMatMed->commit();
     MatMed.close();
 
     AbreProduto(numero);
@@ -100,8 +93,6 @@ void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
         if (!parametro.isEmpty())
             q.setParam(parametro, valor);
         q.exec();
-        if (!m_gravando)
-            m_trMatMed->commit();
     };
     const QString nome = ds.fieldByName("A_NOME").asString();
     if (!m_nomeAntes.isNull() && nome != m_nomeAntes
@@ -149,7 +140,7 @@ qint64 TCad_Produtos::ReservaNumero()
         else
             matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), produto - matmed);
     }
-    trFat.commit();
+    encerraFatura();
     if (produto != matmed)
         throw DataError(QStringLiteral("Problemas com o alinhamento dos produtos. Impossível continuar"));
     return produto;
@@ -162,6 +153,7 @@ bool TCad_Produtos::AjustaGenerator()
     qint64 produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
     if (!parametro(QStringLiteral("ProdutosEExterno")).isEmpty() && m_externo) {
         // The headquarters catalogue shares the numbering: every side moves up to the highest.
+        // It is only read here, so its transaction simply ends with this block.
         Transaction trExt(*m_externo);
         qint64 maior = std::max(matmed, produto);
         Query q(trExt);
@@ -173,7 +165,6 @@ bool TCad_Produtos::AjustaGenerator()
         q.close();
         for (const QString &g : existentes)
             maior = std::max(maior, ValorGenerator(trExt, g, 0));
-        trExt.commit();
         if (produto < maior)
             produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), maior - produto);
         if (matmed < maior)
@@ -185,6 +176,6 @@ bool TCad_Produtos::AjustaGenerator()
     }
     matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 0);
     produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
-    trFat.commit();
+    encerraFatura();
     return matmed == produto;
 }

@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 const TCad_Produtos::ListaGuia TCad_Produtos::ListasGuia[3] = {
     {"Compatibilidade (medicamentos)", "PRODUTOS_INCOMPATIVEL", "GEN_PRODUTOS_INCOMPATIVEL", &TCad_Produtos::Imcompativel},
@@ -29,6 +30,7 @@ void TCad_Produtos::montaGuia()
     ProdReacoes.fieldByName("NOME").setDisplayWidth(30);
     ProdReacoes.addField(QStringLiteral("TEXTO")).setDisplayLabel(QStringLiteral("Texto"));
     ProdReacoes.afterInsert.add(this, [this](Dataset &ds) { ProdReacoesAfterInsert(ds); });
+    UnidadeDeTrabalho::porGravacao(ProdReacoes);
     ProdReacoes.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdReacoes.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdReacoes.fieldByName("SISTEMA").onValidate.add(this, [this](Field &f) { ProdReacoesSISTEMAValidate(f); });
@@ -51,6 +53,7 @@ void TCad_Produtos::montaGuia()
         ds.fieldByName("A_NOME").setReadOnly(true);
         ds.fieldByName("A_NOME").setDisplayWidth(30);
         ds.afterInsert.add(this, [this, generator](Dataset &d) { OutroProdutoAfterInsert(d, generator); });
+        UnidadeDeTrabalho::porGravacao(ds);
         ds.afterPost.add(this, [this](Dataset &d) { VinculoAfterPost(d); });
         ds.afterDelete.add(this, [this](Dataset &d) { VinculoAfterPost(d); });
         ds.fieldByName("CODIGOMM1").onValidate.add(this, [this](Field &f) { OutroProdutoValidate(f); });

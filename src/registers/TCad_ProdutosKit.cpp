@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "data/Database.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ void TCad_Produtos::LotesVisivel(bool visivel)
     Lotes.open();
     PacotesDoProduto.setParam(QStringLiteral("CODIGO"), NumeroAtual());
     PacotesDoProduto.open();
-    // The kits are read on the main database's own transaction: nothing is left open there.
-    PacotesDoProduto.transaction().commitRetaining();
 }
 
 void TCad_Produtos::LotePositivoClick(bool marcado)
@@ -86,25 +85,36 @@ void TCad_Produtos::BotaoKitClick()
     if (via.isEmpty())
         Prompter::current().error(QStringLiteral("Não foi informado o campo Via de Administração.\r"
                                                  "Mesmo assim sera criado o KIT"));
-    // Header and item are written together: a kit is never left without its product.
-    Transaction tr(m_fatura);
-    Query q(tr);
-    q.setSql(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, VIA, POSOLOGIA, GRUPO) "
-                            "VALUES (0, :NOME, :VIA, :POSOLOGIA, :GRUPO) RETURNING PACOTE"));
-    q.setParam(QStringLiteral("NOME"), Produtos.fieldByName("A_NOME").asString().trimmed().left(60));
-    q.setParam(QStringLiteral("VIA"), via.isEmpty() ? QVariant() : QVariant(via));
-    q.setParam(QStringLiteral("POSOLOGIA"), Produtos.fieldByName("POSOLOGIA").value());
-    q.setParam(QStringLiteral("GRUPO"), QStringLiteral("Medicação"));
-    const qint64 kit = q.singleValue().toLongLong();
-    q.setSql(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (0, :PACOTE, :CODIGO, 1, 'S')"));
-    q.setParam(QStringLiteral("PACOTE"), kit);
-    q.setParam(QStringLiteral("CODIGO"), produto);
-    q.exec();
-    tr.commit();
+    {
+        // The kit (header and item) and the product's link to it are one unit of work: a kit
+        // is never left without its product, nor a product linked to a kit that is not there.
+        // The kit is committed first.
+        Transaction tr(m_fatura);
+        UnidadeDeTrabalho unidade({&tr, &m_trZelva, m_trMatMed.get()});
+        Query q(tr);
+        q.setSql(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, VIA, POSOLOGIA, GRUPO) "
+                                "VALUES (0, :NOME, :VIA, :POSOLOGIA, :GRUPO) RETURNING PACOTE"));
+        q.setParam(QStringLiteral("NOME"), Produtos.fieldByName("A_NOME").asString().trimmed().left(60));
+        q.setParam(QStringLiteral("VIA"), via.isEmpty() ? QVariant() : QVariant(via));
+        q.setParam(QStringLiteral("POSOLOGIA"), Produtos.fieldByName("POSOLOGIA").value());
+        q.setParam(QStringLiteral("GRUPO"), QStringLiteral("Medicação"));
+        const qint64 kit = q.singleValue().toLongLong();
+        q.setSql(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (0, :PACOTE, :CODIGO, 1, 'S')"));
+        q.setParam(QStringLiteral("PACOTE"), kit);
+        q.setParam(QStringLiteral("CODIGO"), produto);
+        q.exec();
 
-    Produtos.edit();
-    Produtos.fieldByName("KIT").setValue(kit);
-    Produtos.post();
+        Produtos.edit();
+        try {
+            Produtos.fieldByName("KIT").setValue(kit);
+            Produtos.post();
+        } catch (...) {
+            // The kit goes with the refused change: the record keeps no number of it.
+            Produtos.cancel();
+            throw;
+        }
+        unidade.confirma();
+    }
     Prompter::current().information(QStringLiteral("Kit Gerado com Sucesso"));
     emit mudou();
 }

@@ -7,6 +7,7 @@
 #include "base/Recusa.h"
 #include "core/Parametros.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDate>
 
@@ -62,6 +63,7 @@ void TCad_Produtos::montaListas()
     Vinculo.fieldByName("PRECO").setDisplayFormat(QStringLiteral("#,##0.000"));
     Vinculo.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Vinculo.afterInsert.add(this, [this](Dataset &ds) { VinculoAfterInsert(ds); });
+    UnidadeDeTrabalho::porGravacao(Vinculo);
     Vinculo.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     Vinculo.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     Vinculo.fieldByName("FORNECEDOR").onValidate.add(this, [this](Field &f) { VinculoFORNECEDORValidate(f); });
@@ -85,6 +87,7 @@ void TCad_Produtos::montaListas()
     ProdutoSub.fieldByName("SUB_DESC").setReadOnly(true);
     ProdutoSub.fieldByName("SUB_DESC").setDisplayWidth(40);
     ProdutoSub.afterInsert.add(this, [this](Dataset &ds) { ProdutoSubAfterInsert(ds); });
+    UnidadeDeTrabalho::porGravacao(ProdutoSub);
     ProdutoSub.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdutoSub.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdutoSub.fieldByName("SUB_CODIX").onValidate.add(this, [this](Field &f) { ProdutoSubSUB_CODIXValidate(f); });
@@ -192,7 +195,6 @@ void TCad_Produtos::VinculoPADRAOValidate(Field &f)
 
 void TCad_Produtos::VinculoAfterPost(Dataset &ds)
 {
-    ds.transaction().commitRetaining();
     // The refresh reads the joined names again and stands on the same key (on the row that
     // took a deleted row's place).
     ds.refresh();

@@ -16,6 +16,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "registers/TCapaBoleto.h"
 #include "registers/TExtratoCliForPaisagem2.h"
 #include "registers/TListaDadosFornecedor.h"
@@ -68,6 +69,12 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
         m_trFin = std::make_unique<Transaction>(*m_financeiro);
         FornecFin.setTransaction(*m_trFin);
     }
+    // A save is one unit of work over the stock row and its finance copy (written and
+    // committed first, as the copy is written before the stock row).
+    if (m_trFin)
+        UnidadeDeTrabalho::porGravacao(Fornec, UnidadeDeTrabalho::AoRecusar::MantemEdicao, {m_trFin.get()});
+    else
+        UnidadeDeTrabalho::porGravacao(Fornec);
     FornecFin.setObjectName(QStringLiteral("FornecFin"));
     FornecFin.setSelectSql(QStringLiteral("SELECT * FROM CADASTRO\nWHERE FORNECEDOR = :FORNECEDOR"));
     FornecFin.setTable(QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"));
@@ -212,14 +219,13 @@ void TCadastro_CliFor::CarregaListas()
     }
     Bancos.clear();
     if (m_financeiro) {
+        // A read of its own, ended with the block.
         Transaction tr(*m_financeiro);
         Query q(tr);
         q.setSql(QStringLiteral("SELECT BANCO, NOME FROM BANCOS ORDER BY NOME"));
         for (q.open(); !q.eof(); q.next())
             Bancos.append({q.value(0).toString().trimmed(),
                            q.value(1).toString().trimmed() + QStringLiteral(" - ") + q.value(0).toString().trimmed()});
-        q.close();
-        tr.commit();
     }
 }
 

@@ -365,13 +365,11 @@ private:
     void criaConta(ContaAlvo alvo, const QString &pai);
     QString parametro(const QString &nome) const;
     QString usuario() const;
-    Transaction *transContabil();
 
     Transaction &m_trZelva;
     Database *m_financeiro;
     Database *m_contabil;
     std::unique_ptr<Transaction> m_trFin;
-    std::unique_ptr<Transaction> m_trContabil;
     qint64 m_chaveReservada = 0;
     // Set while the program itself writes the postal code (tax-number fill) or an account it
     // has just read or made: their field look-ups are not run again.

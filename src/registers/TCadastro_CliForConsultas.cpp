@@ -316,13 +316,12 @@ void TCadastro_CliFor::Label11DblClick()
         return;
     std::vector<qint64> codigos;
     {
+        // A read of its own, ended with the block.
         Transaction tr(*m_financeiro);
         Query q(tr);
         q.setSql(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO"));
         for (q.open(); !q.eof(); q.next())
             codigos.push_back(q.value(0).toLongLong());
-        q.close();
-        tr.commit();
     }
     for (qint64 codigo : codigos) {
         if (Fornec.isEditing())

@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -20,15 +21,6 @@ const char *const ParametrosFornecedor[] = {"ContabilFor",     "ContabilForServ"
                                             "ContabilProlabore"};
 
 } // namespace
-
-Transaction *TCadastro_CliFor::transContabil()
-{
-    if (!m_contabil)
-        return nullptr;
-    if (!m_trContabil)
-        m_trContabil = std::make_unique<Transaction>(*m_contabil);
-    return m_trContabil.get();
-}
 
 QString TCadastro_CliFor::ColunaDaConta(ContaAlvo alvo)
 {
@@ -100,14 +92,16 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
         m_escritaDoPrograma = false;
     }
     const QString P = pai;
-    Transaction *tr = transContabil();
-    if (!tr || P.isEmpty())
+    if (!m_contabil || P.isEmpty())
         return;
+    // The account is this action's own: made at once in the accounting database, whatever
+    // becomes of the partner's edit, which only takes its code.
+    Transaction tr(*m_contabil);
     QVariant codigoContabil;
     QString contas, nome;
     bool achou = false;
     try {
-        Query q(*tr);
+        Query q(tr);
         q.setSql(QStringLiteral("SELECT codigocontabil, contas, nome from PlanoContas WHERE contas = :CONTAS"));
         q.setParam(QStringLiteral("CONTAS"), P);
         q.open();
@@ -132,7 +126,7 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
     }
     QString candidata;
     try {
-        candidata = ProximaContaFilha(*tr, P);
+        candidata = ProximaContaFilha(tr, P);
     } catch (const DataError &e) {
         p.error(e.message());
         return;
@@ -142,7 +136,8 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
     }
     const QString nomeParceiro = Fornec.fieldByName("NOME").asString().trimmed();
     try {
-        Query ins(*tr);
+        UnidadeDeTrabalho unidade(tr);
+        Query ins(tr);
         ins.setSql(QStringLiteral("INSERT INTO PLANOCONTAS (CONTAS, NOME, USER1, DATA1, DATAINICIAL, DATAFINAL, TIPO, TIPOCONTA) "
                                   "VALUES (:CONTAS, :NOME, :USER1, :DATA1, :DATAINICIAL, :DATAFINAL, :TIPO, :TIPOCONTA)"));
         ins.setParam(QStringLiteral("CONTAS"), candidata);
@@ -163,10 +158,8 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
         ins.setParam(QStringLiteral("TIPO"), tipo);
         ins.setParam(QStringLiteral("TIPOCONTA"), tipoConta);
         ins.exec();
-        tr->commitRetaining();
+        unidade.confirma();
     } catch (const DbError &) {
-        if (tr->active())
-            tr->rollback();
         p.error(QStringLiteral("Erro ao tentar cadastrar no plano de contas contábil."));
         return;
     }
@@ -207,18 +200,17 @@ QString TCadastro_CliFor::DicaConta(ContaAlvo alvo)
     if (conta.isEmpty())
         return alvo == ContaAlvo::Cliente ? QStringLiteral("Codigo Contábil para o Cliente")
                                           : QStringLiteral("Codigo Contábil para o Fornecedor");
-    Transaction *tr = transContabil();
-    if (!tr)
+    if (!m_contabil)
         return {};
-    Query q(*tr);
+    // A read of its own, ended on return.
+    Transaction tr(*m_contabil);
+    Query q(tr);
     q.setSql(QStringLiteral("SELECT NOME FROM PLANOCONTAS WHERE CONTAS = :CONTAS"));
     q.setParam(QStringLiteral("CONTAS"), conta);
     q.open();
     QString dica;
     if (!q.eof())
         dica = QStringLiteral("Conta Contábil :") + q.value(0).toString().trimmed();
-    q.close();
-    tr->commit();
     return dica;
 }
 

@@ -8,6 +8,7 @@
 #include "data/Decimal.h"
 #include "data/Field.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "base/Prompter.h"
 
 #include <QDateTime>
@@ -54,6 +55,8 @@ void TCadastro_CliFor::montaListas()
     Contatos.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName("CLIFOR").setValue(CodigoAtual());
     });
+    // Each post and delete of a contact or of a supplied product is one unit of work.
+    UnidadeDeTrabalho::porGravacao(Contatos);
     Contatos.afterPost.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
     Contatos.afterDelete.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
 
@@ -132,8 +135,8 @@ void TCadastro_CliFor::montaListas()
         ProdutosPRODUTOValidate(f);
     });
     // The list is read again after each write: the joined names of a new line come with it.
+    UnidadeDeTrabalho::porGravacao(Produtos);
     const auto recarregaProdutos = [this](Dataset &ds) {
-        ds.transaction().commitRetaining();
         // An import posts row after row through the list it already holds; it reads it again
         // once at the end instead of after every row.
         if (!m_importandoCotacao)
@@ -236,7 +239,6 @@ void TCadastro_CliFor::ContatosAfterPost(Dataset &ds)
 {
     // The saved contact's key survives the reopening that reads the server's values back.
     const QVariant numero = ds.postedValue(QStringLiteral("NUMERO"));
-    ds.transaction().commitRetaining();
     ds.close();
     ds.open();
     if (numero.isValid())

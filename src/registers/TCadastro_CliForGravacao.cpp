@@ -193,10 +193,9 @@ void TCadastro_CliFor::copiaFinanceiro(Dataset &ds)
         }
         FornecFin.post();
     } catch (...) {
+        // The save's unit of work rolls back whatever it wrote.
         if (FornecFin.isEditing())
             FornecFin.cancel();
-        if (m_trFin->active())
-            m_trFin->rollback();
         throw;
     }
 }
@@ -212,15 +211,13 @@ bool TCadastro_CliFor::temLancamentos(qint64 codigo)
 {
     if (!m_financeiro)
         return false;
+    // A read of its own, ended on return.
     Transaction tr(*m_financeiro);
     Query q(tr);
     q.setSql(QStringLiteral("select NUMEROCPR\nFROM CPR1 CPR1\nWHERE CPR1.CLIFOR = :CLIFOR"));
     q.setParam(QStringLiteral("CLIFOR"), codigo);
     q.open();
-    const bool tem = !q.eof();
-    q.close();
-    tr.commit();
-    return tem;
+    return !q.eof();
 }
 
 bool TCadastro_CliFor::confirmaExclusao()
@@ -295,16 +292,18 @@ void TCadastro_CliFor::FornecCONTABILXValidate(Field &f)
     // The account creation writes a parent it has just read and a child it has just made.
     if (conta.isEmpty() || m_escritaDoPrograma)
         return;
-    Transaction *tr = transContabil();
-    if (!tr)
+    if (!m_contabil)
         return;
-    Query q(*tr);
-    q.setSql(QStringLiteral("SELECT NOME FROM PLANOCONTAS WHERE CONTAS = :CONTAS"));
-    q.setParam(QStringLiteral("CONTAS"), conta);
-    q.open();
-    const bool achou = !q.eof();
-    q.close();
-    tr->commit();
+    bool achou = false;
+    {
+        // A read of its own, ended with the block.
+        Transaction tr(*m_contabil);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT NOME FROM PLANOCONTAS WHERE CONTAS = :CONTAS"));
+        q.setParam(QStringLiteral("CONTAS"), conta);
+        q.open();
+        achou = !q.eof();
+    }
     if (!achou) {
         Prompter::current().information(QStringLiteral("Conta Contábil não encontrada"));
         throw SilentAbort();

@@ -101,6 +101,7 @@ int TCadastro_CliFor::BitBtn1Click(const QString &arquivo)
     QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly))
         throw DataError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, f.errorString()));
+    // A read of its own, ended on return.
     Transaction tr(financeiro);
     Query q(tr);
     q.setSql(SqlSacados);
@@ -111,7 +112,6 @@ int TCadastro_CliFor::BitBtn1Click(const QString &arquivo)
         ++linhas;
     }
     q.close();
-    tr.commit();
     if (!f.commit())
         throw DataError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, f.errorString()));
     Prompter::current().information(QStringLiteral("Exportação Concluida"));

@@ -101,6 +101,7 @@ QString TListaDadosFornecedor::NomeBanco(const QString &banco) const
     const QString codigo = banco.trimmed();
     if (codigo.isEmpty() || !m_financeiro)
         return {};
+    // A read of its own, ended on return.
     Transaction tr(*m_financeiro);
     Query q(tr);
     q.setSql(QStringLiteral("Select * from bancos\nwhere banco = :banco"));
@@ -109,8 +110,5 @@ QString TListaDadosFornecedor::NomeBanco(const QString &banco) const
         return {};
     q.setParam(QStringLiteral("banco"), codigo);
     q.open();
-    const QString nome = q.eof() ? QString() : q.value(QStringLiteral("NOME")).toString().trimmed();
-    q.close();
-    tr.commit();
-    return nome;
+    return q.eof() ? QString() : q.value(QStringLiteral("NOME")).toString().trimmed();
 }

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "core/Parametros.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "report/ReportDocument.h"
 
 TTipoProduto::TTipoProduto(Transaction &tr, QObject *parent)
@@ -55,13 +56,14 @@ void TTipoProduto::DesativaParaEstoque()
             return;
         }
         // Only the class's products in the stock typed, all in one statement.
+        UnidadeDeTrabalho unidade(Tabela.transaction());
         Query q(Tabela.transaction());
         q.setSql(QStringLiteral("update prodstok set ativo = 'N' where stok = :STOK and produto in "
                                 "(select numero from produtos where tipo = :TIPO)"));
         q.setParam(QStringLiteral("STOK"), estoque);
         q.setParam(QStringLiteral("TIPO"), Tabela.fieldByName("CLASSE").value());
         q.exec();
-        Tabela.transaction().commitRetaining();
+        unidade.confirma();
     }
     p.warning(QStringLiteral("Processo concluído para este estoque."));
 }

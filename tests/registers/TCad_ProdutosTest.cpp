@@ -242,6 +242,42 @@ TEST_F(TCad_ProdutosTest, DeleteIsRefusedForAProductWithMovementAndTakesTheMirro
     EXPECT_TRUE(le(a.dbs.fatura(), QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE CODIGOMM = %1").arg(livre)).isNull());
 }
 
+// An action that writes to both databases is one unit of work: when its second write is refused,
+// nothing of its first stays. A kit made from a product whose link to it is refused leaves no
+// kit behind (before, the kit stayed and the next click made another); a delete whose mirror
+// cannot go leaves the product in place and shown (before, the product went alone).
+TEST_F(TCad_ProdutosTest, AnActionWhoseSecondWriteIsRefusedLeavesNothingOfItsFirst)
+{
+    const qint64 comKit = criaProduto("PRODUTO SEM VINCULO DE KIT");
+    const qint64 preso = criaProduto("PRODUTO DE ESPELHO PRESO");
+    executa(a.dbs.zelva(), "CREATE EXCEPTION E_TESTE_RECUSA 'recusado'");
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_SEM_KIT FOR PRODUTOS ACTIVE BEFORE UPDATE POSITION 99 AS "
+                                          "BEGIN IF (NEW.NUMERO = %1 AND NEW.KIT IS NOT NULL) THEN EXCEPTION E_TESTE_RECUSA; END")
+                               .arg(comKit));
+    executa(a.dbs.fatura(), "CREATE EXCEPTION E_TESTE_RECUSA 'recusado'");
+    executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_ESPELHO_PRESO FOR MATMED ACTIVE BEFORE DELETE POSITION 99 AS "
+                                           "BEGIN IF (OLD.CODIGOMM = %1) THEN EXCEPTION E_TESTE_RECUSA; END")
+                                .arg(preso));
+    const QVariant kits = le(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1");
+    TCad_Produtos &t = abre();
+
+    ASSERT_TRUE(t.AbreProduto(comKit));
+    EXPECT_THROW(t.BotaoKitClick(), DbError);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1"), kits);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PACOTE2 WHERE CODIGO = %1").arg(comKit)).toInt(), 0);
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT KIT FROM PRODUTOS WHERE NUMERO = %1").arg(comKit)).isNull());
+    EXPECT_FALSE(t.Produtos.isEditing());
+    EXPECT_TRUE(t.Produtos.fieldByName("KIT").isNull()) << "the record keeps no number of a kit that is not there";
+    EXPECT_FALSE(a.prompter.texts().contains(QStringLiteral("Kit Gerado com Sucesso")));
+
+    ASSERT_TRUE(t.AbreProduto(preso));
+    a.prompter.answers = {Prompter::mrOk};
+    EXPECT_THROW(t.Acoes.executa(A::Excluir), DbError);
+    EXPECT_FALSE(le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(preso)).isNull());
+    EXPECT_FALSE(le(a.dbs.fatura(), QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE CODIGOMM = %1").arg(preso)).isNull());
+    EXPECT_EQ(t.NumeroAtual(), preso) << "the product is shown again";
+}
+
 TEST_F(TCad_ProdutosTest, DeactivatingAProductOfActiveKitsListsAtMostTenOfThem)
 {
     const qint64 n = criaProduto("FIO DE SUTURA 3-0");

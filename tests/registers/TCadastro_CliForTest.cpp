@@ -104,6 +104,28 @@ TEST_F(TCadastro_CliForTest, SavingAPartnerWithoutFinanceRowCreatesItAndTheNextS
     EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT USER2 FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toInt(), 1);
 }
 
+// The finance copy and the stock row are one save: a stock row the database refuses leaves no
+// finance copy behind (before, the copy was committed first and stayed), and the same partner
+// saves whole once accepted.
+TEST_F(TCadastro_CliForTest, AStockRowTheDatabaseRefusesLeavesNoFinanceCopy)
+{
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'recusado'"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_RECUSA_PARCEIRO FOR CADASTRO ACTIVE BEFORE INSERT POSITION 99 AS "
+                                          "BEGIN IF (NEW.NOME = 'RECUSADO NO ESTOQUE') THEN EXCEPTION E_TESTE_RECUSA; END"));
+    TCadastro_CliFor &t = abre();
+    const int antesFin = conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    t.Acoes.executa(A::Incluir);
+    campo("NOME").setAsString(QStringLiteral("RECUSADO NO ESTOQUE"));
+    EXPECT_THROW(t.Acoes.executa(A::Salvar), DbError);
+    EXPECT_EQ(t.Fornec.state(), Dataset::State::Insert);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesFin);
+    campo("NOME").setAsString(QStringLiteral("ACEITO NO ESTOQUE"));
+    ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(t.CodigoAtual())).toString(),
+              "ACEITO NO ESTOQUE");
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesFin + 1);
+}
+
 // A screen that opened the register for a new supplier is returned to once, when that supplier
 // is saved: not by saving a change to another partner, nor by a later new one.
 TEST_F(TCadastro_CliForTest, TheScreenThatAskedForANewSupplierIsReturnedToOnceItIsSaved)
