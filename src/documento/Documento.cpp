@@ -160,8 +160,9 @@ void Documento::Excluir()
 {
     if (editando() || NumeroMostrado() == 0)
         return;
-    if (Prompter::current().message(Prompter::Kind::Confirmation, perguntaExclusao, Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
+    const Prompter::Buttons botoes = exclusaoSimNao ? Prompter::Yes | Prompter::No : Prompter::Ok | Prompter::Cancel;
+    if (Prompter::current().message(Prompter::Kind::Confirmation, perguntaExclusao, botoes)
+        != (exclusaoSimNao ? Prompter::mrYes : Prompter::mrOk))
         return;
     antesDeExcluir();
     m_cabecalho.remove();

@@ -28,8 +28,9 @@ class Transaction;
 //  - Alterar: edits the header when a document is shown;
 //  - Gravar: posts the header being added or edited, after antesDeGravar;
 //  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
-//  - Excluir: asks perguntaExclusao, runs antesDeExcluir (which refuses by recusa()) and deletes
-//    the header (the schema cascades the lines), then shows the last document;
+//  - Excluir: asks perguntaExclusao (OK/Cancel, or Yes/No with exclusaoSimNao), runs
+//    antesDeExcluir (which refuses by recusa()) and deletes the header (the schema cascades the
+//    lines), then shows the last document;
 //  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing goes
 //    to VaiParaUltimo;
 //  - VaiParaUltimo: the generator's number when it passes the filter, else the highest within
@@ -107,6 +108,8 @@ protected:
     Transaction &transacao() const;
 
     QString perguntaExclusao = QStringLiteral("Deseja apagar o Registro?");
+    // The delete question asked as Yes/No (Yes deletes) rather than OK/Cancel.
+    bool exclusaoSimNao = false;
     QString textoNaoEncontrado = QStringLiteral("Registro não Encontrado!");
     Prompter::Kind tipoNaoEncontrado = Prompter::Kind::Warning;
 

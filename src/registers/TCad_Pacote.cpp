@@ -6,15 +6,10 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Transaction.h"
-#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
 namespace {
-
-const QString CondicaoProjeto = QStringLiteral("WHERE PACOTE = ( SELECT GEN_ID( GEN_PACOTE1, 0 ) FROM RDB$DATABASE )");
-const QString CondicaoMaior = QStringLiteral("WHERE PACOTE = ( SELECT MAX( PACOTE ) FROM PACOTE1 )");
-constexpr int LinhaCondicao = 2;
 
 // A document that uses the kit: where it is looked for, and the name the refusal gives it.
 struct Uso {
@@ -76,14 +71,19 @@ const QStringList &TCad_Pacote::Posologias()
 }
 
 TCad_Pacote::TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDados &dados, QObject *parent)
-    : QObject(parent), Pacotes1(transFatura, this), ListaPacotes(transFatura, this), Especialidades(transFatura, this),
+    : Documento(Pacotes1, {}, {QStringLiteral("PACOTE1"), QStringLiteral("PACOTE"), QStringLiteral("GEN_PACOTE1")}, parent),
+      Pacotes1(transFatura, this), ListaPacotes(transFatura, this), Especialidades(transFatura, this),
       Materiais(transFatura, Pacotes1, this), Convenios(transFatura, Pacotes1, this),
       PacoteProc(transFatura, Pacotes1, this), Procedimentos(transFatura, Pacotes1, this),
       Profissionais(transFatura, Pacotes1, this), Extras(transFatura, Pacotes1, this),
-      Diluentes(transFatura, Pacotes1, this), Acoes(Pacotes1, this), Navegacao(transFatura), PacoteBarra(transFatura, this),
+      Diluentes(transFatura, Pacotes1, this), Acoes(Pacotes1, this), PacoteBarra(transFatura, this),
       PacoteBarraItem(transFatura, this), m_fatura(transFatura),
       m_zelva(transZelva), m_dados(dados)
 {
+    defineLinhas({&Materiais.ds, &Convenios.ds, &PacoteProc.ds, &Procedimentos.ds, &Profissionais.ds, &Extras.ds,
+                  &Diluentes.ds});
+    perguntaExclusao = QStringLiteral("Excluir Registro?");
+    exclusaoSimNao = true;
     montaCabecalho();
     montaGuardas();
     montaListas();
@@ -108,8 +108,7 @@ QString TCad_Pacote::usuario() const
 void TCad_Pacote::montaCabecalho()
 {
     Pacotes1.setObjectName(QStringLiteral("Pacotes1"));
-    Pacotes1.selectSql() = {QStringLiteral("SELECT *"), QStringLiteral("FROM PACOTE1"), CondicaoProjeto,
-                            QStringLiteral("ORDER BY PACOTE"), QStringLiteral("DESC")};
+    Pacotes1.setSelectSql(QStringLiteral("SELECT *\nFROM PACOTE1\nWHERE PACOTE = :PACOTE_MOSTRADO\nORDER BY PACOTE\nDESC"));
     Pacotes1.setTable(QStringLiteral("PACOTE1"), QStringLiteral("PACOTE"));
     Pacotes1.setGenerator(QStringLiteral("PACOTE"), QStringLiteral("GEN_PACOTE1"));
     Pacotes1.addField(QStringLiteral("PACOTE")).setDisplayLabel(QStringLiteral("Codigo"));
@@ -133,29 +132,19 @@ void TCad_Pacote::montaCabecalho()
     Especialidades.setReadOnly(true);
 
     Acoes.textos.editando = QStringLiteral("Editando...");
-    Acoes.textos.confirmaExclusao = QStringLiteral("Excluir Registro?");
     Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("DATAUSER1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
                      QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
-    Acoes.navegacao = [this](AcoesCadastro::Acao a) {
-        if (!Navegacao.move(a, PacoteAtual()) && a == AcoesCadastro::Ultimo)
-            MostraPacote(0);
-    };
-    Acoes.incluir = [this] { ActIncluirExecute(); };
-    Acoes.alterar = [this] { ActEditarExecute(); };
-    Acoes.gravar = [this] { ActGravarExecute(); };
-    Acoes.cancelar = [this] { ActCancelarExecute(); };
-    Acoes.excluirRegistro = [this] { ExcluirClick(); };
-    Acoes.buscaCodigo = [this] { VaiParaRegistro(); };
+    ligaAcoes(Acoes);
     Acoes.auditoria = [this] { Auditoria(); };
+}
 
-    Navegacao.tabela = QStringLiteral("PACOTE1");
-    Navegacao.campo = QStringLiteral("PACOTE");
-    Navegacao.generator = QStringLiteral("GEN_PACOTE1");
-    Navegacao.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
-    Navegacao.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
-    Navegacao.tipoAviso = Prompter::Kind::Information;
-    Navegacao.mostra = [this](qint64 pacote) { return MostraPacote(pacote); };
-    Navegacao.congela = {&Pacotes1};
+NavegacaoDocumento TCad_Pacote::navegacao()
+{
+    NavegacaoDocumento nav = Documento::navegacao();
+    nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+    nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+    nav.tipoAviso = Prompter::Kind::Information;
+    return nav;
 }
 
 // The documents that use a kit refuse its deletion and its move to another code (an edit of
@@ -191,9 +180,7 @@ TCad_Pacote::EstadoPacote TCad_Pacote::Estado() const
 void TCad_Pacote::FormCreate()
 {
     m_paginaConteudo = 0;
-    abreCondicao(CondicaoProjeto);
-    if (Pacotes1.isEmpty())
-        abreCondicao(CondicaoMaior);
+    VaiParaUltimo();
     {
         Query q(m_fatura);
         q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
@@ -222,48 +209,22 @@ void TCad_Pacote::abreListasDoCabecalho()
 
 // ---------------------------------------------------------------- showing a kit
 
-qint64 TCad_Pacote::PacoteAtual() const
-{
-    if (!Pacotes1.active() || Pacotes1.isEmpty())
-        return 0;
-    return Pacotes1.fieldByName("PACOTE").asLargeInt();
-}
-
-void TCad_Pacote::abreCondicao(const QString &condicao, const QVariantMap &valores)
+void TCad_Pacote::abre(qint64 pacote)
 {
     Pacotes1.close();
-    Pacotes1.selectSql()[LinhaCondicao] = condicao;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        Pacotes1.setParam(it.key(), it.value());
+    Pacotes1.setParam(QStringLiteral("PACOTE_MOSTRADO"), pacote);
     Pacotes1.open();
     abreListasDoCabecalho();
-}
-
-bool TCad_Pacote::MostraPacote(qint64 pacote)
-{
-    abreCondicao(QStringLiteral("WHERE PACOTE = :PACOTE_MOSTRADO"), {{QStringLiteral("PACOTE_MOSTRADO"), pacote}});
-    emit mudou();
-    return !Pacotes1.isEmpty();
-}
-
-void TCad_Pacote::MostraUltimo()
-{
-    abreCondicao(CondicaoProjeto);
-    if (Pacotes1.isEmpty())
-        abreCondicao(CondicaoMaior);
     emit mudou();
 }
 
-void TCad_Pacote::VaiParaRegistro()
+void TCad_Pacote::IrParaCodigo()
 {
+    if (editando())
+        return;
     QString codigo;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo"), codigo))
         return;
-    VaiPara(codigo);
-}
-
-void TCad_Pacote::VaiPara(const QString &codigo)
-{
     const QString texto = codigo.trimmed();
     if (texto.isEmpty())
         return;
@@ -272,7 +233,7 @@ void TCad_Pacote::VaiPara(const QString &codigo)
     const qint64 pacote = texto.toLongLong(&numero);
     if (!numero)
         recusa(Prompter::Kind::Error, QStringLiteral("Código inválido: informe somente o número do pacote."));
-    MostraPacote(pacote);
+    abre(pacote);
 }
 
 // ---------------------------------------------------------------- include, edit, save
@@ -294,40 +255,33 @@ void TCad_Pacote::Pacotes1AfterPost(Dataset &ds)
     ds.transaction().commitRetaining();
 }
 
-void TCad_Pacote::ActIncluirExecute()
+void TCad_Pacote::Incluir()
 {
-    if (!Pacotes1.active())
-        Pacotes1.open();
-    Pacotes1.append();
-    emit focaCampo(QStringLiteral("NOME"));
+    Documento::Incluir();
+    if (editando())
+        emit focaCampo(QStringLiteral("NOME"));
 }
 
-void TCad_Pacote::ActEditarExecute()
+void TCad_Pacote::Alterar()
 {
-    Pacotes1.edit();
-    emit focaCampo(QStringLiteral("NOME"));
+    Documento::Alterar();
+    if (editando())
+        emit focaCampo(QStringLiteral("NOME"));
 }
 
-void TCad_Pacote::ActGravarExecute()
+void TCad_Pacote::Gravar()
 {
+    if (!editando())
+        return;
     const bool inserindo = Pacotes1.state() == Dataset::State::Insert;
     const qint64 codigo = PacoteAtual();
-    Pacotes1.post();
+    Documento::Gravar();
     // A new kit is shown by the code the database gave it, which another workstation's kit
     // saved meanwhile may have moved past the one expected.
-    const qint64 gravado = Pacotes1.postedValue(QStringLiteral("PACOTE")).toLongLong();
-    if (inserindo) {
-        MostraPacote(gravado);
-        return;
-    }
-    Pacotes1.close();
-    Pacotes1.open();
-    Pacotes1.locate(QStringLiteral("PACOTE"), codigo);
-    abreListasDoCabecalho();
-    emit mudou();
+    abre(inserindo ? Pacotes1.postedValue(QStringLiteral("PACOTE")).toLongLong() : codigo);
 }
 
-void TCad_Pacote::ActCancelarExecute()
+void TCad_Pacote::Cancelar()
 {
     Pacotes1.cancel();
 }
@@ -335,27 +289,16 @@ void TCad_Pacote::ActCancelarExecute()
 void TCad_Pacote::EntraNaGrade()
 {
     if (Pacotes1.state() == Dataset::State::Insert)
-        ActGravarExecute();
+        Gravar();
 }
 
 // ---------------------------------------------------------------- delete
 
-void TCad_Pacote::ExcluirClick()
+// A kit no document uses is deleted with its contents and barcode units: the foreign keys
+// cascade in the same statement.
+void TCad_Pacote::antesDeExcluir()
 {
-    if (!Pacotes1.active() || Pacotes1.isEmpty())
-        return;
-    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir Registro?"),
-                                    Prompter::Yes | Prompter::No)
-        == Prompter::mrNo)
-        return;
     m_guardas.exige(ParteDocumento::Cabecalho, AcaoDocumento::Excluir, Estado());
-    {
-        // The kit's contents and barcode units go with it (the foreign keys cascade), all at once.
-        UnidadeDeTrabalho unidade(m_fatura);
-        Pacotes1.remove();
-        unidade.confirma();
-    }
-    MostraUltimo();
 }
 
 // ---------------------------------------------------------------- routes, audit

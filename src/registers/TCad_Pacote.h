@@ -2,8 +2,8 @@
 
 #include "data/Dataset.h"
 #include "data/Query.h"
+#include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
-#include "documento/NavegacaoDocumento.h"
 #include "registers/ListaDoPacote.h"
 #include "ui/AcoesCadastro.h"
 
@@ -25,8 +25,8 @@ class Transaction;
 // procedures, per-professional changes, extra items per insurer, diluents) and the list of
 // all kits. QtCore only; TCad_PacoteWindow shows it.
 //
-// The header shows the kit its condition line selects; navigation finds the neighbouring
-// existing code in one query, whatever the gaps. A kit is deleted with its contents and
+// A document on the base: the header is the kit, the lines its contents lists. Navigation
+// finds the neighbouring existing code in one query, whatever the gaps. A kit is deleted with its contents and
 // barcode units (the foreign keys cascade) once no prescription or stock document uses it.
 // Every post of the header or of a list is logged, committed and read again at once.
 //
@@ -34,7 +34,7 @@ class Transaction;
 //   tela.FormCreate();
 //   tela.FormActivate();
 //   tela.Acoes.executa(AcoesCadastro::Incluir);
-class TCad_Pacote : public QObject {
+class TCad_Pacote : public Documento {
     Q_OBJECT
 public:
     TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDados &dados, QObject *parent = nullptr);
@@ -63,7 +63,6 @@ public:
     ListaDoPacote Extras;         // PACOTEEXTRA
     ListaDoPacote Diluentes;      // PACOTE_DILUENTE
     AcoesCadastro Acoes;
-    NavegacaoDocumento Navegacao;
 
     // ---- set-up
     void FormCreate();
@@ -72,19 +71,19 @@ public:
     bool MostraGrupoSus = false;
 
     // ---- the header
-    qint64 PacoteAtual() const;
+    qint64 PacoteAtual() const { return NumeroMostrado(); }
     // Shows the kit with this code; false when there is none.
-    bool MostraPacote(qint64 pacote);
-    // The newest kit (the generator's), else the highest code.
-    void MostraUltimo();
-    void ActIncluirExecute();
-    void ActEditarExecute();
-    void ActGravarExecute();
-    void ActCancelarExecute();
-    void ExcluirClick();
-    // F6: asks for a code; a text that is not a whole number is refused.
-    void VaiParaRegistro();
-    void VaiPara(const QString &codigo);
+    bool MostraPacote(qint64 pacote) { return Mostra(pacote); }
+    // Include and edit put the focus on the name.
+    void Incluir() override;
+    void Alterar() override;
+    // The kit is read again after the save: a new one by the code the database gave it.
+    void Gravar() override;
+    // Cancels the header only; the kit shown stays.
+    void Cancelar() override;
+    // F6: asks for a code; a text that is not a whole number is refused, a code without a kit
+    // shows nothing.
+    void IrParaCodigo() override;
     // "Marcar Todos" (true) and "Desmarcar Todos".
     void MarcaVias(bool marcar);
     // The tube-message box is enabled while "Sonda Enteral" is ticked.
@@ -159,6 +158,13 @@ signals:
     // Something shown beside the fields changed (the filter, the list's order).
     void mudou();
 
+protected:
+    void abre(qint64 pacote) override;
+    // The end warnings, told as information.
+    NavegacaoDocumento navegacao() override;
+    // A kit a prescription or a stock document uses is not deleted.
+    void antesDeExcluir() override;
+
 private:
     void montaCabecalho();
     void montaGuardas();
@@ -178,7 +184,6 @@ private:
     void DepoisDeGravarBarras(bool unidade);
     void PacoteBarraItemCODIGOMMValidate(Field &f);
     void PacoteBarraItemCODIGOBARRAValidate(Field &f);
-    void abreCondicao(const QString &condicao, const QVariantMap &valores = {});
     void abreListasDoCabecalho();
     void Pacotes1AfterInsert(Dataset &ds);
     void Pacotes1AfterPost(Dataset &ds);

@@ -94,7 +94,7 @@ void TCad_Pacote::CopiarRegistroClick()
     Pacotes1.fieldByName("NOME").setValue(cabecalho[0][0]);
     Pacotes1.fieldByName("CODIGOAMB").setValue(cabecalho[0][1]);
     Pacotes1.fieldByName("CODESP").setValue(cabecalho[0][2]);
-    ActGravarExecute();
+    Gravar();
 
     for (const QVariantList &l : materiais)
         acrescenta(Materiais.ds, [&l](Dataset &ds) {

@@ -167,7 +167,7 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
         if (auto *g = qobject_cast<DBGrid *>(QApplication::focusWidget()))
             if (Dataset *ds = g->dataset(); ds && ds->isEditing())
                 return ds->cancel();
-        m_logica->ActCancelarExecute();
+        m_logica->Cancelar();
     };
     connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, &TCad_PacoteWindow::atualiza);
     connect(m_logica, &TCad_Pacote::mudou, this, &TCad_PacoteWindow::atualiza);

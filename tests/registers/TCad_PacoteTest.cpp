@@ -209,6 +209,7 @@ TEST_F(TCad_PacoteTest, DeletionIsRefusedByEachDocumentInItsOrderThenTakesTheCon
         EXPECT_THROW(t.Acoes.executa(A::Excluir), SilentAbort) << u.documento;
         ASSERT_EQ(a.prompter.shown.size(), 2u);
         EXPECT_EQ(a.prompter.shown[0].text, "Excluir Registro?");
+        EXPECT_EQ(a.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
         EXPECT_EQ(a.prompter.shown[1].kind, Prompter::Kind::Error);
         EXPECT_EQ(a.prompter.shown[1].text, QStringLiteral("Impossível excluir Pacote\rItem encontra-se lançado em ")
                                                 + QString::fromUtf8(u.documento) + QStringLiteral("\rse necessário desative"));
