@@ -41,7 +41,7 @@ void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
         ReportElement &e = celula(linha, {.funcao = [valor, destaque = c.destaque, destacada](const PrintContext &p) {
                                               return destaque(p) == destacada ? valor(p) : QVariant();
                                           },
-                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .rect = Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4),
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
                                           .negrito = c.negrito});
@@ -59,7 +59,7 @@ void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, do
         ReportElement &e = celula(linha, {.texto = c.texto,
                                           .campo = c.campo,
                                           .funcao = c.funcao,
-                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .rect = Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4),
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
                                           .negrito = c.negrito,
