@@ -5,6 +5,7 @@
 #include "core/FuncoesData.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 #include "rtf/TextoRtf.h"
 
 #include <QDateTime>
@@ -68,54 +69,100 @@ void TListaPacInt::monta()
     cabecalho.label(QString(), {153, y, 12, 4}).named(QStringLiteral("qw_Permanencia2"));
     cabecalho.height = y + 6;
 
-    DataBand &censo = detail(&m_censo, 10);
-    m_grupoAla = &censo.addGroup(QStringLiteral("A_ALA"), 11);
-    ReportBand &ala = m_grupoAla->header();
-    m_mobilia.ColoreComCorRelatorio(ala);
-    ala.field(QStringLiteral("NOMEALA"), {0, 0.5, 90, 4.5}).bold().fontSize(9);
-    const struct {
-        const char *texto;
-        double x, largura;
-    } titulos[] = {{"Leito", 0, 15},   {"Paciente", 16, 58},   {"Idade", 75, 9}, {"Convênio", 85, 32},
-                   {"Admissão", 118, 16}, {"Dias", 135, 9}, {"Sol.", 145, 9}, {"Pro.", 155, 9},
-                   {"Aut.", 165, 9},  {"Total", 175, 10}};
-    // The figures print right-aligned in their columns: so do their titles, age and days on.
-    for (const auto &t : titulos) {
-        ReportElement &titulo = ala.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold();
-        if (t.x >= 75 && t.x != 85 && t.x != 118)
-            titulo.alignRight();
-    }
-
-    m_grupoConvenio = &censo.addGroup(QStringLiteral("CODCONVENIO"), 5);
-    m_grupoConvenio->header().field(QStringLiteral("NOMECONVENIO"), {4, 0.5, 90, 4}).bold().italic();
+    const auto direita = Qt::AlignRight;
+    RelatorioTabular t;
+    // The figures print right-aligned in their columns: so do their titles.
+    t.colunas = {
+        {.titulo = QStringLiteral("Leito"), .campo = QStringLiteral("LEITO"), .x = 0, .largura = 15},
+        {.titulo = QStringLiteral("Paciente"), .campo = QStringLiteral("NOMEPACIENTE"), .x = 16, .largura = 58, .negrito = true},
+        {.titulo = QStringLiteral("Idade"),
+         .funcao = [this](const PrintContext &c) { return QVariant(CalculaIdade(c.value(QStringLiteral("NASC")).toDate(), selecao.hoje)); },
+         .x = 75,
+         .largura = 9,
+         .alinhamento = direita},
+        {.titulo = QStringLiteral("Convênio"), .campo = QStringLiteral("NOMECONVENIO"), .x = 85, .largura = 32,
+         .nome = QStringLiteral("qdConvenio")},
+        {.titulo = QStringLiteral("Admissão"), .funcao = [](const PrintContext &c) { return QVariant(data(c.value(QStringLiteral("DATA")))); },
+         .x = 118, .largura = 16},
+        {.titulo = QStringLiteral("Dias"),
+         .funcao = [this](const PrintContext &c) { return QVariant(c.value(QStringLiteral("DATA")).toDate().daysTo(selecao.referencia)); },
+         .x = 135,
+         .largura = 9,
+         .alinhamento = direita,
+         .nome = QStringLiteral("DIAS")},
+        {.titulo = QStringLiteral("Sol."), .campo = QStringLiteral("DIASSOL"), .x = 145, .largura = 9, .alinhamento = direita},
+        {.titulo = QStringLiteral("Pro."), .campo = QStringLiteral("PRORROGA"), .x = 155, .largura = 9, .alinhamento = direita},
+        {.titulo = QStringLiteral("Aut."), .campo = QStringLiteral("DIARIA"), .x = 165, .largura = 9, .alinhamento = direita},
+        {.titulo = QStringLiteral("Total"),
+         .funcao = [](const PrintContext &c) {
+             return QVariant(c.value(QStringLiteral("DIARIA")).toInt() + c.value(QStringLiteral("PRORROGA")).toInt());
+         },
+         .x = 175,
+         .largura = 10,
+         .alinhamento = direita},
+    };
+    // Each ward opens with its name over the titles.
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.yTitulos = 6;
+    t.fonte = &m_censo;
+    t.alturaLinha = 10;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("A_ALA"), .cabecalho = {11}},
+                {.campo = QStringLiteral("CODCONVENIO"),
+                 .cabecalho = {5, {}, {}, {{.campo = QStringLiteral("NOMECONVENIO"), .rect = Milimetros::r(4, 0.5, 90), .negrito = true,
+                                            .italico = true}}}}};
+    // A stay's transfers and treatments, each line with its captions.
+    const auto rotulo = [](const char *texto, double x, double largura) {
+        return ColunaTabular{.x = x, .largura = largura, .texto = QString::fromUtf8(texto)};
+    };
+    const auto valor = [](ValueFunction f, double x, double largura) { return ColunaTabular{.funcao = f, .x = x, .largura = largura}; };
+    SubTabela transferencias{
+        .colunas = {rotulo("Entrada:", 16, 12),
+                    valor([](const PrintContext &c) {
+                        return QVariant(data(c.value(QStringLiteral("DATA"))) + u' ' + hora(c.value(QStringLiteral("HORA"))));
+                    }, 28, 26),
+                    {.campo = QStringLiteral("NOMELEITO"), .x = 55, .largura = 25},
+                    rotulo("Saida:", 82, 10),
+                    valor([](const PrintContext &c) {
+                        return QVariant(data(c.value(QStringLiteral("DATAFIM"))) + u' ' + hora(c.value(QStringLiteral("HORAFIM"))));
+                    }, 92, 26),
+                    rotulo("Permanência:", 120, 18),
+                    {.funcao = [](const PrintContext &c) { return permanencia(c, "DATA", "HORA", "DATAFIM", "HORAFIM"); },
+                     .x = 138,
+                     .largura = 10,
+                     .alinhamento = direita,
+                     .nome = QStringLiteral("PERMANENCIA")}},
+        .fonte = &m_transf,
+        .alturaLinha = 4};
+    SubTabela tratamentos{
+        .colunas = {rotulo("Entrada:", 16, 12),
+                    valor([](const PrintContext &c) { return QVariant(data(c.value(QStringLiteral("A_DATA")))); }, 28, 16),
+                    {.campo = QStringLiteral("NOMETRATAMENTO"), .x = 45, .largura = 50},
+                    rotulo("Saida:", 96, 10),
+                    valor([](const PrintContext &c) { return QVariant(data(c.value(QStringLiteral("A_DATAFIM")))); }, 106, 16),
+                    rotulo("Permanência:", 123, 18),
+                    {.funcao = [](const PrintContext &c) { return permanencia(c, "A_DATA", "A_HORA", "A_DATAFIM", "A_HORAFIM"); },
+                     .x = 141,
+                     .largura = 10,
+                     .alinhamento = direita,
+                     .nome = QStringLiteral("Permanencia")},
+                    rotulo("Envio:", 153, 10),
+                    valor([](const PrintContext &c) { return QVariant(data(c.value(QStringLiteral("A_ENVIO")))); }, 163, 16)},
+        .fonte = &m_tratamentos,
+        .alturaLinha = 4};
+    t.subTabelas = {transferencias, tratamentos};
+    t.rodape = QStringLiteral("ListaPacInt");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    m_grupoAla = bandas.grupos[0];
+    m_grupoAla->header().field(QStringLiteral("NOMEALA"), {0, 0.5, 90, 4.5}).bold().fontSize(9);
+    m_grupoConvenio = bandas.grupos[1];
     m_grupoConvenio->enabled = false;
+    DataBand &censo = *bandas.dados;
 
+    // The row's second line: the physician in charge, the plan, the stay and its marks.
     ReportBand &row = censo.band();
     row.beforePrint = [this](ReportBand &b, bool &imprime) { linha(b, imprime); };
-    row.field(QStringLiteral("LEITO"), {0, 0.5, 15, 4});
-    row.field(QStringLiteral("NOMEPACIENTE"), {16, 0.5, 58, 4}).bold();
-    row.expression(
-           [this](const PrintContext &c) {
-               return CalculaIdade(c.value(QStringLiteral("NASC")).toDate(), selecao.hoje);
-           },
-           {75, 0.5, 9, 4})
-        .alignRight();
-    row.field(QStringLiteral("NOMECONVENIO"), {85, 0.5, 32, 4}).named(QStringLiteral("qdConvenio"));
-    row.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))); }, {118, 0.5, 16, 4});
-    row.expression(
-           [this](const PrintContext &c) { return c.value(QStringLiteral("DATA")).toDate().daysTo(selecao.referencia); },
-           {135, 0.5, 9, 4})
-        .alignRight()
-        .named(QStringLiteral("DIAS"));
-    row.field(QStringLiteral("DIASSOL"), {145, 0.5, 9, 4}).alignRight();
-    row.field(QStringLiteral("PRORROGA"), {155, 0.5, 9, 4}).alignRight();
-    row.field(QStringLiteral("DIARIA"), {165, 0.5, 9, 4}).alignRight();
-    row.expression(
-           [](const PrintContext &c) {
-               return c.value(QStringLiteral("DIARIA")).toInt() + c.value(QStringLiteral("PRORROGA")).toInt();
-           },
-           {175, 0.5, 10, 4})
-        .alignRight();
     row.label(QStringLiteral("Resp.:"), {16, 5, 9, 4});
     row.expression([this](const PrintContext &) { return m_medResp; }, {25, 5, 49, 4}).named(QStringLiteral("MEDRESP"));
     row.field(QStringLiteral("NOMEPLANO"), {85, 5, 32, 4}).named(QStringLiteral("qdPlano"));
@@ -149,40 +196,12 @@ void TListaPacInt::monta()
 
     // A row that does not print takes its transfers, treatments and diagnosis with it.
     const auto soComLinha = [this](ReportBand &, bool &imprime) { imprime = imprime && m_linhaImpressa; };
-
-    m_subTransf = &censo.addSubDetail(&m_transf, 4);
+    m_subTransf = bandas.subTabelas[0];
     m_subTransf->enabled = false;
-    ReportBand &transf = m_subTransf->band();
-    transf.beforePrint = soComLinha;
-    transf.label(QStringLiteral("Entrada:"), {16, 0, 12, 4});
-    transf.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))) + u' ' + hora(c.value(QStringLiteral("HORA"))); },
-                      {28, 0, 26, 4});
-    transf.field(QStringLiteral("NOMELEITO"), {55, 0, 25, 4});
-    transf.label(QStringLiteral("Saida:"), {82, 0, 10, 4});
-    transf.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATAFIM"))) + u' ' + hora(c.value(QStringLiteral("HORAFIM"))); },
-                      {92, 0, 26, 4});
-    transf.label(QStringLiteral("Permanência:"), {120, 0, 18, 4});
-    transf.expression([](const PrintContext &c) { return permanencia(c, "DATA", "HORA", "DATAFIM", "HORAFIM"); },
-                      {138, 0, 10, 4})
-        .alignRight()
-        .named(QStringLiteral("PERMANENCIA"));
-
-    m_subTratamentos = &censo.addSubDetail(&m_tratamentos, 4);
+    m_subTransf->band().beforePrint = soComLinha;
+    m_subTratamentos = bandas.subTabelas[1];
     m_subTratamentos->enabled = false;
-    ReportBand &trat = m_subTratamentos->band();
-    trat.beforePrint = soComLinha;
-    trat.label(QStringLiteral("Entrada:"), {16, 0, 12, 4});
-    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_DATA"))); }, {28, 0, 16, 4});
-    trat.field(QStringLiteral("NOMETRATAMENTO"), {45, 0, 50, 4});
-    trat.label(QStringLiteral("Saida:"), {96, 0, 10, 4});
-    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_DATAFIM"))); }, {106, 0, 16, 4});
-    trat.label(QStringLiteral("Permanência:"), {123, 0, 18, 4});
-    trat.expression([](const PrintContext &c) { return permanencia(c, "A_DATA", "A_HORA", "A_DATAFIM", "A_HORAFIM"); },
-                    {141, 0, 10, 4})
-        .alignRight()
-        .named(QStringLiteral("Permanencia"));
-    trat.label(QStringLiteral("Envio:"), {153, 0, 10, 4});
-    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_ENVIO"))); }, {163, 0, 16, 4});
+    m_subTratamentos->band().beforePrint = soComLinha;
 
     // The row footer: the diagnosis and, for the companies of type 3, the nursing checklist.
     m_rodapeLinha = &censo.addSubDetail(nullptr, CensoInternacao::Pixels(74));
@@ -228,6 +247,4 @@ void TListaPacInt::monta()
         .fontFamily(QStringLiteral("Courier New"))
         .wrap()
         .named(QStringLiteral("Resumo"));
-
-    m_mobilia.Rodape(QStringLiteral("ListaPacInt"), MobiliaRelatorio::CorRodape::CorRelatorio);
 }

@@ -4,6 +4,7 @@
 #include "core/Parametros.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -126,19 +127,26 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
     cabecalho.label(QString(), {11, y, 20, 4}).named(QStringLiteral("qw_Data1"));
     cabecalho.height = y + 6;
 
-    DataBand &censo = detail(&m_censo, 4.5);
-    ReportGroup &ala = censo.addGroup(QStringLiteral("A_ALA"), 11);
-    m_mobilia.ColoreComCorRelatorio(ala.header());
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Convênio"), .campo = QStringLiteral("NOMECONVENIO"), .x = 10, .largura = 60},
+                 {.titulo = QStringLiteral("Qtde"), .campo = QStringLiteral("QTDE"), .x = 75, .largura = 15, .alinhamento = Qt::AlignRight}};
+    // Each ward opens with its name over the titles.
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.yTitulos = 6;
+    t.fonte = &m_censo;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.grupos = {{.campo = QStringLiteral("A_ALA"), .cabecalho = {11}}};
+    t.rodape = QStringLiteral("ListaPacIntQtde");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    ReportGroup &ala = *bandas.grupos.front();
     ala.header().beforePrint = [this](ReportBand &, bool &) { Total = 0; };
     ala.header().field(QStringLiteral("NOMEALA"), {0, 0.5, 120, 5}).bold().fontSize(10);
-    ala.header().label(QStringLiteral("Convênio"), {10, 6, 60, 4}).bold();
-    ala.header().label(QStringLiteral("Qtde"), {75, 6, 15, 4}).bold().alignRight();
-    censo.band().beforePrint = [this](ReportBand &, bool &) {
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &) {
         Total += PacIntDepend.fieldByName("QTDE").asInteger();
         m_alaAtual = PacIntDepend.fieldByName("A_ALA").asInteger();
     };
-    censo.band().field(QStringLiteral("NOMECONVENIO"), {10, 0.3, 60, 4});
-    censo.band().field(QStringLiteral("QTDE"), {75, 0.3, 15, 4}).alignRight();
 
     ReportBand &rodape = ala.footer(CensoInternacao::Pixels(52));
     rodape.beforePrint = [this](ReportBand &b, bool &) { rodapeAla(b); };
@@ -191,7 +199,6 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
         .wrap()
         .named(QStringLiteral("Convenios"));
 
-    m_mobilia.Rodape(QStringLiteral("ListaPacIntQtde"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) { inicia(); };
     afterPrint = [this](Report &) {
         for (Dataset *d : {&PacIntDepend, &LeitosAtivos, &Leitos, &ConsultaPaciente, &PacientesInt, &ListaConvenios})

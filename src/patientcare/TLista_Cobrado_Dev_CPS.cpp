@@ -9,6 +9,7 @@
 #include "patientcare/TAuditConta.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -89,76 +90,60 @@ TLista_Cobrado_Dev_CPS::TLista_Cobrado_Dev_CPS(Transaction &zelva, Transaction &
     paciente.label(QStringLiteral("Prontuário"), {140, 6, 40, 4.5}).bold();
     paciente.label(QString(), {0, 11, w, 4.5}).named(QStringLiteral("w_Custo"));
 
-    struct Coluna {
-        const char *titulo, *campo;
-        double x, largura;
-        bool direita;
+    const auto coluna = [](const char *titulo, const char *campo, double x, double largura, bool direita) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo),
+                             .campo = QLatin1String(campo),
+                             .x = x,
+                             .largura = largura,
+                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft};
     };
-    const Coluna colunas[] = {
-        {"Produto", "PRODUTO", 0, 14, false},           {"Descrição", "NOMEPRODUTO", 15, 62, false},
-        {"Qtde", "QTD", 78, 12, true},                  {"Ult. Compra", "UNITARIO", 91, 17, true},
-        {"Total (Custo)", "TOTAL", 109, 20, true},      {"Prç Fat (Unit)", "w_Preco", 130, 19, true},
-        {"Total", "w_TotalFat", 150, 20, true},         {"Margem", "margemlucro", 171, w - 171, true},
-    };
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Coluna &c : colunas) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        if (c.direita)
-            e.alignRight();
-    }
-
-    DataBand &detalhe = detail(&m_linhas, 4.5);
-    ReportGroup &gTipo = detalhe.addGroup(QStringLiteral("GT"), 6);
-    gTipo.name = QStringLiteral("QRGroup1");
-    gTipo.header().background = QColor(255, 251, 240); // cream
-    gTipo.header().label(QStringLiteral("Tipo:"), {0, 1, 12, 4.5}).bold();
-    gTipo.header().field(QStringLiteral("TIPO"), {13, 1, 60, 4.5}).bold();
-    ReportGroup &gClasse = detalhe.addGroup(QStringLiteral("GC"), 6);
-    gClasse.name = QStringLiteral("QRGroup2");
-    gClasse.header().label(QStringLiteral("CLASSE:"), {4, 1, 18, 4.5}).bold();
-    gClasse.header().field(QStringLiteral("CLASSE"), {23, 1, 150, 4.5}).bold();
-    ReportGroup &gGrupo = detalhe.addGroup(QStringLiteral("GG"), 6);
-    gGrupo.name = QStringLiteral("QRGroup3");
-    gGrupo.header().label(QStringLiteral("GRUPO:"), {8, 1, 18, 4.5}).bold();
-    gGrupo.header().field(QStringLiteral("GRUPO"), {27, 1, 150, 4.5}).bold();
-
-    ReportBand &linha = detalhe.band();
-    for (const Coluna &c : colunas) {
-        ReportElement &e = linha.field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4});
-        if (c.direita)
-            e.alignRight();
-    }
+    RelatorioTabular t;
+    t.colunas = {coluna("Produto", "PRODUTO", 0, 14, false),          coluna("Descrição", "NOMEPRODUTO", 15, 62, false),
+                 coluna("Qtde", "QTD", 78, 12, true),                  coluna("Ult. Compra", "UNITARIO", 91, 17, true),
+                 coluna("Total (Custo)", "TOTAL", 109, 20, true),      coluna("Prç Fat (Unit)", "w_Preco", 130, 19, true),
+                 coluna("Total", "w_TotalFat", 150, 20, true),         coluna("Margem", "margemlucro", 171, w - 171, true)};
+    t.yTitulos = 1;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
 
     // A footer prints the sums of the level its last row belongs to.
     using Soma = std::function<Somas(const PrintContext &)>;
-    const auto rodape = [&](ReportBand &banda, const QString &legenda, Soma soma, bool percentual) {
-        banda.label(legenda, {15, 1, 62, 4.5}).bold();
+    const auto rodape = [w](double altura, const QString &legenda, Soma soma, bool percentual) {
+        FaixaTabular f{altura, {}, {}, {{.texto = legenda, .rect = Milimetros::r(15, 1, 62, 4.5), .negrito = true}}};
         const struct {
             double x, largura;
             Decimal Somas::*membro;
         } valores[] = {{91, 17, &Somas::unitario}, {109, 20, &Somas::custo}, {130, 19, &Somas::preco}, {150, 20, &Somas::faturado}};
-        for (const auto &v : valores) {
-            const auto membro = v.membro;
-            banda.expression([soma, membro](const PrintContext &ctx) { return valor(soma(ctx).*membro); },
-                             {v.x, 1, v.largura, 4.5})
-                .alignRight()
-                .bold();
-        }
-        banda.expression([soma, percentual](const PrintContext &ctx) { return Margem(soma(ctx), percentual); },
-                         {171, 1, w - 171, 4.5})
-            .alignRight()
-            .bold();
+        for (const auto &v : valores)
+            f.celulas.push_back({.funcao = [soma, membro = v.membro](const PrintContext &ctx) { return valor(soma(ctx).*membro); },
+                                 .rect = Milimetros::r(v.x, 1, v.largura, 4.5),
+                                 .alinhamento = Qt::AlignRight,
+                                 .negrito = true});
+        f.celulas.push_back({.funcao = [soma, percentual](const PrintContext &ctx) { return Margem(soma(ctx), percentual); },
+                             .rect = Milimetros::r(171, 1, w - 171, 4.5),
+                             .alinhamento = Qt::AlignRight,
+                             .negrito = true});
+        return f;
     };
     const auto nivel = [](const char *coluna, const QHash<int, Somas> &somas) {
         return [coluna, &somas](const PrintContext &ctx) { return somas.value(ctx.value(QString::fromLatin1(coluna)).toInt()); };
     };
-    rodape(gGrupo.footer(6), QStringLiteral("SubTotal Grupo:"), nivel("GG", m_grupos), true);
-    rodape(gClasse.footer(6), QStringLiteral("SubTotal Classe Produto:"), nivel("GC", m_classes), true);
-    rodape(gTipo.footer(6), QStringLiteral("Total Tipo:"), nivel("GT", m_tipos), true);
-    rodape(summary(7), QStringLiteral("Total:"), [this](const PrintContext &) { return m_geral; }, false);
-
-    m_mobilia.Rodape(QStringLiteral("Lista_Cobrado_Dev_CPS"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    const auto grupo = [&](const char *campo, const char *nome, const char *rotulo, double x, double larguraRotulo,
+                           const char *nomeValor, double largura, const QString &legenda, const QHash<int, Somas> &somas) {
+        GrupoTabular g = GrupoRotulado(QLatin1String(campo), QLatin1String(rotulo), x, larguraRotulo, largura,
+                                       QLatin1String(nomeValor));
+        g.nome = QLatin1String(nome);
+        g.rodape = rodape(6, legenda, nivel(campo, somas), true);
+        return g;
+    };
+    t.grupos = {grupo("GT", "QRGroup1", "Tipo:", 0, 12, "TIPO", 60, QStringLiteral("Total Tipo:"), m_tipos),
+                grupo("GC", "QRGroup2", "CLASSE:", 4, 18, "CLASSE", 150, QStringLiteral("SubTotal Classe Produto:"), m_classes),
+                grupo("GG", "QRGroup3", "GRUPO:", 8, 18, "GRUPO", 150, QStringLiteral("SubTotal Grupo:"), m_grupos)};
+    t.sumario = rodape(7, QStringLiteral("Total:"), [this](const PrintContext &) { return m_geral; }, false);
+    t.rodape = QStringLiteral("Lista_Cobrado_Dev_CPS");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia).grupos.front()->header().background = QColor(255, 251, 240); // cream
     beforePrint = [this](Report &) {
         const std::pair<const char *, QString> textos[] = {
             {"w_Titulo", w_Titulo}, {"w_cps", w_cps}, {"w_Custo", w_Custo}, {"Nome", Nome}, {"Mae", Mae},

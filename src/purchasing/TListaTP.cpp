@@ -1,6 +1,7 @@
 #include "purchasing/TListaTP.h"
 
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -9,20 +10,6 @@ const QString Moeda = QStringLiteral("#,##0.00");
 // The fixed columns; the description takes what the seven supplier columns leave.
 constexpr double LarguraFornecedor = 20;
 constexpr double XDescricao = 75;
-
-struct Coluna {
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato;
-};
-const Coluna Fixas[] = {
-    {"Item", "ITEM", 0, 7, nullptr},
-    {"Med. Cons 90 dd", "CONSUMO", 8, 13, "#,##0"},
-    {"Ult. Compra", "ULTCOMPRA", 22, 13, "#,##0.00"},
-    {"Código", "CODIGO", 36, 11, nullptr},
-    {"Quant. Solicit.", "QTDE", 48, 13, "#,##0.##"},
-    {"Quant. Autor.", "QTDEAUTORIZ", 62, 12, "#,##0.##"},
-};
 
 QString nomeColuna(const char *prefixo, int k) { return QLatin1String(prefixo) + QString::number(k + 1); }
 
@@ -108,7 +95,6 @@ void TListaTP::SemFornecedor(bool sem)
 
 void TListaTP::montaCabecalho()
 {
-    const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader(36);
     const double y = m_mobilia.BlocoEmpresa(topo, title);
     topo.label(QStringLiteral("Número:"), {0, y, 16, 4}).bold();
@@ -123,48 +109,61 @@ void TListaTP::montaCabecalho()
     dados.expression([this](const PrintContext &) { return m_mapa.CentroCusto; }, {31, 0.5, 110, 4});
     dados.label(QStringLiteral("Motivo de Compra:"), {0, 5, 30, 4}).bold();
     dados.expression([this](const PrintContext &) { return m_mapa.MotivoCompra; }, {31, 5, 110, 4});
-
-    ReportBand &titulos = columnHeader(13);
-    titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
-    titulos.label(QStringLiteral("Estoques"), {8, 0.8, 27, 4}).alignCenter().bold().named(QStringLiteral("QRLabel8"));
-    titulos.line(QLineF(8, 4.8, 35, 4.8), 0.2).named(QStringLiteral("QRShape4"));
-    titulos.label(QStringLiteral("Total"), {48, 0.8, 26, 4}).alignCenter().bold().named(QStringLiteral("QRLabel11"));
-    for (const Coluna &c : Fixas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 5.2, c.w, 7}).bold().wrap(false);
-        if (c.formato || c.campo == QLatin1String("ITEM") || c.campo == QLatin1String("CODIGO"))
-            t.alignRight();
-    }
-    titulos.label(QStringLiteral("Descrição do Produto"), {XDescricao, 5.2, 60, 4}).bold();
-    const double x0 = largura - MapaCotacao::Colunas * LarguraFornecedor;
-    for (int k = 0; k < MapaCotacao::Colunas; ++k)
-        titulos
-            .expression([this, k](const PrintContext &) { return m_mapa.Slots[size_t(k)].titulo; },
-                        {x0 + k * LarguraFornecedor, 0.8, LarguraFornecedor - 1, 11.5})
-            .named(nomeColuna("w_Fornecedor", k))
-            .bold()
-            .alignRight()
-            .wrap(false);
-    titulos.line(QLineF(0, 12.8, largura, 12.8), 0.3);
 }
 
 void TListaTP::montaLinhas()
 {
     const double largura = page.contentRect().width();
     const double x0 = largura - MapaCotacao::Colunas * LarguraFornecedor;
-    ReportBand &linha = detail(&m_fonte, 4.2).band();
-    for (const Coluna &c : Fixas) {
-        ReportElement &v = linha.field(QLatin1String(c.campo), {c.x, 0.2, c.w, 3.8}).alignRight();
-        if (c.formato)
-            v.format(QLatin1String(c.formato));
-    }
-    linha.field(QStringLiteral("DESCRICAO"), {XDescricao, 0.2, x0 - XDescricao - 1, 3.8}).wrap();
+    const auto fixa = [](const char *titulo, const char *campo, double x, double w, const char *formato) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo),
+                             .campo = QLatin1String(campo),
+                             .x = x,
+                             .largura = w,
+                             .alinhamento = Qt::AlignRight,
+                             .formato = formato ? QLatin1String(formato) : QString(),
+                             .alturaTitulo = 7,
+                             .altura = 3.8};
+    };
+    RelatorioTabular t;
+    t.colunas = {fixa("Item", "ITEM", 0, 7, nullptr),
+                 fixa("Med. Cons 90 dd", "CONSUMO", 8, 13, "#,##0"),
+                 fixa("Ult. Compra", "ULTCOMPRA", 22, 13, "#,##0.00"),
+                 fixa("Código", "CODIGO", 36, 11, nullptr),
+                 fixa("Quant. Solicit.", "QTDE", 48, 13, "#,##0.##"),
+                 fixa("Quant. Autor.", "QTDEAUTORIZ", 62, 12, "#,##0.##"),
+                 {.titulo = QStringLiteral("Descrição do Produto"), .campo = QStringLiteral("DESCRICAO"), .x = XDescricao,
+                  .largura = x0 - XDescricao - 1, .larguraTitulo = 60, .quebra = true, .altura = 3.8}};
+    // A supplier's column is titled with its name as the run finds it.
     for (int k = 0; k < MapaCotacao::Colunas; ++k)
-        linha.field(nomeColuna("PRECO", k), {x0 + k * LarguraFornecedor, 0.2, LarguraFornecedor - 1, 3.8})
-            .format(Moeda)
-            .alignRight()
-            .named(nomeColuna("Preco", k));
+        t.colunas.push_back({.campo = nomeColuna("PRECO", k),
+                             .x = x0 + k * LarguraFornecedor,
+                             .largura = LarguraFornecedor - 1,
+                             .alinhamento = Qt::AlignRight,
+                             .formato = Moeda,
+                             .nome = nomeColuna("Preco", k),
+                             .nomeTitulo = nomeColuna("w_Fornecedor", k),
+                             .funcaoTitulo = [this, k](const PrintContext &) { return m_mapa.Slots[size_t(k)].titulo; },
+                             .alturaTitulo = 11.5,
+                             .yTitulo = 0.8,
+                             .altura = 3.8});
+    // The stock figures and the quantities sit under captions of their own.
+    t.faixaTitulos = {.altura = 13,
+                      .linhas = {QLineF(0, 0.2, largura, 0.2), QLineF(0, 12.8, largura, 12.8)},
+                      .celulas = {{.texto = QStringLiteral("Estoques"), .rect = Milimetros::r(8, 0.8, 27),
+                                   .alinhamento = Qt::AlignHCenter, .negrito = true, .nome = QStringLiteral("QRLabel8")},
+                                  {.texto = QStringLiteral("Total"), .rect = Milimetros::r(48, 0.8, 26),
+                                   .alinhamento = Qt::AlignHCenter, .negrito = true, .nome = QStringLiteral("QRLabel11")}},
+                      .espessuraLinhas = 0.3};
+    t.yTitulos = 5.2;
+    t.titulosCorRelatorio = false;
+    t.fonte = &m_fonte;
+    t.alturaLinha = 4.2;
+    t.yLinha = 0.2;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.titulos->line(QLineF(8, 4.8, 35, 4.8), 0.2).named(QStringLiteral("QRShape4"));
     // The chosen supplier's price stands out; the others print plain.
-    linha.beforePrint = [this](ReportBand &b, bool &) {
+    bandas.dados->band().beforePrint = [this](ReportBand &b, bool &) {
         for (int k = 0; k < MapaCotacao::Colunas; ++k)
             if (ReportElement *e = b.element(nomeColuna("Preco", k))) {
                 const bool ganhou = m_fonte.value(nomeColuna("GANHO", k)).toBool();

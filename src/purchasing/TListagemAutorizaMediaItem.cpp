@@ -5,39 +5,9 @@
 #include "data/Field.h"
 #include "report/PrintContext.h"
 #include "reportkit/FuncoesRelatorio.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDir>
-
-namespace {
-
-struct Coluna {
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato;
-};
-// Month headings are filled per run (indexes 4 to 6).
-const Coluna Colunas[] = {
-    {"Codigo", "CODIGOMM", 0, 12, nullptr},
-    {"Descrição", "PRODUTO", 14, 66, nullptr},
-    {"Ult. Compra", "PRECO", 81, 17, "#,##0.00"},
-    {"Saldo", "SALDO", 99, 15, "#,##0.##"},
-    {"", "MES1", 115, 15, "#,##0.##"},
-    {"", "MES2", 131, 15, "#,##0.##"},
-    {"", "MES3", 147, 14, "#,##0.##"},
-    {"Calculado", "COMPRAR", 162, 15, "#,##0.00"},
-    {"Comprar", "QTDE", 178, 12, "0"},
-};
-
-QString nomeMes(int i) { return QStringLiteral("w_Mes%1").arg(i + 1); }
-
-// The columns are drawn for 190 mm and follow the paper the installation prints on.
-QRectF onde(const Coluna &c, double largura, double y, double h)
-{
-    const double f = largura / 190.0;
-    return {c.x * f, y, c.w * f, h};
-}
-
-} // namespace
 
 TListagemAutorizaMediaItem::TListagemAutorizaMediaItem(Transaction &zelva, TDados *dados)
     : Produtos(zelva), m_preco(zelva), m_fonte(Produtos), m_mobilia(*this, dados)
@@ -56,17 +26,7 @@ TListagemAutorizaMediaItem::TListagemAutorizaMediaItem(Transaction &zelva, TDado
                                   "order by sequencia desc"));
 
     m_mobilia.Titulo(title, MobiliaRelatorio::LinhaData::Nenhuma);
-    montaTitulos();
-    montaLinhas();
-    ReportBand &resumo = summary(7);
-    resumo.line(QLineF(0, 0.5, page.contentRect().width(), 0.5), 0.3);
-    resumo.expression([this](const PrintContext &) { return QVariant::fromValue(m_acumulado); },
-                      onde(Colunas[7], page.contentRect().width(), 1.5, 4.5))
-        .format(QStringLiteral("#,##0.00"))
-        .bold()
-        .alignRight()
-        .named(QStringLiteral("Acumulado"));
-    m_mobilia.Rodape(QStringLiteral("ListagemAutorizaMediaItem"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    monta();
 
     beforePrint = [this](Report &) {
         m_acumulado = Decimal();
@@ -109,39 +69,53 @@ void TListagemAutorizaMediaItem::calcula(Dataset &d)
     m_preco.close();
 }
 
-void TListagemAutorizaMediaItem::montaTitulos()
+void TListagemAutorizaMediaItem::monta()
 {
+    // The columns are drawn for 190 mm and follow the paper the installation prints on.
     const double largura = page.contentRect().width();
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
-    int i = 0;
-    for (const Coluna &c : Colunas) {
-        const QRectF r = onde(c, largura, 0.8, 4.5);
-        ReportElement &t = (i >= 4 && i <= 6)
-                               ? titulos.expression([this, m = i - 4](const PrintContext &) { return m_meses.value(m); }, r)
-                                     .named(nomeMes(i - 4))
-                               : titulos.label(QString::fromUtf8(c.titulo), r);
-        t.bold();
-        if (c.formato || i == 0)
-            t.alignRight();
-        ++i;
+    const double f = largura / 190.0;
+    const auto coluna = [f](const char *titulo, const char *campo, double x, double w, const char *formato) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo),
+                             .campo = QLatin1String(campo),
+                             .x = x * f,
+                             .largura = w * f,
+                             .alinhamento = Qt::AlignRight,
+                             .formato = formato ? QLatin1String(formato) : QString()};
+    };
+    RelatorioTabular t;
+    t.colunas = {coluna("Codigo", "CODIGOMM", 0, 12, nullptr),
+                 coluna("Descrição", "PRODUTO", 14, 66, nullptr),
+                 coluna("Ult. Compra", "PRECO", 81, 17, "#,##0.00"),
+                 coluna("Saldo", "SALDO", 99, 15, "#,##0.##"),
+                 coluna("", "MES1", 115, 15, "#,##0.##"),
+                 coluna("", "MES2", 131, 15, "#,##0.##"),
+                 coluna("", "MES3", 147, 14, "#,##0.##"),
+                 coluna("Calculado", "COMPRAR", 162, 15, "#,##0.00"),
+                 coluna("Comprar", "QTDE", 178, 12, "0")};
+    t.colunas[1].alinhamento = Qt::AlignLeft;
+    // The months' titles are those of the run's period.
+    for (int m = 0; m < 3; ++m) {
+        ColunaTabular &mes = t.colunas[size_t(4 + m)];
+        mes.funcaoTitulo = [this, m](const PrintContext &) { return m_meses.value(m); };
+        mes.nomeTitulo = QStringLiteral("w_Mes%1").arg(m + 1);
     }
-}
-
-void TListagemAutorizaMediaItem::montaLinhas()
-{
-    const double largura = page.contentRect().width();
-    ReportBand &linha = detail(&m_fonte, 4.5).band();
-    for (const Coluna &c : Colunas) {
-        ReportElement &v = linha.field(QLatin1String(c.campo), onde(c, largura, 0.3, 4));
-        if (c.formato) {
-            v.format(QLatin1String(c.formato));
-            v.alignRight();
-        } else if (c.campo == QLatin1String("CODIGOMM")) {
-            v.alignRight();
-        }
-    }
+    t.faixaTitulos = {.altura = 6, .linhas = {QLineF(0, 0.2, largura, 0.2)}, .espessuraLinhas = 0.3};
+    t.yTitulos = 0.8;
+    t.fonte = &m_fonte;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.sumario = {.altura = 7,
+                 .linhas = {QLineF(0, 0.5, largura, 0.5)},
+                 .celulas = {{.funcao = [this](const PrintContext &) { return QVariant::fromValue(m_acumulado); },
+                              .rect = Milimetros::r(162 * f, 1.5, 15 * f, 4.5),
+                              .alinhamento = Qt::AlignRight,
+                              .formato = QStringLiteral("#,##0.00"),
+                              .negrito = true,
+                              .nome = QStringLiteral("Acumulado")}},
+                 .espessuraLinhas = 0.3};
+    t.rodape = QStringLiteral("ListagemAutorizaMediaItem");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    ReportBand &linha = t.monta(*this, &m_mobilia).dados->band();
     linha.beforePrint = [this](ReportBand &, bool &) {
         m_acumulado += Produtos.fieldByName("COMPRAR").asDecimal().rounded(2, Decimal::Rounding::HalfEven);
     };

@@ -56,8 +56,7 @@ public:
     bool GeraPlanilha();
 
 private:
-    void montaTitulos();
-    void montaLinhas();
+    void monta();
     void calcula(Dataset &d);
 
     Query m_preco;

@@ -5,6 +5,7 @@
 #include "data/Field.h"
 #include "purchasing/ImpressoCotacao.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -20,24 +21,6 @@ const QString SelectItens = QStringLiteral(
     "LEFT JOIN MEDIDAS ON (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)\n"
     "WHERE PEDIDOITEM.PEDIDO = :NUMERO\n"
     "ORDER BY PRODUTOS.A_NOME ASC");
-
-struct Coluna {
-    const char *titulo, *campo;
-    double x, w;
-    bool direita;
-    const char *formato;
-};
-const Coluna Colunas[] = {
-    {"Nº", nullptr, 0, 9, true, nullptr},
-    {"Codigo", "CODIGOMM", 10, 15, true, nullptr},
-    {"Descrição", "A_NOME", 27, 92, false, nullptr},
-    {"Qtde.", "QTDE", 120, 18, true, "#,##0.##"},
-    {"Saldo", "SaldoGeral", 139, 20, true, "#,##0.##"},
-    {"Média Consumo", "Media", 160, 23, true, "#,##0.00"},
-    {"R$ Últ. Compra", "PrecoUltCompra", 184, 23, true, "#,##0.00"},
-    {"Fornec. Últ. Compra", "Ultfornecedor", 209, 52, false, nullptr},
-    {"Data", "DataCompra", 262, 15, false, nullptr},
-};
 
 } // namespace
 
@@ -173,26 +156,34 @@ void TRelEspelhoAutoriza::montaCabecalho()
     dados.expression([this](const PrintContext &) { return ImpressoCotacao::Texto(Pedido, "DATA"); },
                      {largura - 32, 7, 32, 5});
 
-    ReportBand &titulos = columnHeader(6);
-    titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
-    for (const Coluna &c : Colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 5}).bold();
-        if (c.direita)
-            t.alignRight();
-    }
 }
 
 void TRelEspelhoAutoriza::montaLinhas()
 {
-    ReportBand &linha = detail(&m_fonte, 5).band();
-    for (const Coluna &c : Colunas) {
-        const QRectF onde(c.x, 0.5, c.w, 4);
-        ReportElement &v = c.campo ? linha.field(QLatin1String(c.campo), onde) : linha.system(SystemField::RowNumber, onde);
-        if (c.formato)
-            v.format(QLatin1String(c.formato));
-        if (c.direita)
-            v.alignRight();
-    }
+    const auto direita = Qt::AlignRight;
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Nº"), .funcao = [](const PrintContext &c) { return QVariant(c.rowNumber()); }, .x = 0,
+         .largura = 9, .alinhamento = direita},
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 10, .largura = 15, .alinhamento = direita},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 27, .largura = 92},
+        {.titulo = QStringLiteral("Qtde."), .campo = QStringLiteral("QTDE"), .x = 120, .largura = 18, .alinhamento = direita,
+         .formato = QStringLiteral("#,##0.##")},
+        {.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SaldoGeral"), .x = 139, .largura = 20, .alinhamento = direita,
+         .formato = QStringLiteral("#,##0.##")},
+        {.titulo = QStringLiteral("Média Consumo"), .campo = QStringLiteral("Media"), .x = 160, .largura = 23, .alinhamento = direita,
+         .formato = Moeda},
+        {.titulo = QStringLiteral("R$ Últ. Compra"), .campo = QStringLiteral("PrecoUltCompra"), .x = 184, .largura = 23,
+         .alinhamento = direita, .formato = Moeda},
+        {.titulo = QStringLiteral("Fornec. Últ. Compra"), .campo = QStringLiteral("Ultfornecedor"), .x = 209, .largura = 52},
+        {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DataCompra"), .x = 262, .largura = 15},
+    };
+    t.faixaTitulos = {.altura = 6, .linhas = {QLineF(0, 0.2, page.contentRect().width(), 0.2)}, .espessuraLinhas = 0.3};
+    t.yTitulos = 0.8;
+    t.titulosCorRelatorio = false;
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    ReportBand &linha = t.monta(*this, &m_mobilia).dados->band();
     linha.beforePrint = [this](ReportBand &, bool &) {
         m_total += (PedidoItem.fieldByName("PrecoUltCompra").asDecimal()
                     * PedidoItem.fieldByName("QTDE").asDecimal())

@@ -5,22 +5,11 @@
 #include "core/Parametros.h"
 #include "data/Dataset.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QImage>
 
 namespace {
-
-struct Coluna {
-    const char *titulo, *campo;
-    double x, w;
-    bool direita;
-};
-const Coluna Colunas[] = {
-    {"Nº", nullptr, 0, 8, true},          {"Codigo", "CODIGOMM", 9, 15, true},
-    {"Descrição", "A_NOME", 26, 80, false}, {"Marca", "MARCA", 107, 30, false},
-    {"Quant.", "QTDEAUTORIZ", 138, 15, true}, {"Fator", nullptr, 154, 11, true},
-    {"Unitário", nullptr, 166, 14, true},  {"Sub-Total", nullptr, 181, 15, true},
-};
 
 ReportElement &valor(ReportBand &banda, const QString &nome, const QRectF &onde)
 {
@@ -35,10 +24,8 @@ TRelOrcamento::TRelOrcamento(TDados *dados, const IniFile *config)
 {
     title = QStringLiteral("Pedido/Orçamento de Compras");
     page.paper = PaperSize::Letter;
-    detail(nullptr, 6).enabled = false;
     montaCabecalho();
     montaLinhas();
-    m_mobilia.Rodape(QStringLiteral("RelOrcamento"));
 
     beforePrint = [this](Report &) {
         m_pagina = 0;
@@ -124,26 +111,30 @@ void TRelOrcamento::montaCabecalho()
         b.element(QStringLiteral("QuadroTitulo"))->background = m_empresa.CorRelatorio;
         b.element(QStringLiteral("w_Titulo"))->background = m_empresa.CorRelatorio;
     };
-
-    ReportBand &titulos = columnHeader(6);
-    for (const Coluna &c : Colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 4.5}).bold();
-        if (c.direita)
-            t.alignRight();
-    }
 }
 
 void TRelOrcamento::montaLinhas()
 {
-    ReportBand &linha = detail().band();
-    for (const Coluna &c : Colunas) {
-        if (!c.campo)
-            continue;
-        ReportElement &v = linha.field(QLatin1String(c.campo), {c.x, 0.8, c.w, 4.5});
-        if (c.direita)
-            v.alignRight();
-        if (QLatin1String(c.campo) == u"QTDEAUTORIZ")
-            v.format(QStringLiteral("#,##0.####"));
-    }
-    linha.line(QLineF(0, 5.8, page.contentRect().width(), 5.8)).named(QStringLiteral("LinhaItem"));
+    // The factor, unit price and subtotal are left blank for the supplier to fill in.
+    const auto direita = Qt::AlignRight;
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Nº"), .x = 0, .largura = 8, .alinhamento = direita},
+                 {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 9, .largura = 15, .alinhamento = direita},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 26, .largura = 80},
+                 {.titulo = QStringLiteral("Marca"), .campo = QStringLiteral("MARCA"), .x = 107, .largura = 30},
+                 {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QTDEAUTORIZ"), .x = 138, .largura = 15,
+                  .alinhamento = direita, .formato = QStringLiteral("#,##0.####")},
+                 {.titulo = QStringLiteral("Fator"), .x = 154, .largura = 11, .alinhamento = direita},
+                 {.titulo = QStringLiteral("Unitário"), .x = 166, .largura = 14, .alinhamento = direita},
+                 {.titulo = QStringLiteral("Sub-Total"), .x = 181, .largura = 15, .alinhamento = direita}};
+    // The titles take the company's second report colour, set as the report prints.
+    t.titulosCorRelatorio = false;
+    t.yTitulos = 0.8;
+    t.alturaLinha = 6;
+    t.yLinha = 0.8;
+    t.rodape = QStringLiteral("RelOrcamento");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    // No rows until setItens() gives them their lines.
+    bandas.dados->enabled = false;
+    bandas.dados->band().line(QLineF(0, 5.8, page.contentRect().width(), 5.8)).named(QStringLiteral("LinhaItem"));
 }

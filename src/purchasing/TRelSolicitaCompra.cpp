@@ -4,6 +4,8 @@
 #include "data/Field.h"
 #include "purchasing/ImpressoCotacao.h"
 #include "report/PrintContext.h"
+#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -22,17 +24,6 @@ const QString SelectItens = QStringLiteral(
     "LEFT JOIN GRUPO1 G1 ON (G1.A_GRUPO = PRODUTOS.GRUPO)\n"
     "WHERE PEDIDOITEM.PEDIDO = :NUMERO\n"
     "ORDER BY C.NOME, G1.A_GRUPO, PRODUTOS.A_NOME ASC");
-
-struct Coluna {
-    const char *titulo;
-    double x, w;
-    bool direita;
-};
-const Coluna Colunas[] = {
-    {"Nº", 0, 8, true},          {"Codigo", 9, 14, true},   {"Descrição", 25, 75, false},
-    {"Unidade", 101, 17, false}, {"Solicit.", 119, 16, true}, {"Pedido", 136, 16, true},
-    {"Autorizado", 153, 18, true}, {"Total", 172, 18, true},
-};
 
 void mostra(ReportBand &banda, bool visivel, double altura)
 {
@@ -64,8 +55,7 @@ TRelSolicitaCompra::TRelSolicitaCompra(Transaction &tr, TDados *dados)
                                   "WHERE ENTRA1.TIPOENTRADA = '1' AND ENTRA2.NUMERO = :CODIGOMM AND ENTRA2.UNITARIO > 0\n"
                                   "ORDER BY ENTRA1.DATAENTR DESC"));
 
-    montaCabecalho();
-    montaLinhas();
+    montaCabecalho(montaLinhas());
     montaAssinaturas();
     m_mobilia.Rodape(QStringLiteral("RelSolicitaCompra"));
 
@@ -95,7 +85,7 @@ QString TRelSolicitaCompra::cabecalho(const char *campo) const
     return ImpressoCotacao::Texto(Pedido, campo);
 }
 
-void TRelSolicitaCompra::montaCabecalho()
+void TRelSolicitaCompra::montaCabecalho(const RelatorioTabular &tabela)
 {
     const double largura = page.contentRect().width();
     ReportBand &topo = pageHeader(38);
@@ -112,70 +102,90 @@ void TRelSolicitaCompra::montaCabecalho()
     dados.label(QStringLiteral("Data:"), {largura - 45, 7, 12, 5}).bold();
     dados.expression([this](const PrintContext &) { return cabecalho("DATA"); }, {largura - 32, 7, 32, 5});
     dados.line(QLineF(0, 13.5, largura, 13.5), 0.3);
-    for (const Coluna &c : Colunas) {
-        ReportElement &t = dados.label(QString::fromUtf8(c.titulo), {c.x, 15, c.w, 5}).bold();
-        if (c.direita)
-            t.alignRight();
-    }
+    tabela.titulosEm(dados);
 }
 
-void TRelSolicitaCompra::montaLinhas()
+RelatorioTabular TRelSolicitaCompra::montaLinhas()
 {
     const double largura = page.contentRect().width();
-    ReportGroup &classe = detail(&m_fonte, 5).addGroup(QStringLiteral("NOMECLASSE"), 7);
-    classe.header().field(QStringLiteral("NOMECLASSE"), {0, 1, largura, 5}).bold();
+    const auto direita = Qt::AlignRight;
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Nº"), .funcao = [](const PrintContext &c) { return QVariant(c.rowNumber()); }, .x = 0,
+         .largura = 8, .alinhamento = direita},
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 9, .largura = 14, .alinhamento = direita},
+        {.titulo = QStringLiteral("Descrição"),
+         .funcao =
+             [](const PrintContext &c) {
+                 return Descricao(c.value(QStringLiteral("CODPUBLICO")).toString(), c.value(QStringLiteral("CODIGOMM")).toLongLong(),
+                                  c.value(QStringLiteral("A_NOME")).toString());
+             },
+         .x = 25,
+         .largura = 75},
+        {.titulo = QStringLiteral("Unidade"), .campo = QStringLiteral("NOMEMEDIDA"), .x = 101, .largura = 17},
+        {.titulo = QStringLiteral("Solicit."), .campo = QStringLiteral("SOLICITADO"), .x = 119, .largura = 16, .alinhamento = direita},
+        {.titulo = QStringLiteral("Pedido"), .campo = QStringLiteral("QTDE"), .x = 136, .largura = 16, .alinhamento = direita,
+         .formato = QStringLiteral("#,##0.####")},
+        {.titulo = QStringLiteral("Autorizado"),
+         .funcao =
+             [](const PrintContext &c) {
+                 const Decimal a = Convert::toDecimal(c.value(QStringLiteral("QTDEAUTORIZ")));
+                 return a.isZero() ? QStringLiteral("0")
+                                   : Field::formatValue(QVariant::fromValue(a), FieldType::Numeric, QStringLiteral("#,##0.####"));
+             },
+         .x = 153,
+         .largura = 18,
+         .alinhamento = direita},
+        {.titulo = QStringLiteral("Total"),
+         .funcao =
+             [this](const PrintContext &) {
+                 const QString t = m_totalLinha.toBrString(2);
+                 return m_referencia ? t + u'*' : t;
+             },
+         .x = 172,
+         .largura = 18,
+         .alinhamento = direita,
+         .nome = QStringLiteral("TotalLinha")},
+    };
+    // The titles head the first page only, under the request's data.
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.yTitulos = 15;
+    t.fonte = &m_fonte;
+    t.yLinha = 0.5;
+    t.grupos = {
+        {.campo = QStringLiteral("NOMECLASSE"),
+         .cabecalho = {7, {}, {}, {{.campo = QStringLiteral("NOMECLASSE"), .rect = Milimetros::r(0, 1, largura, 5), .negrito = true}}},
+         .rodape = {7,
+                    {},
+                    {QLineF(120, 0.5, largura, 0.5)},
+                    {{.texto = QStringLiteral("Total da Classe:"), .rect = Milimetros::r(120, 1, 40, 5), .alinhamento = direita,
+                      .negrito = true},
+                     {.funcao = [this](const PrintContext &) { return QVariant::fromValue(m_totalClasse); }, .rect = Milimetros::r(162, 1, 28, 5),
+                      .alinhamento = direita, .formato = Moeda, .negrito = true, .nome = QStringLiteral("TotalClasse")}}}},
+        {.campo = QStringLiteral("NOMEGRUPO"),
+         .cabecalho = {6,
+                       {},
+                       {},
+                       {{.campo = QStringLiteral("NOMEGRUPO"), .rect = Milimetros::r(5, 0.5, largura - 5, 5), .negrito = true,
+                         .italico = true}}},
+         .rodape = {6,
+                    {},
+                    {},
+                    {{.texto = QStringLiteral("Total do Grupo:"), .rect = Milimetros::r(120, 0.5, 40, 5), .alinhamento = direita,
+                      .negrito = true},
+                     {.funcao = [this](const PrintContext &) { return QVariant::fromValue(m_totalGrupo); }, .rect = Milimetros::r(162, 0.5, 28, 5),
+                      .alinhamento = direita, .formato = Moeda, .nome = QStringLiteral("TotalGrupo")}}}},
+    };
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    ReportGroup &classe = *bandas.grupos[0];
+    ReportGroup &grupo = *bandas.grupos[1];
     classe.header().beforePrint = [this](ReportBand &, bool &) { m_totalClasse = Decimal(); };
-    ReportGroup &grupo = detail().addGroup(QStringLiteral("NOMEGRUPO"), 6);
-    grupo.header().field(QStringLiteral("NOMEGRUPO"), {5, 0.5, largura - 5, 5}).bold().italic();
     grupo.header().beforePrint = [this](ReportBand &, bool &) { m_totalGrupo = Decimal(); };
-
-    ReportBand &linha = detail().band();
+    classe.footer().beforePrint = [this](ReportBand &, bool &) { m_totalGeral += m_totalClasse; };
+    ReportBand &linha = bandas.dados->band();
     linha.beforePrint = [this](ReportBand &, bool &) { calculaLinha(); };
-    auto coluna = [](int i) { return QRectF(Colunas[i].x, 0.5, Colunas[i].w, 4); };
-    linha.system(SystemField::RowNumber, coluna(0)).alignRight();
-    linha.field(QStringLiteral("CODIGOMM"), coluna(1)).alignRight();
-    linha.expression(
-        [](const PrintContext &c) {
-            return Descricao(c.value(QStringLiteral("CODPUBLICO")).toString(), c.value(QStringLiteral("CODIGOMM")).toLongLong(),
-                             c.value(QStringLiteral("A_NOME")).toString());
-        },
-        coluna(2));
-    linha.field(QStringLiteral("NOMEMEDIDA"), coluna(3));
-    linha.field(QStringLiteral("SOLICITADO"), coluna(4)).alignRight();
-    linha.field(QStringLiteral("QTDE"), coluna(5)).format(QStringLiteral("#,##0.####")).alignRight();
-    linha.expression(
-        [](const PrintContext &c) {
-            const Decimal a = Convert::toDecimal(c.value(QStringLiteral("QTDEAUTORIZ")));
-            return a.isZero() ? QStringLiteral("0") : Field::formatValue(QVariant::fromValue(a), FieldType::Numeric,
-                                                                          QStringLiteral("#,##0.####"));
-        },
-        coluna(6))
-        .alignRight();
-    linha.expression(
-        [this](const PrintContext &) {
-            const QString t = m_totalLinha.toBrString(2);
-            return m_referencia ? t + u'*' : t;
-        },
-        coluna(7))
-        .named(QStringLiteral("TotalLinha"))
-        .alignRight();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Clara, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);
-
-    ReportBand &rodapeGrupo = grupo.footer(6);
-    rodapeGrupo.label(QStringLiteral("Total do Grupo:"), {120, 0.5, 40, 5}).bold().alignRight();
-    rodapeGrupo.expression([this](const PrintContext &) { return QVariant::fromValue(m_totalGrupo); }, {162, 0.5, 28, 5})
-        .format(Moeda)
-        .named(QStringLiteral("TotalGrupo"))
-        .alignRight();
-    ReportBand &rodapeClasse = classe.footer(7);
-    rodapeClasse.line(QLineF(120, 0.5, largura, 0.5));
-    rodapeClasse.label(QStringLiteral("Total da Classe:"), {120, 1, 40, 5}).bold().alignRight();
-    rodapeClasse.expression([this](const PrintContext &) { return QVariant::fromValue(m_totalClasse); }, {162, 1, 28, 5})
-        .format(Moeda)
-        .named(QStringLiteral("TotalClasse"))
-        .bold()
-        .alignRight();
-    rodapeClasse.beforePrint = [this](ReportBand &, bool &) { m_totalGeral += m_totalClasse; };
+    return t;
 }
 
 // The line's total, or else its reference value: the authorised quantity at the product's last

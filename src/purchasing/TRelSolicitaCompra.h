@@ -7,6 +7,7 @@
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
 
+class RelatorioTabular;
 class TDados;
 class Transaction;
 
@@ -43,8 +44,9 @@ public:
     static QString Descricao(const QString &codPublico, qint64 codigo, const QString &nome);
 
 private:
-    void montaCabecalho();
-    void montaLinhas();
+    // The table, whose titles the first page's header takes.
+    RelatorioTabular montaLinhas();
+    void montaCabecalho(const RelatorioTabular &tabela);
     void montaAssinaturas();
     void calculaLinha();
     QString cabecalho(const char *campo) const;

@@ -2,6 +2,7 @@
 
 #include "report/ReportDocument.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ TExtratoCliForPaisagem2::TExtratoCliForPaisagem2(Transaction &trFinanceiro, TDad
     cabecalhoTitulo.label(QStringLiteral("Por data de Vencimento"), {29, 36, 45, 4});
     cabecalhoTitulo.label(QStringLiteral("Recebimento"), {75, 36, 30, 4});
 
+    const auto atraso = [this](const PrintContext &p) {
+        return QVariant(Atraso(p.value(QStringLiteral("EMISSAO")).toDate(), p.value(QStringLiteral("DATABAIXA")).toDate(), m_agora));
+    };
     struct Coluna {
         const char *titulo;
         const char *campo;
@@ -50,49 +54,48 @@ TExtratoCliForPaisagem2::TExtratoCliForPaisagem2(Transaction &trFinanceiro, TDad
         {"Desconto", "DESCONTOPARCELA", 16, &Moeda, true},
         {"Tipo  Doc", "TIPODOC", 10, nullptr, false},
     };
-    ReportBand &titulos = columnHeader(5);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    ReportGroup &cliente = detail(&m_fonte, 4).addGroup(QStringLiteral("NOME"), 6);
-    ReportBand &linha = detail().band();
-    ReportBand &total = cliente.footer(6);
-    total.label(QStringLiteral("Total:"), {0, 1, 20, 4}).bold();
+    RelatorioTabular t;
     double x = 0;
     for (const Coluna &c : colunas) {
-        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {x, 0.5, c.largura - 1, 4}).bold();
-        const QRectF r{x, 0, c.largura - 1, 4};
-        ReportElement &e = c.campo ? linha.field(QLatin1String(c.campo), r)
-                                   : linha.expression(
-                                         [this](const PrintContext &p) {
-                                             return QVariant(Atraso(p.value(QStringLiteral("EMISSAO")).toDate(),
-                                                                    p.value(QStringLiteral("DATABAIXA")).toDate(), m_agora));
-                                         },
-                                         r).named(QStringLiteral("Atraso"));
-        if (c.formato)
-            e.format(*c.formato);
-        if (c.direita) {
-            e.alignRight();
-            t.alignRight();
-        }
-        if (c.formato == &Moeda)
-            total.sum(QLatin1String(c.campo), {x, 1, c.largura - 1, 4}).format(Moeda).alignRight().bold()
-                .named(QStringLiteral("Total") + QLatin1String(c.campo));
+        t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo),
+                             .campo = c.campo ? QLatin1String(c.campo) : QString(),
+                             .funcao = c.campo ? ValueFunction() : atraso,
+                             .x = x,
+                             .largura = c.largura - 1,
+                             .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft,
+                             .formato = c.formato ? *c.formato : QString(),
+                             .total = c.formato == &Moeda,
+                             .nome = c.campo ? QString() : QStringLiteral("Atraso"),
+                             .nomeTotal = c.formato == &Moeda ? QStringLiteral("Total") + QLatin1String(c.campo) : QString()});
         x += c.largura;
     }
-
+    t.faixaTitulos = {5};
+    t.yTitulos = 0.5;
+    t.fonte = &m_fonte;
+    t.alturaLinha = 4;
     // The client's name and tax number print in the company's report colour.
-    ReportBand &nome = cliente.header();
-    nome.field(QStringLiteral("NOME"), {0, 1, 120, 4.5}).bold().named(QStringLiteral("NomeCliente"));
-    nome.field(QStringLiteral("FORNECEDOR"), {122, 1, 20, 4.5}).bold();
-    nome.label(QStringLiteral("CNPJ:"), {145, 1, 12, 4.5}).bold().named(QStringLiteral("RotuloCNPJ"));
-    nome.field(QStringLiteral("CGC"), {158, 1, 40, 4.5}).bold().named(QStringLiteral("CNPJCliente"));
-    nome.beforePrint = [this](ReportBand &b, bool &) {
+    t.grupos = {{.campo = QStringLiteral("NOME"),
+                 .cabecalho = {6,
+                               {},
+                               {},
+                               {{.campo = QStringLiteral("NOME"), .rect = Milimetros::r(0, 1, 120, 4.5), .negrito = true,
+                                 .nome = QStringLiteral("NomeCliente")},
+                                {.campo = QStringLiteral("FORNECEDOR"), .rect = Milimetros::r(122, 1, 20, 4.5), .negrito = true},
+                                {.texto = QStringLiteral("CNPJ:"), .rect = Milimetros::r(145, 1, 12, 4.5), .negrito = true,
+                                 .nome = QStringLiteral("RotuloCNPJ")},
+                                {.campo = QStringLiteral("CGC"), .rect = Milimetros::r(158, 1, 40, 4.5), .negrito = true,
+                                 .nome = QStringLiteral("CNPJCliente")}}},
+                 .rodape = {6, {}, {}, {{.texto = QStringLiteral("Total:"), .rect = Milimetros::r(0, 1, 20), .negrito = true}}, 1}}};
+    t.rodape = QStringLiteral("TExtratoCliForPaisagem2");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.grupos.front()->header().beforePrint = [this](ReportBand &b, bool &) {
         const QColor cor = m_mobilia.DadosEmpresa().CorRelatorio;
         for (const char *n : {"NomeCliente", "RotuloCNPJ", "CNPJCliente"})
             if (ReportElement *e = b.element(QLatin1String(n)))
                 e->color = cor;
     };
 
-    m_mobilia.Rodape(QStringLiteral("TExtratoCliForPaisagem2"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) { m_agora = QDateTime::currentDateTime(); };
     afterPrint = [this](Report &) { Consulta.close(); };
 }

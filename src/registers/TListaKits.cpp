@@ -4,6 +4,8 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDateTime>
 
@@ -54,53 +56,64 @@ TListaKits::TListaKits(TDados &dados)
     page.orientation = PageOrientation::Landscape;
     m_mobilia.Titulo(QStringLiteral("Listagem de Pacotes"), MobiliaRelatorio::LinhaData::Nenhuma);
 
+    const QString moeda = QStringLiteral("#,##0.00");
+    RelatorioTabular t;
+    t.colunas = {
+        {.titulo = QStringLiteral("Item"), .campo = QStringLiteral("ITEM"), .x = 0, .largura = 12},
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 13, .largura = 22},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 36, .largura = 120},
+        {.campo = QStringLiteral("CONVNOME"), .x = 157, .largura = 50},
+        {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANT"), .x = 208, .largura = 16, .alinhamento = Qt::AlignRight,
+         .nome = QStringLiteral("w_Quant")},
+        {.titulo = QStringLiteral("Unitário"), .campo = QStringLiteral("UNITARIO"), .x = 225, .largura = 25,
+         .alinhamento = Qt::AlignRight, .formato = moeda, .nome = QStringLiteral("w_Unitario"),
+         .nomeTitulo = QStringLiteral("w_TituloUnitario")},
+        {.titulo = QStringLiteral("Total PCT"), .campo = QStringLiteral("TOTAL"), .x = 251, .largura = 26,
+         .alinhamento = Qt::AlignRight, .formato = moeda, .nome = QStringLiteral("w_Total"),
+         .nomeTitulo = QStringLiteral("w_TituloTotal")},
+    };
+    // The titles open each kit, under its header.
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
     // One row per line, each carrying its kit; a kit without lines has one row that prints
     // nothing but its header and footer.
-    DataBand &linhas = detail(&m_linhas, 5);
-    ReportGroup &kit = linhas.addGroup(QStringLiteral("PACOTE"), 17);
-    ReportBand &k = kit.header();
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("PACOTE"),
+                 .cabecalho = {17,
+                               {},
+                               {},
+                               {{.texto = QStringLiteral("Pacote:"), .rect = Milimetros::r(0, 2, 16, 5), .negrito = true},
+                                {.campo = QStringLiteral("PACOTE"), .rect = Milimetros::r(16, 2, 18, 5), .negrito = true},
+                                {.campo = QStringLiteral("NOME"), .rect = Milimetros::r(35, 2, 150, 5), .negrito = true},
+                                {.texto = QStringLiteral("Código de Barra"), .rect = Milimetros::r(200, 0, 50),
+                                 .nome = QStringLiteral("w_TituloBarra")},
+                                {.texto = QStringLiteral("Convenio:"), .rect = Milimetros::r(0, 10, 20)},
+                                {.campo = QStringLiteral("PLANOCODIGO"), .rect = Milimetros::r(20, 10, 14)},
+                                {.campo = QStringLiteral("PLANONOME"), .rect = Milimetros::r(35, 10, 100)}}},
+                 .rodape = {7,
+                            {},
+                            {QLineF(0, 6.5, 277, 6.5)},
+                            {{.texto = QStringLiteral("Total:"), .rect = Milimetros::r(208, 1.5, 42), .alinhamento = Qt::AlignRight,
+                              .negrito = true, .nome = QStringLiteral("w_TituloTotalKit")},
+                             {.campo = QStringLiteral("TOTALKIT"), .rect = Milimetros::r(251, 1.5, 26), .alinhamento = Qt::AlignRight,
+                              .formato = moeda, .negrito = true, .nome = QStringLiteral("w_TotalKit")}}}}};
+    t.rodape = QStringLiteral("xListaKits");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+
+    ReportBand &k = bandas.grupos.front()->header();
     k.keepTogether = true;
-    k.label(QStringLiteral("Pacote:"), {0, 2, 16, 5}).bold();
-    k.field(QStringLiteral("PACOTE"), {16, 2, 18, 5}).bold();
-    k.field(QStringLiteral("NOME"), {35, 2, 150, 5}).bold();
-    k.label(QStringLiteral("Código de Barra"), {200, 0, 50, 4}).named(QStringLiteral("w_TituloBarra"));
     k.barcode(BarcodeType::Code128A, QStringLiteral("PACOTE"), {200, 4, 50, 12}).named(QStringLiteral("w_Barra"));
-    k.label(QStringLiteral("Convenio:"), {0, 10, 20, 4});
-    k.field(QStringLiteral("PLANOCODIGO"), {20, 10, 14, 4});
-    k.field(QStringLiteral("PLANONOME"), {35, 10, 100, 4});
     ReportBand &titulos = k.child(6);
     m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(QStringLiteral("Item"), {0, 1, 12, 4}).bold();
-    titulos.label(QStringLiteral("Codigo"), {13, 1, 22, 4}).bold();
-    titulos.label(QStringLiteral("Descrição"), {36, 1, 120, 4}).bold();
-    titulos.label(QStringLiteral("Quant."), {208, 1, 16, 4}).bold().alignRight();
-    titulos.label(QStringLiteral("Unitário"), {225, 1, 25, 4}).bold().alignRight().named(QStringLiteral("w_TituloUnitario"));
-    titulos.label(QStringLiteral("Total PCT"), {251, 1, 26, 4}).bold().alignRight().named(QStringLiteral("w_TituloTotal"));
+    t.titulosEm(titulos);
 
-    ReportBand &l = linhas.band();
-    l.field(QStringLiteral("ITEM"), {0, 0.5, 12, 4});
-    l.field(QStringLiteral("CODIGO"), {13, 0.5, 22, 4});
-    l.field(QStringLiteral("DESCRICAO"), {36, 0.5, 120, 4});
-    l.field(QStringLiteral("CONVNOME"), {157, 0.5, 50, 4});
-    l.field(QStringLiteral("QUANT"), {208, 0.5, 16, 4}).alignRight().named(QStringLiteral("w_Quant"));
-    l.field(QStringLiteral("UNITARIO"), {225, 0.5, 25, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Unitario"));
-    l.field(QStringLiteral("TOTAL"), {251, 0.5, 26, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Total"));
-    l.beforePrint = [this](ReportBand &band, bool &imprime) {
+    bandas.dados->band().beforePrint = [this](ReportBand &band, bool &imprime) {
         imprime = !m_linhas.value(5).isNull();
         const QColor cor = m_linhas.value(12).toBool() ? QColor(Qt::red) : QColor(Qt::black);
         for (const char *nome : {"w_Quant", "w_Unitario", "w_Total"})
             band.element(QString::fromLatin1(nome))->color = cor;
     };
-    ReportBand &rodape = kit.footer(7);
-    rodape.label(QStringLiteral("Total:"), {208, 1.5, 42, 4}).bold().alignRight().named(QStringLiteral("w_TituloTotalKit"));
-    rodape.field(QStringLiteral("TOTALKIT"), {251, 1.5, 26, 4})
-        .format(QStringLiteral("#,##0.00"))
-        .bold()
-        .alignRight()
-        .named(QStringLiteral("w_TotalKit"));
-    rodape.line({0, 6.5, 277, 6.5});
-
-    m_mobilia.Rodape(QStringLiteral("xListaKits"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) { leKits(); };
     afterPrint = [this](Report &) {

@@ -41,7 +41,7 @@ void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
         ReportElement &e = celula(linha, {.funcao = [valor, destaque = c.destaque, destacada](const PrintContext &p) {
                                               return destaque(p) == destacada ? valor(p) : QVariant();
                                           },
-                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .rect = Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4),
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
                                           .negrito = c.negrito});
@@ -59,7 +59,7 @@ void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, do
         ReportElement &e = celula(linha, {.texto = c.texto,
                                           .campo = c.campo,
                                           .funcao = c.funcao,
-                                          .rect = Milimetros::r(c.x, y, c.largura),
+                                          .rect = Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4),
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
                                           .negrito = c.negrito,
@@ -72,9 +72,13 @@ void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, do
 void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y, bool italico)
 {
     for (const ColunaTabular &c : colunas) {
-        if (c.titulo.isEmpty())
+        if (c.titulo.isEmpty() && !c.funcaoTitulo)
             continue;
-        ReportElement &e = banda.label(c.titulo, Milimetros::r(c.x, y, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura));
+        const QRectF caixa = Milimetros::r(c.x, c.yTitulo >= 0 ? c.yTitulo : y, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura,
+                                           c.alturaTitulo > 0 ? c.alturaTitulo : 4);
+        ReportElement &e = c.funcaoTitulo ? banda.expression(c.funcaoTitulo, caixa) : banda.label(c.titulo, caixa);
+        if (c.alturaTitulo > 0)
+            e.wrap(false);
         if (italico)
             e.italic();
         else
@@ -105,7 +109,7 @@ void RelatorioTabular::preenche(ReportBand &banda, const FaixaTabular &faixa) co
     if (!faixa.nome.isEmpty())
         banda.name = faixa.nome;
     for (const QLineF &l : faixa.linhas)
-        banda.line(l);
+        banda.line(l, faixa.espessuraLinhas);
     for (const CelulaTabular &c : faixa.celulas)
         celula(banda, c);
     if (faixa.yTotais < 0)
@@ -120,6 +124,8 @@ void RelatorioTabular::preenche(ReportBand &banda, const FaixaTabular &faixa) co
         e.bold();
         if (!c.formato.isEmpty())
             e.format(c.formato);
+        if (!c.nomeTotal.isEmpty())
+            e.named(c.nomeTotal);
     }
 }
 

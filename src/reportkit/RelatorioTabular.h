@@ -49,6 +49,19 @@ struct ColunaTabular {
     // red), the others in black.
     std::function<bool(const PrintContext &)> destaque{};
     QColor corDestaque = Qt::red;
+    // A title computed as its band prints (the months of the run), in place of `titulo`.
+    ValueFunction funcaoTitulo{};
+    // The title's height where it is more than one line (0: one line): it breaks into lines at
+    // its width within that height, as a long title over a narrow column.
+    double alturaTitulo = 0;
+    // The title's top where it is not the band's (negative: the band's), as titles under a
+    // caption over several columns sit lower than the others.
+    double yTitulo = -1;
+    // The name of its sums in the bands that total it (none when empty).
+    QString nomeTotal{};
+    // The height of the row's box (0: one line, 4 mm); a text that breaks into lines grows the
+    // row by what it needs beyond it.
+    double altura = 0;
 };
 
 // One element of a band that is not a column: a fixed text, a column of the row or a value
@@ -76,6 +89,8 @@ struct FaixaTabular {
     std::vector<QLineF> linhas{};
     std::vector<CelulaTabular> celulas{};
     double yTotais = -1;
+    // The rules' width (mm).
+    double espessuraLinhas = 0.2;
 };
 
 // A level of grouping over the rows: by a column (`campo`) or a computed key (`chave`), with
@@ -120,11 +135,14 @@ struct SubTabela {
 // the column's edge, as for any element of the engine.
 //
 // Beyond its value, a column may print a fixed text (`texto`, the box of a count sheet), break
-// into lines (`quebra`), print in bold (`negrito`) or in a colour for the rows `destaque`
-// picks; its title may be aligned apart from it and named. A band's cell may sum a value no
-// column prints (`soma`). `subTabelas` are the rows of each row (an entry's items) with their
-// own titles; `titulosEm` puts the titles into a band of the report's own. GrupoRotulado()
-// is the usual "Caption: value" group header.
+// into lines (`quebra`) from a box of its own height (`altura`), print in bold (`negrito`) or
+// in a colour for the rows `destaque` picks; its title may be aligned apart from it, named,
+// computed as it prints (`funcaoTitulo`), broken into lines (`alturaTitulo`) and placed at a
+// height of its own (`yTitulo`); its sums may be named (`nomeTotal`). A band's rules may be
+// thicker than the usual 0.2 mm (`espessuraLinhas`); its cell may sum a value no column prints
+// (`soma`). `subTabelas` are the rows of each row (an entry's items) with their own titles;
+// `titulosEm` puts the titles into a band of the report's own. GrupoRotulado() is the usual
+// "Caption: value" group header.
 //
 //   RelatorioTabular t;
 //   t.colunas = {{.titulo = "Produto", .campo = "A_NOME", .x = 0, .largura = 120},

@@ -23,6 +23,15 @@ using Milimetros::r;
 
 QString n(const char *s) { return QString::fromUtf8(s); }
 
+// The first item of an element on the page (with that text, when given).
+const ReportItem *primeiro(const ReportPage &p, const char *elemento, const char *texto = nullptr)
+{
+    const auto achado = std::find_if(p.items.begin(), p.items.end(), [&](const ReportItem &i) {
+        return i.element == QLatin1String(elemento) && (!texto || i.text == QString::fromUtf8(texto));
+    });
+    return achado == p.items.end() ? nullptr : &*achado;
+}
+
 // 30 medicines and 40 materials, product i of quantity i, names wider than their column.
 void preencheLinhas(MemoryRowSource &t)
 {
@@ -261,13 +270,7 @@ TEST(RelatorioTabular, ColumnExtrasHighlightSumsOfHiddenValuesAndSubTables)
     ASSERT_NO_THROW(doc = rel.prepare());
     ASSERT_EQ(doc.pageCount(), 1);
     const ReportPage &p = doc.pages.front();
-    // the first item of an element (with that text, when given)
-    const auto item = [&p](const char *elemento, const char *texto = nullptr) -> const ReportItem * {
-        const auto achado = std::find_if(p.items.begin(), p.items.end(), [&](const ReportItem &i) {
-            return i.element == QLatin1String(elemento) && (!texto || i.text == QString::fromUtf8(texto));
-        });
-        return achado == p.items.end() ? nullptr : &*achado;
-    };
+    const auto item = [&p](const char *elemento, const char *texto = nullptr) { return primeiro(p, elemento, texto); };
 
     // a code titled on the left over numbers on the right, the numbers in bold; the title named
     const ReportItem *titulo = item("t_Numero");
@@ -353,4 +356,67 @@ TEST(RelatorioTabular, TitlesInABandOfTheReportsOwnHeadOnlyTheFirstPage)
     ASSERT_GE(doc.pageCount(), 2);
     EXPECT_EQ(doc.pages[0].texts().mid(0, 4), (QStringList{n("Relatório"), n("Lista"), n("Número"), n("Produto")}));
     EXPECT_FALSE(doc.pages[1].texts().contains(n("Número")));
+}
+
+namespace {
+
+// A month's column titled as the run finds it, a description titled over two lines below a
+// caption, named sums and a thick rule over the titles.
+class PorMes : public Report {
+public:
+    PorMes() : m_linhas({n("DESCRICAO"), n("VALOR")})
+    {
+        m_linhas.addRow({n("CURTO"), QVariant::fromValue(Decimal(10))});
+        m_linhas.addRow({n("UM PRODUTO DE DESCRIÇÃO BEM MAIS LONGA QUE A COLUNA"), QVariant::fromValue(Decimal(20))});
+        RelatorioTabular t;
+        t.colunas = {
+            {.titulo = n("Descrição do produto"), .campo = n("DESCRICAO"), .x = 0, .largura = 20, .nome = n("d_Desc"),
+             .quebra = true, .nomeTitulo = n("t_Desc"), .alturaTitulo = 8, .yTitulo = 4, .altura = 3.8},
+            {.campo = n("VALOR"), .x = 40, .largura = 20, .alinhamento = Qt::AlignRight, .formato = n("#,##0.00"), .total = true,
+             .nomeTitulo = n("t_Mes"), .funcaoTitulo = [this](const PrintContext &) { return QVariant(mes); },
+             .nomeTotal = n("TotalValor")},
+        };
+        t.faixaTitulos = {.altura = 13, .linhas = {QLineF(0, 0.2, 100, 0.2)}, .celulas = {{.texto = n("Produto"), .rect = r(0, 0.5, 20)}},
+                          .espessuraLinhas = 0.5};
+        t.fonte = &m_linhas;
+        t.alturaLinha = 4.2;
+        t.yLinha = 0.2;
+        t.sumario = {6, {}, {}, {}, 1};
+        t.monta(*this, nullptr);
+    }
+
+    QString mes;
+
+private:
+    MemoryRowSource m_linhas;
+};
+
+} // namespace
+
+TEST(RelatorioTabular, TitlesComputedBrokenOrPlacedApartNamedSumsAndThickRules)
+{
+    PorMes rel;
+    for (const char *mes : {"11/2026", "12/2026"}) {
+        rel.mes = n(mes);
+        ReportDocument doc;
+        ASSERT_NO_THROW(doc = rel.prepare());
+        const ReportPage &p = doc.pages.front();
+        const auto item = [&p](const char *elemento, const char *texto = nullptr) { return primeiro(p, elemento, texto); };
+        const ReportItem *titulo = item("t_Mes");
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_EQ(titulo->text, n(mes)) << "the title is the run's";
+        // the description's title sits 3 mm lower than the others, in a box of two lines
+        const ReportItem *descricao = item("t_Desc");
+        ASSERT_NE(descricao, nullptr);
+        EXPECT_NEAR(descricao->rect.top() - titulo->rect.top(), 3, 0.001);
+        EXPECT_NEAR(descricao->rect.height(), 8, 0.001);
+        // a short row keeps its box; the long one grows from it
+        ASSERT_NE(item("d_Desc", "CURTO"), nullptr);
+        EXPECT_NEAR(item("d_Desc", "CURTO")->rect.height(), 3.8, 0.001);
+        ASSERT_NE(item("TotalValor"), nullptr);
+        EXPECT_EQ(item("TotalValor")->text, n("30,00"));
+        const auto regua = std::find_if(p.items.begin(), p.items.end(), [](const ReportItem &i) { return i.kind == ReportItem::Kind::Line; });
+        ASSERT_NE(regua, p.items.end());
+        EXPECT_NEAR(regua->penWidth, 0.5, 0.001);
+    }
 }
