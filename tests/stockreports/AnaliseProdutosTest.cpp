@@ -66,8 +66,9 @@ TEST(AnaliseProdutos, GiroEAntiGiroComDivisorZero)
         double entrada, consumo, giro, antigiro;
     } casos[] = {{0, 10, 0, 0}, {20, 10, 0.5, 2}, {20, 0, 0, 0}, {0, 0, 0, 0}, {-5, 10, 0, -0.5}};
     for (const auto &c : casos) {
-        EXPECT_DOUBLE_EQ(TRotatividade::Giro(c.entrada, c.consumo), c.giro) << c.entrada << "/" << c.consumo;
-        EXPECT_DOUBLE_EQ(TRotatividade::AntiGiro(c.entrada, c.consumo), c.antigiro) << c.entrada << "/" << c.consumo;
+        const Decimal entrada = Decimal::fromDouble(c.entrada), consumo = Decimal::fromDouble(c.consumo);
+        EXPECT_EQ(TRotatividade::Giro(entrada, consumo), Decimal::fromDouble(c.giro)) << c.entrada << "/" << c.consumo;
+        EXPECT_EQ(TRotatividade::AntiGiro(entrada, consumo), Decimal::fromDouble(c.antigiro)) << c.entrada << "/" << c.consumo;
     }
 }
 
