@@ -217,7 +217,7 @@ void TCurvaABC::preparaLinhas()
         const QChar classe = Classe(PorcentagemTotal, ValorA, ValorB);
         m_linhas.addRow({grupo, Produtos.fieldByName("CODIGOMM").value(), Produtos.fieldByName("A_NOME").value(),
                          Produtos.fieldByName("CLASSE").value(), Produtos.fieldByName("QUANTIDADE").value(),
-                         valor, Produtos.fieldByName("ULTIMACOMPRA").value(),
+                         QVariant::fromValue(valor), Produtos.fieldByName("ULTIMACOMPRA").value(),
                          Produtos.fieldByName("DATAULTIMACOMPRA").value(), nomeGrupo, QString(classe), cem,
                          formata(PorcentagemTotal, 1),
                          m_porValor ? QVariant::fromValue(valor) : Produtos.fieldByName("QUANTIDADE").value()});
