@@ -87,7 +87,7 @@ TEST(AnaliseProdutos, RelatorioDeGiroPorNomeDescendente)
     EXPECT_EQ(Analise::coluna(m, "CONSUMO"), (QStringList{n("0"), n("10"), n("10")}));
     EXPECT_EQ(Analise::coluna(m, "GIRO"), (QStringList{n("0"), n("0"), n("0.5")}));
     EXPECT_EQ(Analise::coluna(m, "ANTIGIRO"), (QStringList{n("0"), n("0"), n("2")}));
-    EXPECT_DOUBLE_EQ(m.at(2, m.indexOf(n("VALOR"))).toDouble(), 20.0);
+    EXPECT_EQ(Convert::toDecimal(m.at(2, m.indexOf(n("VALOR")))), Decimal(20));
     EXPECT_TRUE(a.gravada.textos.contains(n("0,50")));
     EXPECT_TRUE(a.gravada.textos.contains(n("Giro / Anti-Giro")));
 }
