@@ -11,10 +11,10 @@ ConteudoKit::ConteudoKit(Transaction &principal, Dataset &kits, QObject *parent)
                                 "FROM PACOTE2 LEFT JOIN MATMED ON MATMED.CODIGOMM = PACOTE2.CODIGO\n"
                                 "WHERE Pacote2.PACOTE = :KIT\n"
                                 "ORDER BY MATMED.A_NOME"));
-    addCalculatedField(QStringLiteral("TOTAL"), FieldType::Float);
+    addCalculatedField(QStringLiteral("TOTAL"), FieldType::Numeric);
     onCalcFields.add(this, [this](Dataset &d) {
-        const double kits = m_kits.active() && !m_kits.isEmpty() ? m_kits.fieldByName("QUANTIDADE").asFloat() : 0;
-        d.fieldByName("TOTAL").setValue(d.fieldByName("QUANTIDADE").asFloat() * kits);
+        const Decimal kits = m_kits.active() && !m_kits.isEmpty() ? m_kits.fieldByName("QUANTIDADE").asDecimal() : Decimal();
+        d.fieldByName("TOTAL").setAsDecimal(d.fieldByName("QUANTIDADE").asDecimal() * kits);
     });
     // A kit line moved to or just chosen and saved shows its own items.
     for (Hook<Dataset> *h : {&m_kits.afterScroll, &m_kits.afterPost})

@@ -22,7 +22,7 @@ qint64 InteiroDoCampo(const Field &f)
         return 0;
     bool ok = false;
     const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
+    return ok ? n : qint64(f.asDecimal().toInt64());
 }
 
 std::optional<qint64> NumeroDigitado(const QString &texto)

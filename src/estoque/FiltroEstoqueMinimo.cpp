@@ -7,8 +7,6 @@
 #include "data/Decimal.h"
 #include "data/Query.h"
 
-#include <cmath>
-
 namespace {
 
 const QString kGravaMarca = QStringLiteral("update PRODSTOK\n"
@@ -29,15 +27,9 @@ const QString kColunasPontoPedido = QStringLiteral(
     "PRODSTOK.SALDO, PRODSTOK.QUANTOCOMPRAR, PRODSTOK.MARCAPED");
 
 // A number as typed in a box: comma or point for decimals.
-std::optional<double> numeroDigitado(const QString &texto)
+std::optional<Decimal> numeroDigitado(const QString &texto)
 {
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return Decimal::parse(texto);
 }
 
 QDate dataDigitada(const QString &texto)
@@ -99,8 +91,8 @@ FiltroEstoqueMinimo::FiltroEstoqueMinimo(TDados &dados, Destino destino, QObject
     Consumo.addCalculatedField(QStringLiteral("ESTOQUEDIA"), FieldType::Integer);
     Consumo.onCalcFields.add(this, [](Dataset &d) {
         d.fieldByName("ESTOQUEDIA")
-            .setValue(EstoqueDia(d.fieldByName("SALDO").asFloat(),
-                                 d.fieldByName("CONSUMODIA").asFloat()));
+            .setValue(EstoqueDia(d.fieldByName("SALDO").asDecimal(),
+                                 d.fieldByName("CONSUMODIA").asDecimal()));
     });
     Consumo.setObjectName(QStringLiteral("Consumo"));
     QDate inicio, fim;
@@ -116,9 +108,9 @@ void FiltroEstoqueMinimo::PeriodoInicial(const QDate &hoje, QDate &inicio, QDate
     fim = QDate(hoje.year(), hoje.month(), 1).addDays(-1);
 }
 
-qint64 FiltroEstoqueMinimo::EstoqueDia(double saldo, double consumoDia)
+qint64 FiltroEstoqueMinimo::EstoqueDia(Decimal saldo, Decimal consumoDia)
 {
-    return consumoDia > 0 ? std::llround(saldo / consumoDia) : 0;
+    return consumoDia > 0 ? (saldo / consumoDia).rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64() : 0;
 }
 
 int FiltroEstoqueMinimo::estoque() const
@@ -228,10 +220,10 @@ void FiltroEstoqueMinimo::Filtrar()
     emLote([&] {
         for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
             const Field &q = Consumo.fieldByName("QUANTOCOMPRAR");
-            const double sugestao = arredonda(Consumo.fieldByName("COMPRAR").asFloat());
-            if (!q.isNull() && q.asFloat() == sugestao)
+            const Decimal sugestao = arredonda(Consumo.fieldByName("COMPRAR").asDecimal());
+            if (!q.isNull() && q.asDecimal() == sugestao)
                 continue;
-            grava(Consumo.fieldByName("INDICE").asLargeInt(), sugestao,
+            grava(Consumo.fieldByName("INDICE").asLargeInt(), QVariant::fromValue(sugestao),
                   Consumo.fieldByName("MARCAPED").asString().trimmed());
             mudou = true;
         }
@@ -246,11 +238,10 @@ void FiltroEstoqueMinimo::Filtrar()
 
 // The quotation's filter sends exact halves to the even neighbour, as purchasing rounds
 // everywhere; the request's keeps rounding them away from zero.
-double FiltroEstoqueMinimo::arredonda(double valor) const
+Decimal FiltroEstoqueMinimo::arredonda(Decimal valor) const
 {
-    if (m_destino == Destino::Requisicao)
-        return std::round(valor);
-    return Decimal::fromDouble(valor).rounded(0, Decimal::Rounding::HalfEven).toDouble();
+    return valor.rounded(0, m_destino == Destino::Requisicao ? Decimal::Rounding::HalfAwayFromZero
+                                                             : Decimal::Rounding::HalfEven);
 }
 
 void FiltroEstoqueMinimo::grava(qint64 indice, const QVariant &quantidade, const QString &marca)
@@ -301,7 +292,7 @@ void FiltroEstoqueMinimo::PoeComprar(Dataset &lista, const QString &texto)
     if (!valor)
         recusa(Kind::Error, QStringLiteral("'%1' não é um número válido").arg(texto));
     emLote([&] {
-        grava(lista.fieldByName("INDICE").asLargeInt(), *valor,
+        grava(lista.fieldByName("INDICE").asLargeInt(), QVariant::fromValue(*valor),
               lista.fieldByName("MARCAPED").asString().trimmed());
     });
     reabre(lista);

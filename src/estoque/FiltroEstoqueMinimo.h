@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 
 #include <QDate>
 #include <QList>
@@ -76,7 +77,7 @@ public:
     bool FechaAoGerar() const { return m_destino == Destino::Cotacao; }
 
     // "Estoque Dia" of a consumption row.
-    static qint64 EstoqueDia(double saldo, double consumoDia);
+    static qint64 EstoqueDia(Decimal saldo, Decimal consumoDia);
 
 protected:
     // A marked row of the current tab, in list order: the product and its "Comprar" (null when
@@ -94,7 +95,7 @@ private:
     int estoque() const;
     void abrePontoPedido();
     void abreTodas();
-    double arredonda(double valor) const;
+    Decimal arredonda(Decimal valor) const;
     void grava(qint64 indice, const QVariant &quantidade, const QString &marca);
     void emLote(const std::function<void()> &comando);
     void marcaTodas(Dataset &lista, const QString &marca);

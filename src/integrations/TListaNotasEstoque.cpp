@@ -5,7 +5,6 @@
 #include "report/PrintContext.h"
 #include "reportkit/RelatorioTabular.h"
 
-#include <QLocale>
 
 TListaNotasEstoque::TListaNotasEstoque(TImportaNotasEstoque &tela, TDados *dados)
     : m_tela(tela), m_fonte(tela.Entradas), m_mobilia(*this, dados)
@@ -86,13 +85,13 @@ void TListaNotasEstoque::QuickRepBeforePrint()
 
 void TListaNotasEstoque::QRBand5BeforePrint()
 {
-    m_soma += m_tela.Entradas.fieldByName("TOTAL").asFloat();
+    m_soma += m_tela.Entradas.fieldByName("TOTAL").asDecimal();
     ++m_quantidade;
 }
 
 QString TListaNotasEstoque::QRBand4BeforePrint() const
 {
-    const QString soma = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_soma, 'f', 2);
+    const QString soma = m_soma.toBrString(2);
     if (m_lnp == u"S")
         return QStringLiteral("TOTAL - ") + soma;
     return QStringLiteral("TOTAL GERAL - QUANT.: ") + QString::number(m_quantidade) + QStringLiteral(" - ") + soma;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Decimal.h"
 #include "report/DatasetRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -19,7 +20,7 @@ public:
 
     // Figures of the last run.
     int quantidade() const { return m_quantidade; }
-    double soma() const { return m_soma; }
+    Decimal soma() const { return m_soma; }
     bool mostraImportada() const { return m_mostraImportada; }
 
     void QuickRepBeforePrint();
@@ -32,7 +33,7 @@ private:
     MobiliaRelatorio m_mobilia;
     QString m_lnp;
     int m_quantidade = 0;
-    double m_soma = 0;
+    Decimal m_soma;
     bool m_mostraImportada = true;
     ReportElement *m_tituloImportada = nullptr;
     ReportElement *m_wImport = nullptr;

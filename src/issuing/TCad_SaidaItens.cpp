@@ -13,8 +13,6 @@
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
-#include <cmath>
-
 namespace {
 
 const QString naoDispensar = QStringLiteral("Não Dispensar");
@@ -482,9 +480,9 @@ void TCad_Saida::antesGravarItem(Dataset &d)
         return;
     Field &produto = d.fieldByName("CODIGOMM");
     if (!produto.isNull()) {
-        const double n = produto.asFloat();
-        if (n != std::trunc(n))
-            d.fieldByName("CODIGOMM").setValue(qint64(std::trunc(n)));
+        const Decimal n = produto.asDecimal();
+        if (n != Decimal(n.toInt64()))
+            d.fieldByName("CODIGOMM").setValue(qint64(n.toInt64()));
     }
     if (CodigoMMReal > 0) {
         produto.setValue(CodigoMMReal);

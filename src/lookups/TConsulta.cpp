@@ -432,7 +432,8 @@ QVariant TConsulta::le(const QString &propriedade)
                 switch (r->tipo) {
                 case TipoResultado::Inteiro: v = f.asLargeInt(); break;
                 case TipoResultado::Texto: v = f.asString(); break;
-                case TipoResultado::Real: v = f.asFloat(); break;
+                // Read exact; callers of this kind take a double.
+                case TipoResultado::Real: v = f.asDecimal().toDouble(); break;
                 }
             } else if (r->tipo == TipoResultado::Texto) {
                 v = QString();

@@ -52,12 +52,12 @@ int TConsultaAPac::ShowModal()
     return exibeModal ? exibeModal() : 0;
 }
 
-double TConsultaAPac::CodigoCPSno() const
+qint64 TConsultaAPac::CodigoCPSno() const
 {
     if (!Consulta.active() || Consulta.isEmpty())
         return 0;
     const Field &f = Consulta.fieldByName("CODIGOCPS");
-    return f.isNull() ? 0 : f.asFloat();
+    return f.isNull() ? 0 : f.asLargeInt();
 }
 
 void TConsultaAPac::FormActivate()

@@ -37,7 +37,7 @@ public:
     int ShowModal();
 
     // CODIGOCPS of the current attendance; 0 when there is none.
-    double CodigoCPSno() const;
+    qint64 CodigoCPSno() const;
 
     const QString &textoBusca() const { return m_texto; }
 

@@ -62,13 +62,13 @@ TRoupaSujas::TRoupaSujas(Transaction &tr, QObject *parent) : QObject(parent), Li
     Lista.addField(QStringLiteral("CCUSTO")).setDisplayLabel(QStringLiteral("Centro de Custo"));
     Lista.addField(QStringLiteral("QUANTIDADE")).setDisplayLabel(QStringLiteral("Quant. Kg"));
     Lista.addField(QStringLiteral("HORARIO")).setDisplayLabel(QStringLiteral("Horário"));
-    Lista.addCalculatedField(QStringLiteral("total"), FieldType::Float);
+    Lista.addCalculatedField(QStringLiteral("total"), FieldType::Numeric);
     Lista.onCalcFields.add(this, [](Dataset &ds) {
-        const double q = ds.fieldByName("QUANTIDADE").asFloat();
-        const double u = ds.fieldByName("UNITARIO").asFloat();
+        const Decimal q = ds.fieldByName("QUANTIDADE").asDecimal();
+        const Decimal u = ds.fieldByName("UNITARIO").asDecimal();
         Field &t = ds.fieldByName("total");
         if (q > 0 && u > 0)
-            t.setValue(q * u);
+            t.setAsDecimal(q * u);
         else
             t.clear();
     });

@@ -12,8 +12,6 @@
 #include "core/TDados.h"
 #include "stockreports/TFiltroData.h"
 
-#include <QLocale>
-
 namespace {
 
 // A range's bound as a whole number; none (no bound) for a range left on "Todos" over an
@@ -84,10 +82,9 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
     rel.Produtos.open();
     rel.x_zebra = f.x_Zebra();
     // the totals the shares are taken of: the whole curve's, or each group's in print order
-    rel.Total = 0;
+    rel.Total = Decimal();
     rel.ListaGrupo.clear();
     rel.TotalGrupo.clear();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     bool primeiro = true;
     int anterior = 0;
     for (rel.Produtos.first(); !rel.Produtos.eof(); rel.Produtos.next()) {
@@ -95,15 +92,15 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
         if (dividida && (primeiro || grupo != anterior)) {
             rel.ListaGrupo << QString::number(grupo);
             if (!primeiro)
-                rel.TotalGrupo << br.toString(rel.Total, 'g', 15);
-            rel.Total = 0;
+                rel.TotalGrupo << rel.Total.toString();
+            rel.Total = Decimal();
         }
         primeiro = false;
         anterior = grupo;
-        rel.Total += rel.Produtos.fieldByName("VALOR").asFloat();
+        rel.Total += rel.Produtos.fieldByName("VALOR").asDecimal();
     }
     if (dividida && !primeiro)
-        rel.TotalGrupo << br.toString(rel.Total, 'g', 15);
+        rel.TotalGrupo << rel.Total.toString();
     rel.Produtos.first();
     const CaixaFiltro *armazenar = f.caixa(QStringLiteral("cbTotalporSaida"));
     rel.Armazenar = armazenar && armazenar->visivel && armazenar->marcado ? QStringLiteral("SIM") : QString();

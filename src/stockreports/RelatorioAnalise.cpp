@@ -9,8 +9,6 @@
 #include "report/DataBand.h"
 #include "report/ReportBand.h"
 
-#include <cfenv>
-#include <cmath>
 #include <vector>
 
 ReportBand &RelatorioAnalise::Titulo(MobiliaRelatorio &mobilia, const QString &titulo,
@@ -42,16 +40,6 @@ ReportBand &RelatorioAnalise::Titulo(MobiliaRelatorio &mobilia, const QString &t
                 e->text = *texto;
     };
     return banda;
-}
-
-double RelatorioAnalise::ArredondaPar(long double valor, int casas)
-{
-    const long double escala = std::pow(10.0L, casas);
-    const int antes = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double r = std::nearbyint(valor * escala);
-    std::fesetround(antes);
-    return double(r / escala);
 }
 
 void RelatorioAnalise::Consulta(Dataset &ds, const QString &nome, const QStringList &sql, MemoryRowSource &linhas,

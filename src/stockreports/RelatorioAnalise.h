@@ -43,8 +43,4 @@ ColunaTabular Numero(const QString &titulo, const QString &campo, double x, doub
 // A bold cell of a header: a caption, or the column `campo` when one is given.
 CelulaTabular Negrito(const QString &texto, const QRectF &caixa, const QString &campo = {});
 
-// `valor` × 10^casas rounded to the nearest whole number in extended precision, an exact tie
-// going to the even neighbour, scaled back.
-double ArredondaPar(long double valor, int casas);
-
 } // namespace RelatorioAnalise

@@ -7,8 +7,6 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-#include <QLocale>
-
 #include <optional>
 
 namespace {
@@ -17,35 +15,24 @@ constexpr const char *const Colunas[] = {"GRUPO",  "CODIGOMM", "A_NOME", "CLASSE
                                          "ULTIMACOMPRA", "DATAULTIMACOMPRA", "NOMEGRUPO", "W_CLASSE",
                                          "CEM", "CEMTOTAL", "MEDIDA"};
 
-QString formata(double v, const char *formato)
+// A tie rounds away from zero, as the listing has always printed its figures.
+QString formata(Decimal v, int casas)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', qstrcmp(formato, "0.0") == 0 ? 1 : 2);
+    return v.rounded(casas, Decimal::Rounding::HalfAwayFromZero).toBrString(casas);
 }
 
 QString direita(const QString &s, int largura) { return s.left(largura).leftJustified(largura, u' '); }
 QString esquerda(const QString &s, int largura) { return s.right(largura).rightJustified(largura, u' '); }
 
-double textoParaDouble(const QString &s)
-{
-    QString t = s.trimmed();
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    return t.toDouble();
-}
-
 } // namespace
 
-double TCurvaABC::ArredondaPar(long double valor, int casas)
+QChar TCurvaABC::Classe(Decimal porcentagemTotal, Decimal valorA, Decimal valorB)
 {
-    return RelatorioAnalise::ArredondaPar(valor, casas);
-}
-
-QChar TCurvaABC::Classe(double porcentagemTotal, double valorA, double valorB)
-{
-    const double acumulado = ArredondaPar(porcentagemTotal, 1);
-    if (acumulado <= ArredondaPar(valorA, 2))
+    using R = Decimal::Rounding;
+    const Decimal acumulado = porcentagemTotal.rounded(1, R::HalfEven);
+    if (acumulado <= valorA.rounded(2, R::HalfEven))
         return u'A';
-    if (acumulado <= ArredondaPar((long double)valorA + valorB, 2))
+    if (acumulado <= (valorA + valorB).rounded(2, R::HalfEven))
         return u'B';
     return u'C';
 }
@@ -142,7 +129,7 @@ void TCurvaABC::montaLayout()
 void TCurvaABC::Calcula()
 {
     leClasses();
-    PorcentagemTotal = 0;
+    PorcentagemTotal = Decimal();
     FalhasArmazenamento = 0;
     if (!Produtos.active())
         Produtos.open();
@@ -156,10 +143,10 @@ void TCurvaABC::leClasses()
     Query abc(Produtos.transaction());
     abc.setSql(QStringLiteral("select * from CLASSEABC\norder by abc"));
     abc.open();
-    std::optional<double> a, b, c;
+    std::optional<Decimal> a, b, c;
     for (; !abc.eof(); abc.next()) {
         const QString letra = abc.fieldByName("ABC").asString().trimmed().toUpper();
-        const double p = abc.fieldByName("PERCENTUAL").asFloat();
+        const Decimal p = abc.fieldByName("PERCENTUAL").asDecimal();
         if (letra == u"A")
             a = p;
         else if (letra == u"B")
@@ -168,11 +155,13 @@ void TCurvaABC::leClasses()
             c = p;
     }
     abc.close();
-    ValorA = a.value_or(80);
-    ValorB = b.value_or(15);
-    const auto pct = [](double v) { return QString::number(qRound64(v)) + u'%'; };
+    ValorA = a.value_or(Decimal(80));
+    ValorB = b.value_or(Decimal(15));
+    const auto pct = [](Decimal v) {
+        return QString::number(v.rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64()) + u'%';
+    };
     QRLabel7 = QStringList{QStringLiteral("A = ") + pct(ValorA) + QStringLiteral(" B = ") + pct(ValorB)
-                           + QStringLiteral(" C=") + pct(c.value_or(5))};
+                           + QStringLiteral(" C=") + pct(c.value_or(Decimal(5)))};
 }
 
 void TCurvaABC::preparaLinhas()
@@ -182,20 +171,22 @@ void TCurvaABC::preparaLinhas()
     const bool dividida = tipo == u"C" || tipo == u"T";
     Query centro(Produtos.transaction());
     centro.setSql(QStringLiteral("select A_NOME from CCUSTO where ccusto = :ccusto"));
-    double total = Total;
+    Decimal total = Total;
+    // the share so far is taken of the running sum, so the last row of a curve reaches 100%
+    Decimal acumulado;
     bool primeiro = true;
     int grupoAnterior = 0;
-    double totalGrupoAux = 0;
+    Decimal totalGrupoAux;
     QString nomeGrupoAnterior;
     const auto fechaGrupo = [&] {
         if (QRLabel7.size() == 1)
             QRLabel7 << QString() << direita(QStringLiteral("Descricao"), 40) + esquerda(QStringLiteral("Valor"), 10) << QString(50, u'=');
-        QRLabel7 << direita(nomeGrupoAnterior, 40) + esquerda(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(totalGrupoAux, 'f', 2), 10);
-        totalGrupoAux = 0;
+        QRLabel7 << direita(nomeGrupoAnterior, 40) + esquerda(formata(totalGrupoAux, 2), 10);
+        totalGrupoAux = Decimal();
     };
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         const int grupo = Produtos.fieldByName("GRUPO").value().toInt();
-        const double valor = Produtos.fieldByName("VALOR").asFloat();
+        const Decimal valor = Produtos.fieldByName("VALOR").asDecimal();
         QString nomeGrupo;
         if (tipo == u"C") {
             centro.close();
@@ -208,26 +199,28 @@ void TCurvaABC::preparaLinhas()
         if (dividida && (primeiro || grupo != grupoAnterior)) {
             if (!primeiro)
                 fechaGrupo();
-            PorcentagemTotal = 0;
+            PorcentagemTotal = Decimal();
+            acumulado = Decimal();
             const qsizetype i = ListaGrupo.indexOf(QString::number(grupo));
-            total = i >= 0 && i < TotalGrupo.size() ? textoParaDouble(TotalGrupo.at(i)) : 0;
+            total = i >= 0 && i < TotalGrupo.size() ? Decimal::parse(TotalGrupo.at(i)).value_or(Decimal()) : Decimal();
         }
         primeiro = false;
         grupoAnterior = grupo;
         nomeGrupoAnterior = nomeGrupo;
         totalGrupoAux += valor;
         QString cem = QStringLiteral("0,0");
-        if (total != 0) {
-            cem = formata(valor * 100 / total, "0.0");
-            PorcentagemTotal += valor * 100 / total;
+        if (!total.isZero()) {
+            cem = formata(valor * Decimal(100) / total, 1);
+            acumulado += valor;
+            PorcentagemTotal = acumulado * Decimal(100) / total;
         }
         const QChar classe = Classe(PorcentagemTotal, ValorA, ValorB);
         m_linhas.addRow({grupo, Produtos.fieldByName("CODIGOMM").value(), Produtos.fieldByName("A_NOME").value(),
                          Produtos.fieldByName("CLASSE").value(), Produtos.fieldByName("QUANTIDADE").value(),
-                         valor, Produtos.fieldByName("ULTIMACOMPRA").value(),
+                         QVariant::fromValue(valor), Produtos.fieldByName("ULTIMACOMPRA").value(),
                          Produtos.fieldByName("DATAULTIMACOMPRA").value(), nomeGrupo, QString(classe), cem,
-                         formata(PorcentagemTotal, "0.0"),
-                         m_porValor ? QVariant(valor) : Produtos.fieldByName("QUANTIDADE").value()});
+                         formata(PorcentagemTotal, 1),
+                         m_porValor ? QVariant::fromValue(valor) : Produtos.fieldByName("QUANTIDADE").value()});
     }
     if (dividida && !primeiro)
         fechaGrupo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -33,7 +34,8 @@ public:
     Dataset Produtos;
 
     // ---- the caller's settings
-    double Total = 0;
+    Decimal Total;
+    // TotalGrupo's texts are Decimal::toString()'s.
     QStringList ListaGrupo, TotalGrupo;
     QString Armazenar;
     int x_zebra = 0;
@@ -41,8 +43,8 @@ public:
     QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
 
     // ---- set by the report at each run
-    double ValorA = 80, ValorB = 15;
-    double PorcentagemTotal = 0;
+    Decimal ValorA = 80, ValorB = 15;
+    Decimal PorcentagemTotal;
     // The summary memo: the legend and, for split curves, the group summary.
     QStringList QRLabel7;
     // Class updates the last storing run could not write.
@@ -54,11 +56,9 @@ public:
     // The rows of the last run as printed.
     const MemoryRowSource &linhas() const { return m_linhas; }
 
-    // `valor` × 10^casas rounded to the nearest whole number, a tie going to the even
-    // neighbour, scaled back.
-    static double ArredondaPar(long double valor, int casas);
-    // The class of a running share in percent against the cut-offs.
-    static QChar Classe(double porcentagemTotal, double valorA, double valorB);
+    // The class of a running share in percent against the cut-offs (the share rounded to one
+    // decimal and the cut-offs to two, a tie going to the even neighbour).
+    static QChar Classe(Decimal porcentagemTotal, Decimal valorA, Decimal valorB);
     // What a run computes before its layout: the cut-offs and legend, the rows with their
     // shares and classes and, with Armazenar "SIM", the stored classes.
     void Calcula();

@@ -131,7 +131,7 @@ std::optional<Decimal> TListaPontoPedido::CustoMedio(int produto, int stok)
     q.open();
     std::optional<Decimal> custo;
     if (!q.eof())
-        custo = Decimal::fromDouble(q.fieldByName("CUSTO1").asFloat());
+        custo = q.fieldByName("CUSTO1").asDecimal();
     q.close();
     return custo;
 }

@@ -37,8 +37,8 @@ void TMediaEstocagem::preparaLinhas()
     const bool exporta = Texto.Ativo();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         const QVariantList l{Produtos.fieldByName("PRODUTO").value(), Produtos.fieldByName("A_NOME").value(),
-                             Produtos.fieldByName("ENTRADA").asFloat(),
-                             Produtos.fieldByName("CONSUMO").asFloat(),
+                             QVariant::fromValue(Produtos.fieldByName("ENTRADA").asDecimal()),
+                             QVariant::fromValue(Produtos.fieldByName("CONSUMO").asDecimal()),
                              Produtos.fieldByName("DIAS").value()};
         if (exporta) {
             if (m_linhas.rowCount() == 0)

@@ -40,7 +40,7 @@ TRelCtrlLoteValidadeRastro::TRelCtrlLoteValidadeRastro(Transaction &TransZelva, 
             const QVariant nome = Produtos.fieldByName("NOMEPRODUTO").value();
             m_linhas.addRow({produto, nome, Produtos.fieldByName("LOTE").value(),
                              Produtos.fieldByName("VALIDADE").value(),
-                             Produtos.fieldByName("QTDE").asFloat(),
+                             QVariant::fromValue(Produtos.fieldByName("QTDE").asDecimal()),
                              produto.toString() + QStringLiteral(" - ") + nome.toString().trimmed()});
         }
     };

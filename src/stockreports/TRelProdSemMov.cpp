@@ -85,7 +85,7 @@ void TRelProdSemMov::preparaLinhas()
         entrada.close();
         entrada.setParam(QStringLiteral("produto"), produto);
         entrada.open();
-        const QVariant unitario = entrada.eof() ? QVariant() : QVariant(entrada.field(0).asFloat());
+        const QVariant unitario = entrada.eof() ? QVariant() : QVariant::fromValue(entrada.field(0).asDecimal());
         m_linhas.addRow({produto, IBQuery1.fieldByName("A_NOME").value(), IBQuery1.fieldByName("SALDO").value(),
                          IBQuery1.fieldByName("NOME").value(), unitario, qtd});
     }

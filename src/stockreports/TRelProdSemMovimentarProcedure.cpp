@@ -82,7 +82,7 @@ TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &Tran
 
 TRelProdSemMovimentarProcedure::~TRelProdSemMovimentarProcedure() = default;
 
-double TRelProdSemMovimentarProcedure::custo(int produto, const QVariant &data, int stok)
+Decimal TRelProdSemMovimentarProcedure::custo(int produto, const QVariant &data, int stok)
 {
     if (!m_cmu) {
         m_cmu = std::make_unique<Query>(Produtos.transaction());
@@ -96,7 +96,7 @@ double TRelProdSemMovimentarProcedure::custo(int produto, const QVariant &data, 
     q.setParam(QStringLiteral("data2"), dia);
     q.setParam(QStringLiteral("stok"), stok);
     q.open();
-    const double c = q.eof() ? 0 : q.fieldByName("CUSTO2").asFloat();
+    const Decimal c = q.eof() ? Decimal() : q.fieldByName("CUSTO2").asDecimal(Decimal::MaxScale);
     q.close();
     return c;
 }
@@ -109,15 +109,14 @@ void TRelProdSemMovimentarProcedure::preparaLinhas()
         const QString tempo = Produtos.fieldByName("TEMPOSEMUSO").asString().trimmed();
         const int produto = Produtos.fieldByName("CODIGOMM").value().toInt();
         const QVariant ultima = Produtos.fieldByName("ULTDATA").value();
-        const double saldo = Produtos.fieldByName("SALDO").asFloat();
+        const Decimal saldo = Produtos.fieldByName("SALDO").asDecimal();
         // an idle product without balance is worth nothing and needs no cost
-        const double c = saldo > 0 && !ultima.isNull() ? custo(produto, ultima, stok) : 0;
-        const double valor = RelatorioAnalise::ArredondaPar(
-            saldo * (long double)RelatorioAnalise::ArredondaPar(c, 6), 2);
+        const Decimal c = saldo > 0 && !ultima.isNull() ? custo(produto, ultima, stok) : Decimal();
+        const Decimal valor = (saldo * c).rounded(2, Decimal::Rounding::HalfEven);
         const bool nunca = tempo == SemMovimentacao;
         m_linhas.addRow({tempo, produto, Produtos.fieldByName("DESCRICAO").value(), ultima,
-                         Produtos.fieldByName("QTDDIAS").value(), Produtos.fieldByName("SALDO").value(), saldo,
-                         c, valor, nunca ? tempo : QStringLiteral("Sem movimentar até: ") + tempo,
+                         Produtos.fieldByName("QTDDIAS").value(), Produtos.fieldByName("SALDO").value(),
+                         QVariant::fromValue(saldo), QVariant::fromValue(c), QVariant::fromValue(valor), nunca ? tempo : QStringLiteral("Sem movimentar até: ") + tempo,
                          nunca ? tempo : QStringLiteral("Total: ") + tempo});
     }
 }

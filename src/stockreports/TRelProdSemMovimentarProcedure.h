@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -46,7 +47,7 @@ public:
 
 private:
     void preparaLinhas();
-    double custo(int produto, const QVariant &data, int stok);
+    Decimal custo(int produto, const QVariant &data, int stok);
 
     MemoryRowSource m_linhas;
     MobiliaRelatorio m_mobilia;

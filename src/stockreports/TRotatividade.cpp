@@ -49,10 +49,12 @@ void TRotatividade::preparaLinhas()
 {
     m_linhas.clear();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const double entrada = Produtos.fieldByName("ENTRADA").asFloat();
-        const double consumo = Produtos.fieldByName("CONSUMO").asFloat();
-        const double cmu = Produtos.fieldByName("CMU").asFloat();
+        const Decimal entrada = Produtos.fieldByName("ENTRADA").asDecimal();
+        const Decimal consumo = Produtos.fieldByName("CONSUMO").asDecimal();
+        const Decimal cmu = Produtos.fieldByName("CMU").asDecimal();
         m_linhas.addRow({Produtos.fieldByName("PRODUTO").value(), Produtos.fieldByName("A_NOME").value(),
-                         entrada, consumo, cmu, Giro(entrada, consumo), AntiGiro(entrada, consumo), consumo * cmu});
+                         QVariant::fromValue(entrada), QVariant::fromValue(consumo), QVariant::fromValue(cmu),
+                         QVariant::fromValue(Giro(entrada, consumo)), QVariant::fromValue(AntiGiro(entrada, consumo)),
+                         QVariant::fromValue(consumo * cmu)});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -26,8 +27,8 @@ public:
 
     const MemoryRowSource &linhas() const { return m_linhas; }
 
-    static double Giro(double entrada, double consumo) { return entrada > 0 ? consumo / entrada : 0; }
-    static double AntiGiro(double entrada, double consumo) { return consumo > 0 ? entrada / consumo : 0; }
+    static Decimal Giro(Decimal entrada, Decimal consumo) { return entrada > 0 ? consumo / entrada : Decimal(); }
+    static Decimal AntiGiro(Decimal entrada, Decimal consumo) { return consumo > 0 ? entrada / consumo : Decimal(); }
 
 private:
     void preparaLinhas();

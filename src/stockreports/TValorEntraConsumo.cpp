@@ -4,8 +4,6 @@
 
 #include "data/Query.h"
 
-#include <QLocale>
-
 namespace {
 
 const QColor Vermelho(Qt::red);
@@ -115,13 +113,12 @@ void TValorEntraConsumo::Periodo(const QDate &inicio, const QDate &final)
     m_vendasLidas = false;
 }
 
-QString TValorEntraConsumo::Percentual(double unitarioEntrada, double unitarioConsumo)
+QString TValorEntraConsumo::Percentual(Decimal unitarioEntrada, Decimal unitarioConsumo)
 {
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     if (unitarioEntrada > 0 && unitarioConsumo > 0) {
-        const double p = unitarioConsumo / unitarioEntrada * 100 - 100;
+        const Decimal p = unitarioConsumo / unitarioEntrada * Decimal(100) - Decimal(100);
         if (p > 0)
-            return br.toString(p, 'f', 2);
+            return p.toBrString(2);
     }
     return QStringLiteral("0,00");
 }
@@ -139,7 +136,7 @@ void TValorEntraConsumo::leVendas()
     q.setParam(QStringLiteral("consulta"), QStringLiteral("where a_datafat between '") + m_inicio.toString(formato) + QStringLiteral("' and '")
                                   + m_final.toString(formato) + QStringLiteral("'"));
     for (q.open(); !q.eof(); q.next())
-        m_vendas.insert(q.field(0).value().toLongLong(), {q.field(1).asFloat(), q.field(2).value().toLongLong()});
+        m_vendas.insert(q.field(0).value().toLongLong(), {q.field(1).asDecimal(), q.field(2).asLargeInt()});
     m_vendasLidas = true;
 }
 
@@ -155,24 +152,24 @@ void TValorEntraConsumo::preparaLinhas()
              QStringLiteral("Diferença Quant."), QStringLiteral("Diferença Total")}));
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         const qint64 codigo = Produtos.fieldByName("CODIGOMM").value().toLongLong();
-        const double qtdeEnt = Produtos.fieldByName("QTDEENT").asFloat();
-        const double totalEnt = Produtos.fieldByName("TOTALENT").asFloat();
-        const double unitarioEnt = qtdeEnt > 0 ? totalEnt / qtdeEnt : 0;
+        const Decimal qtdeEnt = Produtos.fieldByName("QTDEENT").asDecimal();
+        const Decimal totalEnt = Produtos.fieldByName("TOTALENT").asDecimal();
+        const Decimal unitarioEnt = qtdeEnt > 0 ? totalEnt / qtdeEnt : Decimal();
         const Venda v = m_vendas.value(codigo);
-        const double qtdeVenda = double(v.quantidade);
-        const double totalCons = v.media * qtdeVenda;
+        const Decimal qtdeVenda(std::int64_t(v.quantidade));
+        const Decimal totalCons = v.media * qtdeVenda;
         const QVariantList l{codigo,
                              Produtos.fieldByName("PRODUTO").value(),
-                             qtdeEnt,
-                             unitarioEnt,
-                             totalEnt,
-                             Produtos.fieldByName("QTDECONS").asFloat(),
-                             qtdeVenda,
-                             v.media,
-                             totalCons,
+                             QVariant::fromValue(qtdeEnt),
+                             QVariant::fromValue(unitarioEnt),
+                             QVariant::fromValue(totalEnt),
+                             QVariant::fromValue(Produtos.fieldByName("QTDECONS").asDecimal()),
+                             QVariant::fromValue(qtdeVenda),
+                             QVariant::fromValue(v.media),
+                             QVariant::fromValue(totalCons),
                              Percentual(unitarioEnt, v.media),
-                             qtdeEnt - qtdeVenda,
-                             totalCons - totalEnt};
+                             QVariant::fromValue(qtdeEnt - qtdeVenda),
+                             QVariant::fromValue(totalCons - totalEnt)};
         m_linhas.addRow(l);
         if (exporta)
             Texto.AdicionaLinha(ExportaRelatorioTxt::Linha(l));

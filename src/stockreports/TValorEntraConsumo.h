@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/ExportaRelatorioTxt.h"
@@ -43,13 +44,13 @@ public:
 
     // "#,##0.00" of the billed unit over the purchase unit, less 100, when both are positive
     // and the mark-up is; "0,00" otherwise.
-    static QString Percentual(double unitarioEntrada, double unitarioConsumo);
+    static QString Percentual(Decimal unitarioEntrada, Decimal unitarioConsumo);
 
     const MemoryRowSource &linhas() const { return m_linhas; }
 
 private:
     struct Venda {
-        double media = 0;
+        Decimal media;
         qint64 quantidade = 0;
     };
     void leVendas();

@@ -29,7 +29,7 @@ TEST_F(ListaNotasTest, CentoEVinteNotasEmTresPaginasSomamTudo)
     const ReportDocument d = rel.prepare();
     EXPECT_GE(d.pageCount(), 3);
     EXPECT_EQ(rel.quantidade(), 120);
-    EXPECT_DOUBLE_EQ(rel.soma(), soma);
+    EXPECT_EQ(rel.soma(), Decimal::fromDouble(soma));
     EXPECT_TRUE(textos(d).contains("TOTAL GERAL - QUANT.: 120 - 8.370,00")) << textos(d).join('|').toStdString();
     EXPECT_TRUE(d.pages.front().texts().contains("Listagem de Notas"));
     EXPECT_TRUE(d.pages.front().texts().contains("Importada"));

@@ -66,8 +66,9 @@ TEST(AnaliseProdutos, GiroEAntiGiroComDivisorZero)
         double entrada, consumo, giro, antigiro;
     } casos[] = {{0, 10, 0, 0}, {20, 10, 0.5, 2}, {20, 0, 0, 0}, {0, 0, 0, 0}, {-5, 10, 0, -0.5}};
     for (const auto &c : casos) {
-        EXPECT_DOUBLE_EQ(TRotatividade::Giro(c.entrada, c.consumo), c.giro) << c.entrada << "/" << c.consumo;
-        EXPECT_DOUBLE_EQ(TRotatividade::AntiGiro(c.entrada, c.consumo), c.antigiro) << c.entrada << "/" << c.consumo;
+        const Decimal entrada = Decimal::fromDouble(c.entrada), consumo = Decimal::fromDouble(c.consumo);
+        EXPECT_EQ(TRotatividade::Giro(entrada, consumo), Decimal::fromDouble(c.giro)) << c.entrada << "/" << c.consumo;
+        EXPECT_EQ(TRotatividade::AntiGiro(entrada, consumo), Decimal::fromDouble(c.antigiro)) << c.entrada << "/" << c.consumo;
     }
 }
 
@@ -86,7 +87,7 @@ TEST(AnaliseProdutos, RelatorioDeGiroPorNomeDescendente)
     EXPECT_EQ(Analise::coluna(m, "CONSUMO"), (QStringList{n("0"), n("10"), n("10")}));
     EXPECT_EQ(Analise::coluna(m, "GIRO"), (QStringList{n("0"), n("0"), n("0.5")}));
     EXPECT_EQ(Analise::coluna(m, "ANTIGIRO"), (QStringList{n("0"), n("0"), n("2")}));
-    EXPECT_DOUBLE_EQ(m.at(2, m.indexOf(n("VALOR"))).toDouble(), 20.0);
+    EXPECT_EQ(Convert::toDecimal(m.at(2, m.indexOf(n("VALOR")))), Decimal(20));
     EXPECT_TRUE(a.gravada.textos.contains(n("0,50")));
     EXPECT_TRUE(a.gravada.textos.contains(n("Giro / Anti-Giro")));
 }

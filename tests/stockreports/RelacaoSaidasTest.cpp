@@ -409,5 +409,5 @@ TEST(RelacaoSaidas, MarkupSobreOPrecoDeCompra)
     } casos[] = {{10, 12.5, "25,00"}, {10, 9, "0,00"}, {10, 10, "0,00"}, {0, 12.5, "0,00"},
                  {10, 0, "0,00"},     {2, 30, "1.400,00"}};
     for (const auto &c : casos)
-        EXPECT_EQ(TValorEntraConsumo::Percentual(c.entrada, c.venda), n(c.esperado)) << c.entrada << "/" << c.venda;
+        EXPECT_EQ(TValorEntraConsumo::Percentual(Decimal::fromDouble(c.entrada), Decimal::fromDouble(c.venda)), n(c.esperado)) << c.entrada << "/" << c.venda;
 }

@@ -96,14 +96,13 @@ TEST(CurvaABC, ClasseDaParticipacaoAcumuladaComArredondamentoPar)
         {50, 80, 15, 'A'},    {80, 80, 15, 'A'},    {80.04, 80, 15, 'A'}, {80.05, 80, 15, 'A'},
         {80.06, 80, 15, 'B'}, {95, 80, 15, 'B'},    {95.06, 80, 15, 'C'}, {100, 80, 15, 'C'},
         {70, 70, 20, 'A'},    {90, 70, 20, 'B'},    {90.1, 70, 20, 'C'},  {0, 80, 15, 'A'},
+        // exact ties of the share go to the even neighbour
+        {80.15, 80, 15, 'B'}, {80.25, 80.2, 15, 'A'}, {80.35, 80.4, 15, 'A'}, {80.45, 80.4, 15, 'A'},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TCurvaABC::Classe(c.acumulado, c.a, c.b), QChar(c.classe)) << c.acumulado << " " << c.a << " " << c.b;
-    // exact ties go to the even neighbour
-    EXPECT_DOUBLE_EQ(TCurvaABC::ArredondaPar(2.25L, 1), 2.2);
-    EXPECT_DOUBLE_EQ(TCurvaABC::ArredondaPar(2.75L, 1), 2.8);
-    EXPECT_DOUBLE_EQ(TCurvaABC::ArredondaPar(0.125L, 2), 0.12);
-    EXPECT_DOUBLE_EQ(TCurvaABC::ArredondaPar(-0.375L, 2), -0.38);
+        EXPECT_EQ(TCurvaABC::Classe(Decimal::fromDouble(c.acumulado), Decimal::fromDouble(c.a), Decimal::fromDouble(c.b)),
+                  QChar(c.classe))
+            << c.acumulado << " " << c.a << " " << c.b;
 }
 
 TEST(CurvaABC, CurvaPorValorComAsClassesPadraoEDaTabela)
