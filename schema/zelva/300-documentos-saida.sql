@@ -17,7 +17,11 @@ SET TERM ^ ;
    when that stock refuses negative balances; what is left becomes a pending item (the program
    gives it a cost centre, a column that older databases lack). The request is then marked as
    served by this exit. A request already served by another exit is
-   refused, so that nothing is issued twice. */
+   refused, so that nothing is issued twice.
+   Where the product keeps lots in the stock, the item is split over the lots that still hold
+   something, the one that expires first first (the lots the exit screen's lot picker offers, in
+   its order), so that the lots' balances go down with the product's; only what no lot covers is
+   issued without a lot, under the stock's rule on negative balances above. */
 CREATE PROCEDURE DISPENSASAIDA (
     CODSAIDA INTEGER,
     STOK INTEGER)
@@ -35,6 +39,11 @@ DECLARE SERVE NUMERIC(18,4);
 DECLARE LIMITA SMALLINT;
 DECLARE STOKTEXTO VARCHAR(2);
 DECLARE AGORA TIMESTAMP;
+DECLARE FALTA NUMERIC(18,4);
+DECLARE LOTE VARCHAR(15);
+DECLARE VALIDADE DATE;
+DECLARE NOLOTE NUMERIC(18,4);
+DECLARE PARTE NUMERIC(18,4);
 BEGIN
     AGORA = DATEADD(-EXTRACT(MILLISECOND FROM CURRENT_TIMESTAMP) MILLISECOND TO CURRENT_TIMESTAMP);
     SELECT S.PEDIDO, S.CCUSTO, S.DATA, S.CODIGO, S.TRATAMENTO
@@ -68,10 +77,28 @@ BEGIN
                 SALDO = COALESCE(SALDO, 0);
                 IF (SALDO < SERVE) THEN SERVE = IIF(SALDO > 0, SALDO, 0);
             END
-            IF (SERVE > 0) THEN
+            FALTA = SERVE;
+            IF (FALTA > 0) THEN
+                FOR SELECT L.LOTE, L.VALIDADE, SUM(L.QTDE)
+                      FROM LOTEVALIDADE(:PRODUTO, :STOK) L
+                     GROUP BY 1, 2
+                    HAVING SUM(L.QTDE) > 0 AND TRIM(L.LOTE) <> ''
+                     ORDER BY 2, 1
+                      INTO :LOTE, :VALIDADE, :NOLOTE
+                DO
+                BEGIN
+                    PARTE = IIF(NOLOTE < FALTA, NOLOTE, FALTA);
+                    INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, CODIGO, QUANTIDADE, CUSTO, FATOR, MOVSTOK,
+                                        CCUSTO, DATA, LOTE, VALIDADE, USER1, DATAUSER1, IP, VERSAO)
+                    VALUES (0, :CODSAIDA, :PRODUTO, :USUARIO, :PARTE, 0, 1, :STOKTEXTO,
+                            :CCUSTO, :DATA, TRIM(:LOTE), :VALIDADE, :USUARIO, :AGORA, 'banco', 'DISPENSASAIDA');
+                    FALTA = FALTA - PARTE;
+                    IF (FALTA <= 0) THEN LEAVE;
+                END
+            IF (FALTA > 0) THEN
                 INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, CODIGO, QUANTIDADE, CUSTO, FATOR, MOVSTOK,
                                     CCUSTO, DATA, USER1, DATAUSER1, IP, VERSAO)
-                VALUES (0, :CODSAIDA, :PRODUTO, :USUARIO, :SERVE, 0, 1, :STOKTEXTO,
+                VALUES (0, :CODSAIDA, :PRODUTO, :USUARIO, :FALTA, 0, 1, :STOKTEXTO,
                         :CCUSTO, :DATA, :USUARIO, :AGORA, 'banco', 'DISPENSASAIDA');
             IF (SERVE < PEDIDA) THEN
                 INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO,

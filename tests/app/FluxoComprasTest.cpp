@@ -1,17 +1,21 @@
 // The purchasing flow walked through the running program over fresh copies of the demo
 // databases, by the administrator (user 1) in the central stockroom (stock 1): a quotation of
 // three products and a service, three suppliers' quotes for each, the automatic choice, the
-// orders generated from it, signed by value, printed to PDF and mailed to the supplier, and the
-// entry taken from the order. After each step the states and balances are printed and checked with
+// orders generated from it, signed by value, printed to PDF and mailed to the supplier, the
+// entry taken from the order, and, where the hospital commits its purchases against the budget,
+// one order's commitment generated, signed and printed. After each step the states and balances are printed and checked with
 // SQL. scripts/fluxos.sh runs these walks.
 
 #include "FluxosDiarios.h"
 
+#include "base/ControleDeErro.h"
 #include "data/FieldType.h"
 #include "purchasing/TCad_PC.h"
 #include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_Pedido.h"
 #include "purchasing/TCad_PedidoWindow.h"
+#include "purchasing/TEmpenho.h"
+#include "purchasing/TEmpenhoWindow.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "support/SmtpSink.h"
@@ -24,9 +28,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <map>
 
@@ -63,6 +70,20 @@ protected:
                     .toLongLong());
             ASSERT_GT(fornecedores.back(), 0) << f;
         }
+    }
+
+    // The signature dialog answered with the administrator's password; false for any other box.
+    static bool confirmaSenha(QWidget *w)
+    {
+        if (w->objectName() != QStringLiteral("SenhaPapel"))
+            return false;
+        auto *senha = w->findChild<QLineEdit *>(QStringLiteral("Password"));
+        if (!senha || !senha->isVisible())
+            return false;
+        senha->setText(QStringLiteral("admin"));
+        emit senha->textEdited(senha->text());
+        w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        return true;
     }
 
     Decimal saldo(qint64 produto)
@@ -263,20 +284,14 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
     pc->findChild<QLineEdit *>(QStringLiteral("CotacoesFiltro"))->setText(QString::number(cotacao));
     pc->findChild<QPushButton *>(QStringLiteral("BtnAtualizar"))->click();
     ASSERT_EQ(o.Lista.recordCount(), 3) << avisos(p).join(u'|').toStdString();
-    // The signature dialog asks the signer's password; a signature takes the ticks away.
+    // A signature takes the ticks away.
     int assinaturas = 0;
     auto assina = [&](const char *botao, bool todos) {
         if (todos)
             pc->findChild<QPushButton *>(QStringLiteral("BtnMarcarTodos"))->click();
         Modais m(p, [&](QWidget *w) {
-            if (w->objectName() != QStringLiteral("SenhaPapel"))
+            if (!confirmaSenha(w))
                 return false;
-            auto *senha = w->findChild<QLineEdit *>(QStringLiteral("Password"));
-            if (!senha || !senha->isVisible())
-                return false;
-            senha->setText(QStringLiteral("admin"));
-            emit senha->textEdited(senha->text());
-            w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
             ++assinaturas;
             return true;
         });
@@ -418,6 +433,153 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
     EXPECT_EQ(saldo(itens[0].numero), antes[itens[0].numero]);
     EXPECT_EQ(saldo(itens[2].numero), antes[itens[2].numero]);
     estadoPedidos(QStringLiteral("Situação dos pedidos no fim"));
+
+    // 9. Where the hospital works with budget commitments (the public profile), the small order
+    // is split over a nature and a department, committed against the year's budget from the
+    // order screen, signed by the accountant and its commitment note printed.
+    passo(QStringLiteral("Empenho do pedido no orçamento do ano (perfil público, usuário 1)"));
+    // The company's profile and budget mode, as the program reads them when it starts; the order
+    // screen, kept for the run, is made anew under them.
+    for (const auto &[nome, valor] : {std::pair{"PerfilEmpresa", "PUBLICO"}, std::pair{"OrcamentoAnual", "S"}}) {
+        bool achou = false;
+        for (qsizetype i = 0; i < std::min(p.ctx.VetorConfig.size(), p.ctx.VetorConfigVal.size()); ++i)
+            if (p.ctx.VetorConfig[i].compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) {
+                p.ctx.VetorConfigVal[i] = QLatin1String(valor);
+                achou = true;
+            }
+        if (!achou) {
+            p.ctx.VetorConfig << QLatin1String(nome);
+            p.ctx.VetorConfigVal << QLatin1String(valor);
+        }
+    }
+    p.dados->wPerfilEmpresa = QStringLiteral("PUBLICO");
+    p.dados->wOrcamentoAnual = true;
+    p.janela->areaTelas()->closeAllSubWindows();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(pc->parentWidget()))
+        delete sub;
+    else
+        delete pc;
+    espera([] { return false; }, 50);
+    pc = abreDoMenu<TCad_PCWindow>(p, "&Pedido/Tomada de Preços");
+    ASSERT_NE(pc, nullptr);
+    TCad_PC &oe = *pc->logica();
+    ASSERT_TRUE(oe.PerfilDeEmpenho);
+    pc->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+    ASSERT_TRUE(oe.MostraPedido(pequeno));
+    const qint64 natureza =
+        le(p.dbs.financeiro(), QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE A_NOME = 'MEDICAMENTOS'")).toLongLong();
+    const qint64 depto =
+        le(p.dbs.financeiro(), QStringLiteral("SELECT DEPTO FROM DEPARTAMENTO WHERE A_NOME = 'FARMÁCIA'")).toLongLong();
+    ASSERT_GT(natureza, 0);
+    ASSERT_GT(depto, 0);
+    oe.PC4.append();
+    oe.PC4.fieldByName("CUSTOS").setValue(natureza);
+    oe.PC4.fieldByName("DEPTO").setValue(depto);
+    oe.PC4.post();
+    EXPECT_EQ(p.erros, QStringList());
+    const Linhas rateio = mostra(p, QStringLiteral("Rateio do pedido"), QStringLiteral("zelva"),
+                                 QStringLiteral("SELECT R.NUMEROCPR, R.CUSTOS, R.DEPTO, R.VALOR, P.LIQUIDO FROM PC4 R "
+                                                "JOIN PC1 P ON P.NUMERO = R.NUMEROCPR WHERE R.NUMEROCPR = %1")
+                                     .arg(pequeno));
+    ASSERT_EQ(rateio.size(), 1) << avisos(p).join(u'|').toStdString();
+    EXPECT_EQ(Convert::toDecimal(rateio[0].value(3)), Convert::toDecimal(rateio[0].value(4))) << "the share starts with the order's value";
+    avisos(p);
+
+    // "Gerar Empenho": the budget analysis asks for the history and confirms; the commitment is
+    // written and its note shown.
+    QList<ReportDocument> previas;
+    {
+        Modais m(p, [&](QWidget *w) {
+            if (w->objectName() != QStringLiteral("TAnaliseOrcamento"))
+                return false;
+            auto *historico = w->findChild<QPlainTextEdit *>(QStringLiteral("Historico"));
+            auto *confirmar = w->findChild<QPushButton *>(QStringLiteral("BtnConfirmar"));
+            if (!historico || !confirmar || !historico->isVisible() || historico->property("walk").toBool())
+                return false;
+            historico->setProperty("walk", true);
+            historico->setPlainText(QStringLiteral("Compra de dipirona para a farmácia"));
+            // Clicked from the dialog's own loop: the note's preview opens inside the click.
+            QTimer::singleShot(0, confirmar, &QPushButton::click);
+            return true;
+        });
+        pc->findChild<QPushButton *>(QStringLiteral("BtnGerarEmpenho"))->click();
+        espera([] { return false; }, 100);
+        previas = m.previas;
+    }
+    EXPECT_EQ(p.erros, QStringList());
+    const QStringList geracaoEmpenho = avisos(p);
+    const qint64 empenho =
+        le(p.dbs.financeiro(), QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = %1").arg(pequeno)).toLongLong();
+    ASSERT_GT(empenho, 0) << geracaoEmpenho.join(u'|').toStdString();
+    const Linhas cabecalhoEmpenho =
+        mostra(p, QStringLiteral("Empenho gerado"), QStringLiteral("financeiro"),
+               QStringLiteral("SELECT EMPENHO_ID, FORNECEDOR, DEPTO_ID, ORCAMENTO_ANO, STATUS, CAST(VALOR AS NUMERIC(18,2)) AS VALOR "
+                              "FROM EMPENHO WHERE EMPENHO_ID = %1")
+                   .arg(empenho));
+    const Linhas linhasEmpenho =
+        mostra(p, QStringLiteral("Linhas do empenho"), QStringLiteral("financeiro"),
+               QStringLiteral("SELECT CUSTOS_ID, CAST(VALOR AS NUMERIC(18,2)) AS VALOR, CAST(SLD_ANTERIOR AS NUMERIC(18,2)) AS "
+                              "SLD_ANTERIOR, CAST(SLD_ATUAL AS NUMERIC(18,2)) AS SLD_ATUAL FROM EMPENHO2 WHERE EMPENHO_ID = %1")
+                   .arg(empenho));
+    ASSERT_EQ(cabecalhoEmpenho.size(), 1);
+    EXPECT_EQ(cabecalhoEmpenho[0].value(1), QString::number(fornecedores[1]));
+    EXPECT_EQ(cabecalhoEmpenho[0].value(2), QString::number(depto));
+    EXPECT_EQ(cabecalhoEmpenho[0].value(3), QString::number(QDate::currentDate().year()));
+    const Decimal liquidoPequeno = Convert::toDecimal(
+        le(p.dbs.zelva(), QStringLiteral("SELECT CAST(LIQUIDO AS NUMERIC(18,2)) FROM PC1 WHERE NUMERO = %1").arg(pequeno)));
+    EXPECT_EQ(Convert::toDecimal(cabecalhoEmpenho[0].value(5)), liquidoPequeno);
+    ASSERT_EQ(linhasEmpenho.size(), 1) << geracaoEmpenho.join(u'|').toStdString();
+    EXPECT_EQ(linhasEmpenho[0].value(0), QString::number(natureza));
+    EXPECT_EQ(Convert::toDecimal(linhasEmpenho[0].value(1)), liquidoPequeno);
+    // The line keeps the nature's free budget before and after it.
+    EXPECT_GT(Convert::toDecimal(linhasEmpenho[0].value(2)), liquidoPequeno) << geracaoEmpenho.join(u'|').toStdString();
+    EXPECT_EQ(Convert::toDecimal(linhasEmpenho[0].value(2)) - Convert::toDecimal(linhasEmpenho[0].value(3)), liquidoPequeno);
+    // The note before any signature is a pre-commitment; the order's printout is filed with it.
+    int preEmpenhos = 0;
+    for (int i = 0; i < previas.size(); ++i)
+        preEmpenhos += textoDoPdf(previas[i], pasta.filePath(QStringLiteral("empenho-%1.pdf").arg(i))).contains(QStringLiteral("PRÉ - EMPENHO"));
+    EXPECT_EQ(preEmpenhos, 1) << previas.size();
+
+    // Asked again, the order takes its commitment's number.
+    imprimeComPrevia(p, [&] { pc->findChild<QPushButton *>(QStringLiteral("BtnGerarEmpenho"))->click(); });
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(EMPENHO) FROM PC1 WHERE NUMERO = %1").arg(pequeno)).toString(),
+              QString::number(empenho));
+    avisos(p);
+
+    // The accountant signs it on the commitment list; the note printed afterwards is the
+    // commitment's own.
+    TEmpenhoWindow *telaEmpenho = nullptr;
+    ASSERT_TRUE(protege([&] { telaEmpenho = TEmpenhoWindow::abre(p.janela.get(), empenho); }));
+    ASSERT_NE(telaEmpenho, nullptr);
+    TEmpenho &emp = *telaEmpenho->logica();
+    ASSERT_TRUE(emp.AssinaEmpenho) << "the demo's administrator signs commitments";
+    auto *abasEmpenho = telaEmpenho->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(abasEmpenho, nullptr);
+    abasEmpenho->setCurrentIndex(1);
+    telaEmpenho->findChild<QPushButton *>(QStringLiteral("Atualizar"))->click();
+    ASSERT_TRUE(emp.Empenho.locate(QStringLiteral("EMPENHO_ID"), empenho)) << avisos(p).join(u'|').toStdString();
+    emp.AlternaSelecao();
+    {
+        Modais m(p, confirmaSenha);
+        telaEmpenho->findChild<QPushButton *>(QStringLiteral("Assina1"))->click();
+        espera([] { return false; }, 50);
+    }
+    EXPECT_EQ(p.erros, QStringList());
+    mostra(p, QStringLiteral("Empenho assinado"), QStringLiteral("financeiro"),
+           QStringLiteral("SELECT EMPENHO_ID, ASS_CONTADOR, ASS_TESOUREIRO, ASS_PRESIDENTE, CHECADO, STATUSEMPENHO FROM EMPENHO "
+                          "WHERE EMPENHO_ID = %1")
+               .arg(empenho));
+    EXPECT_EQ(le(p.dbs.financeiro(), QStringLiteral("SELECT ASS_CONTADOR FROM EMPENHO WHERE EMPENHO_ID = %1").arg(empenho)).toInt(), 1)
+        << avisos(p).join(u'|').toStdString();
+    abasEmpenho->setCurrentIndex(0);
+    ASSERT_TRUE(emp.MostraEmpenho(empenho));
+    const QList<ReportDocument> nota =
+        imprimeComPrevia(p, [&] { telaEmpenho->findChild<QPushButton *>(QStringLiteral("Imprimir"))->click(); });
+    ASSERT_EQ(nota.size(), 1) << avisos(p).join(u'|').toStdString();
+    const QString textoNota = textoDoPdf(nota.first(), pasta.filePath(QStringLiteral("nota-empenho.pdf")));
+    for (const QString &t : {QStringLiteral("NOTA DE EMPENHO"), QStringLiteral("MEDICAMENTOS"), liquidoPequeno.toBrString(2)})
+        EXPECT_TRUE(textoNota.contains(t)) << t.toStdString() << "\n" << textoNota.toStdString();
+    avisos(p);
 }
 
 } // namespace

@@ -398,12 +398,27 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
     const QString textoNota = textoDoPdf(nota.first(), pasta.filePath(QStringLiteral("nota-pedido.pdf")));
     for (const QString &t : {QString::number(codsaida), QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO")})
         EXPECT_TRUE(textoNota.contains(t)) << t.toStdString() << "\n" << textoNota.toStdString();
+    // The pharmacy's lot that expires first covers the ten: the line takes it, and the lots'
+    // balances stay the product's.
+    const QString primeiroLote =
+        le(p.dbs.zelva(), QStringLiteral("SELECT FIRST 1 TRIM(LOTE) FROM LOTEVALIDADE(%1, 2) GROUP BY LOTE, VALIDADE "
+                                         "HAVING SUM(QTDE) > 0 ORDER BY VALIDADE, LOTE")
+                              .arg(produto))
+            .toString();
+    EXPECT_FALSE(primeiroLote.isEmpty());
     EXPECT_EQ(mostra(p, QStringLiteral("Saída do pedido"), QStringLiteral("zelva"),
            QStringLiteral("SELECT S.CODSAIDA, S.PEDIDO, S.STOK, S.CODIGOINT, L.CODIGOMM, TRIM(L.LOTE) AS LOTE, L.QUANTIDADE "
                           "FROM SAIDA1 S LEFT JOIN SAIDA2 L ON L.CODSAIDA = S.CODSAIDA WHERE S.CODSAIDA = %1")
                .arg(codsaida)),
               (Linhas{{QString::number(codsaida), QString::number(numero), QStringLiteral("2"), QStringLiteral("0"),
-                       QString::number(produto), QStringLiteral("-"), QStringLiteral("10")}}));
+                       QString::number(produto), primeiroLote, QStringLiteral("10")}}));
+    const Linhas lotes =
+        mostra(p, QStringLiteral("Saldo do produto e dos seus lotes na farmácia"), QStringLiteral("zelva"),
+               QStringLiteral("SELECT P.SALDO, (SELECT SUM(L.QTDE) FROM LOTEVALIDADE(P.PRODUTO, P.STOK) L) AS LOTES FROM PRODSTOK P "
+                              "WHERE P.PRODUTO = %1 AND P.STOK = 2")
+                   .arg(produto));
+    ASSERT_EQ(lotes.size(), 1);
+    EXPECT_EQ(lotes[0].value(0), lotes[0].value(1));
     EXPECT_EQ(pedido(numero),
               (Linhas{{QString::number(numero), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("0"),
                        QStringLiteral("S"), QString::number(codsaida), QString::number(produto), QStringLiteral("10")}}))

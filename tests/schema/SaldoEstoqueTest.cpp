@@ -1,13 +1,15 @@
 // Balances kept by the stock database itself: PRODSTOK follows entry, exit and return lines,
-// CARDEX replays them, a stock that forbids negative balances refuses the last unit twice, and
-// the rows and products around the balances cannot be changed so that PRODSTOK leaves its
-// lines.
+// CARDEX replays them, a stock that forbids negative balances refuses the last unit twice, the
+// rows and products around the balances cannot be changed so that PRODSTOK leaves its lines, and
+// a ward request served by the database keeps the lots' balances with the product's.
 
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "support/TestDatabases.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 #include <chrono>
 #include <thread>
@@ -28,7 +30,9 @@ protected:
     void TearDown() override { tr.reset(); }
 
     // Each document posts in its own transaction, as the screens commit each line.
-    int entrada(int stok, const QString &data, const QString &qtde, const QString &lote = QStringLiteral("L1"))
+    // An empty lot or an invalid expiry is stored as none.
+    int entrada(int stok, const QString &data, const QString &qtde, const QString &lote = QStringLiteral("L1"),
+                const QDate &validade = QDate(2030, 1, 31))
     {
         Query h(*tr);
         h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
@@ -42,13 +46,14 @@ protected:
                  "VALUES (0, :E, 1, :Q, 2, :L, :V)");
         l.setParam("E", numero);
         l.setParam("Q", qtde);
-        l.setParam("L", lote);
-        l.setParam("V", QDate(2030, 1, 31));
+        l.setParam("L", lote.isEmpty() ? QVariant() : QVariant(lote));
+        l.setParam("V", validade.isValid() ? QVariant(validade) : QVariant());
         l.exec();
         tr->commit();
         return numero;
     }
-    int saida(Transaction &t, int stok, const QString &data, const QString &qtde)
+    int saida(Transaction &t, int stok, const QString &data, const QString &qtde, const QString &lote = QStringLiteral("L1"),
+              const QDate &validade = {})
     {
         Query h(t);
         h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
@@ -58,9 +63,11 @@ protected:
         h.exec();
         const int codsaida = h.fieldByName("CODSAIDA").asInteger();
         Query l(t);
-        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, 1, :Q, 'L1')");
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, VALIDADE) VALUES (0, :C, 1, :Q, :L, :V)");
         l.setParam("C", codsaida);
         l.setParam("Q", qtde);
+        l.setParam("L", lote);
+        l.setParam("V", validade.isValid() ? QVariant(validade) : QVariant());
         l.exec();
         return codsaida;
     }
@@ -366,6 +373,179 @@ TEST(DbErrorConflito, RowsChangedUnderneathAreConflicts)
                          QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_SAIDA1\" on table \"SAIDA1\""))
                      .isLockConflict());
     EXPECT_FALSE(DbError({335544382}, -901, QStringLiteral("internal error")).isLockConflict());
+}
+
+// Serving a ward request in the database (DISPENSASAIDA) in a stock that keeps lots: the lines
+// take the lots that still hold something, the one that expires first first, so that the lots'
+// balances go down with the product's; only what no lot covers goes out without a lot, under the
+// stock's rule on negative balances.
+struct Lote {
+    const char *lote; // "" for goods received without a lot
+    QDate validade;
+    const char *qtde; // negative: an exit of the lot
+};
+
+struct Linha {
+    const char *lote; // "" for a line without lot
+    const char *qtde;
+};
+
+struct Caso {
+    const char *nome;
+    int stok;                   // 1 lets balances go negative, 2 refuses it
+    std::vector<Lote> recebido; // entries into the stock, in this order
+    const char *pedida;
+    std::vector<Linha> linhas;  // the exit's lines, in the order written
+    const char *pendente;       // what became a pending item ("0": none)
+    const char *saldo;          // the product's balance afterwards
+};
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const QDate cedo(2030, 1, 31), tarde(2031, 6, 30), antes(2029, 3, 1);
+
+const std::vector<Caso> casos = {
+    {"TheLotExpiringFirstGoesFirst", 2, {{"TARDE", tarde, "5"}, {"CEDO", cedo, "3"}}, "6",
+     {{"CEDO", "3"}, {"TARDE", "3"}}, "0", "2"},
+    {"ALotThatCoversAllIsTheOnlyLine", 2, {{"TARDE", tarde, "5"}, {"CEDO", cedo, "3"}}, "2", {{"CEDO", "2"}}, "0", "6"},
+    {"MoreThanTheLotsHoldIsPendingWhereNegativesAreRefused", 2, {{"TARDE", tarde, "5"}, {"CEDO", cedo, "3"}}, "10",
+     {{"CEDO", "3"}, {"TARDE", "5"}}, "2", "0"},
+    {"MoreThanTheLotsHoldGoesOutWithoutLotWhereNegativesAreAllowed", 1, {{"TARDE", tarde, "5"}, {"CEDO", cedo, "3"}}, "10",
+     {{"CEDO", "3"}, {"TARDE", "5"}, {"", "2"}}, "0", "-2"},
+    {"GoodsWithoutLotCoverWhatTheLotsDoNot", 2, {{"CEDO", cedo, "3"}, {"", QDate(), "2"}}, "4",
+     {{"CEDO", "3"}, {"", "1"}}, "0", "1"},
+    {"AnEmptyLotIsSkipped", 2, {{"VELHO", antes, "2"}, {"VELHO", antes, "-2"}, {"CEDO", cedo, "3"}}, "1",
+     {{"CEDO", "1"}}, "0", "2"},
+    {"AProductWithoutLotsIsServedAsBefore", 2, {{"", QDate(), "4"}}, "3", {{"", "3"}}, "0", "1"},
+};
+
+class DispensaPedidoLotes : public SaldoEstoque, public ::testing::WithParamInterface<Caso> {
+protected:
+    void recebe(int stok, const Lote &l)
+    {
+        const QString qtde = QString::fromLatin1(l.qtde);
+        const QString lote = QString::fromLatin1(l.lote);
+        if (!qtde.startsWith(u'-')) {
+            entrada(stok, QStringLiteral("10/01/2026"), qtde, lote, l.validade);
+            return;
+        }
+        Transaction t(dbs.zelva());
+        saida(t, stok, QStringLiteral("11/01/2026"), qtde.mid(1), lote, l.validade);
+        t.commit();
+    }
+
+    // A request of the product served into a new exit of the stock; the exit's number.
+    int dispensa(int stok, const char *pedida)
+    {
+        Query pv(*tr);
+        pv.setSql("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
+                  "VALUES (0, 7, CURRENT_TIMESTAMP, 1, 1, :S) RETURNING NUMERO");
+        pv.setParam("S", stok);
+        pv.exec();
+        const int pedido = pv.fieldByName("NUMERO").asInteger();
+        Query item(*tr);
+        item.setSql("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR) VALUES (0, :N, 1, :Q, 1)");
+        item.setParam("N", pedido);
+        item.setParam("Q", QString::fromLatin1(pedida));
+        item.exec();
+        Query s(*tr);
+        s.setSql("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, :P, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, :S, '1') RETURNING CODSAIDA");
+        s.setParam("P", pedido);
+        s.setParam("S", QString::number(stok));
+        s.exec();
+        const int codsaida = s.fieldByName("CODSAIDA").asInteger();
+        Query d(*tr);
+        d.setSql("EXECUTE PROCEDURE DISPENSASAIDA(:C, :S)");
+        d.setParam("C", codsaida);
+        d.setParam("S", stok);
+        d.exec();
+        tr->commit();
+        return codsaida;
+    }
+
+    Decimal valor(const QString &sql, int stok)
+    {
+        Query q(*tr);
+        q.setSql(sql);
+        q.setParam("S", stok);
+        return Convert::toDecimal(q.singleValue());
+    }
+};
+
+TEST_P(DispensaPedidoLotes, LinesFollowTheLots)
+{
+    const Caso &c = GetParam();
+    for (const Lote &l : c.recebido)
+        recebe(c.stok, l);
+    const int codsaida = dispensa(c.stok, c.pedida);
+
+    Query q(*tr);
+    q.setSql("SELECT COALESCE(TRIM(LOTE), ''), QUANTIDADE, VALIDADE, MOVSTOK, CCUSTO, CUSTO, FATOR, VERSAO "
+             "FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA");
+    q.setParam("C", codsaida);
+    std::vector<std::pair<QString, Decimal>> linhas;
+    for (q.open(); !q.eof(); q.next()) {
+        linhas.emplace_back(q.field(0).asString(), q.field(1).asDecimal());
+        // The other columns of a line are those a served request always had.
+        EXPECT_EQ(q.field(3).asString().trimmed(), QString::number(c.stok));
+        EXPECT_EQ(q.field(4).asInteger(), 7);
+        EXPECT_EQ(q.field(5).asDecimal(), Decimal(0));
+        EXPECT_EQ(q.field(6).asInteger(), 1);
+        EXPECT_EQ(q.field(7).asString(), QStringLiteral("DISPENSASAIDA"));
+        // A lot line carries the lot's expiry; a line without lot has none.
+        EXPECT_EQ(q.field(2).isNull(), q.field(0).asString().isEmpty());
+    }
+    q.close();
+    std::vector<std::pair<QString, Decimal>> esperadas;
+    for (const Linha &l : c.linhas)
+        esperadas.emplace_back(QString::fromLatin1(l.lote), dec(l.qtde));
+    EXPECT_EQ(linhas, esperadas);
+
+    EXPECT_EQ(valor("SELECT COALESCE(SUM(QTDPEDIDO), 0) FROM SAIDAPENDENTE WHERE STOK = :S", c.stok), dec(c.pendente));
+    const Decimal saldo = valor("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = :S", c.stok);
+    EXPECT_EQ(saldo, dec(c.saldo));
+    // No lot is left below zero, and where every unit came with a lot the lots add up to the
+    // product's balance.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT LOTE, VALIDADE FROM LOTEVALIDADE(1, :S) GROUP BY 1, 2 "
+                    "HAVING SUM(QTDE) < 0)",
+                    c.stok),
+              Decimal(0));
+    const bool tudoComLote = std::all_of(c.recebido.begin(), c.recebido.end(), [](const Lote &l) { return *l.lote; });
+    if (tudoComLote && saldo >= Decimal(0)) {
+        EXPECT_EQ(valor("SELECT COALESCE(SUM(QTDE), 0) FROM LOTEVALIDADE(1, :S)", c.stok), saldo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DispensaPedidoLotes, ::testing::ValuesIn(casos),
+                         [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nome); });
+
+// The demo's stocks keep every unit under a lot: after its requests are served and its patients
+// supplied, no lot and no product is below zero and each product's balance is its lots' sum.
+TEST(DispensaPedidoLotesDemo, EveryBalanceIsTheSumOfItsLotsAndNoneIsNegative)
+{
+    TestDatabases dbs(TestDatabases::Content::Demo);
+    Transaction tr(dbs.zelva());
+    Query q(tr);
+    q.setSql("SELECT P.STOK, P.PRODUTO, P.SALDO, (SELECT COALESCE(SUM(L.QTDE), 0) FROM LOTEVALIDADE(P.PRODUTO, P.STOK) L) "
+             "FROM PRODSTOK P ORDER BY 1, 2");
+    int linhas = 0;
+    for (q.open(); !q.eof(); q.next(), ++linhas) {
+        const QString onde = QStringLiteral("stock %1, product %2").arg(q.field(0).asInteger()).arg(q.field(1).asInteger());
+        EXPECT_GE(q.field(2).asDecimal(), Decimal(0)) << onde.toStdString();
+        EXPECT_EQ(q.field(2).asDecimal(), q.field(3).asDecimal()) << onde.toStdString();
+    }
+    q.close();
+    EXPECT_GT(linhas, 0);
+    q.setSql("SELECT COUNT(*) FROM PRODSTOK P WHERE EXISTS (SELECT 1 FROM LOTEVALIDADE(P.PRODUTO, P.STOK) L "
+             "GROUP BY L.LOTE, L.VALIDADE HAVING SUM(L.QTDE) < 0)");
+    EXPECT_EQ(q.singleValue().toInt(), 0) << "lots below zero";
+    q.setSql("SELECT COUNT(*) FROM SAIDA2 WHERE VERSAO = 'DISPENSASAIDA' AND TRIM(COALESCE(LOTE, '')) = ''");
+    EXPECT_EQ(q.singleValue().toInt(), 0) << "the served request took its lots";
+    tr.rollback();
 }
 
 } // namespace
