@@ -39,9 +39,9 @@ int main(int argc, char **argv)
             for (int i = 0; i < 12; ++i)
                 rel.Produtos.setParam(QString::fromLatin1(nomes[i]), p[i]);
             rel.Produtos.open();
-            rel.Total = 0;
+            rel.Total = Decimal();
             for (rel.Produtos.first(); !rel.Produtos.eof(); rel.Produtos.next())
-                rel.Total += rel.Produtos.fieldByName("VALOR").asFloat();
+                rel.Total += rel.Produtos.fieldByName("VALOR").asDecimal();
             rel.Produtos.first();
             rel.Armazenar = QStringLiteral("SIM");
         };
