@@ -81,7 +81,7 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
     corpo.band().beforePrint = [this, zebra](ReportBand &b, bool &imprime) {
         if (zebra)
             zebra(b, imprime);
-        const bool prejuizo = m_linhas.value(QStringLiteral("TOTALSALDO")).toDouble() < 0;
+        const bool prejuizo = Convert::toDecimal(m_linhas.value(QStringLiteral("TOTALSALDO"))) < Decimal();
         for (const char *campo : CamposVermelhos)
             if (ReportElement *e = b.element(QString::fromUtf8(campo)))
                 e->color = prejuizo ? Vermelho : QColor(Qt::black);

@@ -454,6 +454,9 @@ TEST_F(FluxoCompras, CotacaoEscolhaAutomaticaPedidosAssinadosEnviadosERecebidos)
     }
     p.dados->wPerfilEmpresa = QStringLiteral("PUBLICO");
     p.dados->wOrcamentoAnual = true;
+    // The buyer also signs commitments there (the accountant's signature buttons).
+    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, GRUPO, DESCRICAO, "
+                                           "VALOR) VALUES (0, 1, 'ESTOQUE', 'AssinarEmpenho', 'Compras', 'Assina empenhos', 'S')"));
     p.janela->areaTelas()->closeAllSubWindows();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(pc->parentWidget()))
         delete sub;

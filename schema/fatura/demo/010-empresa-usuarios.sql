@@ -93,11 +93,6 @@ INSERT INTO SISTEMA (NOME, DESCRICAO) VALUES ('ESTOQUE', 'Estoque e Farmácia');
 INSERT INTO SISTEMA (NOME, DESCRICAO) VALUES ('FATURAMENTO', 'Faturamento Hospitalar');
 INSERT INTO SISTEMA (NOME, DESCRICAO) VALUES ('FINANCEIRO', 'Financeiro');
 
-/* The administrator also signs budget commitments (the commitment screen's signature buttons). */
-INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR, USER1, DATAUSER1)
-VALUES (0, 1, 'ESTOQUE', 'AssinarEmpenho', 'Compras', 'Assina empenhos (contador, tesoureiro, presidente)', 'S', 1,
-    CURRENT_TIMESTAMP);
-
 INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, USER1, DATA1)
 VALUES (1, 2, 'Bem-vinda ao sistema de estoque',
     'Maria, seu acesso ao estoque da farmácia está liberado. Qualquer dúvida, fale com a TI (ramal 4507).',

@@ -77,11 +77,6 @@ TEST(TEmpenhoWindow, AbreNoEmpenhoComPaginasEAssinaturasDoUsuario)
                                               "VALUES (0, :E, 6, 100)"),
                            {{QStringLiteral("E"), id}});
     }
-    {
-        // User 1 here is one who does not sign commitments (the demo's administrator does).
-        Transaction tr(p.dbs.fatura());
-        executa(tr, QStringLiteral("DELETE FROM USUARIOCONFIG WHERE USUARIO = 1 AND PARAMETRO = 'AssinarEmpenho'"));
-    }
     TEmpenhoWindow *w = nullptr;
     ASSERT_TRUE(protege([&] { w = TEmpenhoWindow::abre(p.janela.get(), id); }));
     ASSERT_NE(w, nullptr);
