@@ -14,7 +14,7 @@ TEST(DocumentosConcorrentesServidor, WorkstationsKilledMidwayLeaveEveryDocumentW
     const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../bench/document_stress");
     if (!QFileInfo::exists(programa))
         GTEST_SKIP() << "the benchmarks are not built (ZELVARO_BENCH off)";
-    const Execucao r = executa(programa,
+    const Execucao r = rodaPrograma(programa,
                                {QStringLiteral("--workstations"), QStringLiteral("4"), QStringLiteral("--seconds"),
                                 QStringLiteral("10"), QStringLiteral("--kills"), QStringLiteral("2"),
                                 QStringLiteral("--baseline-seconds"), QStringLiteral("2")},

@@ -20,7 +20,7 @@ struct Execucao {
 };
 
 // Runs a program for at most `segundos`; a program that does not end is killed and reported.
-inline Execucao executa(const QString &programa, const QStringList &args, const QProcessEnvironment &env,
+inline Execucao rodaPrograma(const QString &programa, const QStringList &args, const QProcessEnvironment &env,
                         int segundos = 120)
 {
     QProcess p;
@@ -61,7 +61,7 @@ protected:
 
     Execucao ferramenta(const QStringList &args, const QProcessEnvironment &env)
     {
-        return executa(TestDatabases::toolPath(), args, env);
+        return rodaPrograma(TestDatabases::toolPath(), args, env);
     }
 
     // The server folder of the databases, in the form the tool and config.ini take.

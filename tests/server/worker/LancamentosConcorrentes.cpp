@@ -50,7 +50,7 @@ public:
         tr.commit();
     }
 
-    void executa(int operacoes)
+    void lanca(int operacoes)
     {
         for (int i = 0; i < operacoes; ++i) {
             const int sorte = int(m_rng.bounded(100));
@@ -216,7 +216,7 @@ int main(int argc, char **argv)
         db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
     Posto posto(db, args.at(2).toInt(), args.at(4).toInt(), args.at(5).toInt());
     try {
-        posto.executa(args.at(3).toInt());
+        posto.lanca(args.at(3).toInt());
     } catch (const DbError &e) {
         std::fprintf(stderr, "unexpected error: %s\n  codes:", e.message().toUtf8().constData());
         for (std::int64_t c : e.codes())
