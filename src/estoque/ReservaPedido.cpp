@@ -202,17 +202,16 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
         // Exits left without lines, and exits whose conversion of a prescription was cut while
         // lines it claimed were still unreached (the attachment that converted is gone).
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT S.CODSAIDA, S.PRESCRICAO,\n"
+        q.setSql(QStringLiteral("SELECT X.CODSAIDA, X.PRESCRICAO, X.VAZIA FROM (\n"
+                                "SELECT S.CODSAIDA, S.PRESCRICAO,\n"
                                 "CASE WHEN COALESCE(S.IMPRESSO, '') <> 'S'\n"
                                 "  AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA) THEN 1 ELSE 0 END\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA) THEN 1 ELSE 0 END VAZIA\n"
                                 "FROM SAIDA1 S\n"
-                                "WHERE ((S.IP = :IP AND S.DATA1 < COALESCE(:SAIDAS, CURRENT_TIMESTAMP)) OR S.DATA1 < :ONTEM)\n"
-                                "AND ((COALESCE(S.IMPRESSO, '') <> 'S'\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA))\n"
-                                " OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = S.CODSAIDA\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = P.CONEXAO)))"));
+                                "WHERE (S.IP = :IP AND S.DATA1 < COALESCE(:SAIDAS, CURRENT_TIMESTAMP)) OR S.DATA1 < :ONTEM) X\n"
+                                "WHERE X.VAZIA = 1\n"
+                                "OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = X.CODSAIDA\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = P.CONEXAO))"));
         // A workstation that does not know its address claims nobody's headers as its own.
         q.setParam(QStringLiteral("IP"), ip.isEmpty() ? QVariant() : QVariant(ip));
         q.setParam(QStringLiteral("SAIDAS"), saidasAntesDe.isValid() ? QVariant(saidasAntesDe) : QVariant());
