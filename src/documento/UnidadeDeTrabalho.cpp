@@ -43,6 +43,14 @@ void UnidadeDeTrabalho::confirma()
 {
     if (m_confirmada)
         return;
+    confirmaAteAqui();
+    m_confirmada = true;
+}
+
+void UnidadeDeTrabalho::confirmaAteAqui()
+{
+    if (m_confirmada)
+        return;
     for (const Segura &s : m_trs) {
         if (!s.externa)
             continue;
@@ -55,7 +63,6 @@ void UnidadeDeTrabalho::confirma()
         }
         s.tr->holdCommits();
     }
-    m_confirmada = true;
 }
 
 void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, std::initializer_list<Transaction *> outras)

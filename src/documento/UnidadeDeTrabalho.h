@@ -32,6 +32,13 @@ public:
     // and the unit then rolls back.
     void confirma();
 
+    // The deliberate partial confirmation of an action that must claim before it works (a
+    // request taken so no other station serves it, a prescription marked as being converted):
+    // commits what the unit wrote so far and keeps the unit open, so a later failure rolls back
+    // only what came after. Inside another unit on the same transactions it waits, as confirma()
+    // does, for the outermost one.
+    void confirmaAteAqui();
+
     // What becomes of a record whose post a rule refused (a Recusa) after it was written: it
     // stays in edit with what was typed, or is cancelled (a new line dropped, an edited one
     // back to what it had), for the screens whose refusal says the change was cancelled. A

@@ -222,6 +222,32 @@ TEST_F(DocumentoFixture, UnidadeExplicitaConfirmaUmaVezOuDesfazTudo)
     EXPECT_FALSE(tr.commitsHeld());
 }
 
+// A claim confirmed before the work: the claim stays when the work fails, the work does not;
+// inside an outer unit the claim waits for it like any other write.
+TEST_F(DocumentoFixture, ConfirmacaoParcialGuardaOQueVeioAntesEDesfazODepois)
+{
+    {
+        UnidadeDeTrabalho unidade(tr);
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"), tr);
+        unidade.confirmaAteAqui();
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 1);
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr);
+        EXPECT_THROW(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr), DbError);
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 1);
+    EXPECT_FALSE(tr.commitsHeld());
+    {
+        UnidadeDeTrabalho externa(tr);
+        {
+            UnidadeDeTrabalho interna(tr);
+            dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (3)"), tr);
+            interna.confirmaAteAqui();
+        }
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 1);
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 1);
+}
+
 // ---------------------------------------------------------------- navigation
 
 struct CasoNavegacao {
