@@ -13,8 +13,9 @@ source "$repo/scripts/ccache.sh"
 
 "$repo/scripts/deps.sh"
 
-# Any finding ends the test that made it, so ctest reports it as a failure.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# Any finding ends the test that made it, so ctest reports it as a failure. -O1 keeps the
+# checks and halves the run against unoptimised code, which CI pays twice (build and tests).
+flags="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARO_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 cmake --build "$build" -j"${ZELVARO_JOBS:-$(nproc)}"

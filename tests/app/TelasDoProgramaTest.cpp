@@ -16,6 +16,7 @@
 #include "ui/NavegadorWindow.h"
 #include "ui/TAjudaOnlineWindow.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -106,16 +108,34 @@ TEST(TelasDoPrograma, RegistrationSetsEveryHookTheScreensCallUnguarded)
     TCad_EntradaWindow::imprimePedidoCompra = guardado;
 }
 
-// Every menu item that opens a screen, dialog or report, one after another in one run, as a
-// user who clicks through the whole menu would.
-TEST(TelasDoPrograma, EveryMenuItemOpensItsScreenOnTheDemoDatabases)
+// Clicks every menu item that opens a screen, dialog or report, one after another in one run,
+// as a user who clicks through the whole menu would; with `soLiberados`, only the items the
+// user's rights leave enabled and visible, down from their top menu. There a screen the user's
+// program rights close may say so, and nothing else. Returns the captions that opened and those
+// refused by rights.
+struct Percurso {
+    QStringList abertos;
+    QStringList semAcesso;
+};
+
+Percurso percorreMenu(ProgramaCompleto &p, bool soLiberados)
 {
-    ProgramaCompleto p;
-    ASSERT_TRUE(p.pronto);
-    int abertos = 0;
+    Percurso percurso;
     for (const MenuPrincipal::Item &item : MenuPrincipal::itens()) {
         if (classesDoItem(item).isEmpty() && !abertoPelaJanelaPrincipal(item))
             continue;
+        if (soLiberados) {
+            bool liberado = true;
+            for (QAction *a : {p.janela->menu()->acao(item.horizontal),
+                               p.janela->menu()->acao(item.horizontal, item.vertical),
+                               item.submenu < 0 ? nullptr
+                                                : p.janela->menu()->acao(item.horizontal, item.vertical, item.submenu)}) {
+                if (a && (!a->isEnabled() || !a->isVisible()))
+                    liberado = false;
+            }
+            if (!liberado)
+                continue;
+        }
         SCOPED_TRACE(item.caption.toStdString());
         p.erros.clear();
         p.prompter.shown.clear();
@@ -125,8 +145,11 @@ TEST(TelasDoPrograma, EveryMenuItemOpensItsScreenOnTheDemoDatabases)
         EXPECT_EQ(p.erros, QStringList());
         // A report may ask how to build itself ("Somente Ativos?"); nothing may warn or fail.
         QStringList avisos;
+        bool semAcesso = false;
         for (const ScriptedPrompter::Box &b : p.prompter.shown) {
-            if (b.kind != Prompter::Kind::Confirmation)
+            if (soLiberados && b.text == u"Seu usuário nao tem acesso a esse módulo")
+                semAcesso = true;
+            else if (b.kind != Prompter::Kind::Confirmation)
                 avisos << b.text;
         }
         EXPECT_EQ(avisos, QStringList());
@@ -135,9 +158,44 @@ TEST(TelasDoPrograma, EveryMenuItemOpensItsScreenOnTheDemoDatabases)
                 EXPECT_TRUE(ForaDestaVersao().count(classe)) << classe.toStdString() << " opened as not available";
             }
         }
-        ++abertos;
+        (semAcesso ? percurso.semAcesso : percurso.abertos) << QString(item.caption).remove(u'&');
     }
-    EXPECT_GT(abertos, 80);
+    return percurso;
+}
+
+TEST(TelasDoPrograma, EveryMenuItemOpensItsScreenOnTheDemoDatabases)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    EXPECT_GT(percorreMenu(p, false).abertos.size(), 80);
+}
+
+// The demo's other sessions: the administrator on the pharmacy's stock, the pharmacist and the
+// nurse on theirs. Every item their rights open works; the others say the user has no access
+// and nothing else; and each opens what their day needs.
+TEST(TelasDoPrograma, EveryItemAUserMayOpenOpensOnTheirStock)
+{
+    struct Sessao {
+        const char *estoque;
+        int usuario;
+        std::vector<const char *> precisa; // captions their work needs, without the '&'
+    };
+    const std::vector<Sessao> sessoes{
+        {"2", 1, {"Produtos", "Entrada de Produtos", "Saidas de Produtos", "Ajuste de Estoque"}},
+        {"2", 2, {"Entrada de Produtos", "Saidas de Produtos", "Registro de Devolução"}},
+        {"2", 3, {"Solicitação de Produtos", "Solicitação de Devolução"}},
+    };
+    for (const Sessao &s : sessoes) {
+        SCOPED_TRACE("usuário " + std::to_string(s.usuario) + ", estoque " + s.estoque);
+        ProgramaCompleto p(QString::fromLatin1(s.estoque), s.usuario);
+        ASSERT_TRUE(p.pronto);
+        const Percurso percurso = percorreMenu(p, true);
+        for (const char *caption : s.precisa)
+            EXPECT_TRUE(percurso.abertos.contains(QString::fromUtf8(caption)))
+                << caption << " did not open; opened: " << percurso.abertos.join(u", ").toStdString();
+        if (s.usuario == 1)
+            EXPECT_EQ(percurso.semAcesso, QStringList()) << "the administrator may open everything";
+    }
 }
 
 // Every toolbar button that opens a screen finds it: the buttons that repeat a menu item and
