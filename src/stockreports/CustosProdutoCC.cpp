@@ -3,24 +3,10 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-#include <cfenv>
-#include <cmath>
-
-double RoundTo(double valor, int casas)
+Decimal RoundTo(Decimal valor, int casas)
 {
-    long double escala = 1;
-    for (int i = 0; i < casas; ++i)
-        escala *= 10;
-    // the default rounding mode sends an exact tie to the even neighbour
-    return double(std::nearbyintl(static_cast<long double>(valor) * escala) / escala);
+    return valor.rounded(casas, Decimal::Rounding::HalfEven);
 }
-
-namespace {
-
-// As the caches have always held a value: its text with 15 significant digits.
-double texto15(double v) { return QString::number(v, 'g', 15).toDouble(); }
-
-} // namespace
 
 CustosProdutoCC::CustosProdutoCC(Transaction &zelva) : m_zelva(zelva) {}
 
@@ -62,12 +48,12 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
         q.open();
         ++m_consultas;
         if (!q.eof()) {
-            const double custos = q.fieldByName("CUSTOS").asFloat();
-            const double custod = q.fieldByName("CUSTOD").asFloat();
+            const Decimal custos = q.fieldByName("CUSTOS").asDecimal();
+            const Decimal custod = q.fieldByName("CUSTOD").asDecimal();
             c.cmu = m_pedido.arredonda ? RoundTo(custos, 3) : custos;
             c.cmudev = m_pedido.arredonda ? RoundTo(custod, 3) : custod;
-            c.saldo = q.fieldByName("SALDO2").asFloat();
-            c.custoFinal = c.saldo > 0 ? q.fieldByName("CUSTO2").asFloat() : 0;
+            c.saldo = q.fieldByName("SALDO2").asDecimal();
+            c.custoFinal = c.saldo > Decimal() ? q.fieldByName("CUSTO2").asDecimal() : Decimal();
         }
         q.close();
     }
@@ -86,12 +72,8 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
         q.setParam(QStringLiteral("depois"), m_pedido.data2.addDays(1).startOfDay());
         q.open();
         ++m_consultas;
-        c.cmu = c.cmudev = q.eof() ? 0 : q.fieldByName("UNITARIO").asFloat() * m_pedido.inflacao;
+        c.cmu = c.cmudev = q.eof() ? Decimal() : q.fieldByName("UNITARIO").asDecimal(Decimal::MaxScale) * m_pedido.inflacao;
         q.close();
     }
-    c.cmu = texto15(c.cmu);
-    c.cmudev = texto15(c.cmudev);
-    c.saldo = texto15(c.saldo);
-    c.custoFinal = texto15(c.custoFinal);
     return c;
 }

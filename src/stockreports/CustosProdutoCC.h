@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -9,17 +11,17 @@
 class Query;
 class Transaction;
 
-// RoundTo(x, -n) of the reports: x scaled by ten to the n, rounded to the nearest whole
-// number in extended precision with an exact tie going to the even neighbour, scaled back.
-double RoundTo(double valor, int casas);
+// RoundTo(x, -n) of the reports: x rounded to n decimals, an exact tie going to the even
+// neighbour.
+Decimal RoundTo(Decimal valor, int casas);
 
 // The unit costs and the closing balance of each product for one run of the cost-centre
 // listings: the first row of a product asks PRODUTOCMU (or the last purchase), every later
-// row of it, in any cost centre and in any order, reads what was kept. Values are kept as
-// their plain text with 15 significant digits, as the listings have always carried them.
+// row of it, in any cost centre and in any order, reads what was kept. Costs and balances are
+// exact, as the database gives them.
 //
 //   CustosProdutoCC custos(TransZelva);
-//   custos.Inicia({d1, d2, stok, /*ultimaCompra*/ false, 1.0, /*arredonda*/ true, /*comSaldo*/ true});
+//   custos.Inicia({d1, d2, stok, /*ultimaCompra*/ false, 1, /*arredonda*/ true, /*comSaldo*/ true});
 //   const CustosProdutoCC::Custo &c = custos.De(produto);
 class CustosProdutoCC {
 public:
@@ -29,7 +31,7 @@ public:
         int stok = 0;
         // The last purchase price up to data2, times `inflacao`, instead of PRODUTOCMU's costs.
         bool ultimaCompra = false;
-        double inflacao = 1.0;
+        Decimal inflacao = 1;
         // PRODUTOCMU's exit and return costs rounded to 3 decimals.
         bool arredonda = true;
         // The balance at data2 and its unit cost are needed (balance layouts): with the last
@@ -37,7 +39,7 @@ public:
         bool comSaldo = false;
     };
     struct Custo {
-        double cmu = 0, cmudev = 0, saldo = 0, custoFinal = 0;
+        Decimal cmu, cmudev, saldo, custoFinal;
     };
 
     explicit CustosProdutoCC(Transaction &zelva);

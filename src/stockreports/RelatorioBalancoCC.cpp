@@ -3,10 +3,13 @@
 #include "core/FuncoesTexto.h"
 #include "core/Parametros.h"
 #include "data/Field.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "reportkit/FiltroRelatorio.h"
 #include "report/DataBand.h"
 #include "report/PrintContext.h"
+#include "stockreports/FiltroConsumoCC.h"
+#include "stockreports/TextosDaFaixa.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,13 +24,18 @@ const QStringList RelatorioBalancoCC::CodigosMaterial{QStringLiteral("72140046")
                                                      QStringLiteral("72000008"), QStringLiteral("72000009")};
 
 RelatorioBalancoCC::RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo,
-                                       const QString &modo, std::span<const char *const> consulta,
-                                       std::span<const char *const> calculadas)
+                                       const QString &modo, const QStringList &linhas,
+                                       std::span<const char *const> consulta, std::span<const char *const> calculadas)
     : Produtos(TransZelva), w_Titulo(titulo), QRLabel27(modo), Custos(TransZelva), m_mobilia(*this, dados)
 {
     Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
+    Produtos.selectSql() = linhas;
+    // callers may leave the ABC class unset: the procedure takes every class then
+    if (Produtos.params().find(QStringLiteral("classeabc")))
+        Produtos.setParam(QStringLiteral("classeabc"), QVariant());
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
+    TipoEmpresa = [dados] { return dados ? FiltroConsumoCC::TipoEmpresaDe(*dados) : QString(); };
     for (const auto lista : {consulta, calculadas})
         for (const char *c : lista)
             m_linhas.addColumn(QString::fromLatin1(c));
@@ -42,18 +50,11 @@ void RelatorioBalancoCC::montaTitulo()
     m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), QStringLiteral("x_Classe1"),
                              QStringLiteral("x_Classe2"), 0, 22);
     titulo.height += 5;
-    auto antes = titulo.beforePrint;
-    titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
-        if (antes)
-            antes(b, imprime);
-        for (const auto &[nome, texto] : {std::pair{QStringLiteral("w_Titulo"), &w_Titulo},
-                                          {QStringLiteral("w_DataInicial"), &w_DataInicial},
-                                          {QStringLiteral("w_DataFinal"), &w_DataFinal},
-                                          {QStringLiteral("x_Classe1"), &x_Classe1},
-                                          {QStringLiteral("x_Classe2"), &x_Classe2}})
-            if (ReportElement *e = b.element(nome))
-                e->text = *texto;
-    };
+    TextosDaFaixa(titulo, {{QStringLiteral("w_Titulo"), &w_Titulo},
+                           {QStringLiteral("w_DataInicial"), &w_DataInicial},
+                           {QStringLiteral("w_DataFinal"), &w_DataFinal},
+                           {QStringLiteral("x_Classe1"), &x_Classe1},
+                           {QStringLiteral("x_Classe2"), &x_Classe2}});
 }
 
 QString RelatorioBalancoCC::parametro(const QString &nome) const
@@ -64,8 +65,10 @@ QString RelatorioBalancoCC::parametro(const QString &nome) const
 void RelatorioBalancoCC::iniciaRun()
 {
     QRMemoStatus.clear();
+    QRMemo1.clear();
     ExibirProdNegativo = parametro(QStringLiteral("ExibirProdNegativoBCC")) == u"S";
     RelCodPublico = parametro(QStringLiteral("RelCodPublico"));
+    m_tipoEmpresa = TipoEmpresa ? TipoEmpresa() : QString();
     m_stok = Produtos.params().byName(QStringLiteral("stok")).value().toString().trimmed();
     Texto.Inicia();
     if (!Produtos.active())
@@ -114,7 +117,16 @@ QString RelatorioBalancoCC::descProduto(const QVariant &codPublico, const QStrin
                : produto;
 }
 
-RelatorioBalancoCC::Figuras RelatorioBalancoCC::figuras(int produto, double saida, double devolucao,
+Decimal RelatorioBalancoCC::quantidadeExata(QVariantList &linha, int coluna)
+{
+    if (linha[coluna].isNull())
+        return {};
+    const Decimal q = Convert::toDecimal(linha[coluna]);
+    linha[coluna] = dv(q);
+    return q;
+}
+
+RelatorioBalancoCC::Figuras RelatorioBalancoCC::figuras(int produto, Decimal saida, Decimal devolucao,
                                                         const QString &modoLiquido, bool liquidoSemNegativo)
 {
     const QString modo = QRLabel27.trimmed();
@@ -128,8 +140,8 @@ RelatorioBalancoCC::Figuras RelatorioBalancoCC::figuras(int produto, double said
         f.consQtde = saida - devolucao;
         f.totalCons = f.totalSaida - f.totalDev;
         if (liquidoSemNegativo)
-            f.totalCons = std::max(0.0, f.totalCons);
-        f.cmuTotal = f.consQtde > 0 ? f.totalCons / f.consQtde : 0;
+            f.totalCons = std::max(Decimal(), f.totalCons);
+        f.cmuTotal = f.consQtde > Decimal() ? f.totalCons / f.consQtde : Decimal();
     } else {
         if (modo == u"Saldo") {
             f.consQtde = c.saldo;
@@ -137,44 +149,45 @@ RelatorioBalancoCC::Figuras RelatorioBalancoCC::figuras(int produto, double said
         }
         f.totalCons = f.consQtde * f.cmuTotal;
     }
-    f.vermelho = PrecoVenda && saida > 0 && f.cmu == 0;
-    if (saida == 0)
-        f.cmu = 0;
-    if (devolucao == 0)
-        f.cmudev = 0;
+    f.vermelho = PrecoVenda && saida > Decimal() && f.cmu.isZero();
+    if (saida.isZero())
+        f.cmu = Decimal();
+    if (devolucao.isZero())
+        f.cmudev = Decimal();
     return f;
 }
 
 QString RelatorioBalancoCC::linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,
-                                          const QString &custo, double saida, double devolucao, double consumo,
+                                          const QString &custo, Decimal saida, Decimal devolucao, Decimal consumo,
                                           const QString &legendaConsumo)
 {
     return prefixo + CompletaDireita(codigo.toString(), 13) + QStringLiteral(" Desc.= ") + produto.left(30)
            + QStringLiteral(" CC = ") + CompletaDireita(custo.left(15), 15) + QStringLiteral(" QtdSaida = ")
-           + ExportaRelatorioTxt::Campo(saida) + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
-           + legendaConsumo + ExportaRelatorioTxt::Campo(consumo);
+           + ExportaRelatorioTxt::Campo(dv(saida)) + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(dv(devolucao))
+           + legendaConsumo + ExportaRelatorioTxt::Campo(dv(consumo));
 }
 
 void RelatorioBalancoCC::poeFiguras(QVariantList &l, const Figuras &f) const
 {
     const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(QString::fromLatin1(coluna))] = v; };
-    poe("CMU", f.cmu);
-    poe("CMUDEV", f.cmudev);
-    poe("CMUTOTAL", f.cmuTotal);
-    poe("TOTALSAIDA", f.totalSaida);
-    poe("TOTALDEV", f.totalDev);
-    poe("TOTALCONS", f.totalCons);
-    poe("CONSQTDE", f.consQtde);
+    poe("CMU", dv(f.cmu));
+    poe("CMUDEV", dv(f.cmudev));
+    poe("CMUTOTAL", dv(f.cmuTotal));
+    poe("TOTALSAIDA", dv(f.totalSaida));
+    poe("TOTALDEV", dv(f.totalDev));
+    poe("TOTALCONS", dv(f.totalCons));
+    poe("CONSQTDE", dv(f.consQtde));
     poe("VERMELHO", f.vermelho);
 }
 
 void RelatorioBalancoCC::linhaTexto(const QVariantList &l, const QString &nomeGrupo, const QString &medida,
-                                    double saida, double devolucao, const Figuras &f)
+                                    Decimal saida, Decimal devolucao, const Figuras &f)
 {
     const auto v = [&](const char *coluna) { return l.value(m_linhas.indexOf(QString::fromLatin1(coluna))); };
     Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({v("A_NOME"), v("NOME"), nomeGrupo, v("CODIGOMM"), v("PRODUTO"),
-                                                    medida, saida, f.cmu, f.totalSaida, devolucao, f.cmudev,
-                                                    f.totalDev, f.consQtde, f.cmuTotal, f.totalCons},
+                                                    medida, dv(saida), dv(f.cmu), dv(f.totalSaida), dv(devolucao),
+                                                    dv(f.cmudev), dv(f.totalDev), dv(f.consQtde), dv(f.cmuTotal),
+                                                    dv(f.totalCons)},
                                                    true));
 }
 
@@ -275,6 +288,8 @@ void RelatorioBalancoCC::encadeia(ReportBand &b, std::function<void(ReportBand &
     };
 }
 
+QString RelatorioBalancoCC::FraseEstoque() const { return fraseMovimento(QRLabel2); }
+
 QString RelatorioBalancoCC::fraseMovimento(const QString &legenda) const
 {
     return legenda
@@ -282,20 +297,20 @@ QString RelatorioBalancoCC::fraseMovimento(const QString &legenda) const
                              : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + m_stok);
 }
 
-QStringList RelatorioBalancoCC::ResumoGrupos(const QStringList &grupos, const std::vector<double> &totais,
+QStringList RelatorioBalancoCC::ResumoGrupos(const QStringList &grupos, const std::vector<Decimal> &totais,
                                              const char *formato)
 {
     QStringList r{CompletaDireita(QStringLiteral("Grupo de Produtos"), 60) + CompletaEsquerda(QStringLiteral("Total do Grupo"), 20),
                   Replica(QStringLiteral("="), 80)};
     for (qsizetype i = 0; i < grupos.size(); ++i)
-        if (totais[size_t(i)] != 0)
+        if (!totais[size_t(i)].isZero())
             r << CompletaDireita(grupos[i], 60) + CompletaEsquerda(formata(totais[size_t(i)], formato), 20);
     return r;
 }
 
-QString RelatorioBalancoCC::formata(double valor, const char *mascara)
+QString RelatorioBalancoCC::formata(Decimal valor, const char *mascara)
 {
-    return Field::formatValue(valor, FieldType::Float, QString::fromLatin1(mascara));
+    return Field::formatValue(dv(valor), FieldType::Numeric, QString::fromLatin1(mascara));
 }
 
 QVariantList RelatorioBalancoCC::ParametrosFiltro(const FiltroRelatorio &f)

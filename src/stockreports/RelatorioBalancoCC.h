@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/ExportaRelatorioTxt.h"
@@ -72,20 +73,29 @@ public:
 
     // ---- the caller's settings
     bool PrecoVenda = false;
+    // The last purchase price up to the period's end instead of the period's average costs.
+    bool PrecoUltimaCompra = false;
+    // The text the summary's stock sentence follows (empty or ending in ".").
+    QString QRLabel2;
     bool CustoGeral = false;
     bool cbUnidade = false;
     int x_Zebra = 0;
     QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
     QString w_Titulo;
+    // The third column group's mode: "Consumo", "Saldo" or the listing's own.
     QString QRLabel27;
 
-    // A company parameter; the running program's, which tests replace.
+    // A company parameter and the company's type ("3" keeps only the OPME and other totals);
+    // the running program's, which tests replace.
     std::function<QString(const QString &parametro)> Parametro;
+    std::function<QString()> TipoEmpresa;
 
     // ---- set by the report at each run
     bool ExibirProdNegativo = false;
     QString RelCodPublico;
     QStringList QRMemoStatus;
+    // The summary by product group.
+    QStringList QRMemo1;
     ExportaRelatorioTxt Texto;
     CustosProdutoCC Custos;
 
@@ -102,18 +112,22 @@ public:
 
     // The rows of the last run with their computed columns, as printed.
     const MemoryRowSource &linhas() const { return m_linhas; }
+    // The stock sentence the last run's summary prints: QRLabel2 and the stock of the run.
+    virtual QString FraseEstoque() const;
 
 protected:
+    // `linhas`: Produtos' nine stored lines (an ABC class parameter starts null: every class);
     // `consulta`: the row columns read from the select; `calculadas`: those the report adds.
     RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo, const QString &modo,
-                       std::span<const char *const> consulta, std::span<const char *const> calculadas);
+                       const QStringList &linhas, std::span<const char *const> consulta,
+                       std::span<const char *const> calculadas);
 
     // A landscape page and the title band: company, title, period, and the cost-centre range
     // in a line of its own.
     void montaTitulo();
     QString parametro(const QString &nome) const;
-    // The run's start: the company parameters, the stock parameter, the lists and export emptied,
-    // Produtos opened if the caller left it closed.
+    // The run's start: the company parameters and type, the stock parameter, the lists and
+    // export emptied, Produtos opened if the caller left it closed.
     void iniciaRun();
     static QDate dataDe(const QString &texto);
     // The rows of Produtos, each widened to `largura`: the named columns, empty where the
@@ -127,14 +141,18 @@ protected:
     // with `liquidoSemNegativo`), the balance at the end in mode "Saldo", nothing in another.
     // The unit costs come back 0 where there is no quantity, as they show.
     struct Figuras {
-        double cmu = 0, cmudev = 0, totalSaida = 0, totalDev = 0, consQtde = 0, cmuTotal = 0, totalCons = 0;
+        Decimal cmu, cmudev, totalSaida, totalDev, consQtde, cmuTotal, totalCons;
         // costed at 0 though issued, when the report marks those
         bool vermelho = false;
     };
-    Figuras figuras(int produto, double saida, double devolucao, const QString &modoLiquido, bool liquidoSemNegativo);
+    Figuras figuras(int produto, Decimal saida, Decimal devolucao, const QString &modoLiquido, bool liquidoSemNegativo);
+    // A row's quantity column as an exact value, which the row keeps from then on (the select
+    // gives it as a float); empty reads 0 and stays empty.
+    static Decimal quantidadeExata(QVariantList &linha, int coluna);
+    static QVariant dv(Decimal d) { return QVariant::fromValue(d); }
     // A line of the negative-quantity list.
     static QString linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,
-                                 const QString &custo, double saida, double devolucao, double consumo,
+                                 const QString &custo, Decimal saida, Decimal devolucao, Decimal consumo,
                                  const QString &legendaConsumo);
 
     // The row's figures into its columns CMU, CMUDEV, CMUTOTAL, TOTALSAIDA, TOTALDEV, TOTALCONS,
@@ -142,8 +160,8 @@ protected:
     void poeFiguras(QVariantList &linha, const Figuras &f) const;
     // The export's line of a printed row when the switch is on (cost centre, class, group, code,
     // product, unit and the three column groups).
-    void linhaTexto(const QVariantList &linha, const QString &nomeGrupo, const QString &medida, double saida,
-                    double devolucao, const Figuras &f);
+    void linhaTexto(const QVariantList &linha, const QString &nomeGrupo, const QString &medida, Decimal saida,
+                    Decimal devolucao, const Figuras &f);
 
     // ---- the table
     // The table over the rows of the run: a column header 10 high with the titles at 5, rows 4
@@ -165,16 +183,15 @@ protected:
     void poeMemo(ReportBand &b, const QStringList &linhas, const QRectF &caixa, const QString &nome);
     // The band's handler runs `depois` after the one it has.
     static void encadeia(ReportBand &b, std::function<void(ReportBand &, bool &)> depois);
-    // The stock sentence the summary prints.
-    virtual QString FraseEstoque() const = 0;
     // `legenda` and the sentence naming the stock of the run, or all stocks.
     QString fraseMovimento(const QString &legenda) const;
     // The summary by product group: a heading, a rule and each group with a total not 0.
-    static QStringList ResumoGrupos(const QStringList &grupos, const std::vector<double> &totais, const char *formato);
-    static QString formata(double valor, const char *mascara);
+    static QStringList ResumoGrupos(const QStringList &grupos, const std::vector<Decimal> &totais, const char *formato);
+    static QString formata(Decimal valor, const char *mascara);
 
     MemoryRowSource m_linhas;
     MobiliaRelatorio m_mobilia;
     // Parameter stok as text ("0": every stock).
     QString m_stok;
+    QString m_tipoEmpresa;
 };

@@ -1,6 +1,5 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 
-#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/PlanilhaBalancoXlsx.h"
 
 #include "base/Prompter.h"
@@ -53,13 +52,8 @@ const QStringList TBalancoEstoqueCC::LinhasPadrao{
 
 TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
     : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo "), QStringLiteral("Consumo"),
-                         ColunasConsulta, ColunasCalculadas)
+                         LinhasPadrao, ColunasConsulta, ColunasCalculadas)
 {
-    Produtos.selectSql() = LinhasPadrao;
-    // callers may leave classeabc unset: the procedure takes every class then
-    Produtos.setParam(QStringLiteral("classeabc"), QVariant());
-
-    TipoEmpresa = [dados] { return dados ? FiltroConsumoCC::TipoEmpresaDe(*dados) : QString(); };
     NovaPlanilha = [] { return std::make_unique<PlanilhaBalancoXlsx>(); };
 
     montaLayout();
@@ -206,7 +200,7 @@ void TBalancoEstoqueCC::montaLayout()
     poeMemo(fim, QRMemo1, Milimetros::r(0, 17, 150), QStringLiteral("QRMemo1"));
     const struct {
         QString legenda, nome;
-        double *valor;
+        Decimal *valor;
     } categorias[] = {{QStringLiteral("Total de Medicamento:"), QStringLiteral("QRLabelMedicamento"), &x_TotalMedicamento},
                       {QStringLiteral("Total de Material:"), QStringLiteral("QRLabelMaterial"), &x_TotalMaterial},
                       {QStringLiteral("OPME:"), QStringLiteral("QRLabelOPME"), &x_TotalOrteseProtese},
@@ -214,7 +208,7 @@ void TBalancoEstoqueCC::montaLayout()
     double y = 17;
     for (const auto &c : categorias) {
         fim.label(c.legenda, Milimetros::r(170, y, 40)).bold().named(c.nome);
-        double *valor = c.valor;
+        Decimal *valor = c.valor;
         fim.expression([valor](const PrintContext &) -> QVariant { return formata(*valor, "#,##0.00"); },
                        Milimetros::r(210, y, 30))
             .alignRight()
@@ -238,19 +232,15 @@ void TBalancoEstoqueCC::Calcula()
     preparaLinhas();
 }
 
-QString TBalancoEstoqueCC::FraseEstoque() const { return fraseMovimento(QRLabel2); }
-
 void TBalancoEstoqueCC::iniciaSaida()
 {
     iniciaRun();
-    QRMemo1.clear();
     ErroPlanilha.clear();
     CCustosVendaSaida = parametro(QStringLiteral("CCustosVendaSaida"));
-    m_tipoEmpresa = TipoEmpresa ? TipoEmpresa() : QString();
     linha = 4;
-    x_TotalMedicamento = x_TotalMaterial = x_TotalOrteseProtese = x_Outros = 0;
-    y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = 0;
-    m_ultimoTotalGrupo = 0;
+    x_TotalMedicamento = x_TotalMaterial = x_TotalOrteseProtese = x_Outros = Decimal();
+    y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = Decimal();
+    m_ultimoTotalGrupo = Decimal();
     m_rodapeGrupo = m_rodapeClasse = 0;
     m_imprime = {};
 
@@ -277,7 +267,8 @@ void TBalancoEstoqueCC::preparaLinhas()
     const int stok = Produtos.params().byName(QStringLiteral("stok")).value().toInt();
     const QString modo = QRLabel27.trimmed();
     const bool saldo = modo == u"Saldo";
-    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, PrecoUltimaCompra, Inflacao, true, saldo});
+    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, PrecoUltimaCompra, Decimal::fromDouble(Inflacao, Decimal::MaxScale),
+                   true, saldo});
 
     // the product's unit, when the unit column is asked for
     QHash<int, QString> unidades;
@@ -316,8 +307,8 @@ void TBalancoEstoqueCC::preparaLinhas()
 
     // groups as the layout breaks them: an outer change closes the inner groups too
     QStringList gruposResumo;
-    std::vector<double> totaisResumo;
-    double totalGrupo = 0, totalClasse = 0, totalCusto = 0;
+    std::vector<Decimal> totaisResumo;
+    Decimal totalGrupo, totalClasse, totalCusto;
     // the keys as the layout compares them, untrimmed
     const int colunaGrupo1 = PosicaoColuna(ColunasConsulta, ColunasCalculadas, ExpressaoGrupo1.toStdString());
     const auto chaves = [&](const QVariantList &l) {
@@ -333,38 +324,38 @@ void TBalancoEstoqueCC::preparaLinhas()
     const int nivelGrupo3 = QRGroup3 ? int(QRGroup1) + int(m_grupo2->enabled) : -1;
     const int nivelClasse = m_grupo2->enabled ? int(QRGroup1) : -1;
     const int nivelCusto = QRGroup1 ? 0 : -1;
-    const auto fechaGrupos = [&](int nivel, double ultimoTotalCons) {
+    const auto fechaGrupos = [&](int nivel, Decimal ultimoTotalCons) {
         // inner footers first, as they print
         if (nivelGrupo3 >= nivel && nivelGrupo3 >= 0) {
             m_ultimoTotalGrupo = totalGrupo;
             m_imprime.grupo.push_back(totalGrupo != ultimoTotalCons && !SoProduto && !AgruparSubGrupo);
-            totalGrupo = 0;
+            totalGrupo = Decimal();
         }
         if (nivelClasse >= nivel && nivelClasse >= 0) {
             m_imprime.classe.push_back(totalClasse != m_ultimoTotalGrupo && !SoProduto && !cbAgruparGrupo);
-            totalClasse = 0;
+            totalClasse = Decimal();
         }
         if (nivelCusto >= nivel && nivelCusto >= 0) {
             if (planilha) {
-                planilha->Celula(linha, 3, RoundTo(totalCusto, 2));
-                planilha->Celula(linha, 4, RoundTo(y_TotalMedicamento, 2));
-                planilha->Celula(linha, 5, RoundTo(y_TotalMaterial, 2));
-                planilha->Celula(linha, 6, RoundTo(y_TotalOrteseProtese, 2));
-                planilha->Celula(linha, 7, RoundTo(y_Outros, 2));
+                planilha->Celula(linha, 3, dv(RoundTo(totalCusto, 2)));
+                planilha->Celula(linha, 4, dv(RoundTo(y_TotalMedicamento, 2)));
+                planilha->Celula(linha, 5, dv(RoundTo(y_TotalMaterial, 2)));
+                planilha->Celula(linha, 6, dv(RoundTo(y_TotalOrteseProtese, 2)));
+                planilha->Celula(linha, 7, dv(RoundTo(y_Outros, 2)));
             }
-            totalCusto = 0;
+            totalCusto = Decimal();
         }
     };
 
     std::vector<QVariant> anteriores;
-    double ultimoTotalCons = 0;
+    Decimal ultimoTotalCons;
     const QString mesAno = data2.toString(QStringLiteral("MMyyyy"));
     for (QVariantList &l : linhas) {
         const int produto = l[C("CODIGOMM")].toInt();
-        const double saida = l[C("SAIDA")].toDouble();
-        const double devolucao = l[C("DEVOLUCAO")].toDouble();
+        const Decimal saida = quantidadeExata(l, C("SAIDA"));
+        const Decimal devolucao = quantidadeExata(l, C("DEVOLUCAO"));
         const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Consumo"), false);
-        const double totalCons = f.totalCons;
+        const Decimal totalCons = f.totalCons;
         const QString grupo = texto(l[C("GRUPO")]);
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         const QString nomeProduto = l[C("PRODUTO")].toString();
@@ -394,7 +385,7 @@ void TBalancoEstoqueCC::preparaLinhas()
             ++linha;
             planilha->Celula(linha, 1, texto(l[C("CCUSTO")]));
             planilha->Celula(linha, 2, texto(l[C("A_NOME")]));
-            y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = 0;
+            y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = Decimal();
         }
         anteriores = k;
 
@@ -411,17 +402,17 @@ void TBalancoEstoqueCC::preparaLinhas()
             else
                 Texto.AdicionaLinha(QStringList{mesAno, l[C("A_NOME")].toString(), l[C("CODIGOMM")].toString(),
                                                 nomeProduto, l[C("GRUPO")].toString(), l[C("SUBGRUPO")].toString(),
-                                                ExportaRelatorioTxt::Campo(f.consQtde), formata(totalCons, "#,##0.00")}
+                                                ExportaRelatorioTxt::Campo(dv(f.consQtde)), formata(totalCons, "#,##0.00")}
                                         .join(u';'));
         }
-        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || f.consQtde < 0)) {
+        if (ExibirProdNegativo && (saida < Decimal() || devolucao < Decimal() || f.consQtde < Decimal())) {
             QRMemoStatus << linhaNegativa(QStringLiteral("CódProd="), l[C("CODIGOMM")], nomeProduto,
                                           l[C("A_NOME")].toString(), saida, devolucao, f.consQtde,
                                           QStringLiteral(" QtdConsumo="));
             QRMemoStatus << QString();
         }
         const QString agrupamento = texto(l[C("AGRUPAMENTO")]);
-        double *x = &x_Outros, *y = &y_Outros;
+        Decimal *x = &x_Outros, *y = &y_Outros;
         if (texto(l[C("ORTESEPROTESE")]) == u"S")
             x = &x_TotalOrteseProtese, y = &y_TotalOrteseProtese;
         else if (CodigosMedicamento.contains(agrupamento))

@@ -41,17 +41,12 @@ public:
     static const QStringList LinhasPadrao;
 
     // ---- the caller's settings, beyond the shared ones
-    bool PrecoUltimaCompra = false;
     double Inflacao = 1.0;
     bool SoProduto = false;
     // true: no class footer; true: no group footer (the groupings are off)
     bool cbAgruparGrupo = false;
     bool AgruparSubGrupo = false;
     bool TipoExcel = false;
-
-    // QRLabel27, the third column group's mode: "Consumo", "Saldo" or other. QRLabel2: the
-    // text the stock sentence follows (empty or ending in ".").
-    QString QRLabel2;
 
     // ---- layout
     // The first grouping: "A_NOME" (cost centres) or "PRODUTO" (products), its captions and
@@ -79,23 +74,19 @@ public:
     // "Devolução" or "Saida". Outside "Simples" it is always the consumption.
     QString ColunaConsumo = QStringLiteral("Consumo");
 
-    // ---- the running program's settings, which tests replace
-    std::function<QString()> TipoEmpresa;
+    // ---- the running program's sheet, which tests replace
     std::function<std::unique_ptr<PlanilhaBalancoCC>()> NovaPlanilha;
 
     // ---- set by the report at each run
     QString CCustosVendaSaida;
     int linha = 4;
-    double x_TotalMedicamento = 0, x_TotalMaterial = 0, x_TotalOrteseProtese = 0, x_Outros = 0;
-    double y_TotalMedicamento = 0, y_TotalMaterial = 0, y_TotalOrteseProtese = 0, y_Outros = 0;
-    QStringList QRMemo1;
+    Decimal x_TotalMedicamento, x_TotalMaterial, x_TotalOrteseProtese, x_Outros;
+    Decimal y_TotalMedicamento, y_TotalMaterial, y_TotalOrteseProtese, y_Outros;
 
     // What a run works out before it lays the report out (the output runs it): the rows with
     // their costs, the totals, the lists, the export lines and the sheet.
     void Calcula();
 
-    // The stock sentence of the last run's summary.
-    QString FraseEstoque() const override;
     // The last Excel run's sheet failure, shown to the user; the preview still shows.
     QString ErroPlanilha;
 
@@ -113,6 +104,5 @@ private:
     ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
     Rodapes m_imprime;
     size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;
-    double m_ultimoTotalGrupo = 0;
-    QString m_tipoEmpresa;
+    Decimal m_ultimoTotalGrupo;
 };

@@ -1,7 +1,5 @@
 #include "stockreports/TBalancoEstoqueCCC.h"
 
-#include "stockreports/FiltroConsumoCC.h"
-
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
 #include "data/Field.h"
@@ -48,11 +46,8 @@ const QStringList TBalancoEstoqueCCC::LinhasPadrao{
 
 TBalancoEstoqueCCC::TBalancoEstoqueCCC(Transaction &TransZelva, TDados *dados)
     : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo - Geral"), QStringLiteral("Consumo"),
-                         ColunasConsulta, ColunasCalculadas)
+                         LinhasPadrao, ColunasConsulta, ColunasCalculadas)
 {
-    Produtos.selectSql() = LinhasPadrao;
-    Produtos.setParam(QStringLiteral("classeabc"), QVariant());
-    TipoEmpresa = [dados]() { return dados ? FiltroConsumoCC::TipoEmpresaDe(*dados) : QString(); };
     montaLayout();
 }
 
@@ -133,17 +128,13 @@ void TBalancoEstoqueCCC::montaLayout()
     beforePrint = [this](Report &) { Calcula(); };
 }
 
-QString TBalancoEstoqueCCC::FraseEstoque() const { return fraseMovimento(QRLabel2); }
-
 void TBalancoEstoqueCCC::Calcula()
 {
     iniciaRun();
-    m_tipoEmpresa = TipoEmpresa ? TipoEmpresa() : QString();
     ListaGrupo.clear();
     ListaTotalGrupo.clear();
-    QRMemo1.clear();
-    xTotalGeralSaida = 0;
-    TotalMedicamento = TotalMaterial = 0;
+    xTotalGeralSaida = Decimal();
+    TotalMedicamento = TotalMaterial = Decimal();
     m_linhas.clear();
 
     m_classe->header().visible = ExibeClasse;
@@ -155,41 +146,43 @@ void TBalancoEstoqueCCC::Calcula()
     const QDate data1 = dataDe(w_DataInicial);
     const QDate data2 = dataDe(w_DataFinal);
     const int stok = m_stok.toInt();
-    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, PrecoUltimaCompra, 1.0, true, true});
+    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, PrecoUltimaCompra, 1, true, true});
 
     const int largura = int(std::size(ColunasConsulta) + std::size(ColunasCalculadas));
     std::vector<QVariantList> linhas = leLinhas(ColunasConsulta, largura);
-    std::vector<double> totaisGrupo;
+    std::vector<Decimal> totaisGrupo;
     QVariant classeAnterior;
-    double saidaClasse = 0;
+    Decimal saidaClasse;
     bool primeira = true;
     for (QVariantList &l : linhas) {
         const int produto = l[C("CODIGOMM")].toInt();
-        const double saida = l[C("SAIDA")].toDouble();
-        const double devolucao = l[C("DEVOLUCAO")].toDouble();
+        const Decimal saida = quantidadeExata(l, C("SAIDA"));
+        const Decimal devolucao = quantidadeExata(l, C("DEVOLUCAO"));
         const CustosProdutoCC::Custo &c = Custos.De(produto);
-        const double totalDev = RoundTo(devolucao * c.cmudev, 3);
-        const double totalSaida = RoundTo(saida * c.cmu, 3);
-        const double consQtde = saida - devolucao;
-        const double totalCons = totalSaida - totalDev;
-        l[C("CMU")] = saida == 0 ? 0.0 : c.cmu;
-        l[C("CMUDEV")] = devolucao == 0 ? 0.0 : c.cmudev;
-        l[C("TOTALSAIDA")] = totalSaida;
-        l[C("TOTALDEV")] = totalDev;
-        l[C("CONSQTDE")] = consQtde;
-        l[C("TOTALCONS")] = totalCons;
-        l[C("CMUTOTAL")] = consQtde > 0 ? totalCons / consQtde : 0.0;
+        const Decimal totalDev = RoundTo(devolucao * c.cmudev, 3);
+        const Decimal totalSaida = RoundTo(saida * c.cmu, 3);
+        const Decimal consQtde = saida - devolucao;
+        const Decimal totalCons = totalSaida - totalDev;
+        l[C("CMU")] = dv(saida.isZero() ? Decimal() : c.cmu);
+        l[C("CMUDEV")] = dv(devolucao.isZero() ? Decimal() : c.cmudev);
+        l[C("TOTALSAIDA")] = dv(totalSaida);
+        l[C("TOTALDEV")] = dv(totalDev);
+        l[C("CONSQTDE")] = dv(consQtde);
+        l[C("TOTALCONS")] = dv(totalCons);
+        l[C("CMUTOTAL")] = dv(consQtde > Decimal() ? totalCons / consQtde : Decimal());
         const QString agrupamento = l[C("AGRUPAMENTO")].toString().trimmed();
-        l[C("TOTALMEDICAMENTO")] = CodigosMedicamento.contains(agrupamento) ? totalCons : 0.0;
-        l[C("TOTALMATERIAL")] = CodigosMaterial.contains(agrupamento) ? totalCons : 0.0;
-        l[C("SALDO2")] = c.saldo;
-        TotalMedicamento += l[C("TOTALMEDICAMENTO")].toDouble();
-        TotalMaterial += l[C("TOTALMATERIAL")].toDouble();
+        const Decimal medicamento = CodigosMedicamento.contains(agrupamento) ? totalCons : Decimal();
+        const Decimal material = CodigosMaterial.contains(agrupamento) ? totalCons : Decimal();
+        l[C("TOTALMEDICAMENTO")] = dv(medicamento);
+        l[C("TOTALMATERIAL")] = dv(material);
+        l[C("SALDO2")] = dv(c.saldo);
+        TotalMedicamento += medicamento;
+        TotalMaterial += material;
 
         // each class footer adds its exit value, to 3 decimals, to the grand total
         if (!primeira && l[C("NOME")] != classeAnterior) {
             xTotalGeralSaida += RoundTo(saidaClasse, 3);
-            saidaClasse = 0;
+            saidaClasse = Decimal();
         }
         primeira = false;
         classeAnterior = l[C("NOME")];
@@ -203,12 +196,12 @@ void TBalancoEstoqueCCC::Calcula()
             totaisGrupo.push_back(RoundTo(totalCons, 2));
         }
 
-        if (saida < 0 || devolucao < 0 || consQtde < 0) {
+        if (saida < Decimal() || devolucao < Decimal() || consQtde < Decimal()) {
             QRMemoStatus << QStringLiteral("CódProd=") + CompletaDireita(l[C("CODIGOMM")].toString(), 13)
                                 + QStringLiteral(" Desc.= ") + l[C("PRODUTO")].toString().left(30)
-                                + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(saida)
-                                + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
-                                + QStringLiteral(" QtdConsumo=") + ExportaRelatorioTxt::Campo(consQtde)
+                                + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(dv(saida))
+                                + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(dv(devolucao))
+                                + QStringLiteral(" QtdConsumo=") + ExportaRelatorioTxt::Campo(dv(consQtde))
                          << QString();
         }
         m_linhas.addRow(l);
@@ -216,7 +209,7 @@ void TBalancoEstoqueCCC::Calcula()
     if (!primeira)
         xTotalGeralSaida += RoundTo(saidaClasse, 3);
 
-    for (double t : totaisGrupo)
+    for (const Decimal t : totaisGrupo)
         ListaTotalGrupo << formata(t, "0.00");
     QRMemo1 = ResumoGrupos(ListaGrupo, totaisGrupo, "#,##0.00");
 }

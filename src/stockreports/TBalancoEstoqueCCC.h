@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 class TDados;
 class Transaction;
 
@@ -26,30 +24,21 @@ public:
     static const QStringList LinhasPadrao;
 
     // ---- the caller's settings, beyond the shared ones
-    bool PrecoUltimaCompra = false;
     // Bands: class header and footer, group header and footer, sub-group header; the rows
     // (false: "Resumo", totals only).
     bool ExibeClasse = true, ExibirGrupos = false, ExibeSubGrupo = false;
     bool Lista = true;
-    // The text the summary's stock sentence follows (empty or ending in ".").
-    QString QRLabel2;
-
-    // The company's type, which tests replace ("3" hides the medicine and material totals).
-    std::function<QString()> TipoEmpresa;
 
     // ---- set by the report at each run
     QStringList ListaGrupo, ListaTotalGrupo;
-    double xTotalGeralSaida = 0;
-    double TotalMedicamento = 0, TotalMaterial = 0;
-    QStringList QRMemo1;
+    Decimal xTotalGeralSaida;
+    Decimal TotalMedicamento, TotalMaterial;
 
     // The rows with their costs, the totals and the lists (the output runs it).
     void Calcula();
-    QString FraseEstoque() const override;
 
 private:
     void montaLayout();
 
     ReportGroup *m_classe = nullptr, *m_grupo = nullptr, *m_subgrupo = nullptr;
-    QString m_tipoEmpresa;
 };

@@ -55,10 +55,9 @@ const QStringList TBalancoEstoqueCCSaldo::LinhasPadrao{
 
 TBalancoEstoqueCCSaldo::TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
     : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Listagem Resumida de Saída com Saldo Maximo"),
-                         QStringLiteral("Saidas"), ColunasConsulta, ColunasCalculadas),
+                         QStringLiteral("Saidas"), LinhasPadrao, ColunasConsulta, ColunasCalculadas),
       m_fatura(TransFatura)
 {
-    Produtos.selectSql() = LinhasPadrao;
     montaLayout();
 }
 
@@ -122,17 +121,17 @@ QString TBalancoEstoqueCCSaldo::FraseEstoque() const
                           : QStringLiteral("Relatório se Refere ao movimentação do  Estoque nº ") + m_stok;
 }
 
-double TBalancoEstoqueCCSaldo::ChecaQuantProdStok(int Stok, int produto)
+Decimal TBalancoEstoqueCCSaldo::ChecaQuantProdStok(int Stok, int produto)
 {
     return somaProdStok(Stok, produto, QStringLiteral("SALDO"));
 }
 
-double TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
+Decimal TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
 {
     return somaProdStok(Stok, produto, QStringLiteral("MAXSALDO"));
 }
 
-double TBalancoEstoqueCCSaldo::somaProdStok(int Stok, int produto, const QString &coluna)
+Decimal TBalancoEstoqueCCSaldo::somaProdStok(int Stok, int produto, const QString &coluna)
 {
     Query q(Produtos.transaction());
     // "all stocks" is the sum over every stock, not a stock numbered 0
@@ -142,7 +141,7 @@ double TBalancoEstoqueCCSaldo::somaProdStok(int Stok, int produto, const QString
     q.setParam(QStringLiteral("Stok"), Stok);
     q.setParam(QStringLiteral("produto"), produto);
     q.open();
-    return q.eof() ? 0 : q.fieldByName(coluna).asFloat();
+    return q.eof() ? Decimal() : q.fieldByName(coluna).asDecimal();
 }
 
 void TBalancoEstoqueCCSaldo::iniciaSaida()
@@ -158,7 +157,7 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
     const int stok = m_stok.toInt();
     const QString modo = QRLabel27.trimmed();
     const bool saldo = modo == u"Saldo";
-    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, false, 1.0, false, saldo});
+    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, false, 1, false, saldo});
 
     std::vector<QVariantList> linhas =
         leLinhas(ColunasConsulta, int(std::size(ColunasConsulta) + std::size(ColunasCalculadas)));
@@ -172,16 +171,16 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
     matmed.setSql(QStringLiteral("SELECT codigomm, a_nome, a_codamb FROM MATMED WHERE CODIGOMM = :CODIGOMM ORDER BY CODIGOMM"));
     for (QVariantList &l : linhas) {
         const int produto = l[C("CODIGOMM")].toInt();
-        const double saida = l[C("SAIDA")].toDouble();
-        const double devolucao = l[C("DEVOLUCAO")].toDouble();
+        const Decimal saida = quantidadeExata(l, C("SAIDA"));
+        const Decimal devolucao = quantidadeExata(l, C("DEVOLUCAO"));
         const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Saida"), true);
         const QString nomeProduto = l[C("PRODUTO")].toString();
         const QString medida =
             cbUnidade ? unidade(produto, QStringLiteral("left join produtos on (produtos.cod_embalagem = medidas.unidade)"))
                       : QString();
-        const double saldoAgora = ChecaQuantProdStok(stok, produto);
-        const double saldoMax = ChecaQuantSaldoMax(stok, produto);
-        double medicamento = 0, material = 0;
+        const Decimal saldoAgora = ChecaQuantProdStok(stok, produto);
+        const Decimal saldoMax = ChecaQuantSaldoMax(stok, produto);
+        Decimal medicamento, material;
         matmed.close();
         matmed.setParam(QStringLiteral("CODIGOMM"), produto);
         matmed.open();
@@ -191,18 +190,18 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
                 f.totalCons;
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         poeFiguras(l, f);
-        l[C("SALDOPRODSTOK")] = saldoAgora;
-        l[C("SALDOMAX")] = saldoMax;
-        l[C("REPOSICAO")] = std::max(0.0, saldoMax - saldoAgora);
-        l[C("TOTALMEDICAMENTO")] = medicamento;
-        l[C("TOTALMATERIAL")] = material;
+        l[C("SALDOPRODSTOK")] = dv(saldoAgora);
+        l[C("SALDOMAX")] = dv(saldoMax);
+        l[C("REPOSICAO")] = dv(std::max(Decimal(), saldoMax - saldoAgora));
+        l[C("TOTALMEDICAMENTO")] = dv(medicamento);
+        l[C("TOTALMATERIAL")] = dv(material);
         l[C("NOMEGRUPO")] = nomeGrupo;
         l[C("DESCPRODUTO")] = descProduto(l[C("CODPUBLICO")], nomeProduto);
         l[C("UNIDADE")] = medida;
 
         if (Texto.Ativo())
             linhaTexto(l, nomeGrupo, medida, saida, devolucao, f);
-        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || f.consQtde < 0))
+        if (ExibirProdNegativo && (saida < Decimal() || devolucao < Decimal() || f.consQtde < Decimal()))
             QRMemoStatus << linhaNegativa(QStringLiteral("CódProd= "), l[C("CODIGOMM")], nomeProduto,
                                           l[C("A_NOME")].toString(), saida, devolucao, f.consQtde,
                                           QStringLiteral(" QtdConsumo = "));

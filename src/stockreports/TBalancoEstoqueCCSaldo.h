@@ -22,8 +22,8 @@ public:
     static const QStringList LinhasPadrao;
 
     // The product's balance and maximum balance in a stock; stock 0 adds up every stock.
-    double ChecaQuantProdStok(int Stok, int produto);
-    double ChecaQuantSaldoMax(int Stok, int produto);
+    Decimal ChecaQuantProdStok(int Stok, int produto);
+    Decimal ChecaQuantSaldoMax(int Stok, int produto);
 
     QString FraseEstoque() const override;
 
@@ -31,7 +31,7 @@ private:
     void iniciaSaida();
     void preparaLinhas();
     void montaLayout();
-    double somaProdStok(int Stok, int produto, const QString &coluna);
+    Decimal somaProdStok(int Stok, int produto, const QString &coluna);
 
     Transaction &m_fatura;
 };

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr const char *const Colunas[] = {"A_GRUPO",  "DESCGRUPO", "CODIGOMM",   "A_NOME",        "SALDOANTERIOR",
-                                         "SAIDA",    "DEVOLUCAO", "ENTRADA",    "CUSTOA",        "CUSTOE",
-                                         "CUSTOS",   "CUSTOD",    "TOTALSAIDA", "SALDOFINAL",    "SATERIORVALOR",
-                                         "SENTRADAVALOR", "TSAIDAVALOR", "SALDOFINALVALOR"};
+constexpr const char *const Consulta[] = {"A_GRUPO", "DESCGRUPO", "CODIGOMM", "A_NOME", "SALDOANTERIOR", "SAIDA",
+                                          "DEVOLUCAO", "ENTRADA",  "CUSTOA",   "CUSTOE", "CUSTOS",        "CUSTOD"};
+constexpr const char *const Calculadas[] = {"TOTALSAIDA",    "SALDOFINAL",  "SATERIORVALOR",
+                                            "SENTRADAVALOR", "TSAIDAVALOR", "SALDOFINALVALOR"};
 constexpr const char *const Valores[] = {"SATERIORVALOR", "SENTRADAVALOR", "TSAIDAVALOR", "SALDOFINALVALOR"};
 // x of the value columns: opening, budget entries, off-budget entries, exits, current balance
 constexpr double XValor[] = {80, 102, 124, 144, 166};
@@ -35,9 +35,8 @@ const QStringList TBalancoEstoqueRMA::LinhasPadrao{
 };
 
 TBalancoEstoqueRMA::TBalancoEstoqueRMA(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Relatório de Consumo"), Colunas)
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Relatório de Consumo"), LinhasPadrao, Consulta, Calculadas)
 {
-    Produtos.selectSql() = LinhasPadrao;
     montaLayout();
 }
 
@@ -153,12 +152,10 @@ void TBalancoEstoqueRMA::montaLayout()
 
 void TBalancoEstoqueRMA::preparaLinhas()
 {
-    m_linhas.clear();
-    if (!Produtos.active())
-        Produtos.open();
+    iniciaLinhas();
     std::vector<QVariantList> linhas;
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l = colunas(Colunas, "TOTALSAIDA");
+        QVariantList l = linhaLida();
         const Decimal totalSaida = decimal("SAIDA") - decimal("DEVOLUCAO");
         const Decimal saldoFinal = decimal("SALDOANTERIOR") + decimal("ENTRADA") - totalSaida;
         const Decimal anterior = positivo(decimal("SALDOANTERIOR"), decimal("CUSTOA"));

@@ -4,6 +4,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "reportkit/FiltroRelatorio.h"
 #include "stockreports/ResultadoConsumo.h"
 
@@ -162,6 +163,9 @@ void TCad_Consumo::CalculoConsumoClick()
         p.close();
     }
 
+    // Each product's row is confirmed as soon as it is written: a calculation that stops half way
+    // keeps the products it finished, and the next one starts from them.
+    UnidadeDeTrabalho unidade(zelva);
     for (const auto &[produto, ultCompra] : produtos) {
         ++Posicao;
         if (progresso)
@@ -198,9 +202,10 @@ void TCad_Consumo::CalculoConsumoClick()
         q.setParam(QStringLiteral("ULTCOMPRA"), QVariant::fromValue(f.ultCompra));
         q.setParam(QStringLiteral("VALORFATURADO"), QVariant::fromValue(f.valorFaturado));
         q.exec();
-        zelva.commitRetaining();
+        unidade.confirmaAteAqui();
         ++Gravados;
     }
+    unidade.confirma();
 
     AbreResumo();
     Fim = Agora().toString(QStringLiteral("HH:mm:ss"));

@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <optional>
 
@@ -247,6 +248,7 @@ void TCurvaABC::armazena()
     // One unit of work: the scope is cleared and classified together or not at all.
     Transaction tr(Produtos.transaction().database());
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"), QStringLiteral("write")});
+    UnidadeDeTrabalho unidade(tr);
     Query q(tr);
     if (stok != 0) {
         q.setSql(QStringLiteral("UPDATE prodstok SET classeabc=null, classeabctit=null where stok = :stok and classeabc is not null"));
@@ -274,7 +276,7 @@ void TCurvaABC::armazena()
             ++FalhasArmazenamento;
         }
     }
-    tr.commit();
+    unidade.confirma();
     if (FalhasArmazenamento > 0)
         Prompter::current().warning(
             QStringLiteral("A classe de %1 produto(s) não pôde ser armazenada.").arg(FalhasArmazenamento));

@@ -84,7 +84,7 @@ void TExportaContabil::GerarLancamentosClick()
     m_codigosClasse.clear();
     Produtos.open();
     const auto param = [&](const char *nome) { return Produtos.params().byName(QString::fromLatin1(nome)).value(); };
-    m_custos.Inicia({dataDe(param("data1")), dataDe(param("data2")), param("stok").toInt(), false, 1.0, false, false});
+    m_custos.Inicia({dataDe(param("data1")), dataDe(param("data2")), param("stok").toInt(), false, 1, false, false});
 
     Query classe(m_zelva);
     classe.setSql(QStringLiteral("select classe, nome, codcontabil, codcontabil2, codreduzido, codreduzidodesp "
@@ -99,17 +99,17 @@ void TExportaContabil::GerarLancamentosClick()
         l.grupo = texto("GRUPO");
         l.subgrupo = texto("SUBGRUPO");
         l.produto = texto("PRODUTO");
-        l.unitario = Produtos.fieldByName("UNITARIO").asFloat();
-        l.saida = Produtos.fieldByName("SAIDA").asFloat();
-        l.devolucao = Produtos.fieldByName("DEVOLUCAO").asFloat();
+        l.unitario = Produtos.fieldByName("UNITARIO").asDecimal();
+        l.saida = Produtos.fieldByName("SAIDA").asDecimal();
+        l.devolucao = Produtos.fieldByName("DEVOLUCAO").asDecimal();
         const CustosProdutoCC::Custo &c = m_custos.De(l.codigomm);
         l.totalDev = l.devolucao * c.cmudev;
         l.totalSaida = l.saida * c.cmu;
         l.consQtde = l.saida - l.devolucao;
-        l.totalCons = std::max(0.0, l.totalSaida - l.totalDev);
-        l.cmuTotal = l.consQtde > 0 ? l.totalCons / l.consQtde : 0;
-        l.cmu = l.saida == 0 ? 0 : c.cmu;
-        l.cmudev = l.devolucao == 0 ? 0 : c.cmudev;
+        l.totalCons = std::max(Decimal(), l.totalSaida - l.totalDev);
+        l.cmuTotal = l.consQtde > Decimal() ? l.totalCons / l.consQtde : Decimal();
+        l.cmu = l.saida.isZero() ? Decimal() : c.cmu;
+        l.cmudev = l.devolucao.isZero() ? Decimal() : c.cmudev;
 
         const int tipo = Produtos.fieldByName("TIPO").asInteger();
         auto it = m_codigosClasse.find(tipo);
@@ -139,11 +139,11 @@ void TExportaContabil::SelecionaArquivoClick()
 }
 
 QStringList TExportaContabil::Par(int contador, const QDate &data, const QString &codReduzido,
-                                  const QString &codReduzidoDesp, double valor, int ccusto, const QString &historico)
+                                  const QString &codReduzidoDesp, Decimal valor, int ccusto, const QString &historico)
 {
     const auto codigo = [](const QString &t) -> qint64 { return t.isEmpty() ? 0 : FaixaFiltro::inteiro(t); };
     // the value as its text "0.00" shows it, split into whole part and cents
-    const qint64 centavos = qRound64(RoundTo(valor, 2) * 100);
+    const qint64 centavos = RoundTo(valor, 2).toScaled(2);
     const QString inteiro = numero(centavos / 100, 10, QStringLiteral("Valor"));
     const QString decimais = NumeroComZeros(int(centavos % 100), 2);
     const QString cont = numero(contador, 8, QStringLiteral("Sequência"));
@@ -173,8 +173,8 @@ bool TExportaContabil::GerarArquivoClick()
     try {
         for (const Linha &l : m_grade) {
             const QDate hoje = Hoje ? Hoje() : QDate::currentDate();
-            const double valor = RoundTo(l.totalCons, 2);
-            if (!(valor > 0))
+            const Decimal valor = RoundTo(l.totalCons, 2);
+            if (!(valor > Decimal()))
                 continue;
             linhas << Par(++contador, hoje, l.codReduzido, l.codReduzidoDesp, valor, l.ccusto, historico);
         }

@@ -43,8 +43,8 @@ public:
         int ccusto = 0;
         int codigomm = 0;
         QString ccustoNome, classeNome, grupo, subgrupo, produto;
-        double unitario = 0, saida = 0, devolucao = 0;
-        double cmu = 0, cmudev = 0, totalSaida = 0, totalDev = 0, consQtde = 0, totalCons = 0, cmuTotal = 0;
+        Decimal unitario, saida, devolucao;
+        Decimal cmu, cmudev, totalSaida, totalDev, consQtde, totalCons, cmuTotal;
         QString codReduzido, codReduzidoDesp;
     };
     const std::vector<Linha> &grade() const { return m_grade; }
@@ -71,7 +71,7 @@ public:
 
     // The two records of a pair; throws DataError when a number does not fit its field.
     static QStringList Par(int contador, const QDate &data, const QString &codReduzido,
-                           const QString &codReduzidoDesp, double valor, int ccusto, const QString &historico);
+                           const QString &codReduzidoDesp, Decimal valor, int ccusto, const QString &historico);
     // The statements PRODUTOCMU ran since the grid was last filled.
     int consultasCusto() const { return m_custos.consultas(); }
 

@@ -113,14 +113,15 @@ void TExportaContabilWindow::atualiza()
     m_grade->setHorizontalHeaderLabels(titulos);
     m_grade->setRowCount(int(grade.size()));
     const QLocale local;
+    const auto numero = [&local](Decimal d, int casas) { return local.toString(d.toDouble(), 'f', casas); };
     for (int r = 0; r < int(grade.size()); ++r) {
         const TExportaContabil::Linha &l = grade[size_t(r)];
         const QStringList celulas{QString::number(l.ccusto),          l.ccustoNome,
                                   l.classeNome,                       QString::number(l.codigomm),
-                                  l.produto,                          local.toString(l.saida, 'f', 3),
-                                  local.toString(l.devolucao, 'f', 3), local.toString(l.cmu, 'f', 4),
-                                  local.toString(l.cmudev, 'f', 4),   local.toString(l.consQtde, 'f', 3),
-                                  local.toString(l.cmuTotal, 'f', 4), local.toString(l.totalCons, 'f', 2)};
+                                  l.produto,                          numero(l.saida, 3),
+                                  numero(l.devolucao, 3),             numero(l.cmu, 4),
+                                  numero(l.cmudev, 4),                numero(l.consQtde, 3),
+                                  numero(l.cmuTotal, 4),              numero(l.totalCons, 2)};
         for (int c = 0; c < int(celulas.size()); ++c) {
             auto *item = new QTableWidgetItem(celulas[c]);
             if (c >= 5)

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "report/PrintContext.h"
 #include "reportkit/RelatorioTabular.h"
 #include "stockreports/PedidoProduto.h"
@@ -315,12 +316,13 @@ void TRelCardex::repara(const QString &tipomov, const QVariant &indice, const QD
             m_dados->ExecutaSQL(sql, valores, &zelva);
             return;
         }
+        UnidadeDeTrabalho unidade(zelva.defaultTransaction());
         Query q(zelva.defaultTransaction());
         q.setSql(sql);
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
             q.setParam(it.key(), it.value());
         q.exec();
-        zelva.defaultTransaction().commitRetaining();
+        unidade.confirma();
     };
     if (acao == Acao::Transferencia) {
         // Moving the next document instead would date the wrong movement back: the card's

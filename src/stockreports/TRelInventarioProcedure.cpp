@@ -6,19 +6,10 @@
 
 namespace {
 
-constexpr const char *const Colunas[] = {
-    "GRUPO",         "SUBGRUPO",      "CODIGOMM",      "AGRUPAMENTO",    "A_NOME",         "ORTESEPROTESE",
-    "MEDIDA",        "CODPUBLICO",    "SALDOANTERIOR", "SAIDA",          "DEVOLUCAO",      "ENTRADA",
-    "CUSTOA",        "CUSTOE",        "CUSTOS",        "CUSTOD",         "CUSTOT",         "NEGATIVOANT",
-    "NEGATIVO",      "CLASSEABC",     "CUSTOACALC",    "CUSTOECALC",     "CUSTOSCALC",     "CUSTODCALC",
-    "ANTERIORTOTAL", "ENTRADATOTAL",  "SAIDATOTAL",    "DEVOLUCAOTOTAL", "QUANTSALDO",     "SALDOTOTAL",
-    "NOMEPRODUTO",   "STATUSPRODUTOS", "FECHAMENTO",   "CUSTOFECHAMENTO", "TOTALMEDICAMENTO", "TOTALMATERIAL",
-    "TOTALORTESEPROTESE", "OUTROS"};
-
-// Columns of the page: the product block, then five blocks of quantity, unit cost and value.
-constexpr double XBlocos = 62;
-constexpr double LarguraColuna = 14.3;
-double xColuna(int bloco, int coluna) { return XBlocos + (bloco * 3 + coluna) * LarguraColuna; }
+constexpr const char *const Calculadas[] = {
+    "CUSTOACALC", "CUSTOECALC", "CUSTOSCALC",  "CUSTODCALC",      "ANTERIORTOTAL",    "ENTRADATOTAL",
+    "SAIDATOTAL", "DEVOLUCAOTOTAL", "QUANTSALDO", "SALDOTOTAL",   "NOMEPRODUTO",      "STATUSPRODUTOS",
+    "FECHAMENTO", "CUSTOFECHAMENTO", "TOTALMEDICAMENTO", "TOTALMATERIAL", "TOTALORTESEPROTESE", "OUTROS"};
 
 // The value columns that "Sem Valores" takes away, by name.
 const QStringList ElementosValor{
@@ -29,10 +20,12 @@ const QStringList ElementosValor{
     QStringLiteral("w_SaldoGrupo"), QStringLiteral("w_SaldoClasse"), QStringLiteral("w_TDClasse"), QStringLiteral("QRExpr6"), QStringLiteral("QRExpr4"),  QStringLiteral("QRExpr2"),
     QStringLiteral("w_SaldoAnt"), QStringLiteral("QRExpr12"),   QStringLiteral("QRExpr13"),   QStringLiteral("w_TDProd2"),  QStringLiteral("w_Saldo2"),   QStringLiteral("QRShape7"),
     QStringLiteral("QRShape6"),   QStringLiteral("QRShape8")};
-// The block headings and the names of their unit-cost and value headings.
-const char *const Cabecalhos[] = {"QRLabel34", "QRLabel26", "QRLabel22", "QRLabel13", "QRLabel6"};
-const char *const Unitarios[] = {"QRLabel28", "QRLabel24", "QRLabel20", "QRLabel15", "QRLabel11"};
-const char *const Totais[] = {"QRLabel27", "QRLabel23", "QRLabel19", "QRLabel14", "QRLabel8"};
+// The names of each block's heading, unit-cost and value labels.
+constexpr const char *const NomesCabecalho[5][3] = {{"QRLabel34", "QRLabel28", "QRLabel27"},
+                                                    {"QRLabel26", "QRLabel24", "QRLabel23"},
+                                                    {"QRLabel22", "QRLabel20", "QRLabel19"},
+                                                    {"QRLabel13", "QRLabel15", "QRLabel14"},
+                                                    {"QRLabel6", "QRLabel11", "QRLabel8"}};
 // The detail's unit cost and value of each block.
 const char *const UnitariosLinha[] = {"QRDBText2", "QRDBText10", "QRDBText13", "QRDBText16", "w_UnitarioFinal"};
 const char *const TotaisLinha[] = {"QRDBText5", "QRDBText8", "QRDBText12", "QRDBText15", "w_SaldoFinal"};
@@ -41,90 +34,55 @@ QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
 } // namespace
 
-const QStringList TRelInventarioProcedure::LinhasPadrao{
-    QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, "
-                   "produtos.a_nome, produtos.ORTESEPROTESE, medidas.nome medida, produtos.codpublico, "
-                   "inventario.saldoanterior, inventario.saida, inventario.devolucao, inventario.entrada, "
-                   "inventario.custoa, inventario.custoe, inventario.custos, inventario.custod, inventario.custot, "
-                   "inventario.negativoant, inventario.negativo, produtos.classeabc from inventario(:inicio, :final, "
-                   ":stok, :CONSULTA)"),
-    JuncoesPadrao()[0],
-    JuncoesPadrao()[1],
-    JuncoesPadrao()[2],
-    QString(),
-    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19, 20"),
-    QStringLiteral("ORDER BY 1, 2, 5"),
-};
+const QStringList TRelInventarioProcedure::LinhasPadrao = LinhasCompleto(QStringLiteral("ORDER BY 1, 2, 5"));
 
 TRelInventarioProcedure::TRelInventarioProcedure(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), Colunas)
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), LinhasPadrao, ColunasCompleto, Calculadas)
 {
-    Produtos.selectSql() = LinhasPadrao;
     montaLayout();
 }
 
 void TRelInventarioProcedure::montaLayout()
 {
-    page.orientation = PageOrientation::Landscape;
-    font.pointSize = 6.5;
-    montaTitulo();
-
-    const char *const nomes[5][3] = {{Cabecalhos[0], Unitarios[0], Totais[0]}, {Cabecalhos[1], Unitarios[1], Totais[1]},
-                                     {Cabecalhos[2], Unitarios[2], Totais[2]}, {Cabecalhos[3], Unitarios[3], Totais[3]},
-                                     {Cabecalhos[4], Unitarios[4], Totais[4]}};
-    cabecalhoBlocos(XBlocos, LarguraColuna, nomes);
-
-    DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
-    ReportGroup &classe = *dados.groups()[0];
-    ReportGroup &grupo = *dados.groups()[1];
-    const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOFECHAMENTO"};
-    const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"};
-    std::vector<ColunaTabular> colunas = colunasBlocos(XBlocos, LarguraColuna, 47, QStringLiteral("0.0000"), unitarios, totais);
-    colunas[3].nome = QStringLiteral("QRDBText23");
-    for (int b = 0; b < 5; ++b) {
-        colunas[ColunaDoBloco(b, 1)].nome = QString::fromLatin1(UnitariosLinha[b]);
-        colunas[ColunaDoBloco(b, 2)].nome = QString::fromLatin1(TotaisLinha[b]);
-    }
-    // no closing row: both closing columns read 0,00
-    for (int c : {1, 2}) {
-        ColunaTabular &fechamento = colunas[ColunaDoBloco(4, c)];
-        fechamento.funcao = [campo = fechamento.campo](const PrintContext &ctx) -> QVariant {
-            const QVariant v = ctx.value(campo);
-            return v.isNull() ? QVariant(QStringLiteral("0,00")) : v;
-        };
-        fechamento.campo.clear();
-    }
-    montaColunas(std::move(colunas));
-    ReportBand &linha = dados.band();
-    auto antesLinha = linha.beforePrint;
-    linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
-        if (antesLinha)
-            antesLinha(b, imprime);
-        b.element(QStringLiteral("QuantSaldo"))->color =
-            m_linhas.value(QStringLiteral("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
-    };
-
     // The footers' sums: opening, entries, exits (as the rows print them, reconciled),
     // returns and closing value.
-    totaisBlocos(grupo.footer(5.8), XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4, .campo = QStringLiteral("SUBGRUPO"),
-                  .larguraCampo = 56, .nomeRotulo = QStringLiteral("QRLabel38"), .nomeCampo = QStringLiteral("w_NomeSubGrupo"),
-                  .nomesSomas = {QStringLiteral("QRExpr1"), QStringLiteral("QRExpr3"), QStringLiteral("QRExpr5"), QStringLiteral("w_TDevGrupo"), QStringLiteral("w_SaldoGrupo")}});
-
-    ReportBand &totalClasse = classe.footer(6);
-    totalClasse.name = QStringLiteral("TotalClasse");
-    totaisBlocos(totalClasse, XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true, .campo = QStringLiteral("GRUPO"),
-                  .larguraCampo = 60, .nomeRegua = QStringLiteral("QRShape7"), .nomeRotulo = QStringLiteral("QRLabel37"), .nomeCampo = QStringLiteral("w_NomeGrupo"),
-                  .nomesSomas = {QStringLiteral("QRExpr6"), QStringLiteral("QRExpr4"), QStringLiteral("QRExpr2"), QStringLiteral("w_TDClasse"), QStringLiteral("w_SaldoClasse")}});
-
-    ReportBand &fim = summary(44);
-    totaisBlocos(fim, XBlocos, LarguraColuna, totais,
-                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .nomeRegua = QStringLiteral("QRShape6"),
-                  .nomesSomas = {QStringLiteral("w_SaldoAnt"), QStringLiteral("QRExpr12"), QStringLiteral("QRExpr13"), QStringLiteral("w_TDProd2"), QStringLiteral("w_Saldo2")}});
-    totaisPorCategoria(fim, XBlocos, QStringLiteral("Constrastes e Produtos não cobrados do paciente:"));
-    legenda(fim, 26.5, 160, 26);
-    m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    montaBlocos(
+        {.nomes = NomesCabecalho,
+         .larguraNome = 47,
+         .formatoUnitario = QStringLiteral("0.0000"),
+         .unitarios = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOFECHAMENTO"},
+         .totais = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"},
+         .ajustaColunas =
+             [](std::vector<ColunaTabular> &colunas) {
+                 colunas[3].nome = QStringLiteral("QRDBText23");
+                 for (int b = 0; b < 5; ++b) {
+                     colunas[ColunaDoBloco(b, 1)].nome = QString::fromLatin1(UnitariosLinha[b]);
+                     colunas[ColunaDoBloco(b, 2)].nome = QString::fromLatin1(TotaisLinha[b]);
+                 }
+                 // no closing row: both closing columns read 0,00
+                 for (int c : {1, 2}) {
+                     ColunaTabular &fechamento = colunas[ColunaDoBloco(4, c)];
+                     fechamento.funcao = [campo = fechamento.campo](const PrintContext &ctx) -> QVariant {
+                         const QVariant v = ctx.value(campo);
+                         return v.isNull() ? QVariant(QStringLiteral("0,00")) : v;
+                     };
+                     fechamento.campo.clear();
+                 }
+             },
+         .grupo = {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4, .campo = QStringLiteral("SUBGRUPO"),
+                   .larguraCampo = 56, .nomeRotulo = QStringLiteral("QRLabel38"), .nomeCampo = QStringLiteral("w_NomeSubGrupo"),
+                   .nomesSomas = {QStringLiteral("QRExpr1"), QStringLiteral("QRExpr3"), QStringLiteral("QRExpr5"),
+                                  QStringLiteral("w_TDevGrupo"), QStringLiteral("w_SaldoGrupo")}},
+         .classe = {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true, .campo = QStringLiteral("GRUPO"),
+                    .larguraCampo = 60, .nomeRegua = QStringLiteral("QRShape7"), .nomeRotulo = QStringLiteral("QRLabel37"),
+                    .nomeCampo = QStringLiteral("w_NomeGrupo"),
+                    .nomesSomas = {QStringLiteral("QRExpr6"), QStringLiteral("QRExpr4"), QStringLiteral("QRExpr2"),
+                                   QStringLiteral("w_TDClasse"), QStringLiteral("w_SaldoClasse")}},
+         .geral = {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .nomeRegua = QStringLiteral("QRShape6"),
+                   .nomesSomas = {QStringLiteral("w_SaldoAnt"), QStringLiteral("QRExpr12"), QStringLiteral("QRExpr13"),
+                                  QStringLiteral("w_TDProd2"), QStringLiteral("w_Saldo2")}},
+         .nomeRodapeClasse = QStringLiteral("TotalClasse"),
+         .rotuloOutros = QStringLiteral("Constrastes e Produtos não cobrados do paciente:")});
 
     beforePrint = [this](Report &) {
         NomeCompletoProdutoINV = parametro(QStringLiteral("NomeCompletoProdutoINV"));
@@ -142,8 +100,9 @@ void TRelInventarioProcedure::aplicaOpcoes()
             e->visible = !SemValores;
     // Without values the block headings stand over their quantities.
     for (int b = 0; b < 5; ++b) {
-        ReportElement *e = element(QString::fromLatin1(Cabecalhos[b]));
-        e->rect.setX(SemValores ? xColuna(b, 0) - LarguraColuna : xColuna(b, 0));
+        ReportElement *e = element(QString::fromLatin1(NomesCabecalho[b][0]));
+        const double x = XBlocos + b * 3 * LarguraColuna;
+        e->rect.setX(SemValores ? x - LarguraColuna : x);
         e->rect.setWidth(3 * LarguraColuna);
     }
 
@@ -171,58 +130,26 @@ void TRelInventarioProcedure::aplicaOpcoes()
 void TRelInventarioProcedure::preparaLinhas()
 {
     namespace V = ValoracaoInventario;
-    m_linhas.clear();
-    w_MostraLegenda = false;
-    if (!Produtos.active())
-        Produtos.open();
-    const QVariant inicio = parametroProdutos("inicio");
-    const QVariant final = parametroProdutos("final");
-    const int largura = m_linhas.fieldCount();
+    iniciaLinhas();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l = colunas(Colunas, "CUSTOACALC");
-        l.resize(largura);
-        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(QString::fromLatin1(coluna))] = v; };
+        QVariantList l = linhaLida();
         const int produto = valor("CODIGOMM").toInt();
-        const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
-        V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};
+        std::optional<CustosCMU> geral;
+        const V::Custos c = custos(produto, geral);
+        // the closing balance is costed on the day after the period
         std::optional<Decimal> custoFechamento;
-        if (CustoGeral) {
-            const CustosCMU g = ProdutoCMU(produto, inicio, final);
-            c = {g.custo1, g.custoE, g.custoS, g.custoD};
+        if (geral) {
             const QString dia = DiaSeguinte();
             custoFechamento = ProdutoCMU(produto, dia, dia).custo1;
         }
-        V::Valores v = V::Valora(q, c);
-        const QString marca = V::Marca(valor("NEGATIVOANT").toString(), valor("NEGATIVO").toString());
-        if (!marca.isEmpty())
-            w_MostraLegenda = true;
+        V::Valores v = V::Valora(quantidades(), c);
         const std::optional<Fechamento> f = ProdutosSF(produto, custoFechamento);
         v.saidaTotal = V::Reconcilia(v.saidaTotal, v.saldoTotal, f ? std::optional(f->valor) : std::nullopt);
-
-        poe("CUSTOACALC", dv(c.anterior));
-        poe("CUSTOECALC", dv(c.entrada));
-        poe("CUSTOSCALC", dv(c.saida));
-        poe("CUSTODCALC", dv(c.devolucao));
-        poe("ANTERIORTOTAL", dv(v.anteriorTotal));
-        poe("ENTRADATOTAL", dv(v.entradaTotal));
-        poe("SAIDATOTAL", dv(v.saidaTotal));
-        poe("DEVOLUCAOTOTAL", dv(v.devolucaoTotal));
-        poe("QUANTSALDO", dv(v.quantSaldo));
-        poe("SALDOTOTAL", dv(v.saldoTotal));
-        poe("NOMEPRODUTO", V::NomeProduto(valor("CLASSEABC").toString(), valor("A_NOME").toString()));
-        poe("STATUSPRODUTOS", marca);
+        poeValoracao(l, c, v);
         if (f) {
-            poe("FECHAMENTO", dv(f->valor));
-            poe("CUSTOFECHAMENTO", dv(f->custo));
+            poe(l, "FECHAMENTO", dv(f->valor));
+            poe(l, "CUSTOFECHAMENTO", dv(f->custo));
         }
-        const char *categoria = "OUTROS";
-        switch (V::CategoriaDe(valor("ORTESEPROTESE").toString(), valor("AGRUPAMENTO").toString())) {
-        case V::Categoria::Medicamento: categoria = "TOTALMEDICAMENTO"; break;
-        case V::Categoria::Material: categoria = "TOTALMATERIAL"; break;
-        case V::Categoria::OrteseProtese: categoria = "TOTALORTESEPROTESE"; break;
-        case V::Categoria::Outros: break;
-        }
-        poe(categoria, dv(v.saldoTotal));
         m_linhas.addRow(l);
     }
 }

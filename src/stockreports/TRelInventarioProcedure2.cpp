@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr const char *const Colunas[] = {"GRUPO",        "SUBGRUPO",   "CODIGOMM",     "SALDOANTERIOR",  "SAIDA",
-                                         "DEVOLUCAO",    "ENTRADA",    "CUSTOA",       "CUSTOE",         "CUSTOS",
-                                         "CUSTOD",       "CUSTOACALC", "CUSTOECALC",   "CUSTOSCALC",     "CUSTODCALC",
-                                         "ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "TOTAL"};
+constexpr const char *const Consulta[] = {"GRUPO",  "SUBGRUPO", "CODIGOMM", "SALDOANTERIOR", "SAIDA", "DEVOLUCAO",
+                                          "ENTRADA", "CUSTOA",  "CUSTOE",   "CUSTOS",        "CUSTOD"};
+constexpr const char *const Calculadas[] = {"CUSTOACALC",    "CUSTOECALC",   "CUSTOSCALC", "CUSTODCALC",     "ANTERIORTOTAL",
+                                            "ENTRADATOTAL",  "SAIDATOTAL",   "DEVOLUCAOTOTAL", "TOTAL"};
 constexpr const char *const Somas[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "TOTAL"};
 
 constexpr double XValores = 90;
@@ -17,30 +17,21 @@ QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
 } // namespace
 
-const QStringList TRelInventarioProcedure2::LinhasPadrao{
+const QStringList TRelInventarioProcedure2::LinhasPadrao = LinhasInventario(
     QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, inventario.saldoanterior, "
                    "inventario.saida, inventario.devolucao, inventario.entrada, inventario.custoa, inventario.custoe, "
                    "inventario.custos, inventario.custod from inventario(:inicio, :final, :stok, :CONSULTA)"),
-    JuncoesPadrao()[0],
-    JuncoesPadrao()[1],
-    JuncoesPadrao()[2],
-    QString(),
-    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11"),
-    QStringLiteral("ORDER BY 1, 2"),
-};
+    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11"), QStringLiteral("ORDER BY 1, 2"));
 
 TRelInventarioProcedure2::TRelInventarioProcedure2(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, TituloPadrao, Colunas)
+    : RelatorioInventario(TransZelva, dados, TituloPadrao, LinhasPadrao, Consulta, Calculadas)
 {
-    Produtos.selectSql() = LinhasPadrao;
     montaLayout();
 }
 
 void TRelInventarioProcedure2::montaLayout()
 {
-    page.orientation = PageOrientation::Landscape;
-    font.pointSize = 7;
-    montaTitulo();
+    montaTitulo(PageOrientation::Landscape, 7);
 
     ReportBand &cab = columnHeader(6);
     m_mobilia.ColoreComCorRelatorio(cab);
@@ -72,25 +63,15 @@ void TRelInventarioProcedure2::montaLayout()
 void TRelInventarioProcedure2::preparaLinhas()
 {
     namespace V = ValoracaoInventario;
-    m_linhas.clear();
-    if (!Produtos.active())
-        Produtos.open();
-    const QVariant inicio = parametroProdutos("inicio");
-    const QVariant final = parametroProdutos("final");
+    iniciaLinhas();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l = colunas(Colunas, "CUSTOACALC");
-        const int produto = valor("CODIGOMM").toInt();
-        const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
-        V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};
-        std::optional<Decimal> custoFechamento;
-        if (CustoGeral) {
-            // the closing balance takes the opening cost of the report's own period
-            const CustosCMU g = ProdutoCMU(produto, inicio, final);
-            c = {g.custo1, g.custoE, g.custoS, g.custoD};
-            custoFechamento = g.custo1;
-        }
-        V::Valores v = V::Valora(q, c);
-        const std::optional<Fechamento> f = ProdutosSF(produto, custoFechamento);
+        QVariantList l = linhaLida();
+        std::optional<CustosCMU> geral;
+        const V::Custos c = custos(valor("CODIGOMM").toInt(), geral);
+        // the closing balance takes the opening cost of the report's own period
+        const std::optional<Decimal> custoFechamento = geral ? std::optional(geral->custo1) : std::nullopt;
+        V::Valores v = V::Valora(quantidades(), c);
+        const std::optional<Fechamento> f = ProdutosSF(valor("CODIGOMM").toInt(), custoFechamento);
         const Decimal total = f ? f->valor : Decimal();
         v.saidaTotal = V::Reconcilia(v.saidaTotal, v.saldoTotal, total);
         l << dv(c.anterior) << dv(c.entrada) << dv(c.saida) << dv(c.devolucao) << dv(v.anteriorTotal)

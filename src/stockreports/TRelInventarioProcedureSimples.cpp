@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr const char *const Colunas[] = {
-    "GRUPO",       "SUBGRUPO",    "CODIGOMM",     "A_NOME",       "CODPUBLICO",   "MEDIDA",        "SALDOANTERIOR",
-    "SAIDA",       "DEVOLUCAO",   "ENTRADA",      "CUSTOA",       "CUSTOE",       "CUSTOS",        "CUSTOD",
-    "CUSTOT",      "NEGATIVOANT", "NEGATIVO",     "CUSTOACALC",   "CUSTOECALC",   "CUSTOSCALC",    "CUSTODCALC",
-    "CUSTOTCALC",  "ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "SALDOTOTAL", "QUANTSALDO",
-    "STATUSPRODUTOS", "LOCALPRODUTO"};
+constexpr const char *const Consulta[] = {"GRUPO",       "SUBGRUPO", "CODIGOMM", "A_NOME", "CODPUBLICO", "MEDIDA",
+                                          "SALDOANTERIOR", "SAIDA",  "DEVOLUCAO", "ENTRADA", "CUSTOA",    "CUSTOE",
+                                          "CUSTOS",      "CUSTOD",   "CUSTOT",   "NEGATIVOANT", "NEGATIVO"};
+constexpr const char *const Calculadas[] = {"CUSTOACALC",     "CUSTOECALC",  "CUSTOSCALC",   "CUSTODCALC", "CUSTOTCALC",
+                                            "ANTERIORTOTAL",  "ENTRADATOTAL", "SAIDATOTAL",  "DEVOLUCAOTOTAL",
+                                            "SALDOTOTAL",     "QUANTSALDO",  "STATUSPRODUTOS", "LOCALPRODUTO"};
 
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
@@ -25,7 +25,7 @@ Decimal produto(Decimal quantidade, Decimal custo)
 } // namespace
 
 TRelInventarioProcedureSimples::TRelInventarioProcedureSimples(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), Colunas)
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), {}, Consulta, Calculadas)
 {
     montaLayout();
 }
@@ -55,45 +55,45 @@ QString TRelInventarioProcedureSimples::CabecalhoTexto() const
 
 void TRelInventarioProcedureSimples::montaLayout()
 {
-    font.pointSize = 6.5;
-    montaTitulo();
+    montaTitulo(PageOrientation::Portrait, 6.5);
     const double largura = page.contentRect().width();
-
-    ReportBand &cab = columnHeader(9);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {5, 4.5, 14, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {19, 4.5, 38, 4}).bold();
-    cab.label(QStringLiteral("Saldo Anterior"), {69, 0.5, 49, 4}).bold().alignCenter();
-    cab.label(QStringLiteral("Saldo"), {118, 0.5, 49, 4}).bold().alignCenter();
-    const char *const colunas[] = {"Quant.", "Unitário", "Total"};
-    const double xs[] = {0, 16, 31}, larguras[] = {16, 15, 18};
-    for (int b = 0; b < 2; ++b)
-        for (int i = 0; i < 3; ++i)
-            cab.label(QString::fromUtf8(colunas[i]), {69 + b * 49 + xs[i], 4.5, larguras[i], 4}).bold().alignRight();
-    cab.label(QStringLiteral("Localização"), {168, 4.5, largura - 168, 4}).bold();
 
     DataBand &dados = gruposDeProdutos(4, QStringLiteral("Grupo de Produtos:"), 28, QStringLiteral("Sub-Grupo:"), 5, 17);
     ReportGroup &classe = *dados.groups()[0];
     ReportGroup &grupo = *dados.groups()[1];
-    ReportBand &linha = dados.band();
-    linha.field(QStringLiteral("STATUSPRODUTOS"), {0, 0, 5, 4});
-    linha.field(QStringLiteral("CODIGOMM"), {5, 0, 14, 4}).named(QStringLiteral("w_Variavel1"));
-    linha.field(QStringLiteral("A_NOME"), {19, 0, 50, 4}).named(QStringLiteral("w_Variavel2"));
-    linha.field(QStringLiteral("MEDIDA"), {57, 0, 12, 4}).named(QStringLiteral("QRDBText23"));
-    linha.field(QStringLiteral("SALDOANTERIOR"), {69, 0, 16, 4}).alignRight().named(QStringLiteral("QRDBText3"));
-    linha.field(QStringLiteral("CUSTOACALC"), {85, 0, 15, 4}).format(QStringLiteral("0.000")).alignRight();
-    linha.field(QStringLiteral("ANTERIORTOTAL"), {100, 0, 18, 4}).format(QStringLiteral("0.00")).alignRight();
-    linha.field(QStringLiteral("QUANTSALDO"), {118, 0, 16, 4}).alignRight().named(QStringLiteral("QuantSaldo"));
-    linha.field(QStringLiteral("CUSTOTCALC"), {134, 0, 15, 4}).format(QStringLiteral("0.000")).alignRight();
-    linha.field(QStringLiteral("SALDOTOTAL"), {149, 0, 18, 4}).format(QStringLiteral("0.00")).alignRight();
-    linha.field(QStringLiteral("LOCALPRODUTO"), {168, 0, largura - 168, 4}).named(QStringLiteral("w_Resumo"));
-    auto antesLinha = linha.beforePrint;
-    linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
-        if (antesLinha)
-            antesLinha(b, imprime);
-        b.element(QStringLiteral("QuantSaldo"))->color =
-            m_linhas.value(QStringLiteral("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+
+    // the opening and the closing balance, each quantity, unit cost and value under a caption
+    RelatorioTabular t;
+    const auto saldo = [](const QString &legenda, double x) {
+        return CelulaTabular{.texto = legenda, .rect = Milimetros::r(x, 0.5, 49), .alinhamento = Qt::AlignHCenter, .negrito = true};
     };
+    t.faixaTitulos = {9, {}, {}, {saldo(QStringLiteral("Saldo Anterior"), 69), saldo(QStringLiteral("Saldo"), 118)}};
+    t.yTitulos = 4.5;
+    const auto numero = [](const QString &titulo, const QString &campo, double x, double largura, const QString &formato,
+                           const QString &nome = {}) {
+        return ColunaTabular{.titulo = titulo, .campo = campo, .x = x, .largura = largura, .alinhamento = Qt::AlignRight,
+                             .formato = formato, .nome = nome};
+    };
+    t.colunas = {
+        {.campo = QStringLiteral("STATUSPRODUTOS"), .x = 0, .largura = 5},
+        {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("CODIGOMM"), .x = 5, .largura = 14, .nome = QStringLiteral("w_Variavel1")},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 19, .largura = 50,
+         .nome = QStringLiteral("w_Variavel2"), .larguraTitulo = 38},
+        {.campo = QStringLiteral("MEDIDA"), .x = 57, .largura = 12, .nome = QStringLiteral("QRDBText23")},
+        numero(QStringLiteral("Quant."), QStringLiteral("SALDOANTERIOR"), 69, 16, {}, QStringLiteral("QRDBText3")),
+        numero(QStringLiteral("Unitário"), QStringLiteral("CUSTOACALC"), 85, 15, QStringLiteral("0.000")),
+        numero(QStringLiteral("Total"), QStringLiteral("ANTERIORTOTAL"), 100, 18, QStringLiteral("0.00")),
+        numero(QStringLiteral("Quant."), QStringLiteral("QUANTSALDO"), 118, 16, {}, QStringLiteral("QuantSaldo")),
+        numero(QStringLiteral("Unitário"), QStringLiteral("CUSTOTCALC"), 134, 15, QStringLiteral("0.000")),
+        numero(QStringLiteral("Total"), QStringLiteral("SALDOTOTAL"), 149, 18, QStringLiteral("0.00")),
+        {.titulo = QStringLiteral("Localização"), .campo = QStringLiteral("LOCALPRODUTO"), .x = 168, .largura = largura - 168,
+         .nome = QStringLiteral("w_Resumo")},
+    };
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    t.monta(*this, &m_mobilia);
+    ReportBand &linha = dados.band();
+    saldoNegativoEmVermelho(linha);
 
     ReportBand &totalGrupo = grupo.footer(5.5);
     totalGrupo.name = QStringLiteral("TotalSubGrupoProd");
@@ -173,16 +173,13 @@ QString TRelInventarioProcedureSimples::local(int produto, int stok)
 
 void TRelInventarioProcedureSimples::preparaLinhas()
 {
-    m_linhas.clear();
-    w_MostraLegenda = false;
-    if (!Produtos.active())
-        Produtos.open();
+    iniciaLinhas();
     const QVariant inicio = parametroProdutos("inicio");
     const QVariant final = parametroProdutos("final");
     const int stok = parametroProdutos("stok").toInt();
     const bool exporta = Texto.Ativo();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l = colunas(Colunas, "CUSTOACALC");
+        QVariantList l = linhaLida();
         const int produto = valor("CODIGOMM").toInt();
         Decimal ca = decimal("CUSTOA"), ce = decimal("CUSTOE"), cs = decimal("CUSTOS"), cd = decimal("CUSTOD"),
                 ct = decimal("CUSTOT");

@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TTabFiltroZelva.h"
+#include "data/FieldType.h"
 
 #include "report/PdfRenderer.h"
 #include "support/SaidaGravada.h"
@@ -78,7 +79,7 @@ struct Filtro : LivroMovimentos {
     {
         for (int i = 0; i < m.rowCount(); ++i)
             if (m.at(i, m.indexOf(QStringLiteral("CODIGOMM"))).toInt() == produto)
-                return m.at(i, m.indexOf(QString::fromLatin1(coluna))).toDouble();
+                return Convert::toDecimal(m.at(i, m.indexOf(QString::fromLatin1(coluna)))).toDouble();
         ADD_FAILURE() << "no row of product " << produto;
         return 0;
     }

@@ -36,8 +36,11 @@ struct Consumo : ConsumoCC {
     {
         const MemoryRowSource &m = f->Relatorio().linhas();
         for (int i = 0; i < m.rowCount(); ++i)
-            if (m.at(i, m.indexOf(QStringLiteral("CODIGOMM"))).toInt() == produto)
-                return m.at(i, m.indexOf(QString::fromLatin1(coluna)));
+            if (m.at(i, m.indexOf(QStringLiteral("CODIGOMM"))).toInt() == produto) {
+                // the figures are exact; the checks read them as plain numbers
+                const QVariant v = m.at(i, m.indexOf(QString::fromLatin1(coluna)));
+                return v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.value<Decimal>().toDouble()) : v;
+            }
         return {};
     }
 };
@@ -64,7 +67,7 @@ TEST(TBalancoEstoqueCCC, ConsumoCustadoUmaVezPorProduto)
     EXPECT_EQ(c.valor(c.dipirona, "NOMESUBGRUPO").toString().trimmed(), QStringLiteral("GOTAS"));
 
     // medicines 36 - 3, materials 4.5; exits valued 38 + 6 and 4.5
-    EXPECT_DOUBLE_EQ(rel.xTotalGeralSaida, 38 + 6 + 4.5);
+    EXPECT_EQ(rel.xTotalGeralSaida, Decimal::parse(u"48.5").value());
     EXPECT_TRUE(c.saida.textos.contains(QStringLiteral("Total de Medicamento:")));
     EXPECT_TRUE(c.saida.textos.contains(QStringLiteral("33,000")));
     EXPECT_TRUE(c.saida.textos.contains(QStringLiteral("4,500")));
@@ -83,7 +86,7 @@ TEST(TBalancoEstoqueCCC, ConsumoCustadoUmaVezPorProduto)
     c.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(rel.Custos.consultas(), 3);
     EXPECT_EQ(rel.ListaGrupo.size(), 2);
-    EXPECT_DOUBLE_EQ(rel.xTotalGeralSaida, 38 + 6 + 4.5);
+    EXPECT_EQ(rel.xTotalGeralSaida, Decimal::parse(u"48.5").value());
 
     // company type 3: no medicine and material totals
     c.tipoEmpresa = QStringLiteral("3");

@@ -4,6 +4,7 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 
 #include "core/IniFile.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 
 #include <QFile>
@@ -108,7 +109,7 @@ std::map<std::pair<QString, int>, Linha> linhas(const TBalancoEstoqueCC &rel)
 {
     std::map<std::pair<QString, int>, Linha> r;
     const MemoryRowSource &m = rel.linhas();
-    const auto v = [&](int i, const char *c) { return m.at(i, m.indexOf(QString::fromLatin1(c))).toDouble(); };
+    const auto v = [&](int i, const char *c) { return Convert::toDecimal(m.at(i, m.indexOf(QString::fromLatin1(c)))).toDouble(); };
     for (int i = 0; i < m.rowCount(); ++i)
         r[{m.at(i, m.indexOf(QStringLiteral("A_NOME"))).toString().trimmed(), m.at(i, m.indexOf(QStringLiteral("CODIGOMM"))).toInt()}] =
             {v(i, "SAIDA"), v(i, "DEVOLUCAO"), v(i, "CMU"), v(i, "CMUDEV"), v(i, "CONSQTDE"), v(i, "CMUTOTAL"), v(i, "TOTALCONS")};
@@ -204,10 +205,10 @@ TEST(TBalancoEstoqueCC, BandasResumoPorGrupoCategoriasENegativos)
     // categories: medicines (18 + 10 - 3 issued and returned), material, OPME, others
     l.prepara(rel, 1, "Consumo");
     rel.prepare();
-    EXPECT_DOUBLE_EQ(rel.x_TotalMedicamento, 9 * 2 + 5 * 2 + (2 * 3 - 3 * 3));
-    EXPECT_DOUBLE_EQ(rel.x_TotalMaterial, 3 * 1.5);
-    EXPECT_DOUBLE_EQ(rel.x_TotalOrteseProtese, 100);
-    EXPECT_DOUBLE_EQ(rel.x_Outros, 2 * 4);
+    EXPECT_EQ(rel.x_TotalMedicamento, Decimal(9 * 2 + 5 * 2 + (2 * 3 - 3 * 3)));
+    EXPECT_EQ(rel.x_TotalMaterial, Decimal::parse(u"4.5").value());
+    EXPECT_EQ(rel.x_TotalOrteseProtese, Decimal(100));
+    EXPECT_EQ(rel.x_Outros, Decimal(2 * 4));
     // by group, in order of first appearance; a group totalling zero is left out
     ASSERT_GE(rel.QRMemo1.size(), 3);
     EXPECT_TRUE(rel.QRMemo1[2].startsWith(QStringLiteral("ANALGESICOS"))) << rel.QRMemo1.join(u'\n').toStdString();
@@ -238,6 +239,36 @@ TEST(TBalancoEstoqueCC, BandasResumoPorGrupoCategoriasENegativos)
     EXPECT_TRUE(t3.contains(QStringLiteral("OPME:")));
     EXPECT_EQ(t3.count(QStringLiteral("100,00")), opme - 1);
     EXPECT_TRUE(t3.contains(QStringLiteral("Outros:")));
+}
+
+// Cents that a binary sum leaves over: the dressings' group nets to exactly nothing (0,10 and
+// 0,20 issued, 0,30 more returned than issued), so the summary by group leaves it out and the
+// others' total is the soap's alone.
+TEST(TBalancoEstoqueCC, GrupoQueSomaZeroExatoFicaForaDoResumo)
+{
+    Balanco l;
+    const int curativos =
+        l.zelva(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'CURATIVOS') RETURNING A_GRUPO")).toInt();
+    const struct {
+        const char *nome, *preco, *saida, *devolucao;
+    } itens[] = {{"CURATIVO A", "0,1", "1", nullptr}, {"CURATIVO B", "0,2", "1", nullptr}, {"CURATIVO C", "0,3", "1", "2"}};
+    for (const auto &i : itens) {
+        const int p = l.produto(i.nome, l.diversos);
+        l.zelva(QStringLiteral("UPDATE PRODUTOS SET TIPO = :T, GRUPO = :G WHERE NUMERO = :P"),
+                {{QStringLiteral("T"), l.diversos}, {QStringLiteral("G"), curativos}, {QStringLiteral("P"), p}});
+        l.entrada(p, {2026, 1, 10}, "10", i.preco);
+        l.saida(p, {2026, 2, 12}, i.saida);
+        if (i.devolucao)
+            l.devolucao(p, {2026, 2, 13}, i.devolucao);
+    }
+    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva());
+    l.prepara(rel, 1, "Consumo", l.diversos, l.diversos);
+    rel.prepare();
+    ASSERT_EQ(rel.linhas().rowCount(), 4);
+    for (const QString &m : rel.QRMemo1)
+        EXPECT_FALSE(m.startsWith(QStringLiteral("CURATIVOS"))) << rel.QRMemo1.join(u'\n').toStdString();
+    EXPECT_EQ(rel.QRMemo1.size(), 3);
+    EXPECT_EQ(rel.x_Outros, Decimal(2 * 4));
 }
 
 namespace {
@@ -368,19 +399,22 @@ TEST(TBalancoEstoqueCC, ExportaTextoComEsemAChave)
 TEST(TBalancoEstoqueCC, RoundToMeiosParaOPar)
 {
     const struct {
-        double valor;
+        const char *valor;
         int casas;
-        double esperado;
+        const char *esperado;
     } casos[] = {
-        {0.125, 2, 0.12},    // an exact tie goes to the even neighbour
-        {0.375, 2, 0.38},
-        {-0.125, 2, -0.12},
-        {2.675, 2, 2.67},    // stored just below the half: no tie
-        {1.0625, 3, 1.062},
-        {3.14159, 3, 3.142},
-        {12.5, 0, 12},
-        {13.5, 0, 14},
+        {"0.125", 2, "0.12"},    // a tie goes to the even neighbour
+        {"0.375", 2, "0.38"},
+        {"-0.125", 2, "-0.12"},
+        {"2.675", 2, "2.68"},    // the value as written: a tie, whatever a double would hold
+        {"2.6749", 2, "2.67"},
+        {"1.0625", 3, "1.062"},
+        {"3.14159", 3, "3.142"},
+        {"12.5", 0, "12"},
+        {"13.5", 0, "14"},
     };
     for (const auto &c : casos)
-        EXPECT_DOUBLE_EQ(RoundTo(c.valor, c.casas), c.esperado) << c.valor << " " << c.casas;
+        EXPECT_EQ(RoundTo(Decimal::parse(QString::fromLatin1(c.valor), Decimal::MaxScale).value(), c.casas).toString(),
+                  QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.casas;
 }

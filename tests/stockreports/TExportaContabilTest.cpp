@@ -75,7 +75,7 @@ TEST(TExportaContabil, FiltrosDosDialogos)
 
 TEST(TExportaContabil, CamposDoRegistro)
 {
-    const QStringList par = TExportaContabil::Par(7, QDate(2026, 3, 5), QString(), QStringLiteral("42"), 1234.5, 12,
+    const QStringList par = TExportaContabil::Par(7, QDate(2026, 3, 5), QString(), QStringLiteral("42"), Decimal::parse(u"1234.5").value(), 12,
                                                   QStringLiteral("IMPORTACAO ESTOQUE X"));
     ASSERT_EQ(par.size(), 2);
     const QString h = QStringLiteral("IMPORTACAO ESTOQUE X").leftJustified(60);
@@ -89,7 +89,7 @@ TEST(TExportaContabil, CamposDoRegistro)
     EXPECT_EQ(longo[0].size(), TExportaContabil::TamanhoRegistro);
     EXPECT_TRUE(longo[0].endsWith(QString(60, u'A') + "0001"));
     // half a cent goes to the even cent
-    EXPECT_TRUE(TExportaContabil::Par(1, QDate(2026, 3, 5), {}, {}, 0.125, 1, {})[0].contains(QStringLiteral("000000000012")));
+    EXPECT_TRUE(TExportaContabil::Par(1, QDate(2026, 3, 5), {}, {}, Decimal::parse(u"0.125").value(), 1, {})[0].contains(QStringLiteral("000000000012")));
 }
 
 // What cannot be written as the receiving system reads it is refused, and a period without

@@ -4,6 +4,8 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TFiltroDataBalancoCC.h"
 
+#include "data/FieldType.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -59,7 +61,8 @@ struct Dialogo : ConsumoCC {
         const auto v = [&](int i, const char *c) { return m.at(i, m.indexOf(QString::fromLatin1(c))); };
         for (int i = 0; i < m.rowCount(); ++i)
             r[{v(i, "A_NOME").toString().trimmed(), v(i, "CODIGOMM").toInt()}] = {
-                v(i, "SAIDA").toDouble(), v(i, "DEVOLUCAO").toDouble(), v(i, "TOTALCONS").toDouble()};
+                Convert::toDecimal(v(i, "SAIDA")).toDouble(), Convert::toDecimal(v(i, "DEVOLUCAO")).toDouble(),
+                Convert::toDecimal(v(i, "TOTALCONS")).toDouble()};
         return r;
     }
 };
