@@ -1,6 +1,9 @@
 #pragma once
 
+#include "report/MemoryRowSource.h"
+#include "report/Report.h"
 #include "report/ReportElement.h"
+#include "reportkit/MobiliaRelatorio.h"
 
 #include <QDate>
 #include <QString>
@@ -9,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-class MobiliaRelatorio;
-class Report;
 class ReportBand;
+class TDados;
+class Transaction;
 
 // What the printed return note and return request share: the head with the company block,
 // the title, the number (also as a barcode `w_Barra`) and the stock; the block of the
@@ -36,5 +39,24 @@ void DadosPrincipais(ReportBand &banda, double largura, const std::vector<std::p
 // The summary: "Observação:" (with `observacao` beside it when given) and the signature lines
 // for the date, `solicitante` and the pharmacy.
 void Assinaturas(Report &relatorio, const QString &solicitante, ValueFunction observacao = {});
+
+// What both printed documents hold: the two databases they read, their lines by `colunas`,
+// the furniture and the number the next print names (Abre).
+class Relatorio : public Report {
+public:
+    void Abre(qint64 numero) { m_numero = numero; }
+
+protected:
+    Relatorio(Transaction &zelva, Transaction &fatura, TDados *dados, const QStringList &colunas)
+        : m_zelva(zelva), m_fatura(fatura), m_linhas(colunas), m_mobilia(*this, dados)
+    {
+    }
+
+    Transaction &m_zelva;
+    Transaction &m_fatura;
+    MemoryRowSource m_linhas;
+    MobiliaRelatorio m_mobilia;
+    qint64 m_numero = 0;
+};
 
 } // namespace ImpressoDevolucao

@@ -35,9 +35,8 @@ AtendimentoImpresso LeAtendimentoImpresso(Transaction &fatura, qint64 atendiment
 }
 
 TRelDEV::TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
-    : m_zelva(zelva), m_fatura(fatura), m_linhas({QStringLiteral("ORDEM"), QStringLiteral("NUMERO"),
-                                                   QStringLiteral("DESCRICAO"), QStringLiteral("QUANTIDADE")}),
-      m_mobilia(*this, dados)
+    : Relatorio(zelva, fatura, dados,
+                {QStringLiteral("ORDEM"), QStringLiteral("NUMERO"), QStringLiteral("DESCRICAO"), QStringLiteral("QUANTIDADE")})
 {
     title = QStringLiteral("Devolução de Produtos");
     const double largura = page.contentRect().width();
@@ -81,11 +80,6 @@ TRelDEV::TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
         le();
         ImpressoDevolucao::NumeroNoCodigoDeBarras(*this, m_nota.numero);
     };
-}
-
-void TRelDEV::Abre(qint64 numero)
-{
-    m_numero = numero;
 }
 
 void TRelDEV::le()

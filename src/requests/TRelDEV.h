@@ -1,8 +1,6 @@
 #pragma once
 
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
+#include "requests/ImpressoDevolucao.h"
 
 #include <QDate>
 
@@ -26,11 +24,9 @@ AtendimentoImpresso LeAtendimentoImpresso(Transaction &fatura, qint64 atendiment
 //   TRelDEV rel(dados.sgbd().TransZelva(), dados.sgbd().TransFatura());
 //   rel.Abre(numero);
 //   ReportDocument doc = rel.prepare();
-class TRelDEV : public Report {
+class TRelDEV : public ImpressoDevolucao::Relatorio {
 public:
     TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados = nullptr);
-
-    void Abre(qint64 numero);
 
     // What the note prints, read when the report is laid out.
     struct Nota {
@@ -46,10 +42,5 @@ public:
 private:
     void le();
 
-    Transaction &m_zelva;
-    Transaction &m_fatura;
-    MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
-    qint64 m_numero = 0;
     Nota m_nota;
 };

@@ -12,10 +12,9 @@
 using ImpressoDevolucao::Data;
 
 TRelSOLDEV::TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
-    : m_zelva(zelva), m_fatura(fatura),
-      m_linhas({QStringLiteral("GRUPO"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO"), QStringLiteral("NOME"),
-                QStringLiteral("QUANTIDADE"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE")}),
-      m_mobilia(*this, dados)
+    : Relatorio(zelva, fatura, dados,
+                {QStringLiteral("GRUPO"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO"), QStringLiteral("NOME"),
+                 QStringLiteral("QUANTIDADE"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE")})
 {
     title = QStringLiteral("Solicitação de Devolução de Produtos");
     const double largura = page.contentRect().width();
@@ -65,11 +64,6 @@ TRelSOLDEV::TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
         le();
         ImpressoDevolucao::NumeroNoCodigoDeBarras(*this, m_pedido.numero);
     };
-}
-
-void TRelSOLDEV::Abre(qint64 numero)
-{
-    m_numero = numero;
 }
 
 void TRelSOLDEV::le()

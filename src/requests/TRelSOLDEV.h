@@ -1,8 +1,5 @@
 #pragma once
 
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
 #include "requests/TRelDEV.h"
 
 #include <QDate>
@@ -15,11 +12,9 @@
 //   TRelSOLDEV rel(dados.sgbd().TransZelva(), dados.sgbd().TransFatura());
 //   rel.Abre(numero);
 //   ReportDocument doc = rel.prepare();
-class TRelSOLDEV : public Report {
+class TRelSOLDEV : public ImpressoDevolucao::Relatorio {
 public:
     TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados = nullptr);
-
-    void Abre(qint64 numero);
 
     struct Pedido {
         qint64 numero = 0;
@@ -34,10 +29,5 @@ public:
 private:
     void le();
 
-    Transaction &m_zelva;
-    Transaction &m_fatura;
-    MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
-    qint64 m_numero = 0;
     Pedido m_pedido;
 };
