@@ -3,12 +3,19 @@
 
 A user action runs inside one unit of work that the data layer (src/data) and the document kit
 (src/documento) open and confirm. A call of commit(), commitRetaining(), rollback() or
-rollbackRetaining() anywhere else confirms or undoes part of an action on its own; the ones the
-program still has are listed, per file with their count, in scripts/confirmacoes-diretas.txt.
+rollbackRetaining() anywhere else confirms or undoes part of an action on its own. Such a call
+stays only when it is named: the line above it is a comment
 
-    scripts/confirmacoes-diretas.py            # the calls, file by file, with their lines
-    scripts/confirmacoes-diretas.py --check    # exit 1 when a file has more calls than listed
-                                               # (or fewer: the list is lowered with the code)
+    // Confirmação própria: <why this service must commit on its own>
+
+(failed logins, an audit row, the image store's own database...). The calls not named yet are
+listed, per file with their count, in scripts/confirmacoes-diretas.txt: a ceiling that the code
+may go under, never over. A file's commit() (QSaveFile) is no transaction and is not counted.
+
+    scripts/confirmacoes-diretas.py            # the calls not named, then the named ones with
+                                               # their reasons
+    scripts/confirmacoes-diretas.py --check    # exit 1 when a file has more calls not named than
+                                               # listed, or a name stands above no call
     scripts/confirmacoes-diretas.py --write    # rewrites the list from the code as it stands
 """
 
@@ -22,27 +29,68 @@ LISTA = os.path.join(REPO, 'scripts', 'confirmacoes-diretas.txt')
 # The floors that own the transactions.
 DONOS = ('data', 'documento')
 
-CHAMADA = re.compile(r'(?:\.|->)(commit|commitRetaining|rollback|rollbackRetaining)\s*\(\s*\)')
+CHAMADA = re.compile(r'(\w+)?\s*(?:\.|->)\s*(commit|commitRetaining|rollback|rollbackRetaining)\s*\(\s*\)')
 COMENTARIO = re.compile(r'//.*$')
+NOME = re.compile(r'^\s*//\s*Confirmação própria:\s*(.*?)\s*$')
+# Files written through QSaveFile: their commit() replaces the file on disk.
+ARQUIVO = re.compile(r'\bQSaveFile\s*[*&]?\s*(\w+)')
+
+
+class Chamada:
+    def __init__(self, caminho, numero, nome, motivo):
+        self.caminho = caminho
+        self.numero = numero
+        self.nome = nome
+        self.motivo = motivo  # None when the call is not named
+
+
+def arquivos():
+    for raiz, pastas, nomes in os.walk(SRC):
+        pastas.sort()
+        if os.path.relpath(raiz, SRC).split(os.sep)[0] in DONOS:
+            continue
+        for nome in sorted(nomes):
+            if nome.endswith(('.cpp', '.h')):
+                yield os.path.join(raiz, nome)
+
+
+def le(caminho):
+    """The file's calls, and the names that stand above no call."""
+    with open(caminho, encoding='utf-8') as f:
+        linhas = f.read().split('\n')
+    chave = os.path.relpath(caminho, REPO)
+    salvos = set(ARQUIVO.findall('\n'.join(COMENTARIO.sub('', l) for l in linhas)))
+    achadas, soltos = [], []
+    for i, linha in enumerate(linhas):
+        nome = NOME.match(linha)
+        codigo = COMENTARIO.sub('', linha)
+        encontradas = [m for m in CHAMADA.finditer(codigo) if m.group(1) not in salvos]
+        if nome:
+            seguinte = COMENTARIO.sub('', linhas[i + 1]) if i + 1 < len(linhas) else ''
+            if not nome.group(1) or not any(m.group(1) not in salvos for m in CHAMADA.finditer(seguinte)):
+                soltos.append(f'{chave}:{i + 1}: a "Confirmação própria" comment must give its reason on '
+                              'the line right above the call it names')
+        acima = NOME.match(linhas[i - 1]) if i > 0 else None
+        motivo = acima.group(1) if acima and acima.group(1) else None
+        for m in encontradas:
+            achadas.append(Chamada(chave, i + 1, m.group(2), motivo))
+    return achadas, soltos
 
 
 def chamadas():
-    achadas = {}
-    for raiz, pastas, arquivos in os.walk(SRC):
-        pastas.sort()
-        rel = os.path.relpath(raiz, SRC).split(os.sep)[0]
-        if rel in DONOS:
-            continue
-        for nome in sorted(arquivos):
-            if not nome.endswith(('.cpp', '.h')):
-                continue
-            caminho = os.path.join(raiz, nome)
-            with open(caminho, encoding='utf-8') as f:
-                for numero, linha in enumerate(f, 1):
-                    for m in CHAMADA.finditer(COMENTARIO.sub('', linha)):
-                        chave = os.path.relpath(caminho, REPO)
-                        achadas.setdefault(chave, []).append((numero, m.group(1)))
-    return achadas
+    todas, soltos = [], []
+    for caminho in arquivos():
+        a, s = le(caminho)
+        todas += a
+        soltos += s
+    return todas, soltos
+
+
+def por_arquivo(lista_de_chamadas):
+    r = {}
+    for c in lista_de_chamadas:
+        r.setdefault(c.caminho, []).append(c)
+    return r
 
 
 def lista():
@@ -57,32 +105,48 @@ def lista():
 
 
 def main():
-    achadas = chamadas()
+    todas, soltos = chamadas()
+    sem_nome = por_arquivo(c for c in todas if c.motivo is None)
+    nomeadas = [c for c in todas if c.motivo is not None]
     if '--write' in sys.argv:
         with open(LISTA, 'w', encoding='utf-8') as f:
-            f.write('# Direct transaction confirmations outside src/data and src/documento, per file.\n'
+            f.write('# Direct transaction confirmations outside src/data and src/documento that are not named\n'
+                    '# ("// Confirmação própria: why" on the line above), per file: a ceiling.\n'
                     '# Checked by scripts/confirmacoes-diretas.py --check: lower a count when a call goes.\n')
-            for caminho in sorted(achadas):
-                f.write(f'{caminho} {len(achadas[caminho])}\n')
+            for caminho in sorted(sem_nome):
+                f.write(f'{caminho} {len(sem_nome[caminho])}\n')
         return 0
     if '--check' not in sys.argv:
-        for caminho in sorted(achadas):
-            for numero, nome in achadas[caminho]:
-                print(f'{caminho}:{numero}: {nome}()')
-        print(f'{sum(len(v) for v in achadas.values())} calls in {len(achadas)} files')
+        for caminho in sorted(sem_nome):
+            for c in sem_nome[caminho]:
+                print(f'{c.caminho}:{c.numero}: {c.nome}()')
+        print(f'{sum(len(v) for v in sem_nome.values())} calls not named in {len(sem_nome)} files')
+        if nomeadas:
+            print()
+            print('Named (Confirmação própria):')
+            for c in nomeadas:
+                print(f'{c.caminho}:{c.numero}: {c.nome}(): {c.motivo}')
+            print(f'{len(nomeadas)} named calls')
+        for s in soltos:
+            print(s)
         return 0
     permitidas = lista()
-    erros = []
-    for caminho in sorted(set(achadas) | set(permitidas)):
-        tem = len(achadas.get(caminho, []))
+    erros = list(soltos)
+    avisos = []
+    for caminho in sorted(set(sem_nome) | set(permitidas)):
+        tem = len(sem_nome.get(caminho, []))
         pode = permitidas.get(caminho, 0)
         if tem > pode:
-            linhas = ', '.join(str(n) for n, _ in achadas[caminho])
-            erros.append(f'{caminho}: {tem} direct confirmations, {pode} listed (lines {linhas}); '
-                         'run the action inside the unit of work of the data layer or the kit')
+            linhas = ', '.join(str(c.numero) for c in sem_nome[caminho])
+            erros.append(f'{caminho}: {tem} direct confirmations not named, {pode} listed (lines {linhas}); '
+                         'run the action inside the unit of work of the data layer or the kit, or, where the '
+                         'service must commit on its own, say why on the line above: '
+                         '"// Confirmação própria: ..."')
         elif tem < pode:
-            erros.append(f'{caminho}: {tem} direct confirmations, {pode} listed: lower the count in '
-                         'scripts/confirmacoes-diretas.txt')
+            avisos.append(f'{caminho}: {tem} direct confirmations not named, {pode} listed: the count in '
+                          'scripts/confirmacoes-diretas.txt may be lowered')
+    for a in avisos:
+        print(a)
     for e in erros:
         print(e)
     return 1 if erros else 0

@@ -163,6 +163,7 @@ void GravaLogTabela(const QString &Sistema, const QString &NomeTabela, int CodUs
             q.paramByName(QStringLiteral("CONTEUDO")).setAsString(Conteudo);
             q.open();
         }
+        // Confirmação própria: the log row of a record already posted; a unit of work around the action holds it.
         tr.commitRetaining();
     } catch (const std::exception &) {
         // The record the log describes is already posted; a log that cannot be written must

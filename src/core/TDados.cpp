@@ -2,6 +2,7 @@
 
 #include "core/WhatsApp.h"
 
+#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/CredencialConfig.h"
 #include "core/IniFile.h"
@@ -237,7 +238,7 @@ void TDados::cria(Componente c)
     auto regra = [this](RegraAposGravar r) -> Hook<Dataset>::Fn {
         switch (r) {
         case RegraAposGravar::Nenhuma: return {};
-        case RegraAposGravar::Confirma: return [](Dataset &alvo) { alvo.transaction().commitRetaining(); };
+        case RegraAposGravar::Confirma: return [](Dataset &alvo) { ConfirmaAposGravar(alvo.transaction()); };
         case RegraAposGravar::ConfirmaReabre: return [this](Dataset &alvo) { ConfirmaReabre(alvo); };
         case RegraAposGravar::ReabreEntra1: return [this](Dataset &alvo) { ReabreEntra1(alvo); };
         case RegraAposGravar::Contatos: return [this](Dataset &alvo) { ContatosAfterPost(alvo); };
@@ -292,7 +293,7 @@ void TDados::reabreNaPosicao(Dataset &ds)
 
 void TDados::ConfirmaReabre(Dataset &ds)
 {
-    ds.transaction().commitRetaining();
+    ConfirmaAposGravar(ds.transaction());
     reabreNaPosicao(ds);
 }
 
@@ -300,7 +301,7 @@ void TDados::ConfirmaReabre(Dataset &ds)
 // that its totals show the change.
 void TDados::ReabreEntra1(Dataset &ds)
 {
-    ds.transaction().commitRetaining();
+    ConfirmaAposGravar(ds.transaction());
     QVariant numero;
     if (const Param *p = ds.params().find(QStringLiteral("NUMERO")))
         numero = p->value();
@@ -324,7 +325,7 @@ void TDados::ContatosAfterPost(Dataset &ds)
         if (fornec.recNo() != antes)
             fornec.next();
     }
-    ds.transaction().commitRetaining();
+    ConfirmaAposGravar(ds.transaction());
 }
 
 // ---------------------------------------------------------------- shared operations
@@ -349,9 +350,12 @@ void TDados::ExecutaSQL(const QString &sql, const QVariantMap &valores, Database
     q.setSql(sql);
     atribui(q, valores);
     q.exec();
+    // Confirmação própria: the one-statement command commits itself, as its callers count on; a unit holds it.
     db.defaultTransaction().commitRetaining();
 }
 
+// A read: it commits nothing of the transaction it reads on, which may hold an action's writes
+// not yet confirmed.
 QString TDados::ConsultaSQLCampo(const QString &sql, const QVariantMap &valores, Database *BD)
 {
     Database &db = BD ? *BD : m_sgbd.Fatura();
@@ -366,7 +370,6 @@ QString TDados::ConsultaSQLCampo(const QString &sql, const QVariantMap &valores,
             valor = q.field(0).asString();
         q.close();
     }
-    tr.commitRetaining();
     return valor;
 }
 

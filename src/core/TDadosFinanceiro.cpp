@@ -8,6 +8,7 @@
 
 #include "core/TDados.h"
 
+#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDadosInterno.h"
@@ -126,7 +127,7 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
             d.fieldByName("VENCIMENTO").setValue(valorAtual(CPR2(), "VENCIMENTO"));
         });
         auto depois = [this](Dataset &d) {
-            d.transaction().commitRetaining();
+            ConfirmaAposGravar(d.transaction());
             const int linha = d.recNo();
             Dataset &titulo = CPR1();
             if (titulo.active()) {
@@ -234,12 +235,12 @@ void TDados::CPR1BeforePost(Dataset &d)
 void TDados::CPR1AfterPost(Dataset &d)
 {
     Transaction &tr = d.transaction();
-    tr.commitRetaining();
+    ConfirmaAposGravar(tr);
     const QVariant numero = d.postedValue(QStringLiteral("NUMEROCPR"));
     // The instalments of a grouped title leave their group once its change is saved.
     if (!m_cpr1.inserindo && m_cpr1.grupo.isValid()) {
         executa(tr, QStringLiteral("UPDATE cpr2 SET grupo = null WHERE grupo = :VALOR"), m_cpr1.grupo);
-        tr.commitRetaining();
+        ConfirmaAposGravar(tr);
     }
     m_cpr1.grupo.clear();
     d.close();
@@ -352,14 +353,14 @@ void TDados::CPR1AfterDelete(Dataset &d)
     Transaction &financeiro = d.transaction();
     if (p.formaPag6) {
         executa(financeiro, QStringLiteral("update cpr2 set grupo = null where grupo = :VALOR"), p.numero);
-        financeiro.commitRetaining();
+        ConfirmaAposGravar(financeiro);
     }
     if (p.lancaZelva.isValid() && !p.lancaZelva.toString().trimmed().isEmpty()) {
         // The stock entry the title came from may be exported again.
         Transaction &estoque = transacaoDe(Banco::Zelva);
         executa(estoque, QStringLiteral("UPDATE ENTRA1 SET IMPORTADA = NULL, LANCAFIN = NULL WHERE NUMERO = :VALOR"),
                 p.lancaZelva);
-        estoque.commitRetaining();
+        ConfirmaAposGravar(estoque);
     }
     if (p.fechamento.isValid()) {
         Query &fatura = ExecutaFatura();
@@ -367,6 +368,6 @@ void TDados::CPR1AfterDelete(Dataset &d)
         fatura.setSql(QStringLiteral("UPDATE FECHAMENTO SET FINANCEIRO = NULL WHERE FINANCEIRO = :FINANCEIRO"));
         fatura.setParam(QStringLiteral("FINANCEIRO"), p.fechamento);
         fatura.exec();
-        fatura.transaction().commitRetaining();
+        ConfirmaAposGravar(fatura.transaction());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/TDados.h"
 
+#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/TDadosInterno.h"
 #include "data/Dataset.h"
@@ -61,7 +62,7 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
         });
         ds.beforePost.addRule([this](Dataset &d) { MovCustoBeforePost(d); });
         auto depois = [this](Dataset &d) {
-            d.transaction().commitRetaining();
+            ConfirmaAposGravar(d.transaction());
             if (Lanca().active())
                 Lanca().refresh();
         };
@@ -124,7 +125,7 @@ void TDados::LancaBeforePost(Dataset &d)
 
 void TDados::LancaAfterPost(Dataset &d)
 {
-    d.transaction().commitRetaining();
+    ConfirmaAposGravar(d.transaction());
     const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
     d.close();
     // The movement just posted, by the key the database gave it.
@@ -142,7 +143,7 @@ void TDados::LancaAfterPost(Dataset &d)
 void TDados::LancaAfterDelete(Dataset &d)
 {
     Transaction &tr = d.transaction();
-    tr.commitRetaining();
+    ConfirmaAposGravar(tr);
     const QVariant numero = std::exchange(m_lancaExcluido, QVariant());
     if (!numero.isValid())
         return;
@@ -151,7 +152,7 @@ void TDados::LancaAfterDelete(Dataset &d)
                             "marcado = null where lancamento = :LANCAMENTO"));
     q.setParam(QStringLiteral("LANCAMENTO"), numero);
     q.exec();
-    tr.commitRetaining();
+    ConfirmaAposGravar(tr);
     Dataset &parcelas = CPR2();
     if (parcelas.active())
         parcelas.refresh();

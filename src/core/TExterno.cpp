@@ -1,5 +1,6 @@
 #include "core/TExterno.h"
 
+#include "core/ConfirmaAposGravar.h"
 #include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
@@ -127,7 +128,7 @@ void TExterno::TabImagensAfterPost(Dataset &ds)
 {
     const QVariant numero = ds.fieldByName("NUMERO").value();
     const int posicao = ds.recNo();
-    TransImagens().commitRetaining();
+    ConfirmaAposGravar(TransImagens());
     ds.close();
     ds.open();
     if (!ds.locate(QStringLiteral("NUMERO"), numero) && posicao >= 1 && posicao <= ds.recordCount())

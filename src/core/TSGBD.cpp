@@ -1,5 +1,6 @@
 #include "core/TSGBD.h"
 
+#include "core/ConfirmaAposGravar.h"
 #include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
@@ -141,7 +142,7 @@ void TSGBD::criaCadastro()
 
 void TSGBD::CadastroAfterPost(Dataset &ds)
 {
-    TransSuporte()->commitRetaining();
+    ConfirmaAposGravar(*TransSuporte());
     const int posicao = ds.recNo();
     ds.close();
     ds.open();

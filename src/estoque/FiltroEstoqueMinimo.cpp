@@ -7,6 +7,8 @@
 #include "data/Decimal.h"
 #include "data/Query.h"
 
+#include <exception>
+
 namespace {
 
 const QString kGravaMarca = QStringLiteral("update PRODSTOK\n"
@@ -262,15 +264,17 @@ void FiltroEstoqueMinimo::emLote(const std::function<void()> &comando)
     Query q(tr);
     q.setSql(kGravaMarca);
     m_gravacao = &q;
+    std::exception_ptr erro;
     try {
         comando();
     } catch (...) {
-        m_gravacao = nullptr;
-        tr.commitRetaining();
-        throw;
+        erro = std::current_exception();
     }
     m_gravacao = nullptr;
+    // Confirmação própria: a command's marks are kept even when it stops midway, as row by row they were.
     tr.commitRetaining();
+    if (erro)
+        std::rethrow_exception(erro);
 }
 
 void FiltroEstoqueMinimo::reabre(Dataset &lista)

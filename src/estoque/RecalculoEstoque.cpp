@@ -117,8 +117,10 @@ bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int es
         // The grid then shows the figures as they are; the next recalculation tries again.
         escrito = false;
     }
-    if (tr.active())
-        tr.commitRetaining();
+    if (!tr.active())
+        return escrito;
+    // Confirmação própria: each product's row stands alone (one that fails keeps the rest); a unit holds it.
+    tr.commitRetaining();
     return escrito;
 }
 
@@ -144,7 +146,9 @@ int RecalculoEstoque::RecalculaProdStokLista(Transaction &tr, int estoque, const
     const int escritos = q.singleValue().toInt();
     q.setSql(QStringLiteral("DELETE FROM RECALCULO_PRODUTOS"));
     q.exec();
-    if (tr.active())
-        tr.commitRetaining();
+    if (!tr.active())
+        return escritos;
+    // Confirmação própria: the list's rows stand alone, as each product's does; a caller's unit holds it.
+    tr.commitRetaining();
     return escritos;
 }

@@ -71,6 +71,8 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("DATA1"), {}, {},
                      QStringLiteral("USER2"), QStringLiteral("DATA2"), {}, {}};
     atualizaDireitos();
+    // Each image saved or deleted is committed at once, then the list read again around it.
+    Imag.setCommitAfterPost(true);
     Imag.onNewRecord.add(this, [this](Dataset &) { novaLinha(); });
     Imag.beforePost.add(this, [this](Dataset &) { antesDeGravar(); });
     Imag.afterPost.add(this, [this](Dataset &d) { releEm(d.fieldByName(Numero).value()); });
@@ -233,7 +235,6 @@ void ImageStore::antesDeGravar()
 void ImageStore::releEm(const QVariant &numero)
 {
     const int posicao = Imag.recNo();
-    Imag.transaction().commitRetaining();
     Imag.close();
     Imag.open();
     if ((numero.isNull() || !Imag.locate(Numero, numero)) && posicao >= 1 && posicao <= Imag.recordCount())

@@ -202,6 +202,7 @@ int ImageStore::gravaFotografia(Transaction &TransImagens, const QString &tipo, 
     q.open();
     const int numero = q.fieldByName("NUMERO").asInteger();
     q.close();
+    // Confirmação própria: the image database's own write; a photograph taken is kept whatever the screen does.
     TransImagens.commitRetaining();
     return numero;
 }

@@ -52,6 +52,8 @@ TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
                                        "\n"
                                        "order by agenda.indice"));
     Agenda.setTable(QStringLiteral("AGENDA"), QStringLiteral("INDICE"));
+    // A request saved or deleted is committed at once, before it is shown again.
+    Agenda.setCommitAfterPost(true);
     Agenda.setParam(QStringLiteral("INDICE_ABERTO"), 0);
 
     Setores.setObjectName(QStringLiteral("Setores"));
@@ -219,7 +221,6 @@ void TCad_SolManutencao::instalaCabecalho()
     // A new request is shown again by the key its insert returned: the time, date and sector it
     // was typed with may be another request saved in the same second.
     Agenda.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
         const bool novo = m_indiceEditado == 0;
         const qint64 indice = novo ? d.postedValue(QStringLiteral("INDICE")).toLongLong() : m_indiceEditado;
         m_indiceEditado = 0;
@@ -227,7 +228,6 @@ void TCad_SolManutencao::instalaCabecalho()
             VaiParaUltimo();
     });
     Agenda.afterCancel.add(this, [this](Dataset &) { m_indiceEditado = 0; });
-    Agenda.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 }
 
 bool TCad_SolManutencao::DataDistante(const QDate &data, const QDate &hoje)

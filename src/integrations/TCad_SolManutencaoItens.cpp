@@ -104,8 +104,6 @@ void TCad_SolManutencao::instalaLinhas()
     });
     // A line, with what it writes, is committed as one piece or not at all.
     UnidadeDeTrabalho::porGravacao(AgendaPatrim);
-    AgendaPatrim.afterPost.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
-    AgendaPatrim.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 }
 
 void TCad_SolManutencao::antesDaLinha()

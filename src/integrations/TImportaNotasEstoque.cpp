@@ -164,9 +164,9 @@ void TImportaNotasEstoque::criaDatasets()
     // Rows of both lists are committed as they are posted or deleted, and the list read again
     // on the same row.
     for (Dataset *lista : {&Parcelas, &rateio}) {
+        lista->setCommitAfterPost(true);
         auto reabre = [](Dataset &d) {
             const int linha = d.recNo();
-            d.transaction().commitRetaining();
             d.close();
             d.open();
             if (linha > 1)
@@ -227,7 +227,6 @@ void TImportaNotasEstoque::criaDatasets()
         d.fieldByName("DATA1").setValue(QDateTime::currentDateTime());
         d.fieldByName("DATA").setValue(QDate::currentDate());
     });
-    TImag.afterPost.add(&TImag, [](Dataset &d) { d.transaction().commitRetaining(); });
 }
 
 void TImportaNotasEstoque::configuraExterno()

@@ -8,6 +8,7 @@
 #include "core/TExterno.h"
 #include "core/TSGBD.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 QStringList TImportaNotasEstoque::chavesDocumentos() const
 {
@@ -49,14 +50,17 @@ void TImportaNotasEstoque::ImportarImagemClick()
         origem.close();
         origem.setParam(QStringLiteral("tipo"), QStringLiteral("EST1") + numero.toString());
         origem.open();
-        // One by one, each committed: a copy stopped midway keeps what was copied.
+        UnidadeDeTrabalho unidade(TImag.transaction());
         for (origem.first(); !origem.eof(); origem.next()) {
             TImag.append();
             for (const char *campo : {"NOME", "IMAGEM", "DESCRICAO", "ARQUIVO", "LOCAL", "EXTENSAO"})
                 TImag.fieldByName(QLatin1String(campo)).setValue(origem.fieldByName(QLatin1String(campo)).value());
             TImag.fieldByName("TIPO").setValue(tipoTitulo);
             TImag.post();
+            // One by one: a copy stopped midway keeps what was copied.
+            unidade.confirmaAteAqui();
         }
+        unidade.confirma();
         origem.close();
         p.information(QStringLiteral("Imagens importadas com sucesso"));
         return;

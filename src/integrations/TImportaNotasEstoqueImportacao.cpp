@@ -29,6 +29,7 @@ Decimal arredonda(const Decimal &d)
 void TImportaNotasEstoque::marcaEntrada(const QVariant &numero, const QVariant &titulo)
 {
     Transaction &tr = transacaoEstoque();
+    UnidadeDeTrabalho unidade(tr);
     Query q(tr);
     q.setSql(QStringLiteral("UPDATE ENTRA1 SET IMPORTADA = 'S', LANCAFIN = :LANCAFIN, DATAIMPORT = :DATAIMPORT\n"
                             "WHERE NUMERO = :NUMERO"));
@@ -36,7 +37,7 @@ void TImportaNotasEstoque::marcaEntrada(const QVariant &numero, const QVariant &
     q.setParam(QStringLiteral("DATAIMPORT"), QDate::currentDate());
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.exec();
-    tr.commitRetaining();
+    unidade.confirma();
 }
 
 int TImportaNotasEstoque::fornecedorDoTitulo()

@@ -8,6 +8,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 const QString TControleAcesso::NomePrograma = QStringLiteral("Controle de Acesso");
 
@@ -495,12 +496,14 @@ void TControleAcesso::ExcluirPerfil()
     if (!Prompter::current().confirm(QStringLiteral("Deseja excluir o perfil \"%1\" e os seus acessos?")
                                          .arg(Perfil.fieldByName("NOME").asString())))
         return;
-    // A profile's rights mean nothing without it: both go in the same commit.
+    // A profile's rights mean nothing without it: both go in the same commit, or neither.
+    UnidadeDeTrabalho unidade(m_tr);
     Query q(m_tr);
     q.setSql(QStringLiteral("DELETE FROM PERFILAL WHERE FUNCAO = :FUNCAO"));
     q.setParam(QStringLiteral("FUNCAO"), Perfil.fieldByName("FUNCAO").value());
     q.exec();
     Perfil.remove();
+    unidade.confirma();
 }
 
 // ---------------------------------------------------------------- copying
@@ -524,6 +527,7 @@ void TControleAcesso::CopiarAcessos()
         return;
     // Programs the target already holds are left as they are: a second row would only
     // duplicate a right.
+    UnidadeDeTrabalho unidade(m_tr);
     Query q(m_tr);
     q.setSql(QStringLiteral(
         "INSERT INTO ACESSOSC (OPERADOR, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, PROGRAMA, CACHES, USER1, USER2, DATA1, "
@@ -537,7 +541,7 @@ void TControleAcesso::CopiarAcessos()
     q.setParam(QStringLiteral("ORIGEM"), m_usuario);
     q.setParam(QStringLiteral("JA"), destino);
     q.exec();
-    m_tr.commitRetaining();
+    unidade.confirma();
     Prompter::current().information(QStringLiteral("Cópia realizada com sucesso"));
 }
 
@@ -589,13 +593,14 @@ void TControleAcesso::FormActivate()
     registro.setSql(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = :PROGRAMA"));
     registro.setParam(QStringLiteral("PROGRAMA"), NomePrograma);
     if (registro.singleValue().toInt() == 0) {
+        UnidadeDeTrabalho unidade(m_tr);
         Query insere(m_tr);
         insere.setSql(
             QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, MENUHORIZONTAL, MENUVERTICAL, RELATORIO, SUBMENU) "
                            "VALUES (:PROGRAMA, 3, 5, 'N', -1)"));
         insere.setParam(QStringLiteral("PROGRAMA"), NomePrograma);
         insere.exec();
-        m_tr.commitRetaining();
+        unidade.confirma();
     }
     Usuarios.close();
     Usuarios.open();

@@ -36,6 +36,8 @@ TMostraMensagemCarta::TMostraMensagemCarta(ContextoSistema &ctx, QObject *parent
     // Only the read flag is the user's to change here.
     for (const char *c : {"A_NOME", "ASSUNTO", "DATA1"})
         Recebidas.fieldByName(QLatin1String(c)).setReadOnly(true);
+    // A message marked is committed at once, then the list read again on its row.
+    Recebidas.setCommitAfterPost(true);
     Recebidas.afterPost.add(this, [this](Dataset &) { reabreNaPosicao(); });
 
     Mensagem.setObjectName(QStringLiteral("Mensagem"));
@@ -113,7 +115,6 @@ void TMostraMensagemCarta::MarcaLida(bool lida)
 
 void TMostraMensagemCarta::reabreNaPosicao()
 {
-    Recebidas.transaction().commitRetaining();
     const int posicao = Recebidas.recNo();
     abre();
     if (posicao > 1 && !Recebidas.isEmpty())

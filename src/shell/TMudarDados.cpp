@@ -277,7 +277,6 @@ void TMudarDados::reabreNaPosicao(Dataset &ds)
 
 void TMudarDados::MensagensAfterPost(Dataset &ds)
 {
-    ds.transaction().commitRetaining();
     // The list is newest first: a message just sent is not where the new row was appended,
     // so the cursor follows its key (the one the insert trigger gave).
     const QVariant indice = ds.postedValue(QStringLiteral("INDICE"));
@@ -288,7 +287,6 @@ void TMudarDados::MensagensAfterPost(Dataset &ds)
 
 void TMudarDados::MensagensAfterDelete(Dataset &ds)
 {
-    ds.transaction().commitRetaining();
     reabreNaPosicao(ds);
 }
 

@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "shell/AtualizaEstrutura.h"
 
 #include <QThread>
@@ -13,17 +14,18 @@ namespace {
 
 constexpr int Tentativas = 20;
 
-// Runs `trabalho` in a transaction of its own and commits it. Two workstations writing one
-// user's row at once meet a lock conflict (or both insert it): the loser tries again.
+// Runs `trabalho` in a transaction of its own, one unit of work: a failed login is counted
+// whatever becomes of the login. Two workstations writing one user's row at once meet a lock
+// conflict (or both insert it): the loser tries again.
 template<typename F>
 auto emTransacao(Database &banco, F trabalho)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
             Transaction tr(banco);
-            TransactionGuard guarda(tr);
+            UnidadeDeTrabalho unidade(tr);
             auto resultado = trabalho(tr);
-            guarda.commit();
+            unidade.confirma();
             return resultado;
         } catch (const DbError &e) {
             const bool corrida = e.isLockConflict() || e.category() == DbError::Category::UniqueViolation;
@@ -52,9 +54,7 @@ bool TSenhaFalhas::tabelaExiste()
     Transaction tr(m_fatura);
     Query q(tr);
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'Z_FALHAS_LOGIN'"));
-    const bool existe = q.singleValue().toInt() > 0;
-    tr.commit();
-    return existe;
+    return q.singleValue().toInt() > 0;
 }
 
 int TSenhaFalhas::contagem(int usuario)

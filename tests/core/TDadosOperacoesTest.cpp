@@ -160,6 +160,27 @@ TEST_F(TDadosOperacoes, ExecutaSqlCommitsOnTheNamedDatabaseAndConsultaSqlCampoRe
     EXPECT_EQ(valor, "");
 }
 
+// A lookup in the middle of an action must not confirm what the action wrote so far on the same
+// transaction: that stays the action's to commit or undo.
+TEST_F(TDadosOperacoes, ConsultaSqlCampoCommitsNothingOfTheTransactionItReadsOn)
+{
+    Database &z = a.sgbd->Zelva();
+    Transaction &tr = z.defaultTransaction();
+    const QString antes = le(a.dbs.zelva(), "SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1").toString();
+    ASSERT_NE(antes, "PENDENTE");
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("UPDATE ESTOQUE SET A_NOME = 'PENDENTE' WHERE ESTOQUE = 1"));
+        ASSERT_DB(q.exec());
+    }
+    QString valor;
+    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1", &z));
+    EXPECT_EQ(valor, "PENDENTE") << "the read sees its own transaction's work";
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1").toString(), antes);
+    ASSERT_DB(tr.rollbackRetaining());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1").toString(), antes);
+}
+
 TEST_F(TDadosOperacoes, ExecutaSqlAndConsultaSqlCampoBindTheirValues)
 {
     Database &z = a.sgbd->Zelva();

@@ -160,6 +160,35 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL"), 0);
 }
 
+// A profile that cannot go (another station is changing it) keeps its rights: their delete is
+// undone with it, not left pending for the editor's next commit to confirm.
+TEST(TControleAcesso, AProfileThatCannotBeDeletedKeepsItsRights)
+{
+    Editor e;
+    executa(e.a.dbs.fatura(), "INSERT INTO FUNCAO (NOME) VALUES ('ENFERMAGEM PLANTÃO')");
+    e.c->FormActivate();
+    e.c->setPaginaEsquerda(TControleAcesso::Esquerda::Perfil);
+    e.c->setPaginaDireita(TControleAcesso::Direita::Rotinas);
+    e.c->ProgramasSelecionados = {QStringLiteral("Kits")};
+    e.c->ColocarAcesso();
+    ASSERT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL"), 1);
+
+    Transaction outra(e.a.dbs.fatura());
+    Query trava(outra);
+    trava.setSql(QStringLiteral("UPDATE FUNCAO SET NOME = NOME"));
+    ASSERT_DB(trava.exec());
+    e.a.prompter.answers = {Prompter::mrYes};
+    EXPECT_THROW(e.c->ExcluirPerfil(), DbError);
+    ASSERT_DB(outra.rollback());
+
+    // The editor's next save commits its transaction.
+    e.c->IncluirPerfil();
+    e.c->Perfil.fieldByName("NOME").setValue(QStringLiteral("ALMOXARIFE"));
+    e.c->Perfil.post();
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM FUNCAO"), 2);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL"), 1);
+}
+
 TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
 {
     using Item = TControleAcesso::ItemMenu;
