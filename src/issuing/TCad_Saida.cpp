@@ -81,7 +81,8 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
 
 TCad_Saida::~TCad_Saida()
 {
-    // The lines are the central data module's, shared with the other writers of exits.
+    // The header and lines are the central data module's, shared with the other writers of exits.
+    UnidadeDeTrabalho::semGravacao(Saida1);
     UnidadeDeTrabalho::semGravacao(Saida2);
 }
 
@@ -189,18 +190,15 @@ void TCad_Saida::instalaCabecalho()
         }
     });
 
-    // Each post or delete is committed at once; the header is then read again. After an
-    // insert it is read by the key the trigger gave (the expected number may belong to
-    // another workstation's exit by now).
-    Saida1.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        AbreSaida(d.postedValue(QStringLiteral("CODSAIDA")).toLongLong());
-    });
+    // Each post or delete is a unit of work of its own (or joins the action's), and the header
+    // is then read again. After an insert it is read by the key the trigger gave (the expected
+    // number may belong to another workstation's exit by now).
+    Saida1.afterPost.add(this, [this](Dataset &d) { AbreSaida(d.postedValue(QStringLiteral("CODSAIDA")).toLongLong()); });
     Saida1.afterDelete.add(this, [](Dataset &d) {
-        d.transaction().commitRetaining();
         d.close();
         d.open();
     });
+    UnidadeDeTrabalho::porGravacao(Saida1);
 }
 
 void TCad_Saida::instalaItens()

@@ -550,7 +550,6 @@ private:
     ContaPaciente abreConta();
     bool restricaoInternado(ContaPaciente &c, qint64 produto, QString &cobrar);
     void restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar);
-    void commitAmbos();
     QVariant unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed);
 
     // ==== barcode hand-off, barcode dialog buttons, direct dispensing in the kit grid and the

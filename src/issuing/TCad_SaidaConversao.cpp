@@ -47,13 +47,14 @@ QString condicaoParte(const std::optional<int> &parte)
 void TCad_Saida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
 {
     Transaction &fatura = transFatura();
+    UnidadeDeTrabalho unidade(fatura);
     Query q(fatura);
     q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :CODSAIDA WHERE SEQUENCIA = :SEQUENCIA\n"
                             "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
     q.setParam(QStringLiteral("CODSAIDA"), codsaida);
     q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
     q.exec();
-    fatura.commitRetaining();
+    unidade.confirma();
 }
 
 void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
@@ -97,12 +98,13 @@ void TCad_Saida::DBGridPDblClick()
                                      "Não é correto dispensar para pacientes\rque não estão na unidade"),
                       Prompter::Kind::Warning)) {
             // Lines already dispensed keep the exit that dispensed them.
+            UnidadeDeTrabalho unidade(fatura);
             Query q(fatura);
             q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = -1 WHERE A_NOTAMED = :A_NOTAMED\n"
                                     "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
             q.setParam(QStringLiteral("A_NOTAMED"), numero);
             q.exec();
-            fatura.commitRetaining();
+            unidade.confirma();
             w_ProcessaClick();
         }
         if (ParametroPedido("SAIDAALTAINTERNADO") != u"S")
@@ -193,26 +195,25 @@ void TCad_Saida::DBGridPDblClick()
         for (livres.open(); !livres.eof(); livres.next())
             reivindicadas.push_back({Convert::toInt64(livres.value(0)), livres.value(1)});
         livres.close();
-        // What is about to be claimed is written down in the stock database first: a
-        // conversion cut from here on leaves there exactly the lines it did not reach, for the
-        // next opening of this workstation's exit screen to give back.
-        {
-            UnidadeDeTrabalho unidade(Saida1.transaction());
-            Query pendente(Saida1.transaction());
-            pendente.setSql(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO)\n"
-                                           "VALUES (:C, :S, :A, CURRENT_CONNECTION)"));
-            pendente.setParam(QStringLiteral("C"), codsaida);
-            for (const Reivindicada &r : reivindicadas) {
-                pendente.setParam(QStringLiteral("S"), r.sequencia);
-                pendente.setParam(QStringLiteral("A"), r.anterior);
-                pendente.exec();
-            }
-            unidade.confirma();
+        // The claim is confirmed before any line is issued, and each line then commits on its
+        // own (a refused line must roll back alone, which a unit spanning the lines could not
+        // do). What is claimed is written down in the stock database, committed before the
+        // claim: a conversion cut from here on leaves there exactly the lines it did not
+        // reach, for the next opening of this workstation's exit screen to give back.
+        UnidadeDeTrabalho reivindicacao({&Saida1.transaction(), &fatura});
+        Query pendente(Saida1.transaction());
+        pendente.setSql(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO)\n"
+                                       "VALUES (:C, :S, :A, CURRENT_CONNECTION)"));
+        pendente.setParam(QStringLiteral("C"), codsaida);
+        for (const Reivindicada &r : reivindicadas) {
+            pendente.setParam(QStringLiteral("S"), r.sequencia);
+            pendente.setParam(QStringLiteral("A"), r.anterior);
+            pendente.exec();
         }
         claim.exec();
         const int claimed = claim.rowsAffected();
-        fatura.commitRetaining();
         if (claimed == 0) {
+            // Another workstation claimed the part first: this exit goes, with its pending list.
             for (const char *sql : {"DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA",
                                     "DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"}) {
                 Query apaga(Saida1.transaction());
@@ -220,7 +221,9 @@ void TCad_Saida::DBGridPDblClick()
                 apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
                 apaga.exec();
             }
-            Saida1.transaction().commitRetaining();
+        }
+        reivindicacao.confirma();
+        if (claimed == 0) {
             VaiParaUltima();
             p.information(QStringLiteral("Já dispensado"));
             return;
@@ -231,6 +234,9 @@ void TCad_Saida::DBGridPDblClick()
     // that stopped the conversion half-way) is released again, so that it can still be dispensed.
     std::vector<qint64> marcadas;
     const auto soltaNaoAlcancadas = [&] {
+        // The prescription first, then the pending list: cut between the two, the next sweep
+        // finds the list and giving back again changes nothing.
+        UnidadeDeTrabalho unidade({&fatura, &Saida1.transaction()});
         Query solta(fatura);
         solta.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :ANTERIOR WHERE SEQUENCIA = :SEQUENCIA AND NUMEROREF = :CODSAIDA"));
         for (const Reivindicada &r : reivindicadas) {
@@ -241,9 +247,7 @@ void TCad_Saida::DBGridPDblClick()
             solta.setParam(QStringLiteral("CODSAIDA"), codsaida);
             solta.exec();
         }
-        fatura.commitRetaining();
         // Given back, or reached: nothing of this conversion is pending any more.
-        UnidadeDeTrabalho unidade(Saida1.transaction());
         Query fim(Saida1.transaction());
         fim.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA"));
         fim.setParam(QStringLiteral("CODSAIDA"), codsaida);
@@ -346,6 +350,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
             marcadas.push_back(sequencia);
     };
     const auto naoDispensado = [&](qint64 produto, const QString &nome) {
+        UnidadeDeTrabalho unidade(zelva);
         Query obs(zelva);
         obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
         obs.setParam(QStringLiteral("TEXTO"), QStringLiteral("\r\n") + QString::number(produto) + u'-' + nome.trimmed()
@@ -354,7 +359,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
         obs.exec();
         if (gradePendentes)
             gravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
-        zelva.commitRetaining();
+        unidade.confirma();
     };
 
     for (const Item &item : lista) {

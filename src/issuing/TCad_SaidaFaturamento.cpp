@@ -18,6 +18,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -68,12 +69,6 @@ QString TCad_Saida::TipoEmpresa()
     Query q(transFatura());
     q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
     return Convert::toString(q.singleValue()).trimmed();
-}
-
-void TCad_Saida::commitAmbos()
-{
-    transFatura().commitRetaining();
-    m_dados.sgbd().TransZelva().commitRetaining();
 }
 
 TCad_Saida::ContaPaciente TCad_Saida::abreConta()
@@ -276,13 +271,14 @@ bool jaNaConta(Transaction &tr, const QString &tabela, const QString &atendiment
 void gravaValorSaida(Transaction &tr, qint64 sequencia, qint64 produto, Decimal valor)
 {
     try {
+        UnidadeDeTrabalho unidade(tr);
         Query q(tr);
         q.setSql(QStringLiteral("UPDATE SAIDA2 SET VALORSAIDA = :V WHERE SEQUENCIA = :S AND CODIGOMM = :P"));
         q.setParam(QStringLiteral("V"), QVariant::fromValue(valor));
         q.setParam(QStringLiteral("S"), sequencia);
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
-        tr.commitRetaining();
+        unidade.confirma();
     } catch (const std::exception &) {
         // The price on the exit line is informative; the bill line already stands.
     }
@@ -360,9 +356,11 @@ struct TCad_Saida::LinhaConta {
     }
 };
 
-// Inserts one bill line with the posting's audit columns and commits it, main database first.
+// Inserts one bill line with the posting's audit columns and commits it, main database first
+// (with its mark), then the stock database.
 void TCad_Saida::gravaLinhaConta(LinhaConta l)
 {
+    UnidadeDeTrabalho unidade({&transFatura(), &m_dados.sgbd().TransZelva()});
     l.com("USER1", usuario())
         .com("DATA1", QDateTime::currentDateTime())
         .com("IP", m_ctx.IPMaquina)
@@ -388,7 +386,7 @@ void TCad_Saida::gravaLinhaConta(LinhaConta l)
         marca.setParam(QStringLiteral("T"), l.tabela);
         marca.exec();
     }
-    commitAmbos();
+    unidade.confirma();
 }
 
 // The insurer's price of a product on `data`; a company of type "3" charges 0.01 for a product

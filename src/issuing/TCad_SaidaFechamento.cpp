@@ -15,6 +15,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -177,6 +178,7 @@ void TCad_Saida::marcaImpressa()
 {
     const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     Transaction &zelva = m_dados.sgbd().TransZelva();
+    UnidadeDeTrabalho unidade(zelva);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S', UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO) "
                             "WHERE CODSAIDA = :C AND IMPRESSO IS DISTINCT FROM 'S'"));
@@ -184,7 +186,7 @@ void TCad_Saida::marcaImpressa()
     q.setParam(QStringLiteral("U"), ListaUnidadeVisivel && un > 0 ? QVariant(un) : QVariant());
     q.setParam(QStringLiteral("C"), cod);
     q.exec();
-    zelva.commitRetaining();
+    unidade.confirma();
     AbreSaida(cod);
 }
 
@@ -294,12 +296,13 @@ void TCad_Saida::ActImprimirExecute()
     }
     if (linhas > 0) {
         Transaction &zelva = m_dados.sgbd().TransZelva();
+        UnidadeDeTrabalho unidade(zelva);
         Query q(zelva);
         q.setSql(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C AND LOTE = :L"));
         q.setParam(QStringLiteral("C"), cod);
         q.setParam(QStringLiteral("L"), NaoDispensar);
         q.exec();
-        zelva.commitRetaining();
+        unidade.confirma();
     }
     AbreSaida(cod);
 

@@ -98,7 +98,6 @@ void TCad_Saida::instalaRegrasItens()
     // a rule refuses it; a refused line is cancelled, as its messages say.
     UnidadeDeTrabalho::porGravacao(Saida2, UnidadeDeTrabalho::AoRecusar::Cancela);
     Saida2.afterDelete.add(this, [](Dataset &d) {
-        d.transaction().commitRetaining();
         d.refresh();
         d.first();
     });

@@ -10,6 +10,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/SaldoDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ void TCad_Saida::instalaKitsExpansao()
     });
     Saida3.beforePost.add(this, [this](Dataset &d) { m_kitNovo = d.state() == Dataset::State::Insert; });
     Saida3.afterPost.add(this, [this](Dataset &) { ExpandeKit(m_kitNovo); });
-    Saida3.afterDelete.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        LimpaKit(SequenciaKitExcluido);
-    });
+    // The kit row is committed as it is deleted (commit after post); its lines then go one by
+    // one, each a unit of work of its own.
+    Saida3.afterDelete.add(this, [this](Dataset &) { LimpaKit(SequenciaKitExcluido); });
 }
 
 QString TCad_Saida::NomeKit(qint64 kit)
@@ -115,12 +115,13 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
     // A changed kit line replaces its earlier lines in both modes: the condensed lines of the
     // old quantity would otherwise stay on the exit.
     if (!kitNovo) {
+        UnidadeDeTrabalho unidade(Saida2.transaction());
         Query q(Saida2.transaction());
         q.setSql(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA AND CODIGOBARRA = :ETIQUETA"));
         q.setParam(QStringLiteral("CODSAIDA"), codsaida);
         q.setParam(QStringLiteral("ETIQUETA"), etiqueta);
         q.exec();
-        Saida2.transaction().commitRetaining();
+        unidade.confirma();
         Saida2.close();
         Saida2.open();
     }
@@ -159,10 +160,10 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
         }
     } else {
         for (int i = 0; i < vezes; ++i) {
+            // Each line is committed as it is posted (its own unit of work).
             for (const ItemDoKit &item : itens)
                 if (item.dispensar)
                     lanca(item, item.quantidade);
-            Saida2.transaction().commitRetaining();
         }
     }
 

@@ -11,6 +11,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QTimer>
 
@@ -162,11 +163,12 @@ void TCad_Saida::DBGrid3DblClick()
     const qint64 numero = ListaPedido.fieldByName("NUMERO").asLargeInt();
     if (!ListaPedido.fieldByName("MOTIVOALTA").asString().isEmpty()) {
         if (Prompter::current().confirm(QStringLiteral("Deseja eliminar da tela esta solicitação"), Prompter::Kind::Warning)) {
+            UnidadeDeTrabalho unidade(m_dados.sgbd().TransZelva());
             Query q(m_dados.sgbd().TransZelva());
             q.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = -1 WHERE NUMERO = :N AND COALESCE(NOTASAIDA, 0) = 0"));
             q.setParam(QStringLiteral("N"), numero);
             q.exec();
-            m_dados.sgbd().TransZelva().commitRetaining();
+            unidade.confirma();
             AbreListaPedido();
         }
         return;

@@ -15,6 +15,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "documento/CongelaDatasets.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QScopedValueRollback>
@@ -576,13 +577,17 @@ bool TCad_Saida::VerificaIntegridade()
         return false;
     // Straight to the table: the lines' own rules would refuse or restamp what is only a repair.
     Transaction &tr = Saida2.transaction();
-    Query q(tr);
-    q.setSql(QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = :STOK WHERE CODSAIDA = :CODSAIDA "
-                            "AND MOVSTOK IS DISTINCT FROM :STOK"));
-    q.setParam(QStringLiteral("STOK"), Saida1.fieldByName("STOK").asString());
-    q.setParam(QStringLiteral("CODSAIDA"), cod);
-    const qint64 corrigidas = q.exec();
-    tr.commitRetaining();
+    qint64 corrigidas = 0;
+    {
+        UnidadeDeTrabalho unidade(tr);
+        Query q(tr);
+        q.setSql(QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = :STOK WHERE CODSAIDA = :CODSAIDA "
+                                "AND MOVSTOK IS DISTINCT FROM :STOK"));
+        q.setParam(QStringLiteral("STOK"), Saida1.fieldByName("STOK").asString());
+        q.setParam(QStringLiteral("CODSAIDA"), cod);
+        corrigidas = q.exec();
+        unidade.confirma();
+    }
     Prompter::current().warning(corrigidas > 0 ? QStringLiteral("Verificação concluida com erros")
                                                : QStringLiteral("Verificação concluida sem erros"));
     Saida2.close();

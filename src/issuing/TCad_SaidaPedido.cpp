@@ -155,6 +155,8 @@ void TCad_Saida::w_PedidoExit()
         throw;
     }
 
+    // The lines are filled outside one unit with the claim: each line commits or rolls back on
+    // its own, since a line refused after it was written must not stay with the ones kept.
     // An exit that ends with nothing issued gives its request back and leaves no header.
     const auto semItens = [&] {
         bool desfeita = false;
@@ -272,12 +274,15 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         return;
     }
 
-    Query dispensa(zelva);
-    dispensa.setSql(QStringLiteral("EXECUTE PROCEDURE DISPENSASAIDA(:CODSAIDA, :STOK)"));
-    dispensa.setParam(QStringLiteral("CODSAIDA"), codsaida);
-    dispensa.setParam(QStringLiteral("STOK"), Estoque.toInt());
-    dispensa.exec();
-    zelva.commitRetaining();
+    {
+        UnidadeDeTrabalho unidade(zelva);
+        Query dispensa(zelva);
+        dispensa.setSql(QStringLiteral("EXECUTE PROCEDURE DISPENSASAIDA(:CODSAIDA, :STOK)"));
+        dispensa.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        dispensa.setParam(QStringLiteral("STOK"), Estoque.toInt());
+        dispensa.exec();
+        unidade.confirma();
+    }
     if (ParametroPedido("AvisoSaidaPendente") == u"S") {
         Query pend(zelva);
         pend.setSql(QStringLiteral("SELECT S.INDICE, TRIM(P.A_NOME) FROM SAIDAPENDENTE S\n"
@@ -288,6 +293,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         for (pend.open(); !pend.eof(); pend.next())
             lista.emplace_back(Convert::toInt64(pend.value(0)), pend.value(1));
         pend.close();
+        UnidadeDeTrabalho unidade(zelva);
         for (const auto &[indice, nome] : lista) {
             if (!nome.isNull())
                 Prompter::current().warning(QStringLiteral("Atenção! Item ") + nome.toString()
@@ -300,7 +306,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
             poe.setParam(QStringLiteral("INDICE"), indice);
             poe.exec();
         }
-        zelva.commitRetaining();
+        unidade.confirma();
     }
 }
 
@@ -403,7 +409,6 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 q.setParam(QStringLiteral("Q"), QVariant::fromValue(disponivel));
                 q.setParam(QStringLiteral("S"), l.sequencia);
                 q.exec();
-                zelva.commitRetaining();
                 Saida2.close();
                 Saida2.open();
                 // The balances of the lines after it changed with this one.
@@ -444,5 +449,4 @@ void TCad_Saida::CarimbaItensPedido(qint64 codsaida)
     q.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
     q.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
     q.exec();
-    zelva.commitRetaining();
 }

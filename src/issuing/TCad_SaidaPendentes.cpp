@@ -9,6 +9,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 int TCad_Saida::BitBtn6Click()
 {
@@ -101,11 +102,12 @@ void TCad_Saida::DBGrid5DblClick()
     ActImprimirExecute();
 
     Transaction &zelva = m_dados.sgbd().TransZelva();
+    UnidadeDeTrabalho unidade(zelva);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET DISPENSADO = 'S', DATA_DISP = :AGORA WHERE INDICE = :INDICE"));
     q.setParam(QStringLiteral("AGORA"), dataHoraServidor());
     q.setParam(QStringLiteral("INDICE"), indice);
     q.exec();
-    zelva.commitRetaining();
+    unidade.confirma();
     BitBtn6Click();
 }

@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/LeiturasCodigoBarras.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 TLeitorCodigoBarras2::TLeitorCodigoBarras2(DestinoLinhasDocumento &saida, TDados &dados, QObject *parent)
     : QObject(parent), m_saida(saida), m_dados(dados)
@@ -48,12 +49,13 @@ QString TLeitorCodigoBarras2::Legenda() const
 void TLeitorCodigoBarras2::confirma(const char *tabela, qint64 sequencia, const QString &leitura)
 {
     Transaction &tr = m_saida.TransacaoLinhas();
+    UnidadeDeTrabalho unidade(tr);
     Query q(tr);
     q.setSql(QStringLiteral("UPDATE %1 SET CODIGOBARRA = :B WHERE SEQUENCIA = :S").arg(QLatin1String(tabela)));
     q.setParam(QStringLiteral("B"), leitura);
     q.setParam(QStringLiteral("S"), sequencia);
     q.exec();
-    tr.commitRetaining();
+    unidade.confirma();
     Abre(m_codsaida);
 }
 

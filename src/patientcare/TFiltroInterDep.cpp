@@ -191,8 +191,6 @@ void TFiltroInterDep::LancaClick(int Tag)
     if (!relatorio)
         return;
     Saida(*relatorio, relatorio == m_resumida.get() ? TagTela : Tag, opcoes);
-    // Releases the read snapshot, so that the next census is current.
-    dados().sgbd().TransFatura().commitRetaining();
 }
 
 Report *TFiltroInterDep::PreparaRelatorio(int, OpcoesSaida &)

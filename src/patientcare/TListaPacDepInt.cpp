@@ -5,6 +5,7 @@
 #include "core/FuncoesData.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "patientcare/CensoInternacao.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
@@ -137,6 +138,7 @@ void TListaPacDepInt::corrigeLeitos()
         return;
     // Every bed of the run, or none: a failure leaves the links as they were.
     Transaction tr(m_fatura.database());
+    UnidadeDeTrabalho unidade(tr);
     Query q(tr);
     q.setSql(QStringLiteral("UPDATE LEITOS SET CODIGOINT = :CODIGOINT WHERE LEITO = :LEITO"));
     for (const auto &[leito, atendimento] : m_pendentes) {
@@ -144,7 +146,7 @@ void TListaPacDepInt::corrigeLeitos()
         q.setParam(QStringLiteral("CODIGOINT"), atendimento);
         q.exec();
     }
-    tr.commit();
+    unidade.confirma();
     m_corrigidos = std::move(m_pendentes);
     m_pendentes.clear();
     Prompter::current().information(

@@ -4,6 +4,7 @@
 
 #include "patientcare/TOcupLeito.h"
 
+#include "documento/UnidadeDeTrabalho.h"
 #include "patientcare/TListaPacDepInt.h"
 
 #include "base/Prompter.h"
@@ -157,9 +158,10 @@ void TOcupLeito::ReavaliacaoClick()
     if (!cps1.isEditing())
         cps1.edit();
     cps1.fieldByName("ESTADO").setValue(QStringLiteral("8"));
+    UnidadeDeTrabalho unidade(m_fatura);
     try {
         cps1.post();
-        m_fatura.commitRetaining();
+        unidade.confirma();
     } catch (...) {
         if (cps1.isEditing())
             cps1.cancel();

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "imagens/ImageStore.h"
 #include "reportkit/RelatoriosPrescricao.h"
 
@@ -94,13 +95,14 @@ void TPrescricaoMedica::DBGrid1DblClick()
         return;
     TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
     const int usuario = dados ? dados->VendedorCODIGO() : ContextoSistema::atual().UsuarioEmUso.toInt();
+    UnidadeDeTrabalho unidade(m_fatura);
     Query q(m_fatura);
     q.setSql(QStringLiteral(
         "UPDATE NOTAMED SET FARMACIA_OK = 'S', FARMACIAUSER_OK = :USUARIO WHERE A_NOTAMED = :A_NOTAMED"));
     q.setParam(QStringLiteral("USUARIO"), usuario);
     q.setParam(QStringLiteral("A_NOTAMED"), numero.toLongLong());
     q.exec();
-    m_fatura.commitRetaining();
+    unidade.confirma();
 }
 
 QString TPrescricaoMedica::ChaveImagens() const

@@ -77,6 +77,7 @@ TSinteseTransf::TSinteseTransf(Transaction &fatura, TDados *dados, QObject *pare
     Inter4.setDeleteSql(QStringLiteral("DELETE FROM INTER4 WHERE INTER4NO = :OLD_INTER4NO"));
     Inter4.setKeyFields(QStringLiteral("INTER4NO"));
     Inter4.setGenerator(QStringLiteral("INTER4NO"), QStringLiteral("GEN_INTER4"));
+    Inter4.setCommitAfterPost(true);
     const std::pair<const char *, const char *> colunas[] = {
         {"A_NOME", "Ala"},          {"LEITO", "Leito"},          {"A_NOME1", "Leito"},
         {"CONTAR", "Contar"},       {"DATA", "Entrada em"},      {"HORA", "Horário"},
@@ -183,13 +184,11 @@ void TSinteseTransf::instalaEventos()
     });
     Inter4.beforePost.add(this, [this](Dataset &) { antesDeGravar(); });
     Inter4.afterPost.add(this, [this](Dataset &) {
-        m_fatura.commitRetaining();
         // Inside a unit of work the caller reads the list again once the unit ends.
         if (!m_fatura.commitsHeld())
             reabreNoRegistro();
     });
     Inter4.afterDelete.add(this, [this](Dataset &d) {
-        m_fatura.commitRetaining();
         if (!m_fatura.commitsHeld()) {
             d.close();
             d.open();

@@ -12,6 +12,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
 
 namespace {
@@ -197,7 +198,8 @@ void TCad_Devolve::instalaCabecalho()
     DEV1.addField(QStringLiteral("TIPODEV")).onValidate.add(this, [this](Field &f) { validaTipo(f); });
     DEV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
     DEV1.afterPost.add(this, [this](Dataset &d) { depoisDeGravarCabecalho(d); });
-    DEV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    // The header, with the request it names, is saved or deleted as one unit of work.
+    UnidadeDeTrabalho::porGravacao(DEV1);
 }
 
 void TCad_Devolve::depoisDeGravarCabecalho(Dataset &d)
@@ -216,7 +218,6 @@ void TCad_Devolve::depoisDeGravarCabecalho(Dataset &d)
         q.setParam(QStringLiteral("NUMERO"), pedido);
         q.exec();
     }
-    d.transaction().commitRetaining();
     abre(numero);
 }
 

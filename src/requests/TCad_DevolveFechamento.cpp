@@ -285,6 +285,7 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
         if (e.entreBancos)
             e.entreBancos(linha.sequencia);
         {
+            UnidadeDeTrabalho registro(zelva);
             Query r(zelva);
             r.setSql(QStringLiteral("INSERT INTO DEVESTORNO (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO)\n"
                                     "SELECT CAST(:S AS INTEGER), CAST(:N AS INTEGER), CAST(:Q AS NUMERIC(18,4)), CAST(:U AS INTEGER)\n"
@@ -301,11 +302,10 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
                 if (erro.category() != DbError::Category::UniqueViolation)
                     throw;
             }
-            zelva.commitRetaining();
+            registro.confirma();
         }
         if (resto > Decimal())
             Prompter::current().warning(QStringLiteral("Atenção item: ") + QString::number(linha.produto)
                                         + QStringLiteral(" não pode ser do paciente"));
     }
-    zelva.commitRetaining();
 }

@@ -13,6 +13,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <vector>
 
@@ -155,10 +156,11 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
     }
 
     AtualizaAtendimento();
+    UnidadeDeTrabalho unidade(transZelva());
     Query e(transZelva());
     e.setSql(QStringLiteral("UPDATE SOLDEV1 SET DATAENTREGA = :D WHERE NUMERO = :P"));
     e.setParam(QStringLiteral("D"), AgoraAoSegundo());
     e.setParam(QStringLiteral("P"), pedido);
     e.exec();
-    transZelva().commitRetaining();
+    unidade.confirma();
 }

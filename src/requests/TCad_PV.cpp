@@ -13,6 +13,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QRegularExpression>
 
@@ -248,13 +249,11 @@ void TCad_PV::instalaCabecalho()
 
     PV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
 
-    // Every change is committed at once; a new request is read again by the key the database
-    // gave it, since the number shown while typing may be another workstation's by now.
-    PV1.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
-    });
-    PV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    // Every change is a unit of work of its own (or joins the action's); a new request is read
+    // again by the key the database gave it, since the number shown while typing may be
+    // another workstation's by now.
+    PV1.afterPost.add(this, [this](Dataset &d) { abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong()); });
+    UnidadeDeTrabalho::porGravacao(PV1);
 }
 
 void TCad_PV::instalaItens()

@@ -251,8 +251,13 @@ public:
     void BitBtn9Click();
     // "&Gerar Pedido": one request of the focused patient with a kit line per selected dose;
     // each dose's hour is claimed on its prescription line first, so that a dose is requested
-    // once. The new request's number; 0 when none was made.
+    // once. The request (with the doses it was made from) is committed in the stock database
+    // before the hours in the main database; a request cut between the two gets its hours at
+    // the next request of its doses. The new request's number; 0 when none was made.
     qint64 BitBtn10Click();
+    // Run between the request's commit and its doses' hours (empty in the program: a place to
+    // stop a request there).
+    std::function<void(qint64 pedido)> EntreBancos;
     // "Busca pela Prescrição": asks a prescription number and shows its request.
     void SpeedButton3Click();
 

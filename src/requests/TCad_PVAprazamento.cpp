@@ -7,11 +7,13 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/AprazamentoPrescricao.h"
 #include "documento/TMostraPrescricao.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QTimer>
 
@@ -54,9 +56,59 @@ void TCad_PV::BitBtn9Click()
     TimerPrescricao->start();
 }
 
+namespace {
+
+// Takes, for the requests made from `doses`, the hours a cut between the request's commit and
+// theirs left free in the main database (DOSEPEDIDO). The hour is taken only where it is still
+// free: another workstation may have requested the dose since.
+void ConcluiDosesPedidas(Transaction &zelva, Database &principal, const std::vector<AprazamentoPrescricao::Dose> &doses)
+{
+    Transaction fatura(principal);
+    UnidadeDeTrabalho unidade(fatura);
+    bool algum = false;
+    for (const AprazamentoPrescricao::Dose &d : doses) {
+        Query feito(zelva);
+        feito.setSql(QStringLiteral("SELECT FIRST 1 D.NUMERO FROM DOSEPEDIDO D INNER JOIN PV1 P ON P.NUMERO = D.NUMERO\n"
+                                    "WHERE D.SEQUENCIA = :S AND D.HORA = :H ORDER BY D.NUMERO"));
+        feito.setParam(QStringLiteral("S"), d.indice);
+        feito.setParam(QStringLiteral("H"), d.hora());
+        const QVariant pedido = feito.singleValue();
+        if (pedido.isNull())
+            continue;
+        Query hora(fatura);
+        hora.setSql(QStringLiteral("UPDATE NOTAMED2 SET HD%1 = 1 WHERE SEQUENCIA = :S AND HD%1 IS NULL").arg(d.hora()));
+        hora.setParam(QStringLiteral("S"), d.indice);
+        hora.exec();
+        if (hora.rowsAffected() == 0)
+            continue;
+        Query marca(fatura);
+        marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
+                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+        marca.setParam(QStringLiteral("N"), pedido);
+        marca.setParam(QStringLiteral("S"), d.indice);
+        marca.exec();
+        algum = true;
+    }
+    if (algum)
+        unidade.confirma();
+}
+
+} // namespace
+
 qint64 TCad_PV::BitBtn10Click()
 {
     AprazamentoPrescricao &a = Aprazamento();
+    {
+        std::vector<AprazamentoPrescricao::Dose> escolhidas = a.DosesSelecionadas();
+        escolhidas.push_back(a.DoseAtual());
+        try {
+            ConcluiDosesPedidas(transPedido(), transFatura().database(), escolhidas);
+        } catch (const DbError &e) {
+            // Another workstation holds the hour now: the claim below tells it.
+            if (e.category() != DbError::Category::LockConflict)
+                throw;
+        }
+    }
     const auto geracao = a.DosesParaGerar();
     if (!geracao)
         return 0;
@@ -66,8 +118,9 @@ qint64 TCad_PV::BitBtn10Click()
 
     // Each dose's hour is claimed on its own transaction before anything is written: of two
     // workstations requesting the same dose, the second finds it taken and writes nothing. The
-    // claim is committed with the request's lines, or given back.
+    // claim is committed after the request, or given back.
     Transaction claim(transFatura().database());
+    UnidadeDeTrabalho horas(claim);
     const QString ja = QStringLiteral("Item já dispensado. Impossível dispensar novamente");
     try {
         for (const AprazamentoPrescricao::Dose &d : doses) {
@@ -76,13 +129,11 @@ qint64 TCad_PV::BitBtn10Click()
             q.setParam(QStringLiteral("S"), d.indice);
             q.exec();
             if (q.rowsAffected() == 0) {
-                claim.rollback();
                 p.information(ja);
                 return 0;
             }
         }
     } catch (const DbError &e) {
-        claim.rollback();
         if (e.category() == DbError::Category::LockConflict) {
             p.information(ja);
             return 0;
@@ -92,7 +143,6 @@ qint64 TCad_PV::BitBtn10Click()
 
     const DadosAtendimento at = LeAtendimento(foco.atendimento);
     if (at.alta.isValid() && at.alta.date() != QDate::currentDate()) {
-        claim.rollback();
         p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
         return 0;
     }
@@ -104,6 +154,10 @@ qint64 TCad_PV::BitBtn10Click()
         bool &b;
         ~Volta() { b = false; }
     } volta{xVemdoAprazamento};
+    // The stock database first: the request, its kit rows and the doses it was made from, one
+    // unit; then the hours. Cut between the two, the next request of these doses finds the
+    // request by its doses and takes the hours for it.
+    UnidadeDeTrabalho pedidoFeito(transPedido());
     Incluir();
     try {
         a.PreencheCabecalho(PV1, foco, m_ctx);
@@ -112,12 +166,14 @@ qint64 TCad_PV::BitBtn10Click()
     } catch (...) {
         if (PV1.isEditing())
             PV1.cancel();
-        claim.rollback();
         throw;
     }
     // The request is the one its insert returned.
     const qint64 pedido = PedidoMostrado();
 
+    Query dose(transPedido());
+    dose.setSql(QStringLiteral("INSERT INTO DOSEPEDIDO (NUMERO, SEQUENCIA, HORA) VALUES (:N, :S, :H)"));
+    dose.setParam(QStringLiteral("N"), pedido);
     AprazamentoPrescricao::IncluiKits(PV3, doses, [&](const AprazamentoPrescricao::Dose &d, bool) {
         // An exit's or an earlier request's mark stays; the hour is taken either way.
         Query marca(claim);
@@ -126,8 +182,14 @@ qint64 TCad_PV::BitBtn10Click()
         marca.setParam(QStringLiteral("N"), pedido);
         marca.setParam(QStringLiteral("S"), d.indice);
         marca.exec();
+        dose.setParam(QStringLiteral("S"), d.indice);
+        dose.setParam(QStringLiteral("H"), d.hora());
+        dose.exec();
     });
-    claim.commit();
+    pedidoFeito.confirma();
+    if (EntreBancos)
+        EntreBancos(pedido);
+    horas.confirma();
 
     if (AprazamentoPrescricao::LevaSolucoes(NotaMed, "PARCELA"))
         IncluiSolucoesPedido(false);

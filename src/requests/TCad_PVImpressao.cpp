@@ -8,6 +8,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 void TCad_PV::ActImprimirExecute()
 {
@@ -86,6 +87,7 @@ void TCad_PV::AutorizarSolicitacao()
     const std::optional<int> assinante = AssinaturaGerente(usuario());
     if (!assinante || *assinante <= 0)
         return;
+    UnidadeDeTrabalho unidade(transPedido());
     Query q(transPedido());
     // Authorised once: a second signature of the same request (another workstation) changes nothing.
     q.setSql(QStringLiteral("update pv1 set ass_gerente = :ASSINANTE, ass_dt_gerente = current_timestamp\n"
@@ -93,6 +95,6 @@ void TCad_PV::AutorizarSolicitacao()
     q.setParam(QStringLiteral("ASSINANTE"), *assinante);
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.exec();
-    transPedido().commitRetaining();
+    unidade.confirma();
     MostraPedido(numero, true);
 }

@@ -18,6 +18,7 @@
 #include "data/Transaction.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -179,13 +180,14 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
         return !q.singleValue().isNull();
     };
     const auto marca = [&](qint64 sequencia) {
+        // The prescription's mark, then what the line wrote in the stock database.
+        UnidadeDeTrabalho unidade({&transFatura(), &estoque});
         Query q(transFatura());
         q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S AND NUMEROREF IS NULL"));
         q.setParam(QStringLiteral("N"), pedido);
         q.setParam(QStringLiteral("S"), sequencia);
         q.exec();
-        transFatura().commitRetaining();
-        estoque.commitRetaining();
+        unidade.confirma();
     };
 
     Dataset &kits = v.NotaMed2;

@@ -17,6 +17,7 @@
 #include "documento/CongelaDatasets.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/NavegacaoDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ void TCad_SolDev::instalaCabecalho()
     SOLDEV1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
     SOLDEV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
     SOLDEV1.afterPost.add(this, [this](Dataset &d) { depoisGravarCabecalho(d); });
-    SOLDEV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    // Each save or delete of the header is one unit of work.
+    UnidadeDeTrabalho::porGravacao(SOLDEV1);
 }
 
 void TCad_SolDev::validaCCusto(Field &f)
@@ -310,7 +312,6 @@ void TCad_SolDev::depoisGravarCabecalho(Dataset &d)
     // The key the database gave this request: another workstation may have saved one in between.
     const qint64 numero = d.postedValue(QStringLiteral("NUMERO")).toLongLong();
     m_gravandoNovo = false;
-    d.transaction().commitRetaining();
     abre(numero);
 }
 

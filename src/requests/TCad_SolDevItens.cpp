@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/SaldoDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <algorithm>
 
@@ -311,11 +312,12 @@ void TCad_SolDev::Imprimir()
     if (campo1("IMPRESSO") != u"S") {
         // Printing locks the products; it is no change of the request's content, so neither
         // the author's question nor the processed guard applies.
+        UnidadeDeTrabalho unidade(transZelva());
         Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE SOLDEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"));
         q.setParam(QStringLiteral("N"), numero);
         q.exec();
-        transZelva().commitRetaining();
+        unidade.confirma();
         abre(numero);
     }
     if (ImprimePedido)

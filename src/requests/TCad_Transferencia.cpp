@@ -68,7 +68,6 @@ void TCad_Transferencia::CodigoSaidaExit()
     EstoqueSaida = q.value(0).toString().trimmed();
     q.close();
     Linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
-    m_tr.commitRetaining();
     emit mudou();
 }
 
@@ -168,11 +167,12 @@ void TCad_Transferencia::processa(qint64 codsaida)
     }
     if (!completa) {
         // The exit goes back to unprinted so its stock can correct it and print it again.
+        UnidadeDeTrabalho unidade(m_tr);
         Query q(m_tr);
         q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = NULL WHERE CODSAIDA = :C"));
         q.setParam(QStringLiteral("C"), codsaida);
         q.exec();
-        m_tr.commitRetaining();
+        unidade.confirma();
         recusa(Prompter::Kind::Warning, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
                                                        "baixados diferente dos estocados. Impossível transferir"));
     }

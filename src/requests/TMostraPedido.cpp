@@ -33,16 +33,17 @@ TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
     Itens.addCalculatedField(QStringLiteral("MEDIA"), FieldType::Float);
     Itens.addCalculatedField(QStringLiteral("MEDIACONSUMO"), FieldType::Float);
     Itens.onCalcFields.add(this, [this](Dataset &d) { calculaItem(d); });
+    // Each change of a line is committed as it is saved (commit after post), then the lines
+    // are read again.
+    Itens.setCommitAfterPost(true);
     const auto guarda = [](Dataset &d) {
         const QVariant seq = d.fieldByName("SEQUENCIA").value();
-        d.transaction().commitRetaining();
         d.close();
         d.open();
         d.locate(QStringLiteral("SEQUENCIA"), seq);
     };
     Itens.afterPost.add(this, guarda);
     Itens.afterDelete.add(this, [](Dataset &d) {
-        d.transaction().commitRetaining();
         d.close();
         d.open();
     });

@@ -238,6 +238,63 @@ TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
     EXPECT_EQ(s.BotaoConsultaAprazaClick(), 2);
 }
 
+// The program stops after the request is committed in the stock database and before the
+// doses' hours are taken in the main database, as when the workstation is killed there. The
+// doses still show on the schedule; requesting them again makes no second request, takes the
+// hours for the one made and says the doses were dispensed.
+TEST_F(Aprazamento, ARequestCutBetweenTheTwoDatabasesIsCompletedNotMadeAgain)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 cps = internado(8);
+    const qint64 n = prescricaoComTratamento(cps);
+    const qint64 l1 = linha(n, {.kit = k});
+    const qint64 l2 = linha(n, {.kit = k});
+    dose(l1, QDateTime(Hoje, QTime(12, 0)));
+    dose(l2, QDateTime(Hoje, QTime(12, 30)));
+    const auto hora = [this](qint64 l) {
+        return le(a.dbs.fatura(), QStringLiteral("SELECT HD12 FROM NOTAMED2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), l}});
+    };
+    const auto pedidos = [this, n] {
+        return ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1 WHERE PRESCRICAO = :N"), {{QStringLiteral("N"), n}});
+    };
+    struct Corte {};
+    qint64 cortado = 0;
+    {
+        TCad_PV &p = pedido();
+        AprazamentoPrescricao &ap = p.Aprazamento();
+        janelas(ap, {12});
+        ASSERT_EQ(p.BotaoConsultaAprazaClick(), 2);
+        seleciona(ap, l1, {l1, l2});
+        p.EntreBancos = [&](qint64 numero) {
+            cortado = numero;
+            throw Corte{};
+        };
+        EXPECT_THROW(p.BitBtn10Click(), Corte);
+    }
+    ASSERT_NE(cortado, 0);
+    EXPECT_EQ(pedidos(), 1);
+    EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N"), {{QStringLiteral("N"), cortado}}), 2);
+    for (qint64 l : {l1, l2}) {
+        EXPECT_TRUE(hora(l).isNull());
+        EXPECT_TRUE(marca(l).isNull());
+    }
+
+    TCad_PV &p = pedido();
+    AprazamentoPrescricao &ap = p.Aprazamento();
+    janelas(ap, {12});
+    ASSERT_EQ(p.BotaoConsultaAprazaClick(), 2);
+    seleciona(ap, l1, {l1, l2});
+    this->a.prompter.shown.clear();
+    EXPECT_EQ(p.BitBtn10Click(), 0);
+    EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
+    EXPECT_EQ(pedidos(), 1);
+    for (qint64 l : {l1, l2}) {
+        EXPECT_EQ(hora(l).toInt(), 1);
+        EXPECT_EQ(marca(l), QVariant(cortado));
+    }
+    EXPECT_EQ(p.BotaoConsultaAprazaClick(), 0) << "the hours taken hide the lines";
+}
+
 TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
 {
     const int k = kit({{p1, 1}});

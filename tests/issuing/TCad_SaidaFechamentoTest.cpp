@@ -162,6 +162,30 @@ TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLine
               3);
 }
 
+// A bill line stands only with its mark: a closing whose mark cannot be written leaves no bill
+// line in the screen's transaction for a later commit to carry unmarked (or to hide from the
+// next closing), so the next closing bills the exit line once, marked.
+TEST_F(Fechamento, ABillLineWhoseMarkFailsIsNotLeftBehindUnmarked)
+{
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    exec("fatura", "CREATE TRIGGER FALHA_MARCA FOR FATURASAIDA BEFORE INSERT POSITION 10 AS BEGIN "
+                   "IF (EXISTS (SELECT 1 FROM MATMED WHERE A_NOME = 'FALHA')) THEN NEW.SEQUENCIA = 1 / 0; END");
+    exec("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'FALHA' WHERE CODIGOMM = %1").arg(prod));
+    EXPECT_THROW(fecha(cod), DbError);
+    EXPECT_NE(impresso(cod), "S");
+
+    exec("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'ITEM' WHERE CODIGOMM = %1").arg(prod));
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(impresso(cod), "S");
+    EXPECT_EQ(contaConta("INTER32", at), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM INTER32 I WHERE I.CODIGOINT = %1 AND EXISTS "
+                                                "(SELECT 1 FROM FATURASAIDA F WHERE F.SEQUENCIA = I.SAIDA)")
+                                     .arg(at))
+                  .toInt(),
+              1);
+}
+
 TEST_F(Fechamento, TransferClosedByAUserWithTheRightIsHandedToTheEntryOfItsStock)
 {
     exec("zelva", "UPDATE ESTOQUE SET CCUSTO = 8, SAIDADIRETA = 'N', A_NOME = 'DESTINO' WHERE ESTOQUE = 2");

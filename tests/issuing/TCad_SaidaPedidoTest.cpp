@@ -512,6 +512,46 @@ TEST_F(PedidoConcorrente, AnExitThatIssuesNothingGivesTheRequestBackAndLeavesNoH
     EXPECT_EQ(notaSaida(numero), 0) << "back on the list";
 }
 
+// Serving a request commits twice: the header with the claim of the request, then the lines. A
+// workstation killed between the two leaves what the first commit holds, an empty exit claiming
+// the request; the request is refused while that exit holds it. The exit screen's next opening
+// on that workstation gives it back, and serving it again issues the request once.
+TEST_F(PedidoConcorrente, AServingCutBetweenTheClaimAndTheLinesIsServedOnceAfterTheRestart)
+{
+    const qint64 numero = pedido({{{p1, 4}}});
+    qint64 cortada = 0;
+    {
+        Transaction tr(a.dbs.zelva());
+        Query h(tr);
+        h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
+                                "IP, DATA1) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', :IP, "
+                                "DATEADD(-1 MINUTE TO CURRENT_TIMESTAMP)) RETURNING CODSAIDA"));
+        h.setParam(QStringLiteral("P"), numero);
+        h.setParam(QStringLiteral("IP"), a.ctx.IPMaquina);
+        cortada = h.singleValue().toLongLong();
+        ReservaPedido::reserva(tr, numero, cortada);
+        tr.commit();
+    }
+    const double saldoAntes = saldo(p1);
+    {
+        TCad_Saida &antes = abreTela();
+        EXPECT_FALSE(serve(antes, QString::number(numero)));
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(cortada)});
+    }
+
+    TCad_Saida &s = abreTela();
+    s.Cria(); // as the window opens the screen
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cortada), 0);
+    EXPECT_EQ(notaSaida(numero), 0);
+    p.shown.clear();
+    ASSERT_TRUE(serve(s, QString::number(numero)));
+    EXPECT_EQ(saidasDoPedido(numero), 1);
+    const qint64 servida = notaSaida(numero);
+    EXPECT_NE(servida, cortada);
+    EXPECT_EQ(linhas(servida).size(), 1u);
+    EXPECT_DOUBLE_EQ(saldo(p1), saldoAntes - 4) << "issued once";
+}
+
 TEST_F(PedidoConcorrente, TheSweepClosesOnlyWhatAWorkstationThatWentAwayLeftEmpty)
 {
     const QDateTime inicio = ReservaPedido::inicioDoPrograma();
