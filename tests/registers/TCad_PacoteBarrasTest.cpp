@@ -73,6 +73,11 @@ TEST_F(TCad_PacoteBarrasTest, ASetRefusedHalfWayLeavesNoItemOfIt)
     };
     for (const Caso c : {Caso{"import onto a saved unit", true, 5}, Caso{"a new unit", false, 2}}) {
         SCOPED_TRACE(c.nome);
+        // In place before the first item is written, so every insert of the items meets it.
+        executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_ITEM FOR PACOTEBARRAITEM BEFORE INSERT AS BEGIN "
+                                               "IF ((SELECT COUNT(*) FROM PACOTEBARRAITEM WHERE PACOTEBARRA = NEW.PACOTEBARRA) "
+                                               ">= %1) THEN EXCEPTION E_TESTE_ITEM; END")
+                                    .arg(c.recusaDesde));
         TCad_Pacote &t = abreKit();
         qint64 unidade = 0;
         if (c.unidadeJaGravada) {
@@ -81,10 +86,6 @@ TEST_F(TCad_PacoteBarrasTest, ASetRefusedHalfWayLeavesNoItemOfIt)
             unidade = t.PacoteBarra.fieldByName("INDICE").asLargeInt();
             ASSERT_EQ(itens(unidade), "7,7,9");
         }
-        executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_ITEM FOR PACOTEBARRAITEM BEFORE INSERT AS BEGIN "
-                                               "IF ((SELECT COUNT(*) FROM PACOTEBARRAITEM WHERE PACOTEBARRA = NEW.PACOTEBARRA) "
-                                               ">= %1) THEN EXCEPTION E_TESTE_ITEM; END")
-                                    .arg(c.recusaDesde));
         if (c.unidadeJaGravada) {
             EXPECT_THROW(t.ImportarMatMedClick(), DbError);
             EXPECT_EQ(itens(unidade), "7,7,9");
