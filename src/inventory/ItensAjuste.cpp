@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "documento/SaldoDocumento.h"
 #include "estoque/RecalculoEstoque.h"
 #include "inventory/ContagemAjuste.h"
@@ -455,6 +456,7 @@ int ItensAjuste::IncluiDaSelecao(qint64 numero, int classe, int grupo, bool nega
     if (parada)
         sql += QStringLiteral("AND (COALESCE(PRODUTOS.A_NOME, '') < :NOME OR (COALESCE(PRODUTOS.A_NOME, '') = :NOME AND "
                               "PRODSTOK.PRODUTO < :PRODUTO))\n");
+    UnidadeDeTrabalho unidade(trZelva());
     Query ins(trZelva());
     ins.setSql(sql);
     liga(ins);
@@ -465,7 +467,7 @@ int ItensAjuste::IncluiDaSelecao(qint64 numero, int classe, int grupo, bool nega
         ins.setParam(QStringLiteral("PRODUTO"), parada->first);
     }
     const qint64 incluidos = ins.exec();
-    trZelva().commitRetaining();
+    unidade.confirma();
     if (AjusteItem.active())
         reabre(0);
     return int(incluidos);

@@ -144,8 +144,8 @@ void TCad_Ajuste::instalaCabecalho()
     });
     // A new adjustment is shown again by the key its insert returned: the number expected
     // while typing, or the date, time and cost centre, may be another workstation's by now.
+    Ajuste.setCommitAfterPost(true);
     Ajuste.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
         const bool novo = m_numeroEditado == 0;
         const qint64 numero = novo ? d.postedValue(QStringLiteral("NUMERO")).toLongLong() : m_numeroEditado;
         m_numeroEditado = 0;
@@ -153,7 +153,6 @@ void TCad_Ajuste::instalaCabecalho()
             VaiParaUltimo();
     });
     Ajuste.afterCancel.add(this, [this](Dataset &) { m_numeroEditado = 0; });
-    Ajuste.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 }
 
 void TCad_Ajuste::validaData(Field &f)

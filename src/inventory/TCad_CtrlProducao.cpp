@@ -28,10 +28,9 @@ TCad_CtrlProducao::TCad_CtrlProducao(TDados &dados, QObject *parent)
 
     // A sample is committed as it is posted or deleted: left in the shared transaction it
     // would be lost if the program ended before some other save committed it.
-    auto gravaAmostra = [this](Dataset &ds) {
-        ds.transaction().commitRetaining();
-        LeAvaliacao();
-    };
+    m_amostraConfirmava = CtrlAmostra.commitAfterPost();
+    CtrlAmostra.setCommitAfterPost(true);
+    auto gravaAmostra = [this](Dataset &) { LeAvaliacao(); };
     CtrlAmostra.afterPost.add(this, gravaAmostra);
     CtrlAmostra.afterDelete.add(this, gravaAmostra);
     CtrlAmostra.afterScroll.add(this, [this](Dataset &) { LeAvaliacao(); });
@@ -44,7 +43,10 @@ TCad_CtrlProducao::TCad_CtrlProducao(TDados &dados, QObject *parent)
     SaidaItens.setReadOnly(true);
 }
 
-TCad_CtrlProducao::~TCad_CtrlProducao() = default;
+TCad_CtrlProducao::~TCad_CtrlProducao()
+{
+    CtrlAmostra.setCommitAfterPost(m_amostraConfirmava);
+}
 
 QString TCad_CtrlProducao::SelectLista() const
 {

@@ -100,4 +100,6 @@ private:
     int ingredientesDaFormula(const QVariant &formula) const;
     bool saidaTemLinhas(qint64 codsaida) const;
     Avaliacao m_avaliacao;
+    // What the shared samples dataset did on a post before the screen had it commit each one.
+    bool m_amostraConfirmava = false;
 };

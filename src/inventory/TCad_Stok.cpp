@@ -10,6 +10,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "data/Transaction.h"
 
 #include <QDateTime>
@@ -256,14 +257,16 @@ void TCad_Stok::AtivaTodosProdutos()
     Query insere(tr);
     insere.setSql(QStringLiteral("INSERT INTO PRODSTOK (STOK, PRODUTO, USER1, ATIVO, RESUPRIMENTO, SALDOANTERIOR, "
                                  "PSALDOANT) VALUES (:STOK, :PRODUTO, :USER1, 'S', 0, 0, 0)"));
-    // Each row is committed as it is written: an error stops the run and keeps what was done.
+    // The rows go in together: an error stops the run and leaves the stock as it was, and the
+    // next run writes them all.
+    UnidadeDeTrabalho unidade(tr);
     for (qint64 produto : faltam) {
         insere.setParam(QStringLiteral("STOK"), estoque);
         insere.setParam(QStringLiteral("PRODUTO"), produto);
         insere.setParam(QStringLiteral("USER1"), usuario());
         insere.exec();
-        tr.commitRetaining();
     }
+    unidade.confirma();
     Prompter::current().information(QStringLiteral("Processo Concluído"));
 }
 

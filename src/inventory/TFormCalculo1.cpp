@@ -8,6 +8,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QElapsedTimer>
 
@@ -219,9 +220,11 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
         " QUANTOCOMPRAR, PRECOULTCOMPRA)\n"
         "VALUES (0, :PRODUTO, :STOK, 0, 0, 0, 0, 'S', :RESUPRIMENTO, :QUANTOCOMPRAR, :PRECOULTCOMPRA)"));
 
-    // Rows are committed a fraction of a second apart rather than one by one: with forced
-    // writes a commit per row costs a disk flush each, while other workstations' exits still
-    // find the rows free between batches and a run that stops keeps what was committed.
+    // Rows are committed (confirmaAteAqui) a fraction of a second apart rather than one by one
+    // or all at the end: with forced writes a commit per row costs a disk flush each, while
+    // other workstations' exits still find the rows free between batches and a run that stops
+    // keeps what was committed.
+    UnidadeDeTrabalho unidade(tr);
     QElapsedTimer desdeCommit;
     desdeCommit.start();
     QList<Falha> falhas;
@@ -252,11 +255,11 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
             falhas.append({l.numero, e.message()});
         }
         if (desdeCommit.elapsed() >= 200) {
-            tr.commitRetaining();
+            unidade.confirmaAteAqui();
             desdeCommit.restart();
         }
     }
-    tr.commitRetaining();
+    unidade.confirma();
     if (!falhas.isEmpty()) {
         QString texto = QStringLiteral("Não foi possível gravar o ponto de pedido destes produtos:");
         for (const Falha &f : falhas)

@@ -10,6 +10,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -212,6 +213,7 @@ bool TTravaEstoque::fechaEstoque(int estoque, const QDate &data, bool avisa)
     gbProcessoCaption = QStringLiteral(" Processando... ");
     emit alterado();
     Transaction &tr = m_dados.sgbd().TransZelva();
+    UnidadeDeTrabalho unidade(tr);
     try {
         Query selecao(tr);
         const QString produto = w_Produto.trimmed();
@@ -244,7 +246,10 @@ bool TTravaEstoque::fechaEstoque(int estoque, const QDate &data, bool avisa)
             trava.setParam(QStringLiteral("DATA"), data.startOfDay());
             trava.setParam(QStringLiteral("STOK"), estoque);
             trava.exec();
-            tr.commitRetaining();
+            // The lock date is claimed before the positions are written: committed, it stops
+            // every workstation moving stock before the date while they are counted. A run
+            // that fails then leaves the stock locked and no position; closing again writes them.
+            unidade.confirmaAteAqui();
         }
 
         Query existe(tr);
@@ -285,7 +290,6 @@ bool TTravaEstoque::fechaEstoque(int estoque, const QDate &data, bool avisa)
                 grava.setParam(QStringLiteral("VALOR"),
                                QVariant::fromValue(custo.rounded(3, Decimal::Rounding::HalfEven)));
                 grava.exec();
-                tr.commitRetaining();
                 // Counted at or past the mark, so a skipped product landing on it does not
                 // stop the pauses for the rest of the run.
                 if (ritmo >= LinhasPorPausa) {
@@ -297,13 +301,13 @@ bool TTravaEstoque::fechaEstoque(int estoque, const QDate &data, bool avisa)
             bbFecharCaption = QString::number(numero);
             emit alterado();
         }
+        unidade.confirma();
 
         carregaFechamentos(estoqueMostrado());
         bbAbrirEnabled = !PosicaoEstoque.isEmpty();
         if (avisa)
             Prompter::current().information(QStringLiteral("Estoque nº ") + QString::number(estoque)
                                             + QStringLiteral(" fechado até ") + curta(data) + u'\r' + kSucesso);
-        tr.commitRetaining();
         emit alterado();
         return true;
     } catch (const DbError &) {
@@ -332,12 +336,14 @@ void TTravaEstoque::bbAbrirClick()
     emit alterado();
     Transaction &tr = m_dados.sgbd().TransZelva();
     try {
+        // The closing's positions and the lock dates it set go back together: a failure leaves
+        // the closing as it was, not its positions gone under a stock still locked.
+        UnidadeDeTrabalho unidade(tr);
         Query apaga(tr);
         apaga.setSql(QStringLiteral("DELETE FROM POSICAOESTOQUE WHERE STOK = :STOK AND DATA = :DATA"));
         apaga.setParam(QStringLiteral("STOK"), estoque);
         apaga.setParam(QStringLiteral("DATA"), ultima);
         apaga.exec();
-        tr.commitRetaining();
 
         carregaFechamentos(estoque);
         const QList<QDate> restantes = Fechamentos();
@@ -348,11 +354,13 @@ void TTravaEstoque::bbAbrirClick()
             trava.setParam(QStringLiteral("DATA"), anterior.startOfDay());
             trava.setParam(QStringLiteral("STOK"), estoque);
             trava.exec();
-            tr.commitRetaining();
+            unidade.confirma();
             Prompter::current().information(QStringLiteral("Estoque nº ") + QString::number(estoque)
                                             + QStringLiteral(" aberto. Ultima data Travado ") + curta(anterior));
         } else {
+            // The company's dates are on the other database and commit with their post.
             gravaDatasEmpresa(anterior);
+            unidade.confirma();
             Prompter::current().information(QStringLiteral("Estoque geral aberto. Ultima data Travado ")
                                             + curta(anterior));
         }

@@ -32,12 +32,11 @@ TImpEtiqueta::TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent)
     StringGrid1 = GradeEtiqueta(Linhas, QStringList(ColunaEtiqueta::Colunas));
     ConfigEtiqueta.setTable(QStringLiteral("CONFIGETIQUETA"), QStringLiteral("INDICE"));
     ConfigEtiqueta.setSelectSql(QStringLiteral("SELECT * FROM CONFIGETIQUETA\nORDER BY INDICE DESC"));
-    ConfigEtiqueta.afterPost.add([this](Dataset &ds) {
+    ConfigEtiqueta.setCommitAfterPost(true);
+    ConfigEtiqueta.afterPost.add([](Dataset &ds) {
         ds.close();
         ds.open();
-        m_trZelva.commitRetaining();
     });
-    ConfigEtiqueta.afterDelete.add([this](Dataset &) { m_trZelva.commitRetaining(); });
 }
 
 TImpEtiqueta::~TImpEtiqueta() = default;
@@ -194,6 +193,7 @@ void TImpEtiqueta::ConsultaEscolhida(int linha, const QVariant &chave)
     const qint64 codigo = chave.toLongLong(&ok);
     if (!ok || !ContextoSistema::existe() || !ContextoSistema::atual().sgbd)
         return;
+    // A read of its own, ended (rolled back) with the scope.
     Transaction tr(ContextoSistema::atual().sgbd->Fatura());
     Query q(tr);
     const bool pacote = TipoConsulta() == u"Kits";
@@ -208,7 +208,6 @@ void TImpEtiqueta::ConsultaEscolhida(int linha, const QVariant &chave)
     if (pacote)
         StringGrid1[linha][ColunaEtiqueta::Quantidade] = QStringLiteral("1");
     q.close();
-    tr.commit();
     emit gradeMudou();
 }
 
@@ -442,6 +441,8 @@ void TImpEtiqueta::BitBtn5Click()
     if (!m_relatorio)
         m_relatorio = std::make_unique<TRelatorioEtiqueta2>(m_trZelva);
     // ETIQUETA is the connection's own table: emptying it touches no other workstation's labels.
+    // Its rows are read by the sheet through this same transaction, so the emptying needs no
+    // commit of its own to be seen.
     auto esvazia = [this] {
         const QString sql = QStringLiteral("DELETE FROM ETIQUETA");
         if (m_dados) {
@@ -450,7 +451,6 @@ void TImpEtiqueta::BitBtn5Click()
             Query q(m_trZelva);
             q.setSql(sql);
             q.exec();
-            m_trZelva.commitRetaining();
         }
     };
     esvazia();

@@ -5,6 +5,7 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/TCad_Pedido.h"
 
 #include <QStringList>
@@ -44,8 +45,14 @@ void ConsistenciaCotacao::Verifica()
     const int n = linhas.recordCount();
     for (int i = linhas.currentRow(); i >= 0 && i < n; ++i)
         produtos << linhas.valueAt(i, codigo).toLongLong();
-    for (qint64 p : produtos)
-        verificaProduto(p);
+    // The run is one unit: a database error half-way leaves every product as it was, not the
+    // products before it repaired and the one it stopped at half repaired.
+    {
+        UnidadeDeTrabalho unidade(m_dados.sgbd().TransZelva());
+        for (qint64 p : produtos)
+            verificaProduto(p);
+        unidade.confirma();
+    }
 
     const QVariant atual = linhas.isEmpty() ? QVariant() : linhas.fieldByName("NUMERO").value();
     m_cot.OrdenaLinhas(m_cot.Ordem(), m_cot.SomenteMarcados);
@@ -76,7 +83,6 @@ void ConsistenciaCotacao::verificaProduto(qint64 produto)
             apaga.setParam(QStringLiteral("SEQUENCIA"), s);
             apaga.exec();
         }
-        tr.commitRetaining();
     }
 
     {
@@ -89,8 +95,7 @@ void ConsistenciaCotacao::verificaProduto(qint64 produto)
             " AND Z_STOK(D.STOK) = :S AND (D.CCUSTO IS DISTINCT FROM L.CCUSTO OR D.DATA IS DISTINCT FROM L.DATA))"));
         q.setParam(QStringLiteral("P"), produto);
         q.setParam(QStringLiteral("S"), estoque);
-        if (q.exec() > 0)
-            tr.commitRetaining();
+        q.exec();
     }
 
     if (estoque < 1 || estoque > int(kTotais.size()))
@@ -112,8 +117,8 @@ void ConsistenciaCotacao::verificaProduto(qint64 produto)
         q.setParam(QStringLiteral("D"), totais.field(2).value());
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
-        tr.commitRetaining();
     } catch (const DbError &) {
-        // A product whose totals cannot be written keeps the old ones; the others go on.
+        // A product whose totals cannot be written keeps the old ones (the refused statement
+        // left nothing behind); the others go on.
     }
 }

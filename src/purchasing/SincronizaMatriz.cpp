@@ -93,7 +93,7 @@ void SincronizaMatriz::SincronizaProdutosMatriz()
         ++Atualizados;
     }
     busca.close();
-    trMatriz.commit();
+    // The head office was only read: ending the connection ends its transaction.
     matriz.disconnect();
     p.information(QStringLiteral("Termino da sincronia."));
 }

@@ -554,6 +554,8 @@ int SolicitacaoPrecos::SincronizarProcessos(Transaction &externo)
     const Field &codigo = d.fieldByName("CODIGOMM");
     const Field &publico = d.fieldByName("CODPUBLICO");
 
+    // The quotes copied, and the suppliers registered for them, go in together.
+    UnidadeDeTrabalho unidade(tr);
     int copiadas = 0;
     for (int i = 0, n = d.recordCount(); i < n; ++i) {
         bool numerico = false;
@@ -593,8 +595,8 @@ int SolicitacaoPrecos::SincronizarProcessos(Transaction &externo)
         nova.setParam(QStringLiteral("PEDIDO"), pedido);
         nova.setParam(QStringLiteral("F"), local.toLongLong());
         nova.exec();
-        tr.commitRetaining();
         ++copiadas;
     }
+    unidade.confirma();
     return copiadas;
 }

@@ -288,12 +288,9 @@ void TCad_PC::instalaCabecalho()
                 f.setValue(f.asString().left(l.tamanho));
         });
 
-    // The saved order is read again by the key its insert returned.
-    PC1.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        MostraPedido(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
-    });
-    PC1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    // The saved order is read again, committed, by the key its insert returned.
+    PC1.setCommitAfterPost(true);
+    PC1.afterPost.add(this, [this](Dataset &d) { MostraPedido(d.postedValue(QStringLiteral("NUMERO")).toLongLong()); });
     PC1.afterScroll.add(this, [this](Dataset &) { emit registroMudou(); });
 }
 

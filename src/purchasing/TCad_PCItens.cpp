@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "documento/FuncoesDocumento.h"
 
 namespace {
@@ -28,11 +29,13 @@ Decimal arredonda4(Decimal v)
 
 } // namespace
 
+// A line's post or delete, with the order's totals its triggers wrote and the lines read again,
+// is one unit (porGravacao): a failure while reading them again leaves the line as it was,
+// not saved behind a screen that says it failed.
 void TCad_PC::depoisDeLinha(Dataset &d)
 {
     const QVariant chave = d.postedValue(QStringLiteral("SEQUENCIA"));
     const int linha = d.currentRow();
-    d.transaction().commitRetaining();
     if (PC1.active() && !PC1.isEmpty() && !PC1.isEditing())
         PC1.refresh();
     d.close();
@@ -111,6 +114,7 @@ void TCad_PC::instalaItens()
     });
     PC2.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC2.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    UnidadeDeTrabalho::porGravacao(PC2);
 }
 
 void TCad_PC::instalaServicos()
@@ -139,6 +143,7 @@ void TCad_PC::instalaServicos()
     });
     PC_SERVICOS.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    UnidadeDeTrabalho::porGravacao(PC_SERVICOS);
 }
 
 void TCad_PC::instalaParcelas()
@@ -158,6 +163,7 @@ void TCad_PC::instalaParcelas()
     });
     PC3.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC3.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    UnidadeDeTrabalho::porGravacao(PC3);
 }
 
 void TCad_PC::instalaRateio()
@@ -209,6 +215,7 @@ void TCad_PC::instalaRateio()
     });
     PC4.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC4.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    UnidadeDeTrabalho::porGravacao(PC4);
 }
 
 QString TCad_PC::NomeDepto(qint64 depto)

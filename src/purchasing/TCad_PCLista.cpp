@@ -44,10 +44,8 @@ void TCad_PC::instalaLista()
         Field &dono = d.fieldByName("CODIGOANTIGO");
         dono.setValue(dono.asString().trimmed().isEmpty() ? QVariant(QString::number(usuario())) : QVariant());
     });
-    Lista.afterPost.add(this, [](Dataset &d) {
-        d.transaction().commitRetaining();
-        d.refresh();
-    });
+    Lista.setCommitAfterPost(true);
+    Lista.afterPost.add(this, [](Dataset &d) { d.refresh(); });
 }
 
 std::optional<QList<qint64>> TCad_PC::CotacoesDoTexto(const QString &texto)

@@ -226,13 +226,10 @@ void TCad_Pedido::instalaCabecalho()
         if (d.fieldByName("FECHADO").asString().trimmed() == u"S")
             d.fieldByName("SITUACAO").setValue(8);
     });
-    // A new quotation is read again by the key the insert returned: the generator may already
-    // name another workstation's quotation.
-    Pedido.afterPost.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
-    });
-    Pedido.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    // A new quotation is read again, committed, by the key the insert returned: the generator
+    // may already name another workstation's quotation.
+    Pedido.setCommitAfterPost(true);
+    Pedido.afterPost.add(this, [this](Dataset &d) { abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong()); });
     Pedido.afterScroll.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Browse)
             LinhaInternetVisivel = !d.isEmpty() && d.fieldByName("INTERNET").asString().trimmed() == u"S";

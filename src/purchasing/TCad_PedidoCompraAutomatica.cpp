@@ -5,8 +5,11 @@
 
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace {
 
@@ -74,12 +77,17 @@ void TCad_Pedido::CompraAutomatica()
     const char *chave = servicos ? "SEQUENCIA" : "CODIGOMM";
     Vinculo.disableControls();
     Vinculo.close();
-    // The lines' after-post step (a commit and a reread per line) waits for the end: the lines
-    // posted are committed together, also those before a line that fails.
+    // The lines' after-post step (a reread per line) waits for the end, and the lines are one
+    // unit: the lines posted are committed together, also those before a line that fails.
     m_reabreSuspenso = true;
+    // Ended once confirmed: what the lines read again and the total's signal write is not
+    // held by it.
+    std::optional<UnidadeDeTrabalho> unidade;
+    unidade.emplace(trZelva());
     auto restaura = [&] {
         m_reabreSuspenso = false;
-        trZelva().commitRetaining();
+        unidade->confirma();
+        unidade.reset();
         Vinculo.enableControls();
         if (servicos)
             AbreServicos(true);

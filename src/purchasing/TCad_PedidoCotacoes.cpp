@@ -7,6 +7,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
 
@@ -147,18 +148,16 @@ void TCad_Pedido::instalaCotacoes()
                                                                    : QStringLiteral("A quantidade não pode ser negativa."));
         }
     });
+    // A quote is committed once, after the quote list is read again.
+    UnidadeDeTrabalho::porGravacao(Vinculo);
     auto depois = [this](Dataset &d) {
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
-        d.transaction().commitRetaining();
         AbreCotacoes();
         if (numero.isValid())
             Vinculo.locate(QStringLiteral("NUMERO"), numero);
     };
     Vinculo.afterPost.add(this, depois);
-    Vinculo.afterDelete.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
-        AbreCotacoes();
-    });
+    Vinculo.afterDelete.add(this, [this](Dataset &) { AbreCotacoes(); });
 
     PedidoItem.addField(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) { validaFornecedorLinha(f); });
     // Every move of the line cursor, and every change of a line, reads the quotes again once

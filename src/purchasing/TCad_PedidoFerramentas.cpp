@@ -13,6 +13,7 @@
 #include "data/Field.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
 #include "reportkit/RelatoriosProduto.h"
@@ -144,12 +145,13 @@ void TCad_Pedido::GravaTotalDoPainel()
     if (numero == 0)
         return;
     const Decimal total = somaDasLinhas(trZelva(), numero, false);
+    UnidadeDeTrabalho unidade(trZelva());
     Query q(trZelva());
     q.setSql(QStringLiteral("update pedido set total = :TOTAL where numero = :NUMERO"));
     q.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(total.rounded(2, Decimal::Rounding::HalfEven)));
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.exec();
-    trZelva().commitRetaining();
+    unidade.confirma();
     if (!Pedido.isEditing())
         Pedido.refresh();
 }
@@ -224,8 +226,9 @@ void TCad_Pedido::LancarFornecedor()
         q.setParam(QStringLiteral("F"), fornecedor);
         q.setParam(QStringLiteral("C"), cotacao);
         try {
+            UnidadeDeTrabalho unidade(trZelva());
             q.exec();
-            trZelva().commitRetaining();
+            unidade.confirma();
         } catch (const DbError &) {
             recusado = true;
         }

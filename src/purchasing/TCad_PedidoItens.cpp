@@ -11,6 +11,7 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
 
@@ -135,14 +136,14 @@ void TCad_Pedido::instalaItens()
             recusa(Kind::Warning, QStringLiteral("Atenção\rSem acesso a Colocar Valor"));
     });
 
-    // A line, with what its rules wrote, is committed once; the lines are read again (the
+    // A line, with what its rules wrote, is committed once, after the lines are read again (the
     // calculated columns of the other lines of its supplier change with it) and the grid
-    // stands on the same line.
+    // stands on the same line: a failure on the way leaves the line as it was.
+    UnidadeDeTrabalho::porGravacao(PedidoItem);
     auto depois = [this](Dataset &d) {
         if (m_reabreSuspenso)
             return;
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
-        d.transaction().commitRetaining();
         reabreLinhas();
         if (numero.isValid())
             PedidoItem.locate(QStringLiteral("NUMERO"), numero);
@@ -151,7 +152,6 @@ void TCad_Pedido::instalaItens()
     PedidoItem.afterPost.add(this, depois);
     PedidoItem.afterDelete.add(this, [this](Dataset &d) {
         const int linha = d.recNo();
-        d.transaction().commitRetaining();
         reabreLinhas();
         if (linha > 0 && !PedidoItem.isEmpty())
             PedidoItem.setRecNo(qMin(linha, PedidoItem.recordCount()));

@@ -8,16 +8,17 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
 using Kind = Prompter::Kind;
 
-// Commit, read again and stand on the same row: the save step of the order datasets.
-void gravaEReabre(Dataset &d, const QString &chave)
+// Read again and stand on the same row: the save step of the order datasets, after their
+// commit (commit-after-post, or the unit of the line).
+void reabre(Dataset &d, const QString &chave)
 {
     const QVariant k = d.postedValue(chave);
-    d.transaction().commitRetaining();
     d.close();
     d.open();
     if (k.isValid())
@@ -59,17 +60,19 @@ void TCad_Pedido::instalaServicos()
     Servicos.addField(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) {
         validaFornecedorServico(f);
     });
+    // A service line is committed once, after the lines and the quotation's total are read
+    // again; the automatic choice's lines wait for its end (m_reabreSuspenso).
+    UnidadeDeTrabalho::porGravacao(Servicos);
     auto depois = [this](Dataset &d) {
         if (m_reabreSuspenso)
             return;
-        gravaEReabre(d, QStringLiteral("SEQUENCIA"));
+        reabre(d, QStringLiteral("SEQUENCIA"));
         if (Pedido.active() && !Pedido.isEmpty() && !Pedido.isEditing())
             Pedido.refresh();
         emit totalMudou();
     };
     Servicos.afterPost.add(this, depois);
     Servicos.afterDelete.add(this, [this](Dataset &d) {
-        d.transaction().commitRetaining();
         d.close();
         d.open();
         emit totalMudou();
@@ -117,11 +120,11 @@ void TCad_Pedido::instalaCompras()
             PC1.fieldByName("DATAENTR").setValue(QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
     });
     // The header is read again by the key its insert returned.
+    PC1.setCommitAfterPost(true);
     PC1.afterPost.add(this, [](Dataset &d) {
         d.setParam(QStringLiteral("NUMERO_PC1"), d.postedValue(QStringLiteral("NUMERO")));
-        gravaEReabre(d, QStringLiteral("NUMERO"));
+        reabre(d, QStringLiteral("NUMERO"));
     });
-    PC1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 
     struct Detalhe {
         Dataset *ds;
@@ -137,12 +140,10 @@ void TCad_Pedido::instalaCompras()
                                .arg(QLatin1String(d.tabela), QLatin1String(d.pai)));
         d.ds->setTable(QLatin1String(d.tabela), QStringLiteral("SEQUENCIA"));
         d.ds->setMaster(&PC1);
-        d.ds->afterPost.add(this, [](Dataset &ds) { gravaEReabre(ds, QStringLiteral("SEQUENCIA")); });
+        d.ds->setCommitAfterPost(true);
+        d.ds->afterPost.add(this, [](Dataset &ds) { reabre(ds, QStringLiteral("SEQUENCIA")); });
         if (d.aposExcluir)
-            d.ds->afterDelete.add(this, [](Dataset &ds) {
-                ds.transaction().commitRetaining();
-                ds.refresh();
-            });
+            d.ds->afterDelete.add(this, [](Dataset &ds) { ds.refresh(); });
     }
     PC4.onNewRecord.add(this, [this](Dataset &d) {
         d.fieldByName("USER1").setValue(usuario());
@@ -166,5 +167,5 @@ void TCad_Pedido::instalaCompras()
         d.fieldByName("A_CODIGO1").setValue(usuario());
         d.fieldByName("TIPO").setValue(QStringLiteral("Fornecedor"));
     });
-    CADASTRO.afterPost.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    CADASTRO.setCommitAfterPost(true);
 }

@@ -5,6 +5,7 @@
 #include "core/AssinaturaPedido.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/EmpenhoTransferencia.h"
 
 // The second order of an entry, the header's searches and the lists of the side pages: every
@@ -230,13 +231,16 @@ void TCad_Entrada::CancelarTransferenciaClick()
                                     Prompter::Ok | Prompter::Cancel)
         != Prompter::mrOk)
         return;
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("UPDATE SAIDA1 SET TIPOSAIDA = 'E', A_CODIGO1 = :U WHERE CODSAIDA = :C AND STOK = :S"));
-    q.setParam(QStringLiteral("U"), usuario().toLongLong());
-    q.setParam(QStringLiteral("C"), codsaida);
-    q.setParam(QStringLiteral("S"), origem);
-    q.exec();
-    m_trZelva.commitRetaining();
+    {
+        UnidadeDeTrabalho unidade(m_trZelva);
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("UPDATE SAIDA1 SET TIPOSAIDA = 'E', A_CODIGO1 = :U WHERE CODSAIDA = :C AND STOK = :S"));
+        q.setParam(QStringLiteral("U"), usuario().toLongLong());
+        q.setParam(QStringLiteral("C"), codsaida);
+        q.setParam(QStringLiteral("S"), origem);
+        q.exec();
+        unidade.confirma();
+    }
     ListaPCBeforeOpen();
     TransferenciasPendentesBeforeOpen();
 }

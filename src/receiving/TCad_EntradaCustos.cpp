@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
 
 // Money tools over the lines of an entry: the transfer's average cost, the bulk re-pricing of
@@ -140,6 +141,8 @@ void TCad_Entrada::DBEdit6DblClick()
 {
     if (!Entra1.active() || Entra1.isEmpty())
         return;
+    // The totals and every product's balance are recalculated together, or none of them.
+    UnidadeDeTrabalho unidade(m_trZelva);
     CalculaTotaisEntrada();
     const int stok = Entra1.fieldByName("STOK").asString().trimmed().toInt();
     Query q(m_trZelva);
@@ -151,7 +154,7 @@ void TCad_Entrada::DBEdit6DblClick()
     q.close();
     for (qint64 p : produtos)
         RecalculoEstoque::RecalculaProdStok(m_trZelva, p, stok, true);
-    m_trZelva.commitRetaining();
+    unidade.confirma();
     Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Final de Calculo"));
 }
 

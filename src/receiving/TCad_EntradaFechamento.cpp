@@ -7,6 +7,7 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <cstdlib>
 
@@ -114,13 +115,13 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
 
     if (duasCasas(Entra1.fieldByName("TOTAL").asDecimal()) != duasCasas(soma)) {
         Transaction tr(m_trZelva.database());
-        TransactionGuard guarda(tr);
+        UnidadeDeTrabalho unidade(tr);
         Query u(tr);
         u.setSql(QStringLiteral("UPDATE ENTRA1 SET TOTAL = :T WHERE NUMERO = :E"));
         u.setParam(QStringLiteral("T"), QVariant::fromValue(duasCasas(soma)));
         u.setParam(QStringLiteral("E"), numero);
         u.exec();
-        guarda.commit();
+        unidade.confirma();
         AbreEntrada(numero);
     }
 
@@ -197,13 +198,13 @@ void TCad_Entrada::gravaTrava(const QString &valor)
     const qint64 numero = NumeroAtual();
     {
         Transaction tr(m_trZelva.database());
-        TransactionGuard guarda(tr);
+        UnidadeDeTrabalho unidade(tr);
         Query u(tr);
         u.setSql(QStringLiteral("UPDATE ENTRA1 SET TRAVA = :T WHERE NUMERO = :E"));
         u.setParam(QStringLiteral("T"), valor);
         u.setParam(QStringLiteral("E"), numero);
         u.exec();
-        guarda.commit();
+        unidade.confirma();
     }
     AbreEntrada(numero);
 }

@@ -5,6 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 // Maintenance tools of an entry's lines: pricing at stock 1's average cost, the repair of
 // lines that move another stock than their header, and who created and changed a line.
@@ -77,6 +78,7 @@ void TCad_Entrada::VerificaIntegridadeClick()
     // Written by statement so that no line rule (lock, rights, balance) stands in the way;
     // the line triggers still move the balances to the right stock.
     const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
+    UnidadeDeTrabalho unidade(m_trZelva);
     Query conta(m_trZelva);
     conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E AND MOVSTOK IS DISTINCT FROM :S"));
     conta.setParam(QStringLiteral("E"), NumeroAtual());
@@ -91,7 +93,7 @@ void TCad_Entrada::VerificaIntegridadeClick()
     }
     Prompter::current().message(Prompter::Kind::Warning, reparou ? QStringLiteral("Verificação concluida com erros")
                                                                  : QStringLiteral("Verificação concluida sem erros"));
-    m_trZelva.commitRetaining();
+    unidade.confirma();
     if (Entra2.active())
         Entra2.refresh();
 }

@@ -10,6 +10,7 @@
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void TCad_Entrada::CopiarParaCCustosClick()
     // All the rows of one copy go in together: a failure leaves the apportionment as it was,
     // so pressing the button again never doubles what was already copied.
     Transaction tr(m_trZelva.database());
-    TransactionGuard guarda(tr);
+    UnidadeDeTrabalho unidade(tr);
     Query ins(tr);
     ins.setSql(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) "
                               "VALUES (0, :E, :C, :D, :V)"));
@@ -182,7 +183,7 @@ void TCad_Entrada::CopiarParaCCustosClick()
         ins.setParam(QStringLiteral("V"), QVariant::fromValue(l.valor));
         ins.exec();
     }
-    guarda.commit();
+    unidade.confirma();
     if (parametro(QStringLiteral("RateioEntradaNatOp")) != u"S")
         p.warning(QStringLiteral("Cópia realizada com sucesso"));
 }

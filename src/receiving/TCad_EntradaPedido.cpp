@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -29,7 +30,7 @@ struct RegrasSuspensas {
 };
 
 // Each row `origem` reads (all of them first) written by the statements of `destino`, whose
-// parameters are the row's columns and `valores` by name; each row committed at once.
+// parameters are the row's columns and `valores` by name; the caller's unit commits them.
 void copiaDoPedido(Transaction &tr, const QString &origem, const QStringList &destino, const QVariantMap &valores)
 {
     Query q(tr);
@@ -52,7 +53,6 @@ void copiaDoPedido(Transaction &tr, const QString &origem, const QStringList &de
                     w.setParam(it.key(), it.value());
             w.exec();
         }
-        tr.commitRetaining();
     }
 }
 
@@ -371,27 +371,33 @@ void TCad_Entrada::copiaDetalhesPedido(qint64 pedido)
         {QStringLiteral("RECEBIMENTO"), Entra1.fieldByName("DATA").asDate()},
         {QStringLiteral("USUARIO"), usuario().toInt()},
     };
-    copiaDoPedido(m_trZelva, QStringLiteral("SELECT VENCIMENTO, PREVISAO, VALOR FROM PC3 WHERE NUMERO = :PEDIDO ORDER BY SEQUENCIA"),
-                  {QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) "
-                                  "VALUES (0, :ENTRADA, :VENCIMENTO, :PREVISAO, :VALOR)")},
-                  valores);
-    // Services are a convenience of the order: one that cannot be copied is typed by hand.
-    try {
-        copiaDoPedido(m_trZelva,
-                      QStringLiteral("SELECT DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO FROM PC_SERVICOS "
-                                     "WHERE PEDIDOPC = :PEDIDO ORDER BY SEQUENCIA"),
-                      {QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO, "
-                                      "DESCONTO, USER1, DATAUSER1) VALUES (0, :ENTRADA, :DESCRICAO, :QUANTIDADE, :UNITARIO, "
-                                      ":DESCONTO, :USUARIO, CURRENT_TIMESTAMP)")},
+    // The instalments, services and cost split of the order go in together: a failure leaves
+    // none of them, not the instalments without the cost split.
+    {
+        UnidadeDeTrabalho unidade(m_trZelva);
+        copiaDoPedido(m_trZelva, QStringLiteral("SELECT VENCIMENTO, PREVISAO, VALOR FROM PC3 WHERE NUMERO = :PEDIDO ORDER BY SEQUENCIA"),
+                      {QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) "
+                                      "VALUES (0, :ENTRADA, :VENCIMENTO, :PREVISAO, :VALOR)")},
                       valores);
-    } catch (const DbError &) {
+        // Services are a convenience of the order: one that cannot be copied is typed by hand.
+        try {
+            copiaDoPedido(m_trZelva,
+                          QStringLiteral("SELECT DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO FROM PC_SERVICOS "
+                                         "WHERE PEDIDOPC = :PEDIDO ORDER BY SEQUENCIA"),
+                          {QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO, "
+                                          "DESCONTO, USER1, DATAUSER1) VALUES (0, :ENTRADA, :DESCRICAO, :QUANTIDADE, :UNITARIO, "
+                                          ":DESCONTO, :USUARIO, CURRENT_TIMESTAMP)")},
+                          valores);
+        } catch (const DbError &) {
+        }
+        copiaDoPedido(m_trZelva,
+                      QStringLiteral("SELECT SEQUENCIA, CUSTOS, DEPTO, VALOR FROM PC4 WHERE NUMEROCPR = :PEDIDO ORDER BY SEQUENCIA"),
+                      {QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) "
+                                      "VALUES (0, :ENTRADA, :CUSTOS, :DEPTO, :VALOR)"),
+                       QStringLiteral("UPDATE PC4 SET DATABAIXA = :RECEBIMENTO WHERE SEQUENCIA = :SEQUENCIA")},
+                      valores);
+        unidade.confirma();
     }
-    copiaDoPedido(m_trZelva,
-                  QStringLiteral("SELECT SEQUENCIA, CUSTOS, DEPTO, VALOR FROM PC4 WHERE NUMEROCPR = :PEDIDO ORDER BY SEQUENCIA"),
-                  {QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) "
-                                  "VALUES (0, :ENTRADA, :CUSTOS, :DEPTO, :VALOR)"),
-                   QStringLiteral("UPDATE PC4 SET DATABAIXA = :RECEBIMENTO WHERE SEQUENCIA = :SEQUENCIA")},
-                  valores);
 
     // The services count into the header's total.
     CalculaTotaisEntrada();

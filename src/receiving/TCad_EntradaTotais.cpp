@@ -1,6 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void TCad_Entrada::CalculaTotaisEntrada()
     }
 
     // Written by statement, not by posting the header, so a locked entry is kept up to date.
+    UnidadeDeTrabalho unidade(m_trZelva);
     bool mudou = false;
     auto grava = [&](const char *coluna, Decimal valor) {
         if (valor.rounded(2, Par)
@@ -129,7 +131,7 @@ void TCad_Entrada::CalculaTotaisEntrada()
     };
     grava("TOTAL", soma);
     grava("PARCELA", parcelas);
-    m_trZelva.commitRetaining();
+    unidade.confirma();
     if (!mudou)
         return;
     if (!Entra1.isEditing()) {

@@ -90,17 +90,16 @@ void TCad_Entrada::Button5Click()
     } else {
         t.origem = &m_trZelva;
     }
+    // The other installation's connection ends after this (it is declared first), and with it
+    // whatever its transaction read and did not commit.
     struct Fim {
         TCad_Entrada &tela;
-        std::unique_ptr<Database> &externo;
         ~Fim()
         {
             tela.ProcessarEntradaHabilitado = true;
-            if (externo && externo->defaultTransaction().active())
-                externo->defaultTransaction().rollback();
             emit tela.mudou();
         }
-    } fim{*this, externo};
+    } fim{*this};
 
     {
         Query q(*t.origem);
@@ -291,6 +290,7 @@ void TCad_Entrada::transferePorProcedure(Transferencia &t)
         recusa(Prompter::Kind::Warning,
                QStringLiteral("Não foi realizada a Tranferência porque não está informado qual o Estoque.\r"
                               "Para amarar um centro de custo com um estoque favor ir para \"Cadastro de Estoques\""));
+    UnidadeDeTrabalho unidade(m_trZelva);
     Query q(m_trZelva);
     q.setSql(QStringLiteral("Select Status, Resposta from Transferencia(:codSaida,:StokDestino,:CCDestino,:FornecDestino,"
                             ":CodUsuario, :ComValor)"));
@@ -303,7 +303,7 @@ void TCad_Entrada::transferePorProcedure(Transferencia &t)
     q.open();
     const bool feita = !q.eof() && q.value(0).toString().trimmed() == u"S";
     q.close();
-    m_trZelva.commitRetaining();
+    unidade.confirma();
     Prompter::current().warning(feita ? QStringLiteral("Transferência via Procedure Efetuada com Sucesso!")
                                       : QStringLiteral("Transferência Não realizada, item sem valor, necessário contactar o cpd"));
 }

@@ -58,10 +58,10 @@ TImportaNFe::TImportaNFe(Transaction &trZelva, QObject *parent)
 
 TImportaNFe::~TImportaNFe()
 {
+    // The statements and the entry go before the registers' transaction, which then ends
+    // holding nothing: each register's write was confirmed or rolled back by its own unit.
     m_porCodigoBarras.reset();
     m_entrada.reset();
-    if (m_trCadastros->active())
-        m_trCadastros->rollback();
 }
 
 void TImportaNFe::FormCreate()
@@ -197,7 +197,7 @@ qint64 TImportaNFe::fornecedor()
     }
     const bool reter = parametro(QStringLiteral("AutoReter")) == u"S";
     const QString sn = reter ? QStringLiteral("S") : QStringLiteral("N");
-    TransactionGuard guarda(*m_trCadastros);
+    UnidadeDeTrabalho unidade(*m_trCadastros);
     Query q(*m_trCadastros);
     q.setSql(QStringLiteral(
         "INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, ESTADUAL, ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, TELEFONE, "
@@ -224,7 +224,7 @@ qint64 TImportaNFe::fornecedor()
     q.setParam(QStringLiteral("TAXAISS"), reter ? QVariant(5) : QVariant());
     // The key the insert returned is the new supplier's, whatever other workstations register.
     const qint64 codigo = q.singleValue().toLongLong();
-    guarda.commit();
+    unidade.confirma();
     return codigo;
 }
 
@@ -238,7 +238,7 @@ std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoDoItem(const Leito
                                      + QStringLiteral("Você gostaria de Cadastrar o produto automaticamente?")))
         return std::nullopt;
     const QString barras = semCodigoBarras(ean) ? QString() : ean.trimmed();
-    TransactionGuard guarda(*m_trCadastros);
+    UnidadeDeTrabalho unidade(*m_trCadastros);
     Query q(*m_trCadastros);
     q.setSql(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, CODPUBLICO, A_NOME, CODIGOBARRA1, EAN, NCM, COD_EMBALAGEM, "
                             "FATOR_DE_ENTRADA, MARCA, TIPO, ATIVO) VALUES (0, :CODPUBLICO, :A_NOME, :BARRA, :EAN, :NCM, "
@@ -254,13 +254,13 @@ std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoDoItem(const Leito
     ProdutoDoItem novo;
     novo.numero = q.singleValue().toLongLong();
     novo.marca = QStringLiteral(".");
-    guarda.commit();
+    unidade.confirma();
     return novo;
 }
 
 void TImportaNFe::ativaProduto(qint64 produto, const LeitorNFe::Registro &item)
 {
-    TransactionGuard guarda(*m_trCadastros);
+    UnidadeDeTrabalho unidade(*m_trCadastros);
     Query q(*m_trCadastros);
     q.setSql(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', EAN = :EAN, NCM = :NCM WHERE NUMERO = :P"));
     const QString ean = item.value(QStringLiteral("cEAN"));
@@ -268,7 +268,7 @@ void TImportaNFe::ativaProduto(qint64 produto, const LeitorNFe::Registro &item)
     q.setParam(QStringLiteral("NCM"), cabe(item.value(QStringLiteral("NCM")), 8));
     q.setParam(QStringLiteral("P"), produto);
     q.exec();
-    guarda.commit();
+    unidade.confirma();
 }
 
 // ---------------------------------------------------------------- import
@@ -521,7 +521,7 @@ bool TImportaNFe::arquiva()
 
 void TImportaNFe::vBCDblClick()
 {
-    TransactionGuard guarda(*m_trCadastros);
+    UnidadeDeTrabalho unidade(*m_trCadastros);
     for (const LeitorNFe::Registro &item : std::as_const(Nota.itens)) {
         const QString codigo = item.value(QStringLiteral("cProd"));
         const QString ean = item.value(QStringLiteral("cEAN")).trimmed();
@@ -541,5 +541,5 @@ void TImportaNFe::vBCDblClick()
             u.exec();
         }
     }
-    guarda.commit();
+    unidade.confirma();
 }

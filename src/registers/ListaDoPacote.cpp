@@ -3,6 +3,7 @@
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 ListaDoPacote::ListaDoPacote(Transaction &tr, Dataset &cabecalho, QObject *parent)
     : QObject(parent), ds(tr, this), m_cabecalho(cabecalho)
@@ -19,6 +20,8 @@ ListaDoPacote::ListaDoPacote(Transaction &tr, Dataset &cabecalho, QObject *paren
     ds.beforePost.add(this, [this](Dataset &d) { m_descricao = DescreveAlteracoes(d); });
     ds.afterPost.add(this, [this](Dataset &) { DepoisDeGravar(); });
     ds.afterDelete.add(this, [this](Dataset &) { DepoisDeExcluir(); });
+    // A row is committed once, with its log line, after it is read again.
+    UnidadeDeTrabalho::porGravacao(ds);
 }
 
 void ListaDoPacote::montar(const QString &tabela, const QStringList &sql, int linhaCondicao)
@@ -72,12 +75,10 @@ void ListaDoPacote::DepoisDeGravar()
     GravaLogTabela(ctx ? ctx->SistemaAtual : QString(), tabelaLog, ctx ? ctx->UsuarioEmUso.toInt() : 0,
                    ds.fieldByName("INDICE").asFloat(), m_descricao);
     m_descricao.clear();
-    ds.transaction().commitRetaining();
     ds.refresh();
 }
 
 void ListaDoPacote::DepoisDeExcluir()
 {
-    ds.transaction().commitRetaining();
     ds.refresh();
 }

@@ -20,9 +20,9 @@ class Transaction;
 // its columns, its pickers and the name under which the change log files it.
 //
 // Every post runs the same after-save step: the record's change description goes to the
-// change log (GravaLogTabela, which writes only when the company asks for it), the main
-// transaction is committed (retaining) and the list is read again standing on the same row.
-// A deletion commits and re-reads the same way; it has no field changes to describe.
+// change log (GravaLogTabela, which writes only when the company asks for it) and the list is
+// read again standing on the same row; the row is committed once, after it (a unit of work per
+// post). A deletion commits and re-reads the same way; it has no field changes to describe.
 //
 //   ListaDoPacote lista(trFatura, Pacotes1, this);
 //   lista.montar("PACOTE5", {"SELECT ...", "FROM PACOTE5", "WHERE PACOTE = :PACOTE"}, 2);

@@ -6,6 +6,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -118,7 +119,8 @@ void TCad_Pacote::montaCabecalho()
     Pacotes1.afterInsert.add(this, [this](Dataset &ds) { Pacotes1AfterInsert(ds); });
     Pacotes1.beforePost.add(this, [this](Dataset &ds) { m_descricaoCabecalho = DescreveAlteracoes(ds); });
     Pacotes1.afterPost.add(this, [this](Dataset &ds) { Pacotes1AfterPost(ds); });
-    Pacotes1.afterDelete.add(this, [this](Dataset &ds) { ds.transaction().commitRetaining(); });
+    // The header is committed once, with its log line.
+    UnidadeDeTrabalho::porGravacao(Pacotes1);
 
     ListaPacotes.setObjectName(QStringLiteral("ListaPacotes"));
     ListaPacotes.selectSql() = {QStringLiteral("SELECT * "), QStringLiteral("FROM PACOTE1"),
@@ -252,7 +254,6 @@ void TCad_Pacote::Pacotes1AfterPost(Dataset &ds)
     GravaLogTabela(ctx ? ctx->SistemaAtual : QString(), QStringLiteral("PACOTE1"), usuario().toInt(),
                    ds.fieldByName("PACOTE").asFloat(), m_descricaoCabecalho);
     m_descricaoCabecalho.clear();
-    ds.transaction().commitRetaining();
 }
 
 void TCad_Pacote::Incluir()

@@ -8,6 +8,7 @@
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
 
@@ -45,6 +46,9 @@ void TCad_Pacote::montaBarras()
     });
     PacoteBarra.afterPost.add(this, [this](Dataset &) { DepoisDeGravarBarras(true); });
     PacoteBarra.afterDelete.add(this, [this](Dataset &) { DepoisDeGravarBarras(true); });
+    // A unit is committed once with the items it is filled with: one refused leaves no unit
+    // half filled.
+    UnidadeDeTrabalho::porGravacao(PacoteBarra);
 
     PacoteBarraItem.setObjectName(QStringLiteral("PacoteBarraItem"));
     PacoteBarraItem.selectSql() = {
@@ -67,6 +71,7 @@ void TCad_Pacote::montaBarras()
     });
     PacoteBarraItem.afterPost.add(this, [this](Dataset &) { DepoisDeGravarBarras(false); });
     PacoteBarraItem.afterDelete.add(this, [this](Dataset &) { DepoisDeGravarBarras(false); });
+    UnidadeDeTrabalho::porGravacao(PacoteBarraItem);
 }
 
 void TCad_Pacote::AbrePaginaBarras()
@@ -94,7 +99,6 @@ void TCad_Pacote::FiltraBarras(const QDateTime &inicio, const QDateTime &fim)
 
 void TCad_Pacote::DepoisDeGravarBarras(bool unidade)
 {
-    m_fatura.commitRetaining();
     if (m_importando || !PacoteBarra.active() || PacoteBarra.isEmpty() || PacoteBarra.isEditing())
         return;
     // After a unit's post or delete its items are read for the unit now current (a new unit
@@ -126,6 +130,8 @@ void TCad_Pacote::ImportarMatMedClick()
                          materiais.fieldByName("QUANTIDADE").asInteger()});
     m_importando = true;
     try {
+        // The set is imported whole or not at all.
+        UnidadeDeTrabalho unidade(m_fatura);
         for (const Material &m : lista)
             for (int i = 0; i < m.quantidade; ++i) {
                 PacoteBarraItem.append();
@@ -138,8 +144,12 @@ void TCad_Pacote::ImportarMatMedClick()
                     throw;
                 }
             }
+        unidade.confirma();
     } catch (...) {
         m_importando = false;
+        // The items posted before the refused one went back with it.
+        PacoteBarraItem.close();
+        PacoteBarraItem.open();
         throw;
     }
     m_importando = false;

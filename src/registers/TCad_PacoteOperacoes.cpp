@@ -162,7 +162,8 @@ void TCad_Pacote::MudarCodigoClick()
         throw;
     }
     // The next new kit follows the highest code in use; the generator is never lowered, so no
-    // code already handed out comes back.
+    // code already handed out comes back. A generator's step is outside every transaction: it
+    // stands without a commit.
     {
         Query g(m_fatura);
         g.setSql(QStringLiteral("SELECT MAX(PACOTE) - GEN_ID(GEN_PACOTE1, 0) FROM PACOTE1"));
@@ -172,7 +173,6 @@ void TCad_Pacote::MudarCodigoClick()
             a.setSql(QStringLiteral("SELECT GEN_ID(GEN_PACOTE1, %1) FROM RDB$DATABASE").arg(falta));
             a.singleValue();
         }
-        m_fatura.commitRetaining();
     }
     MostraPacote(*novo);
 }
@@ -200,12 +200,13 @@ void TCad_Pacote::VerificarClick()
             continue;
         problema = true;
         if (p.confirm(codigo + QStringLiteral("-Procedimento não Cadastrado em Ref. de Tabelas \rDeseja incluir na referencia de Tabelas ?"))) {
+            // Committed at once, not left to whatever commits the shared transaction next.
+            UnidadeDeTrabalho unidade(rel.transaction());
             rel.append();
             rel.fieldByName("PROCEDIMENTO").setValue(l[1]);
             rel.fieldByName("CBHPM04").setValue(codigo);
             rel.post();
-            // Committed at once, not left to whatever commits the shared transaction next.
-            rel.transaction().commitRetaining();
+            unidade.confirma();
         } else {
             relatorio << codigo + QStringLiteral(" Proc. não s/ ref. de Tabelas! ");
         }

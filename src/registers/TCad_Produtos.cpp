@@ -131,13 +131,6 @@ void TCad_Produtos::montaMatMed()
 
 // ---------------------------------------------------------------- set-up
 
-void TCad_Produtos::encerraFatura()
-{
-    // Reads and generator steps only (a write runs in a unit of work): ending the transaction
-    // after each leaves nothing open on the main database while the screen stays.
-    m_trFatura->commit();
-}
-
 QString TCad_Produtos::usuario() const
 {
     return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso : QString();
@@ -184,11 +177,11 @@ void TCad_Produtos::FormCreate()
         abreCondicao(QStringLiteral("WHERE NUMERO = (SELECT MAX( NUMERO) FROM PRODUTOS )"));
 
     {
-        Query q(*m_trFatura);
+        Transaction leitura(m_fatura);
+        Query q(leitura);
         q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
         if (q.singleValue().toString().trimmed() == u"4")
             CaptionCodPublico = QStringLiteral("NEB");
-        encerraFatura();
     }
     const QString nomeCod = parametro(QStringLiteral("NomeCodPublico"));
     if (!nomeCod.isEmpty())
@@ -303,7 +296,8 @@ void TCad_Produtos::DataSourceDataChange()
         NomeFaturamento.clear();
         Simpro.clear();
     } else if (Produtos.state() != Dataset::State::Insert) {
-        Query q(*m_trFatura);
+        Transaction leitura(m_fatura);
+        Query q(leitura);
         q.setSql(QStringLiteral("SELECT A_NOME, CODIGOMM, SIMPRO FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
         q.setParam(QStringLiteral("CODIGOMM"), numero);
         q.open();
@@ -313,7 +307,6 @@ void TCad_Produtos::DataSourceDataChange()
             Simpro = q.value(2).isNull() ? QString() : q.value(2).toString();
         }
         q.close();
-        encerraFatura();
         if (!temEspelho)
             CriaEspelhoAusente();
     }
@@ -332,7 +325,8 @@ void TCad_Produtos::calculaPreco()
         return;
     std::optional<double> preco;
     {
-        Query q(*m_trFatura);
+        Transaction leitura(m_fatura);
+        Query q(leitura);
         q.setSql(QStringLiteral("select first 1 preco from matmedp where codigomm = :CODIGOMM order by data desc"));
         q.setParam(QStringLiteral("CODIGOMM"), numero);
         q.open();
@@ -345,7 +339,6 @@ void TCad_Produtos::calculaPreco()
         const QVariant hoje = q.singleValue();
         if (!hoje.isNull())
             PrecoCalculado = Convert::toDecimal(hoje).toBrString(2);
-        encerraFatura();
     }
     if (preco) {
         PrecoFaturamentoValido = true;
@@ -588,13 +581,13 @@ void TCad_Produtos::Auditoria()
     auto nomeUsuario = [this](const QVariant &codigo) {
         if (codigo.isNull())
             return QString();
-        Query q(*m_trFatura);
+        Transaction leitura(m_fatura);
+        Query q(leitura);
         q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
         bool ok = false;
         const qint64 c = codigo.toString().trimmed().toLongLong(&ok);
         q.setParam(QStringLiteral("CODIGO"), ok ? QVariant(c) : QVariant());
         const QString nome = q.singleValue().toString();
-        encerraFatura();
         return nome;
     };
     auto data = [](const Field &f) {

@@ -430,10 +430,11 @@ private:
     Database &m_fatura;
     Database *m_externo;
     std::unique_ptr<Transaction> m_trMatMed;
-    // The screen's own transaction for its reads and generator steps on the main database
-    // (and the repair of a missing mirror); encerraFatura() ends it after each.
+    // The screen's own transaction on the main database for the sale-price columns and the
+    // repair of a missing mirror. Its other reads and generator steps each run in a
+    // transaction of their own that ends with them (rolled back: they write nothing), so
+    // nothing stays open on the main database while the screen stays.
     std::unique_ptr<Transaction> m_trFatura;
-    void encerraFatura();
     QString m_nomeAntes;
     bool m_fornecedoresVisivel = false;
     bool m_substanciasVisivel = false;

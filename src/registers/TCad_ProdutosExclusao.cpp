@@ -94,7 +94,8 @@ void TCad_Produtos::ProdutosATIVOValidate(Field &f)
 {
     if (f.value().toString() != u"N" || NumeroAtual() == 0)
         return;
-    Query q(*m_trFatura);
+    Transaction leitura(m_fatura);
+    Query q(leitura);
     q.setSql(QStringLiteral("SELECT FIRST 10 P2.PACOTE FROM PACOTE2 P2 "
                             "INNER JOIN PACOTE1 P1 ON (P1.PACOTE = P2.PACOTE) "
                             "WHERE P2.CODIGO = :CODIGO AND ((P2.A_ATIVO = 'S') OR (P2.A_ATIVO IS NULL)) "
@@ -104,7 +105,6 @@ void TCad_Produtos::ProdutosATIVOValidate(Field &f)
     for (q.open(); !q.eof(); q.next())
         kits << q.value(0).toString();
     q.close();
-    encerraFatura();
     if (kits.isEmpty())
         return;
     Prompter::current().error(QStringLiteral("Atenção item já incluso em pacote. Favor Modificar\r"

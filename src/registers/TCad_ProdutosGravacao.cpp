@@ -131,7 +131,7 @@ qint64 TCad_Produtos::ReservaNumero()
     // Every value GEN_ID returns with a positive step belongs to this caller alone; stepping
     // the lower generator up until both return the same value gives a number no other
     // workstation and no insert of the billing system can receive on either side.
-    Transaction &trFat = *m_trFatura;
+    Transaction trFat(m_fatura);
     qint64 produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 1);
     qint64 matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 1);
     for (int tentativa = 0; tentativa < 50 && produto != matmed; ++tentativa) {
@@ -140,7 +140,6 @@ qint64 TCad_Produtos::ReservaNumero()
         else
             matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), produto - matmed);
     }
-    encerraFatura();
     if (produto != matmed)
         throw DataError(QStringLiteral("Problemas com o alinhamento dos produtos. Impossível continuar"));
     return produto;
@@ -148,7 +147,7 @@ qint64 TCad_Produtos::ReservaNumero()
 
 bool TCad_Produtos::AjustaGenerator()
 {
-    Transaction &trFat = *m_trFatura;
+    Transaction trFat(m_fatura);
     qint64 matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 0);
     qint64 produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
     if (!parametro(QStringLiteral("ProdutosEExterno")).isEmpty() && m_externo) {
@@ -176,6 +175,5 @@ bool TCad_Produtos::AjustaGenerator()
     }
     matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 0);
     produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
-    encerraFatura();
     return matmed == produto;
 }

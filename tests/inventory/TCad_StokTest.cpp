@@ -255,6 +255,32 @@ TEST_F(TCad_StokTest, AtivacaoDaUmaLinhaPorProdutoUmaVezSo)
     }
 }
 
+// A row the database refuses stops the activation and leaves the stock as it was: the next run
+// writes every row, none twice.
+TEST_F(TCad_StokTest, AtivacaoRecusadaNoMeioNaoDeixaMetade)
+{
+    cria();
+    a.dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, CCUSTO) VALUES (0, 'NOVO', 1)"));
+    const int novo = outra(QStringLiteral("SELECT MAX(ESTOQUE) FROM ESTOQUE")).toInt();
+    const int produtos = outra(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
+    ASSERT_GT(produtos, 1);
+    a.dbs.zelva().executeImmediate(QStringLiteral("CREATE EXCEPTION E_TESTE_ATIVA 'produto recusado'"));
+    a.dbs.zelva().executeImmediate(QStringLiteral("CREATE TRIGGER TESTE_ATIVA FOR PRODSTOK BEFORE INSERT AS BEGIN "
+                                                  "IF (NEW.STOK = %1 AND NEW.PRODUTO = (SELECT MAX(NUMERO) FROM PRODUTOS)) "
+                                                  "THEN EXCEPTION E_TESTE_ATIVA; END")
+                                       .arg(novo));
+    stok->Abre();
+    ASSERT_TRUE(stok->IrParaCodigo(QString::number(novo)));
+    a.prompter.answers = {Prompter::mrYes};
+    EXPECT_THROW(stok->AtivaTodosProdutos(), DbError);
+    EXPECT_EQ(outra(QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE STOK = %1").arg(novo)).toInt(), 0);
+
+    a.dbs.zelva().executeImmediate(QStringLiteral("DROP TRIGGER TESTE_ATIVA"));
+    a.prompter.answers = {Prompter::mrYes};
+    stok->AtivaTodosProdutos();
+    EXPECT_EQ(outra(QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE STOK = %1").arg(novo)).toInt(), produtos);
+}
+
 TEST_F(TCad_StokTest, DireitosDoUsuarioEOPME)
 {
     gravaDireito(a.dbs.fatura(), 3, TCad_Stok::programa(), QStringLiteral("SNSN"));

@@ -6,11 +6,14 @@
 #include "inventory/TTravaEstoque.h"
 
 #include "base/SilentAbort.h"
+#include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/FieldType.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -178,6 +181,57 @@ TEST_F(TTravaEstoqueTest, FechamentosRecusadosNadaGravam)
     trava->w_Produto.clear();
     fecha(Hoje.addDays(-1));
     EXPECT_NE(foto(dipirona, Hoje.addDays(-1)), QString());
+}
+
+// A write the database refuses half-way takes the action's earlier writes with it: a closing
+// keeps no position of the products before the refused one (its lock date, claimed first,
+// stays), and a reopening keeps the positions it deleted when the lock dates cannot go back.
+TEST_F(TTravaEstoqueTest, EscritaRecusadaNoMeioNaoDeixaMetadeDoFechamentoOuDaReabertura)
+{
+    const int dipirona = produto(QStringLiteral("DIPIRONA"));
+    const int gaze = produto(QStringLiteral("GAZE"));
+    entrada(dipirona, QDate(2024, 3, 1), 100, 1);
+    entrada(gaze, QDate(2024, 3, 1), 50, 2);
+    // The closing reads the products by what left in the month, the most first.
+    saida(dipirona, QDate(2024, 3, 20), 30);
+    saida(gaze, QDate(2024, 3, 21), 10);
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_TRAVA 'escrita recusada'"));
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> antes;
+        QString gatilho; // refuses the action's second write
+        std::function<void()> acao;
+        bool ficamPosicoes;
+    };
+    const Caso casos[] = {
+        {"fechamento recusado na posição da gaze", [] {},
+         QStringLiteral("CREATE TRIGGER TESTE_TRAVA FOR POSICAOESTOQUE BEFORE INSERT AS BEGIN "
+                        "IF (NEW.CODIGOMM = %1) THEN EXCEPTION E_TESTE_TRAVA; END")
+             .arg(gaze),
+         [&] {
+             fecha(Marco);
+             EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Erro na execução do Travamento do Estoque"));
+         },
+         false},
+        {"reabertura recusada na data de trava", [&] { fecha(Marco); },
+         QStringLiteral("CREATE TRIGGER TESTE_TRAVA FOR PRODSTOK BEFORE UPDATE AS BEGIN "
+                        "IF (NEW.TRAVADOEM < OLD.TRAVADOEM) THEN EXCEPTION E_TESTE_TRAVA; END"),
+         [&] { EXPECT_THROW(trava->bbAbrirClick(), DbError); }, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(a.dbs.zelva(), QStringLiteral("DELETE FROM POSICAOESTOQUE WHERE STOK = :S"), {{QStringLiteral("S"), Estoque}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET TRAVADOEM = NULL WHERE STOK = :S"), {{QStringLiteral("S"), Estoque}});
+        c.antes();
+        executa(a.dbs.zelva(), c.gatilho);
+        c.acao();
+        EXPECT_EQ(foto(dipirona, Marco), c.ficamPosicoes ? QStringLiteral("70.0000 1.0000") : QString());
+        EXPECT_EQ(foto(gaze, Marco), c.ficamPosicoes ? QStringLiteral("40.0000 2.0000") : QString());
+        EXPECT_EQ(travadoEm(dipirona), Marco);
+        EXPECT_EQ(travadoEm(gaze), Marco);
+        executa(a.dbs.zelva(), QStringLiteral("DROP TRIGGER TESTE_TRAVA"));
+    }
 }
 
 TEST_F(TTravaEstoqueTest, EstoqueGeralMoveAsDatasDaEmpresaEReabreParaA2000)

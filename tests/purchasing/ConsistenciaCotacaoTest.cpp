@@ -3,6 +3,7 @@
 #include "purchasing/AmbienteCotacoes.h"
 
 #include "purchasing/ConsistenciaCotacao.h"
+#include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -118,6 +119,28 @@ TEST_F(Consistencia, MudaSoAsLinhasQuebradasDaLinhaSelecionadaEmDiante)
     EXPECT_EQ(totais(produtoAntes), totaisAntes);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Termino de Verificação de Consistência"));
     // Committed: the checks above read through another connection.
+}
+
+// A repair the database refuses half-way leaves the product as it was: its orphan entry lines,
+// deleted first, come back with the refused exit line.
+TEST_F(Consistencia, ReparoRecusadoNoMeioNaoApagaAsLinhasOrfas)
+{
+    const auto [saidaA, produtoA] = linhaDeSaida(0);
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET DATA = DATA + 0.25 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), saidaA}});
+    const QString antes = saida(saidaA);
+    const qint64 orfa = entradaOrfa(produtoA, QStringLiteral("1"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_SAIDA 'linha de saída travada'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_SAIDA FOR SAIDA2 BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_SAIDA; END"),
+            {});
+    const qint64 c = criaCotacao();
+    criaLinha(c, 1, produtoA);
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrOk};
+    TCad_Pedido &t = mostra(c);
+    t.PedidoItem.first();
+    EXPECT_THROW(ConsistenciaCotacao(t, *a.dados).Verifica(), DbError);
+    EXPECT_EQ(existe("ENTRA2", orfa), 1);
+    EXPECT_EQ(saida(saidaA), antes);
 }
 
 TEST_F(Consistencia, EstoqueCincoNaoGravaTotais)

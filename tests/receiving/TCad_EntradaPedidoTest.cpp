@@ -5,6 +5,7 @@
 #include "EntradaAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "data/DbError.h"
 
 namespace {
 
@@ -281,6 +282,30 @@ TEST_F(PedidoEntrada, ADeactivatedProductStopsTheFillingAndKeepsWhatCameBefore)
     EXPECT_TRUE(mensagens().last().startsWith(QString("Produto: %1 - PRODUTO ANTIGO encontra-se desativado.").arg(inativo)));
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = %1").arg(e)).toInt(), 0);
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto)).toDouble(), 2.0);
+}
+
+// The order's instalments, services and apportionment go in together: a cost split the
+// database refuses leaves none of them, and the order's split open, under the saved lines.
+TEST_F(PedidoEntrada, ARefusedApportionmentLeavesNoneOfTheOrdersDetails)
+{
+    const qint64 n = pedido({});
+    linhas(n, {{produto, 2, 10}});
+    executa(a.dbs.zelva(), QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "
+                    "'2030-01-10', 20)").arg(n));
+    executa(a.dbs.zelva(), QString("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO) "
+                    "VALUES (0, %1, 'FRETE', 1, 5, 0)").arg(n));
+    executa(a.dbs.zelva(), QString("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 11, 22, 20)").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_RATEIO 'rateio recusado'"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_RATEIO FOR ENTRA4 BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_RATEIO; END"));
+
+    EXPECT_THROW(recebe(n), DbError);
+    const qint64 e = entradaDo(n);
+    ASSERT_NE(e, 0);
+    EXPECT_EQ(colunas(e, "NUMERO"), QStringList{QString::number(produto)});
+    for (const char *sql : {"SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = %1", "SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1",
+                            "SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1"})
+        EXPECT_EQ(le(a.dbs.zelva(), QString::fromLatin1(sql).arg(e)).toInt(), 0) << sql;
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = %1 AND DATABAIXA IS NULL").arg(n)).toInt(), 1);
 }
 
 TEST_F(PedidoEntrada, UnknownOrderOrNoCostCentreChosenWritesNothing)

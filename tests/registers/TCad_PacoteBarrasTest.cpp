@@ -5,6 +5,7 @@
 #include "PacoteAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "data/DbError.h"
 
 namespace {
 
@@ -58,6 +59,50 @@ TEST_F(TCad_PacoteBarrasTest, ANewUnitIsFilledAtOnceAndRefilledWhenItsLastItemGo
     }
     EXPECT_EQ(itens(unidade), "7,7,9") << "the last item gone, the unit is filled again";
     EXPECT_EQ(t.PacoteBarraItem.recordCount(), 3);
+}
+
+// An item the database refuses half-way through a set takes the set's earlier items with it,
+// and a new unit whose set is refused is not kept half filled: it stays typed, unsaved.
+TEST_F(TCad_PacoteBarrasTest, ASetRefusedHalfWayLeavesNoItemOfIt)
+{
+    executa(a.dbs.fatura(), QStringLiteral("CREATE EXCEPTION E_TESTE_ITEM 'item recusado'"));
+    struct Caso {
+        const char *nome;
+        bool unidadeJaGravada; // the import button on a saved unit, or a new unit filled at once
+        int recusaDesde;       // the unit's item count at which the next item is refused
+    };
+    for (const Caso c : {Caso{"import onto a saved unit", true, 5}, Caso{"a new unit", false, 2}}) {
+        SCOPED_TRACE(c.nome);
+        // In place before the first item is written, so every insert of the items meets it.
+        executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_ITEM FOR PACOTEBARRAITEM BEFORE INSERT AS BEGIN "
+                                               "IF ((SELECT COUNT(*) FROM PACOTEBARRAITEM WHERE PACOTEBARRA = NEW.PACOTEBARRA) "
+                                               ">= %1) THEN EXCEPTION E_TESTE_ITEM; END")
+                                    .arg(c.recusaDesde));
+        TCad_Pacote &t = abreKit();
+        qint64 unidade = 0;
+        if (c.unidadeJaGravada) {
+            t.PacoteBarra.append();
+            t.PacoteBarra.post();
+            unidade = t.PacoteBarra.fieldByName("INDICE").asLargeInt();
+            ASSERT_EQ(itens(unidade), "7,7,9");
+        }
+        if (c.unidadeJaGravada) {
+            EXPECT_THROW(t.ImportarMatMedClick(), DbError);
+            EXPECT_EQ(itens(unidade), "7,7,9");
+            EXPECT_EQ(t.PacoteBarraItem.recordCount(), 3);
+        } else {
+            t.PacoteBarra.append();
+            EXPECT_THROW(t.PacoteBarra.post(), DbError);
+            EXPECT_EQ(t.PacoteBarra.state(), Dataset::State::Insert);
+            EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PACOTEBARRA WHERE PACOTE = %1").arg(m_kit)), 0);
+            EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PACOTEBARRAITEM I JOIN PACOTEBARRA B ON "
+                                                           "B.INDICE = I.PACOTEBARRA WHERE B.PACOTE = %1")
+                                                .arg(m_kit)),
+                      0);
+            t.PacoteBarra.cancel();
+        }
+        executa(a.dbs.fatura(), QStringLiteral("DROP TRIGGER TESTE_ITEM"));
+    }
 }
 
 TEST_F(TCad_PacoteBarrasTest, AUnitOfAKitWithoutMaterialsStaysEmpty)
