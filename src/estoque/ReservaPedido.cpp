@@ -108,9 +108,11 @@ bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const
         if (tudo && prescricao > 0)
             executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :A AND NUMEROREF = :C"),
                     {{QStringLiteral("A"), prescricao}, {QStringLiteral("C"), codsaida}});
+        // Confirmação própria: the lines go back on a transaction of their own, so a workstation that holds them delays only this exit.
         tr.commit();
         return true;
     } catch (const DbError &) {
+        // Confirmação própria: lines another workstation holds stay as they are, for the next sweep.
         tr.rollback();
         return false;
     }
@@ -130,11 +132,13 @@ void confereLivre(Database &zelva, qint64 pedido)
         livre = executa(tr, QStringLiteral("UPDATE PV1 SET NOTASAIDA = NOTASAIDA WHERE NUMERO = :P AND COALESCE(NOTASAIDA, 0) <= 0"),
                         {{QStringLiteral("P"), pedido}});
     } catch (const DbError &e) {
+        // Confirmação própria: the probe only tried the request's lock and writes nothing.
         tr.rollback();
         if (!e.isLockConflict())
             throw;
         recusaOcupado(zelva, pedido, e);
     }
+    // Confirmação própria: the probe only tried the request's lock and writes nothing.
     tr.rollback();
     if (livre == 0) {
         if (const qint64 outra = saidaQueServe(zelva, pedido); outra > 0)
@@ -261,8 +265,10 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
                         {{QStringLiteral("C"), s.codsaida}});
             if (s.vazia)
                 removidas += desfazSaidaVazia(tr, s.codsaida) ? 1 : 0;
+            // Confirmação própria: each abandoned exit is given back on its own, so one that fails leaves the others done.
             tr.commitRetaining();
         } catch (const DbError &) {
+            // Confirmação própria: an exit another workstation holds is left for the next sweep.
             tr.rollbackRetaining();
         }
     }
@@ -271,11 +277,14 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
             removidas += executa(tr, QStringLiteral("DELETE FROM DEV1 D WHERE D.NUMERO = :N\n"
                                                     "AND NOT EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO)"),
                                  {{QStringLiteral("N"), n}});
+            // Confirmação própria: each empty return note goes on its own, as the exits do.
             tr.commitRetaining();
         } catch (const DbError &) {
+            // Confirmação própria: a note another workstation holds is left for the next sweep.
             tr.rollbackRetaining();
         }
     }
+    // Confirmação própria: ends the sweep's own transaction.
     tr.commit();
     return removidas;
 }
