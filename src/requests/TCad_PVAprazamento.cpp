@@ -58,6 +58,18 @@ void TCad_PV::BitBtn9Click()
 
 namespace {
 
+// Marks prescription line `sequencia` with request `pedido`; an exit's or an earlier request's
+// mark stays.
+void MarcaLinha(Transaction &fatura, const QVariant &pedido, qint64 sequencia)
+{
+    Query marca(fatura);
+    marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
+                                "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+    marca.setParam(QStringLiteral("N"), pedido);
+    marca.setParam(QStringLiteral("S"), sequencia);
+    marca.exec();
+}
+
 // Takes, for the requests made from `doses`, the hours a cut between the request's commit and
 // theirs left free in the main database (DOSEPEDIDO). The hour is taken only where it is still
 // free: another workstation may have requested the dose since.
@@ -81,12 +93,7 @@ void ConcluiDosesPedidas(Transaction &zelva, Database &principal, const std::vec
         hora.exec();
         if (hora.rowsAffected() == 0)
             continue;
-        Query marca(fatura);
-        marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
-                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-        marca.setParam(QStringLiteral("N"), pedido);
-        marca.setParam(QStringLiteral("S"), d.indice);
-        marca.exec();
+        MarcaLinha(fatura, pedido, d.indice);
         algum = true;
     }
     if (algum)
@@ -176,12 +183,7 @@ qint64 TCad_PV::BitBtn10Click()
     dose.setParam(QStringLiteral("N"), pedido);
     AprazamentoPrescricao::IncluiKits(PV3, doses, [&](const AprazamentoPrescricao::Dose &d, bool) {
         // An exit's or an earlier request's mark stays; the hour is taken either way.
-        Query marca(claim);
-        marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
-                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-        marca.setParam(QStringLiteral("N"), pedido);
-        marca.setParam(QStringLiteral("S"), d.indice);
-        marca.exec();
+        MarcaLinha(claim, pedido, d.indice);
         dose.setParam(QStringLiteral("S"), d.indice);
         dose.setParam(QStringLiteral("H"), d.hora());
         dose.exec();
