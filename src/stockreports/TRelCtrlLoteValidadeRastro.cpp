@@ -15,21 +15,20 @@ TRelCtrlLoteValidadeRastro::TRelCtrlLoteValidadeRastro(Transaction &TransZelva, 
 
     font.pointSize = 7;
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal}, false);
-    ReportBand &cab = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Lote"), {10, 1, 40, 4}).bold();
-    cab.label(QStringLiteral("Validade"), {50, 1, 24, 4}).bold();
-    cab.label(QStringLiteral("Qtde."), {74, 1, 22, 4}).bold().alignRight();
-    DataBand &corpo = detail(&m_linhas, 4);
-    ReportGroup &grupo = corpo.addGroup(QStringLiteral("PRODUTO"), 6);
-    grupo.name = QStringLiteral("QRGroup1");
-    grupo.header().label(QStringLiteral("Produto:"), {0, 1, 16, 4}).bold();
-    grupo.header().field(QStringLiteral("CABECALHO"), {16, 1, 160, 4}).bold();
-    ReportBand &linha = corpo.band();
-    linha.field(QStringLiteral("LOTE"), {10, 0, 40, 4});
-    linha.field(QStringLiteral("VALIDADE"), {50, 0, 24, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    linha.field(QStringLiteral("QTDE"), {74, 0, 22, 4}).format(QStringLiteral("#,##0.##")).alignRight();
-    m_mobilia.Rodape(QStringLiteral("RelCtrlLoteValidadeRastro"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    using RelatorioAnalise::Negrito;
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("LOTE"), .x = 10, .largura = 40},
+                 {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 50, .largura = 24,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 RelatorioAnalise::Numero(QStringLiteral("Qtde."), QStringLiteral("QTDE"), 74, 22, QStringLiteral("#,##0.##"))};
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    const FaixaTabular produto{6, {}, {}, {Negrito(QStringLiteral("Produto:"), Milimetros::r(0, 1, 16)),
+                                           Negrito({}, Milimetros::r(16, 1, 160), QStringLiteral("CABECALHO"))}};
+    t.grupos = {{.campo = QStringLiteral("PRODUTO"), .nome = QStringLiteral("QRGroup1"), .cabecalho = produto}};
+    t.rodape = QStringLiteral("RelCtrlLoteValidadeRastro");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 
     beforePrint = [this](Report &) {
         if (!Produtos.active())
