@@ -63,45 +63,39 @@ TRelAuditSaida::TRelAuditSaida(Transaction &TransZelva, Transaction &TransFatura
 
     font.pointSize = 6;
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal}, false);
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("CPS"), {0, 5, 12, 4}).bold();
-    cab.label(QStringLiteral("Paciente"), {12, 5, 36, 4}).bold();
-    cab.label(QStringLiteral("Leito"), {48, 5, 16, 4}).bold();
-    cab.label(QStringLiteral("Pres. Medica"), {64, 1, 58, 4}).bold();
-    cab.label(QStringLiteral("Solicitação"), {122, 1, 68, 4}).bold();
-    cab.label(QStringLiteral("Saída"), {190, 1, 68, 4}).bold();
-    cab.label(QStringLiteral("Dur. Total"), {258, 5, 14, 4}).bold();
-
-    DataBand &corpo = detail(&m_linhas, 4);
-    ReportBand &linha = corpo.band();
-    linha.field(QStringLiteral("CPS"), {0, 0, 12, 4});
-    linha.field(QStringLiteral("PACIENTE"), {12, 0, 36, 4});
-    linha.field(QStringLiteral("LEITO"), {48, 0, 16, 4});
-    const auto passo = [&](double x, const char *pre, bool comDuracao, const char *duracao) {
-        const QString p = QString::fromLatin1(pre);
-        cab.label(QStringLiteral("Cód"), {x, 5, 10, 4}).bold();
-        cab.label(QStringLiteral("Data"), {x + 10, 5, 12, 4}).bold();
-        cab.label(QStringLiteral("Hora"), {x + 22, 5, 8, 4}).bold();
-        cab.label(QStringLiteral("Usuário"), {x + 30, 5, 28, 4}).bold();
-        linha.field(p + QStringLiteral("CODIGO"), {x, 0, 10, 4}).format(QStringLiteral("0"));
-        linha.field(p + QStringLiteral("DATA"), {x + 10, 0, 12, 4}).format(QStringLiteral("dd/mm/yy"));
-        linha.field(p + QStringLiteral("HORA"), {x + 22, 0, 8, 4}).format(QStringLiteral("hh:nn"));
-        linha.field(p + QStringLiteral("NOME"), {x + 30, 0, 28, 4});
-        if (comDuracao) {
-            cab.label(QStringLiteral("Dur."), {x + 58, 5, 10, 4}).bold();
-            linha.field(QString::fromLatin1(duracao), {x + 58, 0, 10, 4}).format(QStringLiteral("hh:nn"));
-        }
+    const auto coluna = [](const QString &titulo, const QString &campo, double x, double largura, const QString &formato = {}) {
+        return ColunaTabular{.titulo = titulo, .campo = campo, .x = x, .largura = largura, .formato = formato};
     };
-    passo(64, "PRE", false, nullptr);
-    passo(122, "SOL", true, "DURACAO1");
-    passo(190, "SAI", true, "DURACAO2");
-    linha.field(QStringLiteral("DURACAOTOTAL"), {258, 0, 14, 4}).format(QStringLiteral("hh:nn"));
+    RelatorioTabular t;
+    t.colunas = {coluna(QStringLiteral("CPS"), QStringLiteral("CPS"), 0, 12),
+                 coluna(QStringLiteral("Paciente"), QStringLiteral("PACIENTE"), 12, 36),
+                 coluna(QStringLiteral("Leito"), QStringLiteral("LEITO"), 48, 16)};
+    // each step (prescription, request, exit) under its caption: code, date, time, user and,
+    // from the request on, the time the step took
+    const auto passo = [&](double x, const QString &legenda, double largura, const QString &pre, const QString &duracao) {
+        t.faixaTitulos.celulas.push_back(RelatorioAnalise::Negrito(legenda, Milimetros::r(x, 1, largura)));
+        t.colunas.push_back(coluna(QStringLiteral("Cód"), pre + QStringLiteral("CODIGO"), x, 10, QStringLiteral("0")));
+        t.colunas.push_back(coluna(QStringLiteral("Data"), pre + QStringLiteral("DATA"), x + 10, 12, QStringLiteral("dd/mm/yy")));
+        t.colunas.push_back(coluna(QStringLiteral("Hora"), pre + QStringLiteral("HORA"), x + 22, 8, QStringLiteral("hh:nn")));
+        t.colunas.push_back(coluna(QStringLiteral("Usuário"), pre + QStringLiteral("NOME"), x + 30, 28));
+        if (!duracao.isEmpty())
+            t.colunas.push_back(coluna(QStringLiteral("Dur."), duracao, x + 58, 10, QStringLiteral("hh:nn")));
+    };
+    t.faixaTitulos.altura = 10;
+    t.yTitulos = 5;
+    passo(64, QStringLiteral("Pres. Medica"), 58, QStringLiteral("PRE"), {});
+    passo(122, QStringLiteral("Solicitação"), 68, QStringLiteral("SOL"), QStringLiteral("DURACAO1"));
+    passo(190, QStringLiteral("Saída"), 68, QStringLiteral("SAI"), QStringLiteral("DURACAO2"));
+    t.colunas.push_back(coluna(QStringLiteral("Dur. Total"), QStringLiteral("DURACAOTOTAL"), 258, 14, QStringLiteral("hh:nn")));
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    t.rodape = QStringLiteral("xRelAuditSaida");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    ReportBand &linha = t.monta(*this, &m_mobilia).dados->band();
     // the row and its rule stay inside the landscape page's 277 mm
     linha.line(QLineF(0, 4, 272, 4));
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1, {},
                       MobiliaRelatorio::PrimeiraLinha::Colorida);
-    m_mobilia.Rodape(QStringLiteral("xRelAuditSaida"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         if (!AuditaSaida.active())
