@@ -73,46 +73,58 @@ void TCurvaABC::montaLayout()
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
                              true);
 
-    ReportBand &cab = columnHeader(9);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Cód."), {0, 4.5, 12, 4}).bold();
-    cab.label(QStringLiteral("Produto"), {12, 4.5, 60, 4}).bold();
-    cab.label(QStringLiteral("Classe"), {72, 4.5, 10, 4}).bold();
-    cab.label(QStringLiteral("Ultima Compra"), {82, 0.5, 38, 4}).bold().alignCenter();
-    cab.label(QStringLiteral("Data"), {82, 4.5, 18, 4}).bold();
-    cab.label(QStringLiteral("Valor Unit"), {100, 4.5, 20, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Qtde"), {120, 4.5, 14, 4}).bold().alignRight().named(QStringLiteral("QRLabel8"));
-    cab.label(QStringLiteral("Valor"), {134, 4.5, 22, 4}).bold().alignRight().named(QStringLiteral("QRLabel27"));
-    cab.label(QStringLiteral("%"), {156, 4.5, 12, 4}).bold().alignRight();
-    cab.label(QStringLiteral("%"), {168, 0.5, 14, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Acum."), {168, 4.5, 14, 4}).bold().alignRight();
+    using RelatorioAnalise::Negrito;
+    using RelatorioAnalise::Numero;
+    const QString moeda = QStringLiteral("#,##0.00");
+    RelatorioTabular t;
+    // the quantity column and its title hide, and the measure's title changes, as each run prints
+    ColunaTabular quantidade = Numero(QStringLiteral("Qtde"), QStringLiteral("QUANTIDADE"), 120, 14, QStringLiteral("0"));
+    quantidade.nome = QStringLiteral("QRDBText2");
+    quantidade.nomeTitulo = QStringLiteral("QRLabel8");
+    ColunaTabular medida = Numero(QStringLiteral("Valor"), QStringLiteral("MEDIDA"), 134, 22, moeda);
+    medida.nome = QStringLiteral("w_Unitario5");
+    medida.nomeTitulo = QStringLiteral("QRLabel27");
+    ColunaTabular cem = Numero(QStringLiteral("%"), QStringLiteral("CEM"), 156, 12);
+    cem.nome = QStringLiteral("Cem");
+    ColunaTabular cemTotal = Numero(QStringLiteral("Acum."), QStringLiteral("CEMTOTAL"), 168, 14);
+    cemTotal.nome = QStringLiteral("CemTotal");
+    t.colunas = {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 12},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 12, .largura = 58.5,
+                  .larguraTitulo = 60},
+                 {.titulo = QStringLiteral("Classe"), .campo = QStringLiteral("W_CLASSE"), .x = 72, .largura = 10,
+                  .nome = QStringLiteral("w_Classe")},
+                 {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATAULTIMACOMPRA"), .x = 82, .largura = 18,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 Numero(QStringLiteral("Valor Unit"), QStringLiteral("ULTIMACOMPRA"), 100, 20, moeda),
+                 quantidade,
+                 medida,
+                 cem,
+                 cemTotal};
+    // captions over the last purchase's date and price, and over the running share
+    t.faixaTitulos = {9, {}, {}, {{.texto = QStringLiteral("Ultima Compra"), .rect = Milimetros::r(82, 0.5, 38),
+                                   .alinhamento = Qt::AlignHCenter, .negrito = true},
+                                  {.texto = QStringLiteral("%"), .rect = Milimetros::r(168, 0.5, 14),
+                                   .alinhamento = Qt::AlignRight, .negrito = true}}};
+    t.yTitulos = 4.5;
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4;
+    t.nomeLinha = QStringLiteral("Lista");
+    // the value of the group and of the whole curve, whatever the measure column shows
+    const CelulaTabular valor{.campo = QStringLiteral("VALOR"), .rect = Milimetros::r(120, 0.5, 36), .alinhamento = Qt::AlignRight,
+                              .formato = moeda, .negrito = true, .soma = true};
+    t.grupos = {{.campo = QStringLiteral("GRUPO"),
+                 .nome = QStringLiteral("QRGroup1"),
+                 .cabecalho = {5, {}, {}, {Negrito({}, Milimetros::r(0, 0.5, 120), QStringLiteral("NOMEGRUPO"))}},
+                 .rodape = {5, QStringLiteral("QRBand3"), {}, {valor}}}};
+    t.sumario = {10, {}, {}, {valor}};
+    t.rodape = QStringLiteral("CurvaABC");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    m_mobilia.Zebrado(bandas.dados->band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_zebra == 1; });
 
-    DataBand &dados = detail(&m_linhas, 4);
-    ReportGroup &grupo = dados.addGroup(QStringLiteral("GRUPO"), 5);
-    grupo.name = QStringLiteral("QRGroup1");
-    grupo.header().field(QStringLiteral("NOMEGRUPO"), {0, 0.5, 120, 4}).bold();
-    ReportBand &linha = dados.band();
-    linha.name = QStringLiteral("Lista");
-    linha.field(QStringLiteral("CODIGOMM"), {0, 0, 12, 4});
-    linha.field(QStringLiteral("A_NOME"), {12, 0, 58.5, 4});
-    linha.field(QStringLiteral("W_CLASSE"), {72, 0, 10, 4}).named(QStringLiteral("w_Classe"));
-    linha.field(QStringLiteral("DATAULTIMACOMPRA"), {82, 0, 18, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    linha.field(QStringLiteral("ULTIMACOMPRA"), {100, 0, 20, 4}).format(QStringLiteral("#,##0.00")).alignRight();
-    linha.field(QStringLiteral("QUANTIDADE"), {120, 0, 14, 4}).format(QStringLiteral("0")).alignRight().named(QStringLiteral("QRDBText2"));
-    linha.field(QStringLiteral("MEDIDA"), {134, 0, 22, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Unitario5"));
-    linha.field(QStringLiteral("CEM"), {156, 0, 12, 4}).alignRight().named(QStringLiteral("Cem"));
-    linha.field(QStringLiteral("CEMTOTAL"), {168, 0, 14, 4}).alignRight().named(QStringLiteral("CemTotal"));
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_zebra == 1; });
-
-    ReportBand &rodapeGrupo = grupo.footer(5);
-    rodapeGrupo.name = QStringLiteral("QRBand3");
-    rodapeGrupo.sum(QStringLiteral("VALOR"), {120, 0.5, 36, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-
-    ReportBand &fim = summary(10);
-    fim.sum(QStringLiteral("VALOR"), {120, 0.5, 36, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
+    ReportBand &fim = *bandas.sumario;
     fim.label(QString(), {0, 5.5, 120, 4}).fontFamily(QStringLiteral("Courier New")).wrap().named(QStringLiteral("QRLabel7"));
     fim.beforePrint = [this](ReportBand &b, bool &) { b.element(QStringLiteral("QRLabel7"))->text = QRLabel7.join(u'\n'); };
-    m_mobilia.Rodape(QStringLiteral("CurvaABC"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         Calcula();
