@@ -1,5 +1,7 @@
 #include "stockreports/TLivroControlados.h"
 
+#include "stockreports/RelatorioAnalise.h"
+
 #include "core/TDados.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
@@ -280,51 +282,60 @@ void TLivroControlados::monta()
     cab.label(QStringLiteral("Estoque:"), {60, topo, 14, 4}).bold();
     cab.label(QString(), {74, topo, 10, 4}).named(QStringLiteral("Numero"));
 
-    ReportGroup &grupo = detail(&m_linhas, 5).addGroup(QStringLiteral("PRODUTO"), 6);
-    ReportBand &prod = grupo.header();
-    prod.label(QStringLiteral("Produto:"), {0, 1, 14, 4}).bold();
-    prod.field(QStringLiteral("PRODUTO"), {14, 1, 14, 4}).bold();
-    prod.field(QStringLiteral("A_NOME"), {30, 1, 150, 4}).bold();
-    prod.label(QStringLiteral("Classificação Item:"), {190, 1, 30, 4}).bold();
-    prod.field(QStringLiteral("TIPOMC"), {220, 1, 12, 4}).bold();
-    ReportBand &titulos = prod.child(10);
+    const QString inteiro = QStringLiteral("#,##0"), quantidade = QStringLiteral("0.####");
+    using RelatorioAnalise::Negrito;
+    const auto movimento = [&](const QString &titulo, const QString &campo, double x) {
+        return ColunaTabular{.titulo = titulo, .campo = campo, .x = x, .largura = 20, .alinhamento = Qt::AlignRight,
+                             .formato = quantidade};
+    };
+    const auto total = [&](const QString &campo, double x) {
+        return CelulaTabular{.campo = campo, .rect = Milimetros::r(x, 1, 20), .alinhamento = Qt::AlignRight, .formato = inteiro,
+                             .negrito = true};
+    };
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 0, .largura = 16,
+                  .formato = QStringLiteral("dd/mm/yyyy")},
+                 {.titulo = QStringLiteral("Fonte/Consumido por"), .campo = QStringLiteral("NOME"), .x = 17, .largura = 90},
+                 {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("DOCUMENTO"), .x = 108, .largura = 20},
+                 movimento(QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 129),
+                 movimento(QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 149),
+                 movimento(QStringLiteral("Perdas"), QStringLiteral("PERDAS"), 169),
+                 movimento(QStringLiteral("Saldo Atual"), QStringLiteral("SALDO"), 189),
+                 {.titulo = QStringLiteral("Observação"), .campo = QStringLiteral("OBSERVACAO"), .x = 244, .largura = 33}};
+    // the titles open each product, under its line
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.faixaTitulos.celulas = {{.texto = QStringLiteral("Movimentação"), .rect = Milimetros::r(129, 0.5, 60),
+                               .alinhamento = Qt::AlignHCenter, .negrito = true},
+                              Negrito(QStringLiteral("Assinatura"), Milimetros::r(212, 5, 30))};
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("PRODUTO"),
+                 .cabecalho = {6, {}, {}, {Negrito(QStringLiteral("Produto:"), Milimetros::r(0, 1, 14)),
+                                           Negrito({}, Milimetros::r(14, 1, 14), QStringLiteral("PRODUTO")),
+                                           Negrito({}, Milimetros::r(30, 1, 150), QStringLiteral("A_NOME")),
+                                           Negrito(QStringLiteral("Classificação Item:"), Milimetros::r(190, 1, 30)),
+                                           Negrito({}, Milimetros::r(220, 1, 12), QStringLiteral("TIPOMC"))}},
+                 .rodape = {6, {}, {QLineF(0, 0.3, L, 0.3)},
+                            {Negrito(QStringLiteral("Total Entradas"), Milimetros::r(60, 1, 30)), total(QStringLiteral("TOTENT"), 90),
+                             Negrito(QStringLiteral("Total Saidas:"), Milimetros::r(120, 1, 25)), total(QStringLiteral("TOTSAI"), 145),
+                             Negrito(QStringLiteral("Total por Perdas:"), Milimetros::r(175, 1, 30)),
+                             total(QStringLiteral("TOTPER"), 205)}}}};
+    t.rodape = QStringLiteral("LivroControlados");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+
+    ReportBand &titulos = bandas.grupos.front()->header().child(10);
     m_mobilia.ColoreComCorRelatorio(titulos);
-    titulos.label(QStringLiteral("Data"), {0, 5, 16, 4}).bold();
-    titulos.label(QStringLiteral("Fonte/Consumido por"), {17, 5, 90, 4}).bold();
-    titulos.label(QStringLiteral("Documento"), {108, 5, 20, 4}).bold();
-    titulos.label(QStringLiteral("Movimentação"), {129, 0.5, 60, 4}).bold().alignCenter();
-    titulos.label(QStringLiteral("Entradas"), {129, 5, 20, 4}).bold().alignRight();
-    titulos.label(QStringLiteral("Saidas"), {149, 5, 20, 4}).bold().alignRight();
-    titulos.label(QStringLiteral("Perdas"), {169, 5, 20, 4}).bold().alignRight();
-    titulos.label(QStringLiteral("Saldo Atual"), {189, 5, 20, 4}).bold().alignRight();
-    titulos.label(QStringLiteral("Assinatura"), {212, 5, 30, 4}).bold();
-    titulos.label(QStringLiteral("Observação"), {244, 5, 33, 4}).bold();
+    t.titulosEm(titulos);
     ReportBand &anterior = titulos.child(5);
     anterior.label(QStringLiteral("Saldo Anterior"), {108, 0.5, 40, 4}).bold();
-    anterior.field(QStringLiteral("SALDOANT"), {189, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight().bold().named(QStringLiteral("w_SaldoAnterior"));
+    anterior.field(QStringLiteral("SALDOANT"), {189, 0.5, 20, 4}).format(quantidade).alignRight().bold().named(QStringLiteral("w_SaldoAnterior"));
 
-    ReportBand &linha = detail().band();
-    linha.field(QStringLiteral("DATA"), {0, 0.5, 16, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    linha.field(QStringLiteral("NOME"), {17, 0.5, 90, 4});
-    linha.field(QStringLiteral("DOCUMENTO"), {108, 0.5, 20, 4});
-    linha.field(QStringLiteral("ENTRADAS"), {129, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("SAIDAS"), {149, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("PERDAS"), {169, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("SALDO"), {189, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
+    // the signature is a rule on each row, under its title
+    ReportBand &linha = bandas.dados->band();
     linha.line(QLineF(212, 4.5, 242, 4.5), 0.1);
-    linha.field(QStringLiteral("OBSERVACAO"), {244, 0.5, 33, 4});
     linha.beforePrint = [this](ReportBand &b, bool &) {
         b.background = m_linhas.value(QStringLiteral("COR")).toBool() ? Verde : QColor(Qt::white);
     };
-
-    ReportBand &totais = grupo.footer(6);
-    totais.line(QLineF(0, 0.3, L, 0.3));
-    totais.label(QStringLiteral("Total Entradas"), {60, 1, 30, 4}).bold();
-    totais.field(QStringLiteral("TOTENT"), {90, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
-    totais.label(QStringLiteral("Total Saidas:"), {120, 1, 25, 4}).bold();
-    totais.field(QStringLiteral("TOTSAI"), {145, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
-    totais.label(QStringLiteral("Total por Perdas:"), {175, 1, 30, 4}).bold();
-    totais.field(QStringLiteral("TOTPER"), {205, 1, 20, 4}).format(QStringLiteral("#,##0")).alignRight().bold();
-
-    m_mobilia.Rodape(QStringLiteral("LivroControlados"), MobiliaRelatorio::CorRodape::CorRelatorio);
 }
