@@ -5,6 +5,7 @@
 #include "data/Transaction.h"
 #include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
+#include "receiving/XmlEntrada.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -329,12 +330,11 @@ public:
     // "Busca por Nota Fiscal".
     void BuscaPorNotaFiscalClick();
     // "XML NF" and "XML NFS": the entry as the supplier's electronic invoice or as a service
-    // invoice batch, in the export folder; the entry is then marked exported
-    // (TCad_EntradaXml.cpp).
+    // invoice batch, in the export folder, written by XmlEntrada; the entry is then marked
+    // exported (TCad_EntradaXml.cpp).
     void BitBtn10Click();
     void BitBtn3Click();
-    // The folder the invoice files go to: config.ini [entrada] xml_compras when set (the
-    // installation's shared folder), else pastaxml, else zelvaro/xml beside the working folder.
+    // The folder the invoice files go to (XmlEntrada::Pasta).
     static QString PastaXml();
     // "Etiq. Opuspac": one file of the unit-dose packager for each line with a batch, in
     // config.ini [opuspac] pasta (TCad_EntradaOpuspac.cpp). A second batch of a product gets a
@@ -362,9 +362,8 @@ private:
     void gravaTrava(const QString &valor);
     // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
     std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
-    // The apportionment checks both invoice files run first; writes the file and marks the entry.
-    void checaRateioXml();
-    void gravaXml(const QString &arquivo, const QString &conteudo);
+    // Writes the invoice file and marks the entry exported.
+    void gravaXml(const XmlEntrada::Arquivo &arquivo);
 
     // ================================================================ lines, costs and integrity
     // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)
