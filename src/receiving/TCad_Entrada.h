@@ -286,8 +286,6 @@ protected:
     // The lines one by one (their triggers give the stock back), the audit stamp, the header.
     void apaga() override;
 
-private:
-
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
 public:
