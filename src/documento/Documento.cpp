@@ -165,8 +165,13 @@ void Documento::Excluir()
         != (exclusaoSimNao ? Prompter::mrYes : Prompter::mrOk))
         return;
     antesDeExcluir();
-    m_cabecalho.remove();
+    apaga();
     VaiParaUltimo();
+}
+
+void Documento::apaga()
+{
+    m_cabecalho.remove();
 }
 
 void Documento::ligaAcoes(AcoesCadastro &acoes)

@@ -29,8 +29,8 @@ class Transaction;
 //  - Gravar: posts the header being added or edited, after antesDeGravar;
 //  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
 //  - Excluir: asks perguntaExclusao (OK/Cancel, or Yes/No with exclusaoSimNao), runs
-//    antesDeExcluir (which refuses by recusa()) and deletes the header (the schema cascades the
-//    lines), then shows the last document;
+//    antesDeExcluir (which refuses by recusa()) and apaga(), by default the header alone (the
+//    schema cascades the lines), then shows the last document;
 //  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing goes
 //    to VaiParaUltimo;
 //  - VaiParaUltimo: the generator's number when it passes the filter, else the highest within
@@ -98,6 +98,10 @@ protected:
     virtual void antesDeGravar() {}
     // After the question and before the delete: a refusal by recusa() keeps the document.
     virtual void antesDeExcluir() {}
+    // Deletes the document shown: the header, whose lines the schema cascades. A screen whose
+    // lines must go one by one (their triggers give the stock back) or with a stamp first
+    // deletes them here, in one unit of work; whatever it throws keeps the document shown.
+    virtual void apaga();
 
     // The one value of `sql` with `params` bound, on the header's transaction; none for NULL.
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {}) const;

@@ -7,7 +7,6 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
-#include "documento/NavegacaoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {
@@ -26,7 +25,9 @@ QString iniEntrada(const QString &chave)
 } // namespace
 
 TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
-    : QObject(parent), Entra1(trZelva, this), Entra2(trZelva, this), m_guardas(instalaGuardas()), Acoes(Entra1, this),
+    : Documento(Entra1, {&Entra2}, {QStringLiteral("ENTRA1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_ENTRA1")},
+                parent),
+      Entra1(trZelva, this), Entra2(trZelva, this), m_guardas(instalaGuardas()), Acoes(Entra1, this),
       Entradas(trZelva, this), m_trZelva(trZelva)
 {
     montaEntra1();
@@ -48,20 +49,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     Acoes.colunas.dataModificacao = QStringLiteral("DATAUSER2");
     Acoes.colunas.ipModificacao = QStringLiteral("IP1");
     Acoes.colunas.versaoModificacao = QStringLiteral("VERSAO1");
-    Acoes.navegacao = [this](AcoesCadastro::Acao a) {
-        switch (a) {
-        case AcoesCadastro::Primeiro: Button1Click(); break;
-        case AcoesCadastro::Anterior: Button2Click(); break;
-        case AcoesCadastro::Proximo: Button3Click(); break;
-        default: Button4Click(); break;
-        }
-    };
-    Acoes.incluir = [this] { ActIncluirExecute(); };
-    Acoes.alterar = [this] { ActEditarExecute(); };
-    Acoes.gravar = [this] { ActGravarExecute(); };
-    Acoes.cancelar = [this] { ActCancelarExecute(); };
-    Acoes.excluirRegistro = [this] { ExcluirClick(); };
-    Acoes.buscaCodigo = [this] { BotaoCodigoClick(); };
+    ligaAcoes(Acoes);
     Acoes.auditoria = [this] { BotaoAuditoriaClick(); };
     Acoes.setVisivel(AcoesCadastro::BuscaNome, false);
 
@@ -276,7 +264,7 @@ void TCad_Entrada::FormCreate()
     }
     Mostra.formaPagamento = FormaPagamentoObrigatoria;
 
-    abreUltimo();
+    VaiParaUltimo();
 
     Mostra.cancelaTransferencia = true;
     if (!usuarioMestre() && ContextoSistema::existe() && ContextoSistema::atual().dados) {

@@ -3,11 +3,12 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "data/Transaction.h"
+#include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
+#include "receiving/XmlEntrada.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,8 +22,13 @@
 // (ENTRA2) below. QtCore only; TCad_EntradaWindow shows it. Balances are never written here:
 // the database's triggers on ENTRA2 move the per-stock totals.
 //
+// The toolbar's actions are the document base's; the entry keeps its own rules as hooks and
+// overrides: a pending line is saved before a new entry, a save or a step; a save stamps the hour
+// and shows the entry again by its number; a cancel drops the line being edited before the
+// header and stays where it was; the lines are deleted one by one before the header.
+//
 // The class is split by concern over several files named after it: TCad_Entrada.cpp (datasets,
-// parameters, creation and activation), TCad_EntradaDocumento.cpp (the header's life cycle and
+// parameters, creation and activation), TCad_EntradaDocumento.cpp (the header's actions and
 // field rules), TCad_EntradaGuardas.cpp (lock and rights guards, deletion),
 // TCad_EntradaTotais.cpp (document totals), TCad_EntradaNavegacao.cpp (moving between entries)
 // and TCad_EntradaExibicao.cpp (what the screen shows for the current entry).
@@ -31,9 +37,7 @@
 //   tela.FormCreate();
 //   tela.FormActivate();
 //   tela.Acoes.executa(AcoesCadastro::Incluir);
-class NavegacaoDocumento;
-
-class TCad_Entrada : public QObject {
+class TCad_Entrada : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Entrada(Transaction &trZelva, QObject *parent = nullptr);
@@ -99,11 +103,18 @@ public:
     QDate ListaPedidosInicio, ListaPedidosFim, EntradasInicio, EntradasFim;
 
     // ---------------------------------------------------------------- document (TCad_EntradaDocumento.cpp)
-    void ActIncluirExecute();
-    void ActEditarExecute();
+    // The pending line is saved first.
+    void Incluir() override;
+    // The window then puts the focus on the supplier.
+    void Alterar() override;
     // Saves the header (new or changed) and shows it again; throws SilentAbort when refused.
-    void ActGravarExecute();
-    void ActCancelarExecute();
+    void Gravar() override;
+    // The line being edited is cancelled, else the header; the entry shown stays.
+    void Cancelar() override;
+    void ActIncluirExecute() { Incluir(); }
+    void ActEditarExecute() { Alterar(); }
+    void ActGravarExecute() { Gravar(); }
+    void ActCancelarExecute() { Cancelar(); }
     // Leaving the type box: refuses the donation item when the company blocks it.
     void w_TipoEntradaExit();
     // Leaving the receipt date or time while inserting: an empty invoice date takes it.
@@ -139,7 +150,7 @@ public:
     void ChecaTravaEntrada();
     // Before a line, instalment or apportionment row is inserted: the lock, then the right.
     void Entra2BeforeInsert();
-    void ExcluirClick();
+    void ExcluirClick() { Excluir(); }
 
     // ---------------------------------------------------------------- totals (TCad_EntradaTotais.cpp)
     // Rewrites TOTAL from the lines and services and PARCELA from the instalments when they
@@ -178,12 +189,17 @@ public:
     // Lowest and highest entry number of the running stock, 0 when it has none.
     qint64 MenorNumeroEntrada();
     qint64 MaiorNumeroEntrada();
-    void Button1Click(); // first
-    void Button2Click(); // previous
-    void Button3Click(); // next
-    void Button4Click(); // last
-    // Go to a number: asks it ("Ir Para"); `numero` given skips the question.
+    // The pending line is saved before the step.
+    void Navega(int tag) override;
+    void Button1Click() { Navega(1); }
+    void Button2Click() { Navega(2); }
+    void Button3Click() { Navega(3); }
+    void Button4Click() { Navega(4); }
+    // Go to a number: asks it ("Ir Para"); `numero` given skips the question. A text that is
+    // no number goes nowhere, without a word.
     void BotaoCodigoClick(const QString &numero = {});
+    void IrParaCodigo() override { BotaoCodigoClick(); }
+    // The entry shown, or the number a new one being typed expects; 0 for none.
     qint64 NumeroAtual() const;
     // Shows the entry of this number and stock; false (nothing shown) when there is none.
     bool AbreEntrada(qint64 numero);
@@ -231,7 +247,6 @@ private:
 
     // Reopens the header on a WHERE line with bound values.
     bool abreCondicao(const QString &condicao, const QVariantMap &valores = {});
-    void abreUltimo();
     void postaLinhaPendente();
     QString usuario() const;
     bool usuarioMestre() const;
@@ -259,10 +274,17 @@ private:
     void gravaUltimasComprasAdiadas();
     std::map<qint64, UltimaCompra> m_ultCompraProduto;
     std::map<std::pair<int, qint64>, UltimaCompra> m_ultCompraEstoque;
-    // The four navigation buttons over the running stock's entries (TCad_EntradaNavegacao.cpp).
-    NavegacaoDocumento &navegacao();
-    void navega(AcoesCadastro::Acao a);
-    std::unique_ptr<NavegacaoDocumento> m_navegacao;
+
+protected:
+    void abre(qint64 numero) override { AbreEntrada(numero); }
+    // The running stock's entries, told at the ends (TCad_EntradaNavegacao.cpp).
+    NavegacaoDocumento navegacao() override;
+    // The payment form, the pending line and the hour of a new entry.
+    void antesDeGravar() override;
+    // The lock, the line being edited, the guards and the balances (TCad_EntradaGuardas.cpp).
+    void antesDeExcluir() override;
+    // The lines one by one (their triggers give the stock back), the audit stamp, the header.
+    void apaga() override;
 
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
@@ -306,12 +328,11 @@ public:
     // "Busca por Nota Fiscal".
     void BuscaPorNotaFiscalClick();
     // "XML NF" and "XML NFS": the entry as the supplier's electronic invoice or as a service
-    // invoice batch, in the export folder; the entry is then marked exported
-    // (TCad_EntradaXml.cpp).
+    // invoice batch, in the export folder, written by XmlEntrada; the entry is then marked
+    // exported (TCad_EntradaXml.cpp).
     void BitBtn10Click();
     void BitBtn3Click();
-    // The folder the invoice files go to: config.ini [entrada] xml_compras when set (the
-    // installation's shared folder), else pastaxml, else zelvaro/xml beside the working folder.
+    // The folder the invoice files go to (XmlEntrada::Pasta).
     static QString PastaXml();
     // "Etiq. Opuspac": one file of the unit-dose packager for each line with a batch, in
     // config.ini [opuspac] pasta (TCad_EntradaOpuspac.cpp). A second batch of a product gets a
@@ -339,9 +360,8 @@ private:
     void gravaTrava(const QString &valor);
     // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
     std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
-    // The apportionment checks both invoice files run first; writes the file and marks the entry.
-    void checaRateioXml();
-    void gravaXml(const QString &arquivo, const QString &conteudo);
+    // Writes the invoice file and marks the entry exported.
+    void gravaXml(const XmlEntrada::Arquivo &arquivo);
 
     // ================================================================ lines, costs and integrity
     // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)

@@ -87,7 +87,7 @@ void TCad_Entrada::buscaPor(const QString &condicao)
     if (abreCondicao(condicao, {{nome, valor}, {QStringLiteral("STOK"), NumEstoque}}) && !Entra1.isEmpty())
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    abreUltimo();
+    VaiParaUltimo();
 }
 
 void TCad_Entrada::BuscaPedidoClick()

@@ -34,21 +34,17 @@ void TCad_Entrada::postaLinhaPendente()
         Entra2.post();
 }
 
-void TCad_Entrada::ActIncluirExecute()
+void TCad_Entrada::Incluir()
 {
     postaLinhaPendente();
-    if (!Entra1.active())
-        Entra1.open();
-    Entra1.append();
-    emit focaCampo(QStringLiteral("PEDIDO"));
+    Documento::Incluir();
 }
 
-void TCad_Entrada::ActEditarExecute()
+void TCad_Entrada::Alterar()
 {
-    if (!Entra1.active())
-        Entra1.open();
-    Entra1.edit();
-    emit focaCampo(QStringLiteral("CLIFOR"));
+    Documento::Alterar();
+    if (Entra1.state() == Dataset::State::Edit)
+        emit focaCampo(QStringLiteral("CLIFOR"));
 }
 
 void TCad_Entrada::Entra1AfterInsert(Dataset &ds)
@@ -58,9 +54,7 @@ void TCad_Entrada::Entra1AfterInsert(Dataset &ds)
     m_salvando = true;
     auto poe = [&ds](const char *campo, const QVariant &v) { ds.fieldByName(QString::fromLatin1(campo)).setValue(v); };
     try {
-        Query g(m_trZelva);
-        g.setSql(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE"));
-        poe("NUMERO", g.singleValue());
+        poe("NUMERO", UltimoGerado() + 1);
         poe("STOK", NumEstoque);
         poe("NOMEESTOQUE", estoque(QStringLiteral("A_NOME")));
         if (parametro(QStringLiteral("dataentradavazia")) != u"S")
@@ -344,11 +338,8 @@ void TCad_Entrada::Entra1BeforePost(Dataset &ds)
     m_salvando = true;
     if (tipo != u"3" && ds.fieldByName("STOK").asString().trimmed() != NumEstoque)
         ds.fieldByName("STOK").setValue(NumEstoque);
-    if (ds.state() == Dataset::State::Insert) {
-        Query g(m_trZelva);
-        g.setSql(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE"));
-        ds.fieldByName("NUMERO").setValue(g.singleValue());
-    }
+    if (ds.state() == Dataset::State::Insert)
+        ds.fieldByName("NUMERO").setValue(UltimoGerado() + 1);
 }
 
 void TCad_Entrada::Entra1AfterPost(Dataset &)
@@ -357,17 +348,20 @@ void TCad_Entrada::Entra1AfterPost(Dataset &)
     // action finds the header again by the key the insert returned.
 }
 
-void TCad_Entrada::ActGravarExecute()
+void TCad_Entrada::antesDeGravar()
 {
     if (FormaPagamentoObrigatoria && Entra1.fieldByName("PAG2").asString().trimmed().isEmpty())
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível gravar sem forma de Pagamento"));
     postaLinhaPendente();
-    const bool inserindo = Entra1.state() == Dataset::State::Insert;
-    if (inserindo)
+    if (Entra1.state() == Dataset::State::Insert)
         Entra1.fieldByName("HORA")
             .setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
+}
+
+void TCad_Entrada::Gravar()
+{
     try {
-        Entra1.post();
+        Documento::Gravar();
     } catch (const DbError &e) {
         // Two workstations taking in the same transfer: the one that lost is told which entry
         // took it, in the words of the check made before the save.
@@ -383,16 +377,16 @@ void TCad_Entrada::ActGravarExecute()
     // never searched for by date and time.
     const qint64 numero = NumeroAtual();
     if (!AbreEntrada(numero))
-        abreUltimo();
+        VaiParaUltimo();
 }
 
 void TCad_Entrada::GridProdutosEnter()
 {
     if (Entra1.isEditing())
-        ActGravarExecute();
+        Gravar();
 }
 
-void TCad_Entrada::ActCancelarExecute()
+void TCad_Entrada::Cancelar()
 {
     if (Entra2.active() && Entra2.isEditing()) {
         Entra2.cancel();

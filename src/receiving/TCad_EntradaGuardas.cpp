@@ -8,7 +8,6 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
-#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Query.h"
@@ -172,14 +171,8 @@ void TCad_Entrada::Entra2BeforeInsert()
     Guardas().exige(ParteDocumento::Linha, AcaoDocumento::Incluir, Estado());
 }
 
-void TCad_Entrada::ExcluirClick()
+void TCad_Entrada::antesDeExcluir()
 {
-    if (!Entra1.active() || Entra1.isEmpty())
-        return;
-    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                    Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
-        throw SilentAbort();
     if (Entra1.fieldByName("TRAVA").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível Excluir Entrada Travada!"));
     if (Entra2.active() && Entra2.isEditing())
@@ -205,21 +198,21 @@ void TCad_Entrada::ExcluirClick()
                    QStringLiteral("A exclusão da entrada não pode ser realizada por\rimplicar em saldo negativo de um "
                                   "ou mais produtos,\rda data da entrada até a data atual"));
     }
+}
 
+void TCad_Entrada::apaga()
+{
     if (!Entra2.active())
         Entra2.open();
-    {
-        // The lines, the audit stamp and the header go together or not at all: a failure half
-        // way leaves the entry whole instead of a header without some of its lines.
-        UnidadeDeTrabalho unidade(m_trZelva);
-        Entra2.first();
-        while (!Entra2.isEmpty())
-            Entra2.remove();
-        // The last-change audit is stamped before the header goes.
-        Entra1.edit();
-        Entra1.post();
-        Entra1.remove();
-        unidade.confirma();
-    }
-    abreUltimo();
+    // The lines, the audit stamp and the header go together or not at all: a failure half way
+    // leaves the entry whole instead of a header without some of its lines.
+    UnidadeDeTrabalho unidade(m_trZelva);
+    Entra2.first();
+    while (!Entra2.isEmpty())
+        Entra2.remove();
+    // The last-change audit is stamped before the header goes.
+    Entra1.edit();
+    Entra1.post();
+    Entra1.remove();
+    unidade.confirma();
 }

@@ -46,42 +46,32 @@ bool TCad_Entrada::AbreEntrada(qint64 numero)
                         {{QStringLiteral("STOK"), NumEstoque}, {QStringLiteral("NUMERO"), numero}});
 }
 
-void TCad_Entrada::abreUltimo()
-{
-    AbreEntrada(MaiorNumeroEntrada());
-}
-
 qint64 TCad_Entrada::NumeroAtual() const
 {
-    if (!Entra1.active() || (Entra1.isEmpty() && !Entra1.isEditing()))
-        return 0;
-    return Entra1.fieldByName("NUMERO").asLargeInt();
+    // A new entry being typed already carries the number it expects to get.
+    if (Entra1.state() == Dataset::State::Insert)
+        return Entra1.fieldByName("NUMERO").asLargeInt();
+    return NumeroMostrado();
 }
 
-NavegacaoDocumento &TCad_Entrada::navegacao()
+NavegacaoDocumento TCad_Entrada::navegacao()
 {
-    if (!m_navegacao) {
-        m_navegacao = std::make_unique<NavegacaoDocumento>(m_trZelva);
-        NavegacaoDocumento &n = *m_navegacao;
-        n.tabela = QStringLiteral("ENTRA1");
-        n.campo = QStringLiteral("NUMERO");
-        n.filtro = QStringLiteral("STOK = :STOK");
-        n.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
-        n.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
-        n.tipoAviso = Prompter::Kind::Information;
-        n.mostra = [this](qint64 numero) { return AbreEntrada(numero); };
-    }
+    NavegacaoDocumento n = Documento::navegacao();
+    // The generator's last number may be another stock's: the last is the stock's highest.
+    n.generator.clear();
     // The running stock may change while the screen lives (it is read at each step).
-    m_navegacao->valores = {{QStringLiteral("STOK"), NumEstoque}};
-    return *m_navegacao;
+    n.filtro = QStringLiteral("STOK = :STOK");
+    n.valores = {{QStringLiteral("STOK"), NumEstoque}};
+    n.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+    n.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+    n.tipoAviso = Prompter::Kind::Information;
+    return n;
 }
 
-void TCad_Entrada::navega(AcoesCadastro::Acao a)
+void TCad_Entrada::Navega(int tag)
 {
     postaLinhaPendente();
-    // A stock without entries shows the empty header, as opening the screen does.
-    if (!navegacao().move(a, NumeroAtual()) && (a == AcoesCadastro::Primeiro || a == AcoesCadastro::Ultimo))
-        AbreEntrada(0);
+    Documento::Navega(tag);
 }
 
 qint64 TCad_Entrada::MenorNumeroEntrada()
@@ -94,39 +84,15 @@ qint64 TCad_Entrada::MaiorNumeroEntrada()
     return navegacao().destino(AcoesCadastro::Ultimo, 0).value_or(0);
 }
 
-void TCad_Entrada::Button1Click()
-{
-    navega(AcoesCadastro::Primeiro);
-}
-
-void TCad_Entrada::Button2Click()
-{
-    navega(AcoesCadastro::Anterior);
-}
-
-void TCad_Entrada::Button3Click()
-{
-    navega(AcoesCadastro::Proximo);
-}
-
-void TCad_Entrada::Button4Click()
-{
-    navega(AcoesCadastro::Ultimo);
-}
-
 void TCad_Entrada::BotaoCodigoClick(const QString &numero)
 {
-    if (Entra1.isEditing())
+    if (editando())
         return;
     QString texto = numero;
     if (texto.isEmpty() && !Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
         return;
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0)
-        return;
-    if (!AbreEntrada(n)) {
-        Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-        abreUltimo();
-    }
+    if (ok && n > 0)
+        IrPara(n);
 }

@@ -264,7 +264,7 @@ void TCad_Entrada::BuscaPorNotaFiscalClick()
                      {{QStringLiteral("NF"), resposta}, {QStringLiteral("ATUAL"), atual}, {QStringLiteral("STOK"), NumEstoque}}))
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    abreUltimo();
+    VaiParaUltimo();
 }
 
 void TCad_Entrada::montaParcelas()

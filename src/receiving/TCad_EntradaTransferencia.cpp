@@ -275,7 +275,7 @@ void TCad_Entrada::importaItens(Transferencia &t)
         }
         if (Entra2.active())
             Entra2.close();
-        abreUltimo();
+        VaiParaUltimo();
         recusa(Prompter::Kind::Error, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
                                                      "baixados diferente dos estocados. Impossível transferir"));
     }

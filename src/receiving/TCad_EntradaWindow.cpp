@@ -116,7 +116,7 @@ QHBoxLayout *totaisParcelas(QWidget *pai, FieldBinder &binder)
 
 } // namespace
 
-TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
+TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QString::fromLatin1(TCad_Entrada::Programa)))
         throw SilentAbort();
@@ -368,7 +368,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
 
     connect(m_logica, &TCad_Entrada::mudou, this, [this] { mostraDados(); });
     connect(m_logica, &TCad_Entrada::focaCampo, this, [this](const QString &c) { foca(c); });
-    connect(&m_logica->Entra1, &Dataset::stateChanged, this, [this] { mostraDados(); });
+    ligaDocumento(m_logica->Entra1, &m_logica->Acoes);
 
     m_logica->FormCreate();
     // The entries list filters by the eleven kinds a stock receives, purchase to transfer between projects.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "documento/DocumentoWindow.h"
+
 #include <QList>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -19,7 +20,7 @@ class DBGrid;
 
 // The stock-entry screen "Registro de Entrada de Produtos": the header fields of the entry,
 // its lines below and the register toolbar. Widgets only; the rules are TCad_Entrada's.
-class TCad_EntradaWindow : public QWidget {
+class TCad_EntradaWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_EntradaWindow(QWidget *parent = nullptr);
@@ -38,9 +39,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mostraDados() override;
+    // A new entry is typed from its purchase order.
+    void aoIncluir() override { foca(QStringLiteral("PEDIDO")); }
 
 private:
-    void mostraDados();
     void foca(const QString &campo);
     // Closing, printing and unlocking (TCad_EntradaWindow.cpp, bottom).
     QWidget *criaFechamento();

@@ -440,6 +440,55 @@ TEST_F(DocumentoFixture, CicloDoDocumentoPelaBase)
     EXPECT_EQ(doc.Cab.fieldByName("STOK").asInteger(), 1); // the cancelled edit wrote nothing
 }
 
+// A document whose lines (DOC_LIN rows keyed by the header's number) go one by one before its
+// header, in one unit: a failure between the two keeps both, and the document stays shown.
+class DocLinhasUmaAUma : public DocTeste {
+public:
+    using DocTeste::DocTeste;
+    bool falhaAntesDoCabecalho = false;
+
+protected:
+    void antesDeExcluir() override {}
+    void apaga() override
+    {
+        UnidadeDeTrabalho unidade(transacao());
+        Query q(transacao());
+        q.setSql(QStringLiteral("DELETE FROM DOC_LIN WHERE ID = :ID"));
+        q.setParam(QStringLiteral("ID"), NumeroMostrado());
+        q.exec();
+        if (falhaAntesDoCabecalho)
+            recusa(Prompter::Kind::Error, QStringLiteral("Falhou"));
+        Cab.remove();
+        unidade.confirma();
+    }
+};
+
+TEST_F(DocumentoFixture, ExclusaoPelaTelaApagaTudoOuNada)
+{
+    for (const char *sql : {"INSERT INTO DOC_CAB VALUES (3, 1)", "INSERT INTO DOC_CAB VALUES (5, 1)",
+                            "INSERT INTO DOC_LIN VALUES (3, 1)", "INSERT INTO DOC_LIN VALUES (5, 1)",
+                            "SET GENERATOR GEN_DOC_CAB TO 5"})
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(sql), tr));
+    tr.commitRetaining();
+    DocLinhasUmaAUma doc(tr);
+    doc.IrPara(3);
+    ASSERT_EQ(doc.NumeroMostrado(), 3);
+
+    doc.falhaAntesDoCabecalho = true;
+    prompter.answers = {Prompter::mrOk};
+    EXPECT_THROW(doc.Excluir(), SilentAbort);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 2);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_CAB")), 2);
+    EXPECT_EQ(doc.NumeroMostrado(), 3);
+
+    doc.falhaAntesDoCabecalho = false;
+    prompter.answers = {Prompter::mrOk};
+    doc.Excluir();
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 1);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_CAB")), 1);
+    EXPECT_EQ(doc.NumeroMostrado(), 5) << "the last document shows after the delete";
+}
+
 // ---------------------------------------------------------------- balances
 
 TEST(SaldoDocumento, QuantidadesExatasContraOSaldoNasCasasDoEstoque)
