@@ -305,7 +305,8 @@ void TLivroControlados::monta()
 
     ReportBand &linha = detail().band();
     linha.field(QStringLiteral("DATA"), {0, 0.5, 16, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    linha.field(QStringLiteral("NOME"), {17, 0.5, 90, 4});
+    // A long source with its lot and validity goes on to further lines rather than being cut.
+    linha.field(QStringLiteral("NOME"), {17, 0.5, 90, 4}).wrap().named(QStringLiteral("NOME"));
     linha.field(QStringLiteral("DOCUMENTO"), {108, 0.5, 20, 4});
     linha.field(QStringLiteral("ENTRADAS"), {129, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
     linha.field(QStringLiteral("SAIDAS"), {149, 0.5, 20, 4}).format(QStringLiteral("0.####")).alignRight();
