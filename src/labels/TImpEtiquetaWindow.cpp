@@ -209,8 +209,12 @@ QWidget *TImpEtiquetaWindow::criaBotoes()
 {
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("Panel1"));
-    auto *h = new QHBoxLayout(painel);
-    h->setContentsMargins(0, 0, 0, 0);
+    // The printing buttons on one row and the label's sizes on the next: on one row they are
+    // wider than a 1280-pixel screen.
+    auto *linhas = new QVBoxLayout(painel);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    auto *h = new QHBoxLayout;
+    linhas->addLayout(h);
     auto botao = [&](const char *nome, const QString &texto, const QString &dica) {
         auto *b = new QPushButton(texto, painel);
         b->setObjectName(QString::fromLatin1(nome));
@@ -251,6 +255,10 @@ QWidget *TImpEtiquetaWindow::criaBotoes()
     connect(quirsel, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BotaoQuirselClick(); }); });
     connect(dica, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BotaoDicaClick(); }); });
 
+    h->addStretch();
+
+    h = new QHBoxLayout;
+    linhas->addLayout(h);
     m_rotuloMgEsq = new QLabel(QStringLiteral("Mg Esq."), painel);
     m_mgEsq = caixa(painel, "mgEsq4Via", m_logica->MgEsq4Via, 40);
     h->addWidget(m_rotuloMgEsq);

@@ -122,11 +122,14 @@ TAuditConta::TAuditConta(Transaction &zelva, Transaction &fatura, TDados *dados,
         ds->fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     }
     // The drain page lists the shared module's treatments of the attendance.
-    if (m_dados)
+    if (m_dados) {
         titulos(m_dados->Inter2(), {{"TRATAMENTO", "Código"}, {"NOME", "Tratamento"}, {"A_VIA", "Via"},
                                     {"A_DATA", "Data"}, {"A_HORA", "Hora"}, {"A_DATAFIM", "Data Fim"},
                                     {"A_ENVIO", "Envio"}, {"A_VALOR", "Valor"}, {"A_VALOR1", "Valor 2"},
                                     {"TOTAL", "Total"}});
+        // The start hour is stored on the database's day zero; only the hour means anything.
+        m_dados->Inter2().fieldByName(QStringLiteral("A_HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    }
     titulos(RelacaoSaidas, {{"CODSAIDA", "CodSaida"}, {"IMPRESSO", "Impresso"}});
     titulos(RelacaoDevolucoes, {{"NUMERO", "CodDev"}, {"IMPRESSO", "Impresso"}});
     titulos(NotaMed, {{"A_NOTAMED", "Nº Presc."}, {"DATAHORA", "Data e Hora"}, {"A_NOME", "Médico"},

@@ -121,8 +121,18 @@ void TOcupLeito::MudarPacienteLeitoClick()
         cps1.selectSql()[LinhaWhereCPS1] = QStringLiteral("WHERE CODIGOCPS=") + QString::number(atendimento);
         cps1.open();
     }
-    if (AbreSinteseTransf)
-        AbreSinteseTransf(atendimento);
+    if (!AbreSinteseTransf)
+        return;
+    AbreSinteseTransf(atendimento);
+    // The board shows the bed the patient lies in now, on the same patient's row.
+    if (m_pagina == Internados)
+        abrePacientes();
+    else
+        abreLeitos();
+    contaPacientes();
+    Dataset &lista = m_pagina == Internados ? LeitoPac : listaLeitos();
+    if (lista.active())
+        lista.locate(QStringLiteral("CODIGOCPS"), atendimento);
 }
 
 void TOcupLeito::FichaBeiraLeitoClick()

@@ -295,7 +295,9 @@ void TLivroControlados::monta()
     RelatorioTabular t;
     t.colunas = {{.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 0, .largura = 16,
                   .formato = QStringLiteral("dd/mm/yyyy")},
-                 {.titulo = QStringLiteral("Fonte/Consumido por"), .campo = QStringLiteral("NOME"), .x = 17, .largura = 90},
+                 // A long source with its lot and validity goes on to further lines rather than being cut.
+                 {.titulo = QStringLiteral("Fonte/Consumido por"), .campo = QStringLiteral("NOME"), .x = 17, .largura = 90,
+                  .nome = QStringLiteral("NOME"), .quebra = true},
                  {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("DOCUMENTO"), .x = 108, .largura = 20},
                  movimento(QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 129),
                  movimento(QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 149),

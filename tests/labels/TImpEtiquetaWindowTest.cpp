@@ -8,7 +8,11 @@
 #include "report/ReportDocument.h"
 #include "ui/MenuPrincipal.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -88,6 +92,27 @@ TEST_F(TImpEtiquetaWindowTest, EveryPrintingButtonRunsItsProgram)
     w->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
     EXPECT_EQ(diretos, QList<bool>{false});
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+    delete w;
+}
+
+TEST_F(TImpEtiquetaWindowTest, FitsA1280By800ScreenWithEveryControlInSight)
+{
+    QWidget principal;
+    TImpEtiquetaWindow *w = TImpEtiquetaWindow::instancia(&principal);
+    w->show();
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    EXPECT_LE(w->minimumSizeHint().width(), 1280);
+    EXPECT_LE(w->width(), 1280);
+    EXPECT_LE(w->height(), 800);
+    // Nothing the user works with is cut off by the window's edge.
+    const QRect janela = w->rect();
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(w) || !(qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c) || qobject_cast<QLabel *>(c)))
+            continue;
+        const QRect onde(c->mapTo(w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(janela.contains(onde)) << c->objectName().toStdString();
+    }
     delete w;
 }
 

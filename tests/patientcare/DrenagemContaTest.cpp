@@ -133,6 +133,15 @@ protected:
     qint64 guia = 0;
 };
 
+TEST_F(DrenagemContaTest, TheTreatmentListShowsItsStartAsADateAndAnHour)
+{
+    carrega();
+    Dataset &tratamentos = a.ambiente.dados->Inter2();
+    EXPECT_EQ(tratamentos.fieldByName(QStringLiteral("A_DATA")).displayText(), QStringLiteral("01/03/2026"));
+    // The hour is kept on the day the database counts from; the list shows the hour alone.
+    EXPECT_EQ(tratamentos.fieldByName(QStringLiteral("A_HORA")).displayText(), QStringLiteral("10:00"));
+}
+
 TEST_F(DrenagemContaTest, NetPerProductOfThePeriodBecomesOneLineEach)
 {
     const int s1 = a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}},

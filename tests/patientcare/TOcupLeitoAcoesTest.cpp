@@ -184,6 +184,31 @@ TEST_F(OcupLeitoAcoes, MovingAPatientHandsTheRowsAttendanceToTheSynthesisScreen)
     }
 }
 
+TEST_F(OcupLeitoAcoes, AfterTheMoveTheListShowsThePatientInTheNewBed)
+{
+    const int l1 = a.leito(ala, QStringLiteral("101"));
+    const int l2 = a.leito(ala, QStringLiteral("102"));
+    const int ana = a.interna(a.paciente(QStringLiteral("ANA")), l1);
+    a.interna(a.paciente(QStringLiteral("BIA")), a.leito(ala, QStringLiteral("103")));
+    TOcupLeito &b = abre();
+    b.PageControl1Change(TOcupLeito::Internados);
+    b.FormActivate();
+    // The placement dialog behind the synthesis screen: the stay in 101 ends, one in 102 starts.
+    b.AbreSinteseTransf = [&](qint64 atendimento) {
+        a.sql(QStringLiteral("UPDATE INTER4 SET DATAFIM = CURRENT_DATE, HORAFIM = CAST('1899-12-30 11:00:00' AS TIMESTAMP) "
+                             "WHERE CODIGOINT = :C AND DATAFIM IS NULL"),
+              {{QStringLiteral("C"), atendimento}});
+        a.sql(QStringLiteral("UPDATE LEITOS SET CODIGOINT = 0 WHERE LEITO = :L"), {{QStringLiteral("L"), l1}});
+        a.estadia(int(atendimento), l2, 0);
+    };
+    ASSERT_TRUE(b.LeitoPac.locate(QStringLiteral("CODIGOCPS"), ana));
+    ASSERT_EQ(b.LeitoPac.fieldByName(QStringLiteral("LEITO")).asInteger(), l1);
+    b.MudarPacienteLeitoClick();
+    EXPECT_EQ(b.LeitoPac.fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), ana);
+    EXPECT_EQ(b.LeitoPac.fieldByName(QStringLiteral("LEITO")).asInteger(), l2);
+    EXPECT_EQ(b.w_TotalPac, 2);
+}
+
 TEST_F(OcupLeitoAcoes, TheInpatientListFollowsTheOrderBoxes)
 {
     const int l1 = a.leito(ala, QStringLiteral("101"));

@@ -6,6 +6,7 @@
 #include "stockreports/TLivroControlados.h"
 
 #include "core/TTabFiltroZelva.h"
+#include "report/TextMeasure.h"
 
 namespace {
 
@@ -301,6 +302,32 @@ TEST(TLivroControlados, SufixoDeLoteEValidade)
                  {"", {}, ""}};
     for (const auto &c : casos)
         EXPECT_EQ(TLivroControlados::SufixoLote(n(c.lote), c.validade), n(c.sufixo)) << c.lote;
+}
+
+TEST(TLivroControlados, FonteLongaQuebraNaColunaSemPerderLoteEValidade)
+{
+    Livro l;
+    l.zelva(n("UPDATE CADASTRO SET NOME = 'HOSPITAL SÃO LUCAS - ALMOXARIFADO CENTRAL DE MATERIAIS' WHERE FORNECEDOR = :F"),
+            {{n("F"), l.fornecedor}});
+    l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    ASSERT_FALSE(l.gravada.documentos.empty());
+    // Every source is shown whole, on as many lines as its column needs, none running into
+    // the document number beside it.
+    bool achou = false;
+    for (const ReportPage &p : l.gravada.documentos.back().pages)
+        for (const ReportItem &i : p.items) {
+            if (i.element != n("NOME"))
+                continue;
+            for (const QString &linha : i.text.split(u'\n'))
+                EXPECT_LE(TextMeasure::width(linha, i.font), i.rect.width() + 0.01) << linha.toStdString();
+            EXPECT_GE(i.rect.height() + 0.01, i.lineHeight * i.text.count(u'\n')) << i.text.toStdString();
+            if (i.text.startsWith(n("HOSPITAL SÃO LUCAS"))) {
+                achou = true;
+                EXPECT_EQ(QString(i.text).replace(u'\n', u' '),
+                          n("HOSPITAL SÃO LUCAS - ALMOXARIFADO CENTRAL DE MATERIAIS, Lt: L1, Valido:31/01/30"));
+            }
+        }
+    EXPECT_TRUE(achou);
 }
 
 TEST(TLivroControlados, LinhaDeSaidaSegueDataECentroDoCabecalho)
