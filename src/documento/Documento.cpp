@@ -166,7 +166,7 @@ void Documento::Excluir()
         return;
     antesDeExcluir();
     m_cabecalho.remove();
-    VaiParaUltimo();
+    depoisDeExcluir();
 }
 
 void Documento::ligaAcoes(AcoesCadastro &acoes)
