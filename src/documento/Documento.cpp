@@ -166,7 +166,7 @@ void Documento::Excluir()
         return;
     antesDeExcluir();
     apaga();
-    VaiParaUltimo();
+    depoisDeExcluir();
 }
 
 void Documento::apaga()

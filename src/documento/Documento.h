@@ -30,7 +30,7 @@ class Transaction;
 //  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
 //  - Excluir: asks perguntaExclusao (OK/Cancel, or Yes/No with exclusaoSimNao), runs
 //    antesDeExcluir (which refuses by recusa()) and apaga(), by default the header alone (the
-//    schema cascades the lines), then shows the last document;
+//    schema cascades the lines), then depoisDeExcluir: shows the last document;
 //  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing goes
 //    to VaiParaUltimo;
 //  - VaiParaUltimo: the generator's number when it passes the filter, else the highest within
@@ -102,6 +102,9 @@ protected:
     // lines must go one by one (their triggers give the stock back) or with a stamp first
     // deletes them here, in one unit of work; whatever it throws keeps the document shown.
     virtual void apaga();
+    // After the delete: the last document is shown; a screen whose whole list stays open keeps
+    // the row the delete left.
+    virtual void depoisDeExcluir() { VaiParaUltimo(); }
 
     // The one value of `sql` with `params` bound, on the header's transaction; none for NULL.
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {}) const;

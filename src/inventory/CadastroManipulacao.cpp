@@ -8,22 +8,26 @@
 
 #include <QRegularExpression>
 
-CadastroManipulacao::CadastroManipulacao(TDados &dados, Dataset &principal, const QString &programa,
-                                         const QString &rotuloCodigo, QObject *parent)
-    : QObject(parent), Programa(programa), RotuloCodigo(rotuloCodigo), Acoes(principal, this), m_dados(dados),
-      m_principal(principal)
+CadastroManipulacao::CadastroManipulacao(TDados &dados, Dataset &principal, std::vector<Dataset *> linhas,
+                                         const QString &tabela, const QString &programa, const QString &rotuloCodigo,
+                                         QObject *parent)
+    : Documento(principal, std::move(linhas), {tabela, QStringLiteral("INDICE"), QStringLiteral("GEN_") + tabela}, parent),
+      Programa(programa), RotuloCodigo(rotuloCodigo), Acoes(principal, this), m_dados(dados), m_principal(principal)
 {
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.setVisivel(AcoesCadastro::BuscaNome, false);
     Acoes.setVisivel(AcoesCadastro::Auditoria, false);
-    Acoes.buscaCodigo = [this] { IrPara(); };
-    Acoes.gravar = [this] { Gravar(); };
-    Acoes.cancelar = [this] { Cancela(); };
-    Acoes.excluirRegistro = [this] {
-        if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
-                                        Prompter::Ok | Prompter::Cancel) == Prompter::mrOk)
-            m_principal.remove();
-    };
+    ligaAcoes(Acoes);
+    // The buttons walk the list's rows, in the order its titles chose, not the keys.
+    Acoes.navegacao = nullptr;
+}
+
+void CadastroManipulacao::abre(qint64 indice)
+{
+    if (!m_principal.active())
+        AbreLista();
+    if (indice > 0)
+        m_principal.locate(QStringLiteral("INDICE"), QVariant(indice));
 }
 
 void CadastroManipulacao::Ativa()
@@ -42,9 +46,9 @@ void CadastroManipulacao::AbreLista()
     AbreDetalhes();
 }
 
-void CadastroManipulacao::IrPara()
+void CadastroManipulacao::IrParaCodigo()
 {
-    if (m_principal.isEditing())
+    if (editando())
         return;
     QString texto;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), RotuloCodigo, texto))

@@ -1,26 +1,32 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "documento/Documento.h"
 #include "report/ReportDocument.h"
 #include "ui/AcoesCadastro.h"
 
-#include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 class TDados;
 
 // What the compounding screens (formulas, production batches, compounded stock) share over
-// their main list: the toolbar actions with the rights of the screen's program, go to code
-// (F6), the delete question, the cancel that follows the focus, the save that reopens the list
-// on the record just written, and the column-title sort. The main dataset is one of the
-// central data module's, so the screens see each other's rows; every receiver installed here
-// goes with the screen.
-class CadastroManipulacao : public QObject {
+// their main list, on the document base: the toolbar actions with the rights of the screen's
+// program, include, edit and the delete question of the base, go to code (F6), the cancel
+// that follows the focus, the save that reopens the list on the record just written, and the
+// column-title sort. Unlike a document opened one by one, the whole list stays open: the
+// navigation buttons walk its rows in the order its titles chose, and a delete leaves it on the
+// row the delete left. The main dataset is one of the central data module's, so the screens see
+// each other's rows; every receiver installed here goes with the screen.
+class CadastroManipulacao : public Documento {
     Q_OBJECT
 public:
-    CadastroManipulacao(TDados &dados, Dataset &principal, const QString &programa, const QString &rotuloCodigo,
-                        QObject *parent = nullptr);
+    // `linhas`: the detail lists over the main record; `tabela`: the main table, keyed by INDICE
+    // from GEN_<tabela>.
+    CadastroManipulacao(TDados &dados, Dataset &principal, std::vector<Dataset *> linhas, const QString &tabela,
+                        const QString &programa, const QString &rotuloCodigo, QObject *parent = nullptr);
 
     TDados &Dados() const { return m_dados; }
     Dataset &Principal() const { return m_principal; }
@@ -33,14 +39,15 @@ public:
     void Ativa();
 
     // F6: asks for a code; a known one moves the list there, an unknown one leaves it, silently.
-    void IrPara();
+    void IrParaCodigo() override;
     bool IrParaCodigo(const QString &texto);
 
     // Esc: the row of `grade` when a grid has the focus, otherwise the main record.
     void Cancela(Dataset *grade = nullptr);
+    void Cancelar() override { Cancela(); }
 
     // Ctrl+G: writes the main record, reopens the list and stands on the record written.
-    void Gravar();
+    void Gravar() override;
 
     // A click on a title of the main list: ascending first, the same title again reverses.
     void OrdenaPor(const QString &campo);
@@ -53,6 +60,9 @@ public:
     static inline const QString ProgramaListagem = QStringLiteral("Listagem de Produtos Manipulados");
 
 protected:
+    // The list, opened when it is not, standing on `indice` when it holds it.
+    void abre(qint64 indice) override;
+    void depoisDeExcluir() override {}
     virtual ReportDocument Listagem() = 0;
     // The list's statement: select and filter, then the order line this class writes.
     virtual QString SelectLista() const = 0;

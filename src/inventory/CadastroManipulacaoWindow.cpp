@@ -20,7 +20,7 @@
 
 CadastroManipulacaoWindow::CadastroManipulacaoWindow(CadastroManipulacao *logicaPropria, const QString &titulo,
                                                      const QString &ajuda, QWidget *parent)
-    : QWidget(parent), m_logica(*logicaPropria)
+    : DocumentoWindow(parent), m_logica(*logicaPropria)
 {
     CadastroManipulacao &logica = m_logica;
     logica.setParent(this);
@@ -61,6 +61,7 @@ CadastroManipulacaoWindow::CadastroManipulacaoWindow(CadastroManipulacao *logica
             }
         m_logica.Cancela(grade);
     };
+    ligaDocumento(logica.Principal(), &logica.Acoes);
 }
 
 void CadastroManipulacaoWindow::poeAcimaDasPaginas(QWidget *painel)

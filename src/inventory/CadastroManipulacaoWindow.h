@@ -1,7 +1,8 @@
 #pragma once
 
+#include "documento/DocumentoWindow.h"
+
 #include <QColor>
-#include <QWidget>
 
 class BarraCadastro;
 class CadastroManipulacao;
@@ -12,7 +13,7 @@ class QVBoxLayout;
 // The frame the compounding screens share: title, the toolbar's top buttons with the help
 // button, the pages, and the bar of actions and status under them. Esc cancels the row of the
 // grid that has the focus, or the main record; a click on a title of the main list sorts it.
-class CadastroManipulacaoWindow : public QWidget {
+class CadastroManipulacaoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     // Takes `logica` as its child.

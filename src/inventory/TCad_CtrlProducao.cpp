@@ -11,7 +11,8 @@
 TCad_CtrlProducao::Emissor TCad_CtrlProducao::EmiteSaida;
 
 TCad_CtrlProducao::TCad_CtrlProducao(TDados &dados, QObject *parent)
-    : CadastroManipulacao(dados, dados.CtrlProducao(), QStringLiteral("Controle de Produção"),
+    : CadastroManipulacao(dados, dados.CtrlProducao(), {&dados.CtrlProducaoItem(), &dados.CtrlAmostra()},
+                          QStringLiteral("CTRLPRODUCAO"), QStringLiteral("Controle de Produção"),
                           QStringLiteral("Codigo do Controle de Produção"), parent),
       CtrlProducao(dados.CtrlProducao()), CtrlProducaoItem(dados.CtrlProducaoItem()), CtrlAmostra(dados.CtrlAmostra()),
       SaidaItens(dados.sgbd().TransZelva(), this)

@@ -108,7 +108,7 @@ void TCad_CtrlProducaoWindow::montaCabecalho()
         return e;
     };
     texto(QStringLiteral("Codigo"), QStringLiteral("INDICE"), true);
-    QLineEdit *codigo = texto(QStringLiteral("Cód"), QStringLiteral("MANIPULADO"));
+    m_codigo = texto(QStringLiteral("Cód"), QStringLiteral("MANIPULADO"));
     auto *formulas = m_formulas = new QComboBox(painel);
     m_binder = binder;
     formulas->setObjectName(QStringLiteral("DBLookupManipulado"));
@@ -130,11 +130,12 @@ void TCad_CtrlProducaoWindow::montaCabecalho()
     connect(finalizar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->Finalizar(); }); });
     grade->addWidget(finalizar, 1, coluna++);
     poeAcimaDasPaginas(painel);
-    // Include starts at the formula's code.
-    connect(&l.CtrlProducao, &Dataset::stateChanged, this, [this, codigo] {
-        if (m_logica->CtrlProducao.state() == Dataset::State::Insert && !codigo->hasFocus())
-            codigo->setFocus();
-    });
+}
+
+void TCad_CtrlProducaoWindow::aoIncluir()
+{
+    if (!m_codigo->hasFocus())
+        m_codigo->setFocus();
 }
 
 void TCad_CtrlProducaoWindow::carregaFormulas()

@@ -20,6 +20,8 @@ protected:
     TCad_CtrlProducaoWindow(TCad_CtrlProducao *logica, Variante variante, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A new batch starts at the formula's code.
+    void aoIncluir() override;
 
     QWidget *paginaProdutos();
     QWidget *paginaQualidade(bool completa);
@@ -35,6 +37,7 @@ private:
     void mostraAvaliacao();
 
     TCad_CtrlProducao *m_logica = nullptr;
+    class QLineEdit *m_codigo = nullptr;
     class QComboBox *m_formulas = nullptr;
     class FieldBinder *m_binder = nullptr;
     QLabel *m_media = nullptr;

@@ -7,8 +7,8 @@
 #include "inventory/TListaManipulado.h"
 
 TCad_Manipulado::TCad_Manipulado(TDados &dados, QObject *parent)
-    : CadastroManipulacao(dados, dados.Manipulado(), QStringLiteral("Produtos Manipulados"),
-                          QStringLiteral("Codigo do Produto Manipulado"), parent),
+    : CadastroManipulacao(dados, dados.Manipulado(), {&dados.ProdManipulado()}, QStringLiteral("MANIPULADO"),
+                          QStringLiteral("Produtos Manipulados"), QStringLiteral("Codigo do Produto Manipulado"), parent),
       Manipulado(dados.Manipulado()), ProdManipulado(dados.ProdManipulado())
 {
     Manipulado.addField(QStringLiteral("DESCRICAO")).setRequired(true);

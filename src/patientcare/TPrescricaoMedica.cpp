@@ -15,8 +15,8 @@ constexpr int LinhaTipos = 6;
 
 } // namespace
 
-TPrescricaoMedica::TPrescricaoMedica(Transaction &fatura, Transaction *imagens)
-    : NotaMed(fatura), w_Data1(QDate::currentDate()), w_Data2(QDate::currentDate()), m_fatura(fatura), m_imagens(imagens)
+TPrescricaoMedica::TPrescricaoMedica(Transaction &fatura, Transaction *imagens, QObject *parent)
+    : Documento(NotaMed, {}, {QStringLiteral("NOTAMED"), QStringLiteral("A_NOTAMED"), QString()}, parent), NotaMed(fatura), w_Data1(QDate::currentDate()), w_Data2(QDate::currentDate()), m_fatura(fatura), m_imagens(imagens)
 {
     NotaMed.setObjectName(QStringLiteral("NotaMed"));
     NotaMed.setReadOnly(true);
@@ -72,23 +72,28 @@ void TPrescricaoMedica::w_ProcessaClick()
     NotaMed.open();
 }
 
+void TPrescricaoMedica::abre(qint64 numero)
+{
+    if (NotaMed.active())
+        NotaMed.locate(QStringLiteral("A_NOTAMED"), numero);
+}
+
 void TPrescricaoMedica::w_PrescricaoExit(const QString &texto)
 {
     bool ok = false;
     const qint64 numero = texto.trimmed().toLongLong(&ok);
-    if (!ok || !NotaMed.active())
-        return;
-    NotaMed.locate(QStringLiteral("A_NOTAMED"), numero);
+    if (ok)
+        abre(numero);
 }
 
 void TPrescricaoMedica::DBGrid1DblClick()
 {
-    if (!NotaMed.active() || NotaMed.isEmpty())
+    const qint64 numero = NumeroMostrado();
+    if (numero == 0)
         return;
-    const QString numero = NotaMed.fieldByName("A_NOTAMED").asString();
     const QString paciente = NotaMed.fieldByName("NOMEPACIENTE").asString();
     if (Prompter::current().message(Prompter::Kind::Confirmation,
-                                    QStringLiteral("Deseja realmente fazer a validação dessa prescrição: ") + numero
+                                    QStringLiteral("Deseja realmente fazer a validação dessa prescrição: ") + QString::number(numero)
                                         + QStringLiteral(", Paciente ") + paciente + QStringLiteral(" ?"),
                                     Prompter::Yes | Prompter::No)
         == Prompter::mrNo)
@@ -100,7 +105,7 @@ void TPrescricaoMedica::DBGrid1DblClick()
     q.setSql(QStringLiteral(
         "UPDATE NOTAMED SET FARMACIA_OK = 'S', FARMACIAUSER_OK = :USUARIO WHERE A_NOTAMED = :A_NOTAMED"));
     q.setParam(QStringLiteral("USUARIO"), usuario);
-    q.setParam(QStringLiteral("A_NOTAMED"), numero.toLongLong());
+    q.setParam(QStringLiteral("A_NOTAMED"), numero);
     q.exec();
     unidade.confirma();
 }
@@ -132,10 +137,11 @@ QByteArray TPrescricaoMedica::assinaturaDoPrescritor()
 
 void TPrescricaoMedica::w_ImprimeClick()
 {
-    if (!NotaMed.active() || NotaMed.isEmpty())
+    const qint64 numero = NumeroMostrado();
+    if (numero == 0)
         return;
     RelatoriosPrescricao::PedidoPrescricao pedido;
-    pedido.prescricao = NotaMed.fieldByName("A_NOTAMED").asString();
+    pedido.prescricao = QString::number(numero);
     pedido.imprime = DiretoImpressora;
     pedido.assinatura = assinaturaDoPrescritor();
     RelatoriosPrescricao::Imprime(pedido, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "documento/Documento.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,10 @@ class Transaction;
 // and FARMACIAUSER_OK of NOTAMED) and its print on the prescription sheet, with the
 // prescriber's scanned signature when the user wants it.
 //
+// On the document base with the list as its header: the prescription shown is the list's
+// current row (A_NOTAMED), opened by the number box; nothing is numbered, added or navigated
+// by key here.
+//
 // The window binds the grid to `NotaMed` and calls the handlers; the user is asked and told
 // through Prompter. `Imagens` is the images database's transaction, or null when the
 // installation has none (no signature question then).
@@ -19,9 +24,10 @@ class Transaction;
 //   TPrescricaoMedica tela(sgbd.TransFatura(), sgbd.TransImagens());
 //   tela.Internamento = true;
 //   tela.w_ProcessaClick();
-class TPrescricaoMedica {
+class TPrescricaoMedica : public Documento {
+    Q_OBJECT
 public:
-    TPrescricaoMedica(Transaction &fatura, Transaction *imagens);
+    TPrescricaoMedica(Transaction &fatura, Transaction *imagens, QObject *parent = nullptr);
 
     Dataset NotaMed;
 
@@ -49,6 +55,10 @@ public:
     // The owner key of the current prescriber's pictures in the image bank ("medicos" + code);
     // empty when the list shows no prescription.
     QString ChaveImagens() const;
+
+protected:
+    // Stands on prescription `numero` when the list holds it; otherwise the list stays.
+    void abre(qint64 numero) override;
 
 private:
     QByteArray assinaturaDoPrescritor();

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(parent)
+TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     ContextoSistema &ctx = ContextoSistema::atual();
     m_logica = std::make_unique<TPrescricaoMedica>(ctx.sgbd->TransFatura(), ctx.sgbd->TransImagens());
@@ -73,11 +73,10 @@ TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(pare
     if (mostraImagens) {
         m_imagens = new QWidget(m_abas);
         m_abas->addTab(m_imagens, QStringLiteral("Imagens"));
-        connect(m_abas, &QTabWidget::currentChanged, this, [this] { atualizaImagens(); });
-        // Locating a number or processing again moves the list while the tab may be shown.
-        connect(&m_logica->NotaMed, &Dataset::currentRowChanged, this, [this] { atualizaImagens(); });
-        connect(&m_logica->NotaMed, &Dataset::reset, this, [this] { atualizaImagens(); });
+        connect(m_abas, &QTabWidget::currentChanged, this, [this] { mostraDados(); });
     }
+    // Locating a number or processing again moves the list while the tab may be shown.
+    ligaDocumento(m_logica->NotaMed, nullptr);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topo);
@@ -103,7 +102,7 @@ TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(pare
 
 TPrescricaoMedicaWindow::~TPrescricaoMedicaWindow() = default;
 
-void TPrescricaoMedicaWindow::atualizaImagens()
+void TPrescricaoMedicaWindow::mostraDados()
 {
     // The frame's list is read only while its tab is shown.
     if (!m_imagens || m_abas->currentWidget() != m_imagens)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ class TPrescricaoMedica;
 // The window of "Relação de Prescrições Medicas": the period, the attendance-type boxes, the
 // prescription list and the print button, and the tab "Imagens" with the current prescriber's
 // pictures; every rule is TPrescricaoMedica's.
-class TPrescricaoMedicaWindow : public QWidget {
+class TPrescricaoMedicaWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TPrescricaoMedicaWindow(QWidget *parent = nullptr);
@@ -30,9 +30,12 @@ public:
     static inline std::function<void(QWidget *pagina, const QString &chave)> mostraImagens;
     static inline std::function<void(QWidget *pagina)> fechaImagens;
 
+protected:
+    // The prescriber's pictures follow the prescription shown.
+    void mostraDados() override;
+
 private:
     void leControles();
-    void atualizaImagens();
 
     std::unique_ptr<TPrescricaoMedica> m_logica;
     QLineEdit *m_prescricao;

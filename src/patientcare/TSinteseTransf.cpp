@@ -59,8 +59,10 @@ const char *const SqlAltera =
 } // namespace
 
 TSinteseTransf::TSinteseTransf(Transaction &fatura, TDados *dados, QObject *parent)
-    : QObject(parent), Paciente(fatura), Inter4(fatura), m_fatura(fatura), m_dados(dados)
+    : Documento(Paciente, {&Inter4}, {QStringLiteral("CPS1"), QStringLiteral("CODIGOCPS"), QString()}, parent),
+      Paciente(fatura), Inter4(fatura), m_fatura(fatura), m_dados(dados)
 {
+    textoNaoEncontrado = QStringLiteral("Prontuário não Encontrado");
     Paciente.setObjectName(QStringLiteral("Paciente"));
     Paciente.setReadOnly(true);
     Paciente.setSelectSql(QString::fromLatin1(SqlPaciente));
@@ -182,7 +184,7 @@ void TSinteseTransf::instalaEventos()
         d.fieldByName("A_CODIGO").setValue(m_dados->VendedorCODIGO());
         d.fieldByName("DATAUSER2").setValue(QDateTime::currentDateTime());
     });
-    Inter4.beforePost.add(this, [this](Dataset &) { antesDeGravar(); });
+    Inter4.beforePost.add(this, [this](Dataset &) { confereDatas(); });
     Inter4.afterPost.add(this, [this](Dataset &) {
         // Inside a unit of work the caller reads the list again once the unit ends.
         if (!m_fatura.commitsHeld())
@@ -236,7 +238,7 @@ void TSinteseTransf::validaData(Field &f)
         throw SilentAbort();
 }
 
-void TSinteseTransf::antesDeGravar()
+void TSinteseTransf::confereDatas()
 {
     const Field &inicio = Inter4.fieldByName("DATA");
     const Field &fim = Inter4.fieldByName("DATAFIM");
@@ -271,16 +273,20 @@ qint64 TSinteseTransf::codigo(const QString &texto) const
     return n;
 }
 
-bool TSinteseTransf::abreCabecalho(qint64 atendimento)
+void TSinteseTransf::abre(qint64 atendimento)
 {
     Paciente.close();
     Paciente.setParam(QStringLiteral("w_CodigoCPS"), atendimento);
     Paciente.open();
-    if (Paciente.isEmpty()) {
-        Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
-        return false;
-    }
-    return true;
+}
+
+bool TSinteseTransf::abreCabecalho(qint64 atendimento)
+{
+    abre(atendimento);
+    if (NumeroMostrado() > 0)
+        return true;
+    Prompter::current().message(tipoNaoEncontrado, textoNaoEncontrado);
+    return false;
 }
 
 void TSinteseTransf::carregaLista(qint64 atendimento)
@@ -370,7 +376,7 @@ void TSinteseTransf::fechaSaidas()
         linhas.push_back({Inter4.fieldByName("INTER4NO").value(), Inter4.fieldByName("DATA").value(),
                           Inter4.fieldByName("HORA").value(),
                           Inter4.fieldByName("DATAFIM").isNull() || Inter4.fieldByName("HORAFIM").isNull()});
-    const qint64 atendimento = Paciente.fieldByName("CODIGOCPS").asLargeInt();
+    const qint64 atendimento = NumeroMostrado();
     try {
         UnidadeDeTrabalho unidade(m_fatura);
         for (size_t i = linhas.size() - 1; i >= 1; --i) {

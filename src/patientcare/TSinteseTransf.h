@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -23,6 +23,10 @@ class Transaction;
 // (Paciente), the lines its movements (Inter4), each user action one unit of work, and the
 // guards of the lines (rights, discharge, the last movement) a table read afresh per action.
 //
+// The attendance is opened by its box, never numbered or navigated here, and the header is
+// only read: the document base gives the number shown and the words of one not found; its
+// movements are read once the attendance is accepted as an internment.
+//
 // The screen keeps the chain consistent: each movement ends where the next begins and went to
 // its bed (FOIPARA), the newest ends at the discharge or stays open, and LEITOS.CODIGOINT marks
 // the bed the attendance holds. One instance serves the run; the bed board opens it on a
@@ -35,7 +39,7 @@ class Transaction;
 //   s.w_Paciente = "4512";
 //   s.w_PacienteExit();            // loads, places a kind-3 attendance without movements
 //   s.SpeedButton1Click();         // rebuilds exits and FOIPARA, "Processo Concluido"
-class TSinteseTransf : public QObject {
+class TSinteseTransf : public Documento {
     Q_OBJECT
 public:
     TSinteseTransf(Transaction &fatura, TDados *dados, QObject *parent = nullptr);
@@ -102,12 +106,17 @@ public:
 signals:
     void mudouAtendimento();
 
+protected:
+    // The attendance's header alone; 0 opens it empty.
+    void abre(qint64 atendimento) override;
+
 private:
     void montaGuardas();
     void instalaEventos();
     void validaLeito(Field &f);
     void validaData(Field &f);
-    void antesDeGravar();
+    // A movement's exit is not before its entry (user 1 is only warned).
+    void confereDatas();
     void novaLinha(Dataset &d);
     qint64 codigo(const QString &texto) const;
     bool abreCabecalho(qint64 atendimento);

@@ -66,7 +66,7 @@ QMdiArea *areaDe(QWidget *dono)
 
 } // namespace
 
-TSinteseTransfWindow::TSinteseTransfWindow(QWidget *parent) : QWidget(parent)
+TSinteseTransfWindow::TSinteseTransfWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     ContextoSistema &ctx = ContextoSistema::atual();
     m_logica = std::make_unique<TSinteseTransf>(ctx.sgbd->TransFatura(), ctx.dados);
@@ -116,12 +116,13 @@ TSinteseTransfWindow::TSinteseTransfWindow(QWidget *parent) : QWidget(parent)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     l.Imprime = [this](Report &r, bool direto) { ReportPreviewWindow::previewOrPrint(r.prepare(), direto, this); };
+    ligaDocumento(l.Paciente, nullptr);
     connect(&l, &TSinteseTransf::mudouAtendimento, this, [this] {
         if (w_Paciente->text() != m_logica->w_Paciente)
             w_Paciente->setText(m_logica->w_Paciente);
-        atualizaBotoes();
+        mostraEstado();
     });
-    atualizaBotoes();
+    mostraEstado();
 }
 
 TSinteseTransfWindow::~TSinteseTransfWindow() = default;
@@ -153,7 +154,7 @@ QWidget *TSinteseTransfWindow::montaTopo()
 
     connect(w_Paciente, &QLineEdit::textEdited, this, [this](const QString &texto) {
         m_logica->w_Paciente = texto;
-        atualizaBotoes();
+        mostraEstado();
     });
     connect(w_Paciente, &QLineEdit::editingFinished, this, [this] {
         m_logica->w_Paciente = w_Paciente->text();
@@ -237,7 +238,7 @@ void TSinteseTransfWindow::montaBotoes()
             [this, grade](const QPoint &p) { grade->popup(m_linhas->grade()->viewport()->mapToGlobal(p)); });
 }
 
-void TSinteseTransfWindow::atualizaBotoes()
+void TSinteseTransfWindow::mostraEstado()
 {
     const bool informado = m_logica->atendimentoInformado();
     for (QWidget *w : std::as_const(m_comAtendimento))

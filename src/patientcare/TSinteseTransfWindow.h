@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class TSinteseTransf;
 // attendance's header and the movement grid with the screen's buttons. One window serves the
 // run, a child of the main window's area (a free window where there is none); the bed board
 // opens it on a patient through abreNoAtendimento().
-class TSinteseTransfWindow : public QWidget {
+class TSinteseTransfWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TSinteseTransfWindow(QWidget *parent = nullptr);
@@ -37,11 +37,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The attendance's buttons follow its box.
+    void mostraEstado() override;
 
 private:
     QWidget *montaTopo();
     void montaBotoes();
-    void atualizaBotoes();
     void mostraNaArea(QWidget *dono);
 
     std::unique_ptr<TSinteseTransf> m_logica;

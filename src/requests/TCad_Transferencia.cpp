@@ -37,7 +37,37 @@ std::optional<qint64> colunaEstoque(Transaction &tr, int estoque, const char *co
 
 } // namespace
 
-TCad_Transferencia::TCad_Transferencia(Transaction &trZelva, QObject *parent) : QObject(parent), m_tr(trZelva) {}
+TCad_Transferencia::TCad_Transferencia(Transaction &trZelva, QObject *parent)
+    : Documento(Saida, {}, {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QString()}, parent),
+      Saida(trZelva, this), m_tr(trZelva)
+{
+    Saida.setObjectName(QStringLiteral("Saida"));
+    Saida.setReadOnly(true);
+    Saida.setSelectSql(QStringLiteral("SELECT CODSAIDA, STOK, DATA, TIPOSAIDA, IMPRESSO FROM SAIDA1\n"
+                                      "WHERE TIPOSAIDA = '4' AND CODSAIDA = :CODSAIDA"));
+    Saida.setParam(QStringLiteral("CODSAIDA"), 0);
+}
+
+NavegacaoDocumento TCad_Transferencia::navegacao()
+{
+    NavegacaoDocumento nav = Documento::navegacao();
+    nav.filtro = QStringLiteral("TIPOSAIDA = '4'");
+    return nav;
+}
+
+void TCad_Transferencia::abre(qint64 codsaida)
+{
+    Saida.close();
+    Linhas.clear();
+    EstoqueSaida.clear();
+    Saida.setParam(QStringLiteral("CODSAIDA"), codsaida);
+    Saida.open();
+    if (!Saida.isEmpty()) {
+        EstoqueSaida = Saida.fieldByName("STOK").asString().trimmed();
+        Linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
+    }
+    emit mudou();
+}
 
 qint64 TCad_Transferencia::codigo() const
 {
@@ -53,22 +83,10 @@ qint64 TCad_Transferencia::codigo() const
 
 void TCad_Transferencia::CodigoSaidaExit()
 {
-    Linhas.clear();
-    EstoqueSaida.clear();
-    emit mudou();
+    abre(0);
     if (CodigoSaida.trimmed().isEmpty())
         return;
-    const qint64 codsaida = codigo();
-    Query q(m_tr);
-    q.setSql(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE TIPOSAIDA = '4' AND CODSAIDA = :C"));
-    q.setParam(QStringLiteral("C"), codsaida);
-    q.open();
-    if (q.eof())
-        return;
-    EstoqueSaida = q.value(0).toString().trimmed();
-    q.close();
-    Linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
-    emit mudou();
+    Mostra(codigo());
 }
 
 void TCad_Transferencia::ProcessarTransferenciaClick()
@@ -100,24 +118,18 @@ void TCad_Transferencia::ProcessarTransferenciaClick()
 
 void TCad_Transferencia::processa(qint64 codsaida)
 {
+    // The exit is read afresh: the grid may show what was read before another station changed it.
+    if (!Mostra(codsaida))
+        recusa(Prompter::Kind::Error, QStringLiteral("Registro de Saida não Encontrado de Transferência!"));
     ConversaoTransferencia::Cabecalho c;
     c.codsaida = codsaida;
-    QString origem;
-    {
-        Query q(m_tr);
-        q.setSql(QStringLiteral("SELECT STOK, DATA, TIPOSAIDA FROM SAIDA1 WHERE TIPOSAIDA = '4' AND CODSAIDA = :C"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        q.open();
-        if (q.eof())
-            recusa(Prompter::Kind::Error, QStringLiteral("Registro de Saida não Encontrado de Transferência!"));
-        origem = q.value(0).toString().trimmed();
-        c.data = q.value(1).toDate();
-        c.tipoSaida = q.value(2).toString();
-    }
+    const QString origem = EstoqueSaida;
+    c.data = Saida.fieldByName("DATA").asDate();
+    c.tipoSaida = Saida.fieldByName("TIPOSAIDA").asString();
     const QString destino = estoqueAtual();
     if (origem == destino)
         recusa(Prompter::Kind::Error, QStringLiteral("Saída do mesmo Estoque, Impossível efetuar a Transferência"));
-    const QList<ConversaoTransferencia::Linha> linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
+    const QList<ConversaoTransferencia::Linha> linhas = Linhas;
     const int estoqueOrigem = origem.toInt();
     c.estoque = destino.toInt();
     c.usuario = usuarioAtual();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "data/Dataset.h"
+#include "documento/Documento.h"
 #include "estoque/ConversaoTransferencia.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 class Transaction;
@@ -13,14 +14,21 @@ class Transaction;
 // and its lines are one unit: a transfer that does not take every line leaves no entry, no
 // line and no balance raised, and the exit unprinted so it can be corrected and sent again.
 //
+// A document whose header is the exit being taken in (Saida, a type "4" exit by its code) and
+// whose lines are that exit's, grouped; it is opened by the code box only: no number is given
+// out here, and there is no navigation, include or edit.
+//
 //   TCad_Transferencia t(sgbd.TransZelva());
 //   t.CodigoSaida = "123";
 //   t.CodigoSaidaExit();                 // the exit's lines into the grid
 //   t.ProcessarTransferenciaClick();
-class TCad_Transferencia : public QObject {
+class TCad_Transferencia : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Transferencia(Transaction &trZelva, QObject *parent = nullptr);
+
+    // The exit shown: CODSAIDA, STOK, DATA, TIPOSAIDA, IMPRESSO.
+    Dataset Saida;
 
     // The code box ("Código da Saída que  Gerou a Transferência"), as typed.
     QString CodigoSaida;
@@ -39,6 +47,12 @@ public:
 
 signals:
     void mudou();
+
+protected:
+    // The exit `codsaida` and its grouped lines; 0 (or an exit not found) shows none.
+    void abre(qint64 codsaida) override;
+    // Only transfer exits are found.
+    NavegacaoDocumento navegacao() override;
 
 private:
     qint64 codigo() const;

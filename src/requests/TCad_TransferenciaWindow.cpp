@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TCad_TransferenciaWindow::TCad_TransferenciaWindow(QWidget *parent) : QWidget(parent)
+TCad_TransferenciaWindow::TCad_TransferenciaWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     setObjectName(QStringLiteral("TCad_Transferencia"));
     setWindowTitle(QStringLiteral("Registro de Transferencias entre Estoques"));
@@ -60,8 +60,15 @@ TCad_TransferenciaWindow::TCad_TransferenciaWindow(QWidget *parent) : QWidget(pa
         m_logica->CodigoSaida = m_codigo->text();
         ::protege([this] { m_logica->ProcessarTransferenciaClick(); });
     });
-    connect(m_logica, &TCad_Transferencia::mudou, this, &TCad_TransferenciaWindow::mostra);
-    mostra();
+    ligaDocumento(m_logica->Saida, nullptr);
+    // The lines are read after the exit and the button rests while a transfer runs: neither
+    // moves the exit's dataset.
+    connect(m_logica, &TCad_Transferencia::mudou, this, [this] {
+        mostraEstado();
+        mostraDados();
+    });
+    mostraEstado();
+    mostraDados();
 }
 
 TCad_TransferenciaWindow::~TCad_TransferenciaWindow()
@@ -71,11 +78,16 @@ TCad_TransferenciaWindow::~TCad_TransferenciaWindow()
     m_codigo->disconnect(this);
     m_processar->disconnect(this);
     m_logica->disconnect(this);
+    m_logica->Saida.disconnect(this);
 }
 
-void TCad_TransferenciaWindow::mostra()
+void TCad_TransferenciaWindow::mostraEstado()
 {
     m_processar->setEnabled(m_logica->ProcessarHabilitado);
+}
+
+void TCad_TransferenciaWindow::mostraDados()
+{
     const auto &linhas = m_logica->Linhas;
     m_grade->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {

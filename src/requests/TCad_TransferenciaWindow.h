@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -9,7 +9,7 @@ class TCad_Transferencia;
 
 // "Registro de Transferencias entre Estoques": the exit code box, "Processar Transferência" and
 // the exit's lines. Kept for the run by the main menu.
-class TCad_TransferenciaWindow : public QWidget {
+class TCad_TransferenciaWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_TransferenciaWindow(QWidget *parent = nullptr);
@@ -19,8 +19,12 @@ public:
     QPushButton *botaoProcessar() const { return m_processar; }
     QTableWidget *grade() const { return m_grade; }
 
+protected:
+    void mostraEstado() override;
+    // The exit's lines.
+    void mostraDados() override;
+
 private:
-    void mostra();
     TCad_Transferencia *m_logica = nullptr;
     QLineEdit *m_codigo = nullptr;
     QPushButton *m_processar = nullptr;

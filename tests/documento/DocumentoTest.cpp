@@ -489,6 +489,32 @@ TEST_F(DocumentoFixture, ExclusaoPelaTelaApagaTudoOuNada)
     EXPECT_EQ(doc.NumeroMostrado(), 5) << "the last document shows after the delete";
 }
 
+// A screen whose list stays open keeps what the delete left: no document of the generator is
+// opened in its place, and the delete is still asked and written.
+TEST_F(DocumentoFixture, DepoisDeExcluirDaTelaSubstituiOUltimo)
+{
+    class DocLista : public DocTeste {
+    public:
+        using DocTeste::DocTeste;
+
+    protected:
+        void depoisDeExcluir() override { log += QStringLiteral("fica;"); }
+    };
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (3, 1)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (5, 1)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 5"), tr));
+    tr.commitRetaining();
+    DocLista doc(tr);
+    ASSERT_TRUE(doc.Mostra(3));
+    doc.log.clear();
+    prompter.answers = {Prompter::mrOk};
+    doc.Excluir();
+    EXPECT_EQ(doc.log, QStringLiteral("fica;"));
+    EXPECT_EQ(doc.NumeroMostrado(), 0);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_CAB")), 1);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Deseja apagar o Registro?")});
+}
+
 // ---------------------------------------------------------------- balances
 
 TEST(SaldoDocumento, QuantidadesExatasContraOSaldoNasCasasDoEstoque)
