@@ -8,8 +8,12 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
     connect(&cabecalho, &Dataset::stateChanged, this, [this, &cabecalho] {
         mostraEstado();
         mostraDados();
-        if (cabecalho.state() == Dataset::State::Insert && isVisible())
+        if (!isVisible())
+            return;
+        if (cabecalho.state() == Dataset::State::Insert)
             aoIncluir();
+        else if (cabecalho.state() == Dataset::State::Edit)
+            aoAlterar();
     });
     connect(&cabecalho, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
     connect(&cabecalho, &Dataset::rowChanged, this, [this] { mostraDados(); });

@@ -8,8 +8,9 @@ class Dataset;
 // What every header-and-lines window does the same way with its document: it shows the
 // toolbar's state and the header's data again whenever either may have changed (the header's
 // state, its current row, its contents; the toolbar's actions), and when a new document starts
-// in a window on screen it moves to where that document is typed from. A window builds its
-// header form, grids and pages, then calls ligaDocumento() and keeps only its own display:
+// in a window on screen (or the one shown goes into edit) it moves to where that document is
+// typed from. A window builds its header form, grids and pages, then calls ligaDocumento() and
+// keeps only its own display:
 //
 //   class TCad_XWindow : public DocumentoWindow {
 //       void mostraEstado() override;   // buttons enabled, state label
@@ -32,4 +33,6 @@ protected:
     // A new document has started in the window on screen, after mostraEstado and mostraDados:
     // the page it shows, the control that takes the focus.
     virtual void aoIncluir() {}
+    // The document shown went into edit in the window on screen, likewise.
+    virtual void aoAlterar() {}
 };

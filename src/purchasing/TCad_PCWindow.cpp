@@ -81,7 +81,7 @@ QString valorDe(const QVariant &v)
 
 } // namespace
 
-TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
+TCad_PCWindow::TCad_PCWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QStringLiteral("Pedido/Tomada de Preços")))
         throw SilentAbort();
@@ -115,13 +115,10 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(m_abas);
 
-    connect(&m_logica->PC1, &Dataset::stateChanged, this, [this] {
-        mostraEstado();
-        if (m_logica->PC1.isEditing() && m_logica->FornecedorEditavel())
-            if (QLineEdit *f = m_cabecalho->caixa(QStringLiteral("CLIFOR")))
-                f->setFocus();
-    });
+    ligaDocumento(m_logica->PC1, m_logica->Acoes);
     ligaAssinaturas();
+    // The notes are not a bound box: they are read again only when another order comes, so
+    // what is typed in them outlives the header's other changes until the order is saved.
     connect(&m_logica->PC1, &Dataset::reset, this, [this] { mostraObservacao(); });
     connect(&m_logica->PC1, &Dataset::currentRowChanged, this, [this] { mostraObservacao(); });
     // The notes go into the record with everything else typed, just before it is posted.
@@ -129,10 +126,14 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
         if (m_logica->PC1.isEditing() && m_observacao->document()->isModified())
             m_logica->PC1.fieldByName("OBSERVACAO").setAsString(m_observacao->rtf());
     });
-    connect(m_logica, &TCad_PC::totaisMudaram, this, [this] { mostraEstado(); });
-    connect(m_logica, &TCad_PC::registroMudou, this, [this] { mostraEstado(); });
+    connect(m_logica, &TCad_PC::totaisMudaram, this, [this] { mostraDados(); });
+    connect(m_logica, &TCad_PC::registroMudou, this, [this] {
+        mostraEstado();
+        mostraDados();
+    });
     mostraObservacao();
     mostraEstado();
+    mostraDados();
 }
 
 TCad_PCWindow::~TCad_PCWindow() = default;
@@ -664,6 +665,11 @@ void TCad_PCWindow::mostraEstado()
         w->setEnabled(editando);
     if (QWidget *f = m_cabecalho->controle(QStringLiteral("CLIFOR")))
         f->setEnabled(l.FornecedorEditavel());
+}
+
+void TCad_PCWindow::mostraDados()
+{
+    TCad_PC &l = *m_logica;
     const bool temRegistro = l.PC1.active() && !l.PC1.isEmpty();
     protege([&] {
         m_liquido->setText(l.LiquidoMostrado().toBrString(2));
@@ -673,6 +679,23 @@ void TCad_PCWindow::mostraEstado()
                                              : QString());
     });
     m_totalLista->setText(QStringLiteral("Total: ") + l.TotalLista.toBrString(2));
+}
+
+void TCad_PCWindow::aoIncluir()
+{
+    focaFornecedor();
+}
+
+void TCad_PCWindow::aoAlterar()
+{
+    focaFornecedor();
+}
+
+void TCad_PCWindow::focaFornecedor()
+{
+    if (m_logica->FornecedorEditavel())
+        if (QLineEdit *f = m_cabecalho->caixa(QStringLiteral("CLIFOR")))
+            f->setFocus();
 }
 
 void TCad_PCWindow::mostraObservacao()
@@ -760,6 +783,7 @@ bool TCad_PCWindow::event(QEvent *e)
             if (m_assina[1])
                 mostraModeloAssinatura();
             mostraEstado();
+            mostraDados();
         });
     return QWidget::event(e);
 }

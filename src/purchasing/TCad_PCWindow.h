@@ -1,8 +1,9 @@
 #pragma once
 
+#include "documento/DocumentoWindow.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -26,7 +27,7 @@ class TCheckDBGrid;
 // The purchase order screen ("Pedido/Orçamento de Compras"): the order with its header, line
 // tabs, notes editor and totals, the order list with its filters and ticks, and the documents
 // page. Rules live in TCad_PC.
-class TCad_PCWindow : public QWidget {
+class TCad_PCWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_PCWindow(QWidget *parent = nullptr);
@@ -57,7 +58,11 @@ private:
     QWidget *montaObservacao(QWidget *pai);
     QWidget *montaTotais(QWidget *pai);
     QWidget *montaLista(QWidget *pai);
-    void mostraEstado();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
+    void aoAlterar() override;
+    void focaFornecedor();
     void mostraObservacao();
     void mostraFormatoDoTexto();
     void consultaProduto(const QString &inicio);

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/ImportacaoBionexo.h"
 #include "purchasing/TCad_Pedido.h"
@@ -118,7 +119,7 @@ QLineEdit *caixa(QWidget *pai, FieldBinder &b, const QString &campo, int largura
 
 } // namespace
 
-TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
+TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QStringLiteral("Processo de Compras (Autoriza)")))
         throw SilentAbort();
@@ -127,8 +128,6 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     m_logica = new TCad_Pedido(*ContextoSistema::atual().dados, this);
     m_logica->Cria();
 
-    m_binder = new FieldBinder(m_logica->Pedido, this);
-    m_binder->setAutoEdit(false);
     auto *abas = new QTabWidget(this);
     abas->setObjectName(QStringLiteral("PageControl1"));
     abas->addTab(montaCotacao(abas), QStringLiteral("Cotação"));
@@ -140,22 +139,18 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(abas);
 
-    connect(&m_logica->Pedido, &Dataset::stateChanged, this, [this] {
+    ligaDocumento(m_logica->Pedido, m_logica->Acoes);
+    connect(m_logica, &TCad_Pedido::destinoMudou, this, [this] {
         mostraEstado();
-        if (m_logica->Pedido.state() != Dataset::State::Insert)
-            return;
-        const char *campo = m_logica->CCustoVisivel ? "CCUSTO" : m_logica->EstoqueVisivel ? "ESTOQUE" : nullptr;
-        if (campo)
-            if (auto *e = findChild<QLineEdit *>(QLatin1String(campo)))
-                e->setFocus();
+        mostraDados();
     });
-    connect(m_logica, &TCad_Pedido::destinoMudou, this, [this] { mostraEstado(); });
-    connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraEstado(); });
-    connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraEstado(); });
+    connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraDados(); });
+    connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
     ligaFerramentas();
     ligaBionexo();
     m_binder->verify();
     mostraEstado();
+    mostraDados();
 }
 
 TCad_PedidoWindow::~TCad_PedidoWindow() = default;
@@ -166,21 +161,31 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     auto *w = new QWidget(pai);
     auto *lv = new QVBoxLayout(w);
 
-    auto *cab = new QGridLayout;
-    auto rotulo = [w](const char *t) { return new QLabel(QString::fromUtf8(t), w); };
-    cab->addWidget(rotulo("Número"), 0, 0);
-    caixa(w, *m_binder, QStringLiteral("NUMERO"))->setReadOnly(true);
-    cab->addWidget(w->findChild<QLineEdit *>(QStringLiteral("NUMERO")), 1, 0);
-    cab->addWidget(rotulo("Data"), 0, 1);
-    cab->addWidget(caixa(w, *m_binder, QStringLiteral("DATA"), 100), 1, 1);
-    cab->addWidget(rotulo("Validade"), 0, 2);
-    cab->addWidget(caixa(w, *m_binder, QStringLiteral("VALIDADE"), 130), 1, 2);
-    cab->addWidget(rotulo("Prod. para"), 0, 3);
-    auto *prazo = caixa(w, *m_binder, QStringLiteral("PRAZO"));
-    prazo->setToolTip(QStringLiteral("Entrega para..."));
-    cab->addWidget(prazo, 1, 3);
-    auto lista = [this](QWidget *pai, const char *campo, const QList<TCad_Pedido::Opcao> &opcoes) {
-        auto *c = new QComboBox(pai);
+    using T = TipoCampoCabecalho;
+    CampoCabecalho numero{QStringLiteral("Número"), QStringLiteral("NUMERO"), 10, 0, 0};
+    numero.somenteLeitura = true;
+    // Its items are texts, the field keeps their first letter: the screen writes it.
+    CampoCabecalho prioridade{QStringLiteral("Prioridade"), QStringLiteral("PRIORIDADE"), 12, 0, 7, {}, {}, {}, {},
+                              T::Lista, TCad_Pedido::Prioridades()};
+    prioridade.vincula = false;
+    prioridade.nome = QStringLiteral("Prioridade");
+    const std::vector<CampoCabecalho> campos = {
+        numero,
+        {QStringLiteral("Data"), QStringLiteral("DATA"), 12, 0, 1},
+        {QStringLiteral("Validade"), QStringLiteral("VALIDADE"), 16, 0, 2},
+        {QStringLiteral("Prod. para"), QStringLiteral("PRAZO"), 10, 0, 3},
+        {QStringLiteral("Motivo da Cotação"), QStringLiteral("MOTIVOCOMPRA"), 4, 0, 4},
+        {QStringLiteral("Estoque"), QStringLiteral("ESTOQUE"), 4, 0, 5},
+        {QStringLiteral("C.Custo"), QStringLiteral("CCUSTO"), 5, 0, 6},
+        prioridade,
+    };
+    m_cabecalho = new CabecalhoDocumentoWindow(l.Pedido, campos, Qt::Key_F2, w);
+    m_binder = &m_cabecalho->vinculo();
+    m_binder->setAutoEdit(false);
+    m_cabecalho->caixa(QStringLiteral("PRAZO"))->setToolTip(QStringLiteral("Entrega para..."));
+    // Beside each code box the list of its names; Tab goes from the box to its list.
+    auto lista = [this](const char *campo, const QList<TCad_Pedido::Opcao> &opcoes) {
+        auto *c = new QComboBox(m_cabecalho);
         c->setObjectName(QStringLiteral("Lista") + QLatin1String(campo));
         c->setMinimumWidth(180);
         for (const TCad_Pedido::Opcao &o : opcoes)
@@ -191,54 +196,42 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
         m_listas.push_back({c, QLatin1String(campo)});
         return c;
     };
-    auto *motivoCompra = new QWidget(w);
-    auto *lm = new QHBoxLayout(motivoCompra);
-    lm->setContentsMargins(0, 0, 0, 0);
-    lm->addWidget(caixa(motivoCompra, *m_binder, QStringLiteral("MOTIVOCOMPRA"), 40));
-    lm->addWidget(lista(motivoCompra, "MOTIVOCOMPRA", l.Motivos()));
-    cab->addWidget(rotulo("Motivo da Cotação"), 0, 4);
-    cab->addWidget(motivoCompra, 1, 4);
-    m_estoque = new QWidget(w);
-    auto *le = new QHBoxLayout(m_estoque);
-    le->setContentsMargins(0, 0, 0, 0);
-    le->addWidget(new QLabel(QStringLiteral("Estoque"), m_estoque));
-    le->addWidget(caixa(m_estoque, *m_binder, QStringLiteral("ESTOQUE"), 40));
-    le->addWidget(lista(m_estoque, "ESTOQUE", l.EstoquesAtivos()));
-    m_ccusto = new QWidget(w);
-    auto *lc = new QHBoxLayout(m_ccusto);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->addWidget(new QLabel(QStringLiteral("C.Custo"), m_ccusto));
-    lc->addWidget(caixa(m_ccusto, *m_binder, QStringLiteral("CCUSTO"), 50));
-    lc->addWidget(lista(m_ccusto, "CCUSTO", l.CentrosDeCusto()));
-    cab->addWidget(m_estoque, 1, 5);
-    cab->addWidget(m_ccusto, 1, 6);
-    m_prioridade = new QComboBox(w);
-    auto *prioridade = m_prioridade;
-    prioridade->setObjectName(QStringLiteral("Prioridade"));
-    prioridade->setEditable(true);
-    prioridade->addItems(TCad_Pedido::Prioridades());
-    connect(prioridade, &QComboBox::textActivated, this,
+    QWidget *anterior = nullptr;
+    for (const auto &[campo, opcoes] : {std::pair{"MOTIVOCOMPRA", l.Motivos()}, std::pair{"ESTOQUE", l.EstoquesAtivos()},
+                                        std::pair{"CCUSTO", l.CentrosDeCusto()}}) {
+        QLineEdit *codigo = m_cabecalho->caixa(QLatin1String(campo));
+        QComboBox *nomes = lista(campo, opcoes);
+        m_cabecalho->poeAoLado(QLatin1String(campo), nomes);
+        if (anterior)
+            QWidget::setTabOrder(anterior, codigo);
+        QWidget::setTabOrder(codigo, nomes);
+        anterior = nomes;
+    }
+    m_prioridade = m_cabecalho->controle<QComboBox>(QStringLiteral("PRIORIDADE"));
+    m_prioridade->setEditable(true);
+    QWidget::setTabOrder(anterior, m_prioridade);
+    connect(m_prioridade, &QComboBox::textActivated, this,
             [this](const QString &t) { protege([&] { m_logica->EscolhePrioridade(t); }); });
-    cab->addWidget(rotulo("Prioridade"), 0, 7);
-    cab->addWidget(prioridade, 1, 7);
-    auto *encerrada = new QCheckBox(QStringLiteral("Cotação Encerrada"), w);
+    auto *encerrada = new QCheckBox(QStringLiteral("Cotação Encerrada"), m_cabecalho);
     m_binder->bind(encerrada, QStringLiteral("FECHADO"));
-    auto *online = new QCheckBox(QStringLiteral("Cotação On-line"), w);
+    auto *online = new QCheckBox(QStringLiteral("Cotação On-line"), m_cabecalho);
     m_binder->bind(online, QStringLiteral("INTERNET"));
-    cab->addWidget(encerrada, 0, 8);
-    cab->addWidget(online, 1, 8);
-    m_requisitante = new QWidget(w);
+    auto *marcas = new QVBoxLayout;
+    marcas->addWidget(encerrada);
+    marcas->addWidget(online);
+    m_cabecalho->grade()->addLayout(marcas, 0, 8);
+    m_requisitante = new QWidget(m_cabecalho);
     auto *lr = new QHBoxLayout(m_requisitante);
     lr->setContentsMargins(0, 0, 0, 0);
     lr->addWidget(new QLabel(QStringLiteral("Requisitante:"), m_requisitante));
-    lr->addWidget(lista(m_requisitante, "CODIGO", l.Usuarios()));
+    lr->addWidget(lista("CODIGO", l.Usuarios()));
     m_requisitante->setVisible(l.ControlesRequisicao);
-    cab->addWidget(m_requisitante, 2, 0, 1, 4);
-    m_irPara = new QPushButton(QStringLiteral("Busca pelo Codigo - F6"), w);
+    m_cabecalho->grade()->addWidget(m_requisitante, 1, 0, 1, 4);
+    m_irPara = new QPushButton(QStringLiteral("Busca pelo Codigo - F6"), m_cabecalho);
     m_irPara->setObjectName(QStringLiteral("BuscaCodigo"));
     connect(m_irPara, &QPushButton::clicked, this, [this] { protege([this] { m_logica->IrParaCodigo(); }); });
-    cab->addWidget(m_irPara, 0, 9);
-    lv->addLayout(cab);
+    m_cabecalho->grade()->addWidget(m_irPara, 0, 9, Qt::AlignTop);
+    lv->addWidget(m_cabecalho);
 
     m_linhaInternet = new QWidget(w);
     auto *li = new QHBoxLayout(m_linhaInternet);
@@ -378,7 +371,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     }
     connect(m_situacao, &QButtonGroup::idClicked, this, [this](int id) {
         protege([&] { m_logica->Escolhe("SITUACAO", id); });
-        mostraEstado();
+        mostraDados();
     });
     direita->addWidget(situacao);
     ligaGeracao(direita);
@@ -412,10 +405,15 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
 void TCad_PedidoWindow::mostraEstado()
 {
     TCad_Pedido &l = *m_logica;
-    m_estoque->setVisible(l.EstoqueVisivel);
-    m_ccusto->setVisible(l.CCustoVisivel);
+    m_cabecalho->mostraCampo(QStringLiteral("ESTOQUE"), l.EstoqueVisivel);
+    m_cabecalho->mostraCampo(QStringLiteral("CCUSTO"), l.CCustoVisivel);
     m_linhaInternet->setVisible(l.LinhaInternetVisivel);
     m_irPara->setEnabled(l.Pedido.state() != Dataset::State::Edit && l.Pedido.state() != Dataset::State::Insert);
+}
+
+void TCad_PedidoWindow::mostraDados()
+{
+    TCad_Pedido &l = *m_logica;
     const bool temRegistro = l.Pedido.active() && !l.Pedido.isEmpty();
     for (const auto &[combo, campo] : m_listas) {
         const QSignalBlocker b(combo);
@@ -449,6 +447,13 @@ void TCad_PedidoWindow::mostraEstado()
                                : Decimal();
         m_totalFornec->setText(tf.toBrString(2));
     });
+}
+
+void TCad_PedidoWindow::aoIncluir()
+{
+    const char *campo = m_logica->CCustoVisivel ? "CCUSTO" : m_logica->EstoqueVisivel ? "ESTOQUE" : nullptr;
+    if (campo)
+        m_cabecalho->caixa(QLatin1String(campo))->setFocus();
 }
 
 // The product lookup of the line grid: a letter typed in the product column is its first text.
@@ -512,6 +517,7 @@ void TCad_PedidoWindow::ativa()
             combo->addItem(o.nome, o.codigo);
     }
     mostraEstado();
+    mostraDados();
 }
 
 bool TCad_PedidoWindow::event(QEvent *e)

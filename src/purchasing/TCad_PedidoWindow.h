@@ -1,7 +1,8 @@
 #pragma once
 
+#include "documento/DocumentoWindow.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 class ArquivoBionexoWindow;
 class BarraCadastro;
 class BuscaCotacoes;
+class CabecalhoDocumentoWindow;
 class GeracaoAF;
 class ImportacaoBionexo;
 class FieldBinder;
@@ -29,7 +31,7 @@ class TCad_Pedido;
 // The quotation screen ("Tomada de Preço"): the header over its product and service line grids
 // and the register toolbar, on the "Cotação" tab beside the tabs the later purchasing steps
 // fill. Rules live in TCad_Pedido.
-class TCad_PedidoWindow : public QWidget {
+class TCad_PedidoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_PedidoWindow(QWidget *parent = nullptr);
@@ -52,7 +54,9 @@ protected:
 
 private:
     QWidget *montaCotacao(QWidget *pai);
-    void mostraEstado();
+    void mostraEstado() override;
+    void mostraDados() override;
+    void aoIncluir() override;
     void ativa();
     void aplicaQuantidadesPorUsuario();
     void consultaProduto(const QString &inicio, bool doBotao);
@@ -81,6 +85,7 @@ private:
     class SolicitacaoPrecos *m_precos = nullptr;
     ArquivoBionexoWindow *m_arquivoBionexo = nullptr;
     std::unique_ptr<ImportacaoBionexo> m_importacao;
+    CabecalhoDocumentoWindow *m_cabecalho = nullptr;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     GradeDocumentoWindow *m_linhas = nullptr;
@@ -88,8 +93,6 @@ private:
     GradeDocumentoWindow *m_cotacoes = nullptr;
     QLabel *m_fornecedor = nullptr;
     QCheckBox *m_comContrato = nullptr;
-    QWidget *m_estoque = nullptr;
-    QWidget *m_ccusto = nullptr;
     QWidget *m_linhaInternet = nullptr;
     QLabel *m_total = nullptr;
     QLabel *m_minimo = nullptr;

@@ -47,7 +47,7 @@ QVariant valorEscolhido(const QVariant &escolhido, const QString &chave)
 
 } // namespace
 
-TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : QWidget(parent), m_dados(*ContextoSistema::atual().dados)
+TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : DocumentoWindow(parent), m_dados(*ContextoSistema::atual().dados)
 {
     setObjectName(QStringLiteral("TEmpenho"));
     setWindowTitle(QStringLiteral("Empenho"));
@@ -83,7 +83,6 @@ TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : QWidget(parent), m_dados(*Cont
         mostraEstado();
         atualizaDocumentos();
     });
-    connect(&m_logica->Empenho, &Dataset::stateChanged, this, [this] { mostraEstado(); });
 
     m_estado = new QLabel(this);
     m_estado->setObjectName(QStringLiteral("StatusBar1"));
@@ -91,6 +90,7 @@ TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : QWidget(parent), m_dados(*Cont
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(m_abas);
     l->addWidget(m_estado);
+    ligaDocumento(m_logica->Empenho, nullptr);
     mostraEstado();
 }
 
@@ -114,11 +114,8 @@ QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
     botao(QStringLiteral("Registro Anterior"), QStringLiteral("Anterior"), [&e] { e.Navega(2); });
     botao(QStringLiteral("Proximo Registro"), QStringLiteral("Proximo"), [&e] { e.Navega(3); });
     botao(QStringLiteral("Ultimo Registro"), QStringLiteral("Ultimo"), [&e] { e.Navega(4); });
-    botao(QStringLiteral("Incluir novo Empenho"), QStringLiteral("Incluir"), [this, &e] {
-        e.Incluir();
-        if (QLineEdit *c = m_cabecalho->caixa(QStringLiteral("EMPENHO_NUMERO")))
-            c->setFocus();
-    })->setEnabled(e.Direitos.PodeIncluir);
+    botao(QStringLiteral("Incluir novo Empenho"), QStringLiteral("Incluir"), [&e] { e.Incluir(); })
+        ->setEnabled(e.Direitos.PodeIncluir);
     botao(QStringLiteral("Editar empenho"), QStringLiteral("Editar"), [&e] { e.Alterar(); })->setEnabled(e.Direitos.PodeAlterar);
     botao(QStringLiteral("Excluir empenho"), QStringLiteral("Excluir"), [&e] { e.Excluir(); })->setEnabled(e.Direitos.PodeExcluir);
     botao(QStringLiteral("Confirmar empenho"), QStringLiteral("Confirmar"), [&e] { e.Gravar(); });
@@ -354,6 +351,12 @@ void TEmpenhoWindow::mostraEstado()
     for (int i = 0; i < 3; ++i)
         if (m_assina[i])
             m_assina[i]->setEnabled(m_logica->PodeAssinar(papeis[i]));
+}
+
+void TEmpenhoWindow::aoIncluir()
+{
+    if (QLineEdit *c = m_cabecalho->caixa(QStringLiteral("EMPENHO_NUMERO")))
+        c->setFocus();
 }
 
 void TEmpenhoWindow::imprimeLista()

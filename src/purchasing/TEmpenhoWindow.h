@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "documento/DocumentoWindow.h"
 
 #include <QStringList>
 
@@ -25,7 +25,7 @@ class TListaEmpenho;
 // its filters, status actions and signatures, and the documents page. Rules live in TEmpenho.
 // No menu item opens it: the commitment generation of the budget analysis opens it through
 // abre() while it writes a commitment.
-class TEmpenhoWindow : public QWidget {
+class TEmpenhoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TEmpenhoWindow(QWidget *parent = nullptr);
@@ -47,7 +47,8 @@ protected:
 private:
     QWidget *montaEmpenho(QWidget *pai);
     QWidget *montaLista(QWidget *pai);
-    void mostraEstado();
+    void mostraEstado() override;
+    void aoIncluir() override;
     void imprimeLista();
 
     TDados &m_dados;

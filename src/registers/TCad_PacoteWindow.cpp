@@ -104,7 +104,7 @@ DBGrid::PickList letras(const QStringList &itens)
 
 } // namespace
 
-TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
+TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     if (!PermiteAbrirTela(QString::fromLatin1(TCad_Pacote::Programa)))
         throw SilentAbort();
@@ -169,17 +169,15 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
                 return ds->cancel();
         m_logica->Cancelar();
     };
-    connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, &TCad_PacoteWindow::atualiza);
-    connect(m_logica, &TCad_Pacote::mudou, this, &TCad_PacoteWindow::atualiza);
+    connect(m_logica, &TCad_Pacote::mudou, this, [this] {
+        mostraEstado();
+        mostraDados();
+    });
     connect(m_logica, &TCad_Pacote::selecionaPagina, m_paginas, &QTabWidget::setCurrentIndex);
     connect(m_logica, &TCad_Pacote::focaCampo, this, [this](const QString &) {
         m_paginas->setCurrentIndex(0);
         m_nome->setFocus();
     });
-    Dataset &cab = m_logica->Pacotes1;
-    connect(&cab, &Dataset::stateChanged, this, &TCad_PacoteWindow::atualiza);
-    connect(&cab, &Dataset::rowChanged, this, &TCad_PacoteWindow::atualiza);
-    connect(&cab, &Dataset::reset, this, &TCad_PacoteWindow::atualiza);
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int p) {
         ::protege([this, p] {
             if (p == 1)
@@ -194,8 +192,10 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
         });
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { destacaFoco(); });
+    ligaDocumento(m_logica->Pacotes1, &m_logica->Acoes);
     ::protege([this] { m_binder->verify(); });
-    atualiza();
+    mostraEstado();
+    mostraDados();
 }
 
 TCad_PacoteWindow::~TCad_PacoteWindow()
@@ -770,14 +770,18 @@ void TCad_PacoteWindow::listaMatMed()
     }
 }
 
-void TCad_PacoteWindow::atualiza()
+void TCad_PacoteWindow::mostraEstado()
 {
     const bool navegando = !m_logica->Pacotes1.isEditing();
     for (QWidget *w : std::as_const(m_soNavegando))
         w->setEnabled(navegando);
-    m_mensagemSonda->setEnabled(m_logica->MensagemSondaHabilitada());
     m_barra->atualiza();
+}
 
+void TCad_PacoteWindow::mostraDados()
+{
+    // Follows the kit's tube box as it is ticked, not only its state.
+    m_mensagemSonda->setEnabled(m_logica->MensagemSondaHabilitada());
     // The specialty box: names shown, codes stored.
     Dataset &esp = m_logica->Especialidades;
     if (esp.active() && m_especialidade->count() == 0) {
@@ -816,7 +820,8 @@ void TCad_PacoteWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ::protege([this] { m_logica->FormActivate(); });
-    atualiza();
+    mostraEstado();
+    mostraDados();
 }
 
 void TCad_PacoteWindow::keyPressEvent(QKeyEvent *event)

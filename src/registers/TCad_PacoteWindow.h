@@ -1,7 +1,8 @@
 #pragma once
 
+#include "documento/DocumentoWindow.h"
+
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ struct ColunaGrade;
 // contents lists, page "Lista de Pacotes - F8" with every kit, page "Cód. Barra" with the kit's
 // barcode units (the kit's code and header move onto it while it is shown), the tabs on the left
 // and the register toolbar at the bottom. The rules live in TCad_Pacote.
-class TCad_PacoteWindow : public QWidget {
+class TCad_PacoteWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     // Throws SilentAbort when the logged user may not open the screen.
@@ -61,7 +62,8 @@ private:
     // The kit filter with its report kind and the "Listar Todos Pacotes" box preset.
     void relatorioPacotes(const QString &tipo, bool todosPacotes);
     void listaMatMed();
-    void atualiza();
+    void mostraEstado() override;
+    void mostraDados() override;
     void destacaFoco();
 
     TCad_Pacote *m_logica;

@@ -183,4 +183,35 @@ TEST_F(DocumentoWindowTest, AJanelaDaBaseMostraCadaMudancaEVaiAoInicioDoNovoDocu
     EXPECT_EQ(janela.inclusoes, 1) << "leaving the new document is not a new one";
 }
 
+// Editing the document shown moves the window as a new document does, only while it is on
+// screen, and is told apart from a new one.
+TEST_F(DocumentoWindowTest, AJanelaDaBaseVaiAoInicioDoDocumentoEmEdicao)
+{
+    struct Janela : DocumentoWindow {
+        int inclusoes = 0, alteracoes = 0;
+        void aoIncluir() override { ++inclusoes; }
+        void aoAlterar() override { ++alteracoes; }
+        using DocumentoWindow::ligaDocumento;
+    };
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (5, 1)"), tr));
+    auto ds = cabecalho();
+    ASSERT_DB(ds->open());
+    Janela janela;
+    janela.ligaDocumento(*ds, nullptr);
+
+    ds->edit(); // hidden
+    ds->cancel();
+    EXPECT_EQ(janela.alteracoes, 0);
+
+    janela.show();
+    ds->edit();
+    EXPECT_EQ(janela.alteracoes, 1);
+    EXPECT_EQ(janela.inclusoes, 0);
+    ds->cancel();
+    ds->append();
+    EXPECT_EQ(janela.alteracoes, 1);
+    EXPECT_EQ(janela.inclusoes, 1);
+    ds->cancel();
+}
+
 } // namespace
