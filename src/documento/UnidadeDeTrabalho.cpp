@@ -45,6 +45,11 @@ void UnidadeDeTrabalho::confirma()
         return;
     confirmaAteAqui();
     m_confirmada = true;
+    // What the scope writes after this is no longer the action's: it commits as it would
+    // outside any unit, rather than waiting for somebody else's commit.
+    for (const Segura &s : m_trs)
+        s.tr->releaseCommits();
+    m_trs.clear();
 }
 
 void UnidadeDeTrabalho::confirmaAteAqui()

@@ -8,10 +8,10 @@ class Transaction;
 
 // One user action's writes, all or nothing. While the unit lives it holds the commits of its
 // transactions, so the commit-after-post rules of the datasets and the commits of the handlers
-// it runs end nothing; confirma() commits each transaction once (keeping cursors), and a unit
-// that goes without confirma() (a refusal, a database error, any exception) rolls all of them
-// back. A unit opened inside another on the same transactions joins it: only the outermost
-// commits or rolls back.
+// it runs end nothing; confirma() commits each transaction once (keeping cursors) and ends the
+// unit, and a unit that goes without confirma() (a refusal, a database error, any exception)
+// rolls all of them back. A unit opened inside another on the same transactions joins it: only
+// the outermost commits or rolls back.
 //
 //   UnidadeDeTrabalho unidade({&zelva, &fatura});
 //   saida.Saida2.remove();          // its after-delete rule commits nothing yet
@@ -28,8 +28,9 @@ public:
     UnidadeDeTrabalho(const UnidadeDeTrabalho &) = delete;
     UnidadeDeTrabalho &operator=(const UnidadeDeTrabalho &) = delete;
 
-    // Commits every transaction once (the outermost unit only); throws what the commit throws,
-    // and the unit then rolls back.
+    // Commits every transaction once (the outermost unit only) and ends the unit: its holds go,
+    // so a write later in the same scope commits by its own rules. Throws what the commit
+    // throws, and the unit then rolls back.
     void confirma();
 
     // The deliberate partial confirmation of an action that must claim before it works (a

@@ -159,12 +159,9 @@ void TCad_Saida::w_PedidoExit()
     // its own, since a line refused after it was written must not stay with the ones kept.
     // An exit that ends with nothing issued gives its request back and leaves no header.
     const auto semItens = [&] {
-        bool desfeita = false;
-        {
-            UnidadeDeTrabalho unidade(zelva);
-            desfeita = ReservaPedido::desfazSaidaVazia(zelva, codsaida);
-            unidade.confirma();
-        }
+        UnidadeDeTrabalho unidade(zelva);
+        const bool desfeita = ReservaPedido::desfazSaidaVazia(zelva, codsaida);
+        unidade.confirma();
         if (desfeita)
             VaiParaUltima();
         return desfeita;

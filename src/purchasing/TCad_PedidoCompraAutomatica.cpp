@@ -9,8 +9,6 @@
 
 #include <QHash>
 
-#include <optional>
-
 namespace {
 
 // Not a price: a quote at or above it is never chosen.
@@ -80,14 +78,10 @@ void TCad_Pedido::CompraAutomatica()
     // The lines' after-post step (a reread per line) waits for the end, and the lines are one
     // unit: the lines posted are committed together, also those before a line that fails.
     m_reabreSuspenso = true;
-    // Ended once confirmed: what the lines read again and the total's signal write is not
-    // held by it.
-    std::optional<UnidadeDeTrabalho> unidade;
-    unidade.emplace(trZelva());
+    UnidadeDeTrabalho unidade(trZelva());
     auto restaura = [&] {
         m_reabreSuspenso = false;
-        unidade->confirma();
-        unidade.reset();
+        unidade.confirma();
         Vinculo.enableControls();
         if (servicos)
             AbreServicos(true);

@@ -262,17 +262,11 @@ void TCad_Entrada::importaItens(Transferencia &t)
     conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E"));
     conta.setParam(QStringLiteral("E"), entrada);
     if (conta.singleValue().toInt() != esperadas) {
-        {
-            // Lines and header go together, so the stock never keeps goods of an entry that
-            // is gone; the exit becomes editable again only when they are gone.
-            std::optional<UnidadeDeTrabalho> unidade;
-            if (t.origem == &m_trZelva)
-                unidade.emplace(m_trZelva);
-            else
-                unidade.emplace(std::initializer_list<Transaction *>{&m_trZelva, t.origem});
-            ConversaoTransferencia::Desfaz(m_trZelva, entrada, *t.origem, t.codsaida);
-            unidade->confirma();
-        }
+        // Lines and header go together, so the stock never keeps goods of an entry that is
+        // gone; the exit becomes editable again only when they are gone.
+        UnidadeDeTrabalho unidade({&m_trZelva, t.origem});
+        ConversaoTransferencia::Desfaz(m_trZelva, entrada, *t.origem, t.codsaida);
+        unidade.confirma();
         if (Entra2.active())
             Entra2.close();
         VaiParaUltimo();

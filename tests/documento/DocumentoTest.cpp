@@ -222,6 +222,45 @@ TEST_F(DocumentoFixture, UnidadeExplicitaConfirmaUmaVezOuDesfazTudo)
     EXPECT_FALSE(tr.commitsHeld());
 }
 
+// A confirmed unit is over: a later write of the same scope commits on its own rules (here a
+// dataset's commit after post) instead of waiting for the scope to end, and the unit's end
+// neither undoes it nor anything written after it.
+TEST_F(DocumentoFixture, UnidadeConfirmadaNaoSeguraAsEscritasSeguintes)
+{
+    auto ds = linhas(tr);
+    ds->setCommitAfterPost(true);
+    ASSERT_DB(ds->open());
+    {
+        UnidadeDeTrabalho unidade(tr);
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"), tr);
+        unidade.confirma();
+        EXPECT_FALSE(tr.commitsHeld());
+        ds->append();
+        ds->fieldByName("ID").setValue(1);
+        ds->fieldByName("QTDE").setValue(1);
+        ASSERT_DB(ds->post());
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 1);
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr);
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 1);
+    tr.commitRetaining();
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
+
+    // Nested, the outer unit still holds what comes after the inner one's confirmation.
+    {
+        UnidadeDeTrabalho externa(tr);
+        {
+            UnidadeDeTrabalho interna(tr);
+            interna.confirma();
+            dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (3)"), tr);
+            tr.commitRetaining();
+        }
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
+    EXPECT_FALSE(tr.commitsHeld());
+}
+
 // A claim confirmed before the work: the claim stays when the work fails, the work does not;
 // inside an outer unit the claim waits for it like any other write.
 TEST_F(DocumentoFixture, ConfirmacaoParcialGuardaOQueVeioAntesEDesfazODepois)
