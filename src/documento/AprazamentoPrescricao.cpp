@@ -8,8 +8,11 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <QStringList>
+
+#include <memory>
 
 AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatura, Transaction &estoque, int stok)
     : IPD(fatura), m_destino(destino), m_fatura(fatura), m_estoque(estoque), m_stok(stok)
@@ -238,7 +241,9 @@ void AprazamentoPrescricao::PreencheCabecalho(Dataset &cabecalho, const Dose &fo
 }
 
 void AprazamentoPrescricao::IncluiKits(Dataset &kits, const std::vector<Dose> &doses,
-                                       const std::function<void(const Dose &, bool incluida)> &feita)
+                                       const std::function<void(const Dose &, bool incluida)> &feita,
+                                       const std::function<void(const Dose &)> &marca,
+                                       std::initializer_list<Transaction *> outras)
 {
     if (!kits.active())
         kits.open();
@@ -249,10 +254,20 @@ void AprazamentoPrescricao::IncluiKits(Dataset &kits, const std::vector<Dose> &d
     for (const Dose &d : doses) {
         bool incluida = false;
         try {
+            UnidadeDeTrabalho linha(kits.transaction());
+            std::vector<std::unique_ptr<UnidadeDeTrabalho>> demais;
+            if (marca) {
+                for (Transaction *t : outras)
+                    demais.push_back(std::make_unique<UnidadeDeTrabalho>(*t));
+                marca(d);
+            }
             kits.append();
             kits.fieldByName("KIT").setValue(d.pacote);
             kits.fieldByName("QUANTIDADE").setValue(d.quantidade);
             kits.post();
+            linha.confirma();
+            for (auto &u : demais)
+                u->confirma();
             incluida = true;
         } catch (const SilentAbort &) {
             desfaz();
@@ -263,7 +278,8 @@ void AprazamentoPrescricao::IncluiKits(Dataset &kits, const std::vector<Dose> &d
             desfaz();
             ControleDeErroException(std::make_exception_ptr(e));
         }
-        feita(d, incluida);
+        if (feita)
+            feita(d, incluida);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -95,8 +96,14 @@ public:
     void PreencheCabecalho(Dataset &cabecalho, const Dose &foco, const ContextoSistema &ctx);
     // One kit row (KIT, QUANTIDADE) per dose. A row the kit rules refuse has told why and is
     // left out, the others still go in; `feita` hears of every dose and whether its row went in.
+    // `marca` writes a dose's mark in one unit of work with its row, on the kits' transaction
+    // and on `outras` (committed in that order): a refused mark is told like a refused row and
+    // leaves the dose without one, a refused row takes its mark back. The mark goes first, so
+    // a refused one leaves no row in the kits to take out.
     static void IncluiKits(Dataset &kits, const std::vector<Dose> &doses,
-                           const std::function<void(const Dose &, bool incluida)> &feita);
+                           const std::function<void(const Dose &, bool incluida)> &feita,
+                           const std::function<void(const Dose &)> &marca = {},
+                           std::initializer_list<Transaction *> outras = {});
     // Solutions go with the document unless the prescription list shows a later part than the
     // first (`campoParte` names the part's column of that list).
     static bool LevaSolucoes(const Dataset &prescricoes, QAnyStringView campoParte);

@@ -85,11 +85,11 @@ qint64 TCad_Saida::BitBtn10Click()
 
     LotesSuspensos lotes = suspendeLotes();
 
-    // A kit row the kit rules refuse has told why; its dose stays open for another exit.
-    AprazamentoPrescricao::IncluiKits(Saida3, geracao->doses, [&](const AprazamentoPrescricao::Dose &d, bool incluida) {
-        if (incluida)
-            marcaLinhaPrescricao(d.indice, codsaida);
-    });
+    // A kit row the kit rules refuse has told why; its dose stays open for another exit. The
+    // row and its prescription line's mark are committed together, the stock side first.
+    AprazamentoPrescricao::IncluiKits(
+        Saida3, geracao->doses, {},
+        [&](const AprazamentoPrescricao::Dose &d) { marcaLinhaPrescricao(d.indice, codsaida); }, {&transFatura()});
     if (AprazamentoPrescricao::LevaSolucoes(NotaMed, "PARCELALINHA"))
         IncluiSolucoesPrescricao();
 

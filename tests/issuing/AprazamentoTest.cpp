@@ -161,6 +161,46 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
 }
 
+// The main database refuses one dose's mark: that dose gets no kit row and no lines, and is told
+// like a refused row; the other dose's row and mark go in together.
+TEST_F(Aprazamento, ARefusedMarkLeavesNoKitRowOfItsDoseBehind)
+{
+    const int k = kit({{p1, 1}});
+    const int k2 = kit({{p2, 1}});
+    const qint64 cps = internado(8);
+    const qint64 n = prescricaoComTratamento(cps);
+    const qint64 l1 = linha(n, {.kit = k});
+    const qint64 l2 = linha(n, {.kit = k2});
+    dose(l1, QDateTime(Hoje, QTime(18, 0)));
+    dose(l2, QDateTime(Hoje, QTime(18, 30)));
+    executa(a.dbs.fatura(), QStringLiteral("CREATE EXCEPTION E_TESTE_MARCA 'marca recusada'"), {});
+    executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_MARCA FOR NOTAMED2 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+                                           "IF (NEW.SEQUENCIA = %1 AND NEW.NUMEROREF IS DISTINCT FROM OLD.NUMEROREF) "
+                                           "THEN EXCEPTION E_TESTE_MARCA; END")
+                                .arg(l2),
+            {});
+    TCad_Saida &s = tela();
+    AprazamentoPrescricao &ap = s.Aprazamento();
+    janelas(ap, {18});
+    ASSERT_EQ(s.BotaoConsultaAprazaClick(), 2);
+    seleciona(ap, l1, {l1, l2});
+    this->a.prompter.shown.clear();
+    const qint64 cod = s.BitBtn10Click();
+    ASSERT_NE(cod, 0);
+    const QStringList textos = this->a.prompter.texts();
+    EXPECT_TRUE(textos.join(u'|').contains(QStringLiteral("marca recusada"))) << textos.join(u'|').toStdString();
+    const auto kits = [&](int kit) {
+        return ::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C AND KIT = :K"),
+                       {{QStringLiteral("C"), cod}, {QStringLiteral("K"), kit}});
+    };
+    EXPECT_EQ(kits(k), 1);
+    EXPECT_EQ(kits(k2), 0);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
+    EXPECT_EQ(marca(l1), QVariant(cod));
+    EXPECT_TRUE(marca(l2).isNull());
+    EXPECT_EQ(s.Saida3.recordCount(), 1);
+}
+
 TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
 {
     const int k = kit({{p1, 1}});
