@@ -150,10 +150,22 @@ qint64 TCad_PV::DbAltGrid2DblClick()
     PV1.fieldByName("PRESCRICAO").setValue(prescricao);
     PV1.fieldByName("CODIGOINT").setValue(atendimento);
     PV1.fieldByName("CCUSTO").setValue(v.CCusto);
-    Gravar();
-    // The request is the one its insert returned.
-    const qint64 pedido = PedidoMostrado();
-    itensDaPrescricao(v, pedido, atendimento);
+    // The request, its lines and the prescription lines' marks are one unit: a refusal anywhere
+    // leaves neither a request nor a mark. The marks are committed first, then the request.
+    qint64 pedido = 0;
+    try {
+        UnidadeDeTrabalho unidade({&transFatura(), &transPedido()});
+        Gravar();
+        // The request is the one its insert returned.
+        pedido = PedidoMostrado();
+        itensDaPrescricao(v, pedido, atendimento);
+        unidade.confirma();
+    } catch (...) {
+        // A refused header stays as it was typed; a request rolled back after it is not shown.
+        if (pedido != 0)
+            Cancelar();
+        throw;
+    }
     v.FechaItens();
     IncluiSolucoesPedido(true);
     glicemiaCapilar(prescricao);
@@ -180,14 +192,11 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
         return !q.singleValue().isNull();
     };
     const auto marca = [&](qint64 sequencia) {
-        // The prescription's mark, then what the line wrote in the stock database.
-        UnidadeDeTrabalho unidade({&transFatura(), &estoque});
         Query q(transFatura());
         q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S AND NUMEROREF IS NULL"));
         q.setParam(QStringLiteral("N"), pedido);
         q.setParam(QStringLiteral("S"), sequencia);
         q.exec();
-        unidade.confirma();
     };
 
     Dataset &kits = v.NotaMed2;

@@ -425,6 +425,38 @@ TEST_F(Aprazamento, APrescriptionPartBecomesARequestByTheRequestsDoseTable)
     EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
 }
 
+// The main database refuses the second line's mark, after the first line was marked and both
+// lines' kits were written: the request, its kit rows and the first mark all go, and the screen
+// does not show the request that is gone.
+TEST_F(Aprazamento, ARequestFromAPrescriptionWhoseMarkIsRefusedLeavesNothingHalfDone)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 cps = atendimento(1);
+    const qint64 n = prescricao(cps);
+    const qint64 l1 = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
+    const qint64 l2 = linha(n, {.kit = k, .posologia = QStringLiteral("24 h")});
+    executa(a.dbs.fatura(), QStringLiteral("CREATE EXCEPTION E_TESTE_MARCA 'marca recusada'"), {});
+    executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER TESTE_MARCA FOR NOTAMED2 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+                                           "IF (NEW.SEQUENCIA = %1 AND NEW.NUMEROREF IS DISTINCT FROM OLD.NUMEROREF) "
+                                           "THEN EXCEPTION E_TESTE_MARCA; END")
+                                .arg(l2),
+            {});
+    const int pedidos = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
+    const int kits = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3"));
+    TCad_PV &p = pedido();
+    p.FiltroPrescricao.de = Dia;
+    p.FiltroPrescricao.ate = Dia;
+    ASSERT_GE(p.w_ProcessaClick(), 1);
+    ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n));
+    EXPECT_THROW(p.DbAltGrid2DblClick(), DbError);
+    EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
+    EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3")), kits);
+    EXPECT_TRUE(marca(l1).isNull());
+    EXPECT_TRUE(marca(l2).isNull());
+    EXPECT_FALSE(p.PV1.isEditing());
+    EXPECT_NE(p.PV1.fieldByName("PRESCRICAO").asLargeInt(), n);
+}
+
 TEST(DosesPorDiaPedido, WholeWordsAndIfNeededGivesNone)
 {
     const std::pair<const char *, int> casos[] = {{"8/8 h", 3}, {"3/3 h", 8}, {"12/12 h", 2}, {"Se necessário", 0},
