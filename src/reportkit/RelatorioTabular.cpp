@@ -89,6 +89,34 @@ void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, 
     }
 }
 
+// The sums of the columns marked `total`, each under its column at `y`.
+void poeTotais(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y)
+{
+    for (const ColunaTabular &c : colunas) {
+        if (!c.total)
+            continue;
+        const QRectF caixa = Milimetros::r(c.x, y, c.largura);
+        ReportElement &e = c.campo.isEmpty() ? banda.aggregate(AggregateFunction::Sum, c.funcao, caixa)
+                                             : banda.sum(c.campo, caixa);
+        alinha(e, c.alinhamento);
+        e.bold();
+        if (!c.formato.isEmpty())
+            e.format(c.formato);
+        if (!c.nomeTotal.isEmpty())
+            e.named(c.nomeTotal);
+    }
+}
+
+void poeCelulas(ReportBand &banda, const FaixaTabular &faixa)
+{
+    if (!faixa.nome.isEmpty())
+        banda.name = faixa.nome;
+    for (const QLineF &l : faixa.linhas)
+        banda.line(l, faixa.espessuraLinhas);
+    for (const CelulaTabular &c : faixa.celulas)
+        celula(banda, c);
+}
+
 } // namespace
 
 GrupoTabular GrupoRotulado(const QString &campo, const QString &rotulo, double x, double larguraRotulo,
@@ -106,32 +134,19 @@ GrupoTabular GrupoRotulado(const QString &campo, const QString &rotulo, double x
 
 void RelatorioTabular::preenche(ReportBand &banda, const FaixaTabular &faixa) const
 {
-    if (!faixa.nome.isEmpty())
-        banda.name = faixa.nome;
-    for (const QLineF &l : faixa.linhas)
-        banda.line(l, faixa.espessuraLinhas);
-    for (const CelulaTabular &c : faixa.celulas)
-        celula(banda, c);
+    poeCelulas(banda, faixa);
     if (faixa.yTotais < 0)
         return;
-    for (const ColunaTabular &c : colunas) {
-        if (!c.total)
-            continue;
-        const QRectF caixa = Milimetros::r(c.x, faixa.yTotais, c.largura);
-        ReportElement &e = c.campo.isEmpty() ? banda.aggregate(AggregateFunction::Sum, c.funcao, caixa)
-                                             : banda.sum(c.campo, caixa);
-        alinha(e, c.alinhamento);
-        e.bold();
-        if (!c.formato.isEmpty())
-            e.format(c.formato);
-        if (!c.nomeTotal.isEmpty())
-            e.named(c.nomeTotal);
-    }
+    poeTotais(banda, colunas, faixa.yTotais);
+    for (const LinhaTabular &l : linhasSeguintes)
+        poeTotais(banda, l.colunas, faixa.yTotais);
 }
 
 void RelatorioTabular::poeTitulos(ReportBand &banda) const
 {
     poeTitulosDe(banda, colunas, yTitulos, false);
+    for (const LinhaTabular &l : linhasSeguintes)
+        poeTitulosDe(banda, l.colunas, yTitulos, false);
 }
 
 void RelatorioTabular::titulosEm(ReportBand &banda) const
@@ -171,6 +186,15 @@ RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelat
     if (!nomeLinha.isEmpty())
         linha.name = nomeLinha;
     poeColunas(linha, colunas, yLinha);
+    ReportBand *anterior = &linha;
+    for (const LinhaTabular &l : linhasSeguintes) {
+        ReportBand &seguinte = anterior->child(l.altura);
+        if (!l.nome.isEmpty())
+            seguinte.name = l.nome;
+        poeColunas(seguinte, l.colunas, l.y);
+        b.linhasSeguintes.push_back(&seguinte);
+        anterior = &seguinte;
+    }
 
     for (const SubTabela &st : subTabelas) {
         DataBand &sub = dados.addSubDetail(st.fonte, st.alturaLinha);
@@ -182,6 +206,12 @@ RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelat
             poeTitulosDe(cab, st.colunas, st.yTitulos, st.titulosItalico);
         }
         poeColunas(sub.band(), st.colunas, st.yLinha);
+        if (st.rodape.altura > 0) {
+            ReportBand &rodapeSub = sub.footer(st.rodape.altura);
+            poeCelulas(rodapeSub, st.rodape);
+            if (st.rodape.yTotais >= 0)
+                poeTotais(rodapeSub, st.colunas, st.rodape.yTotais);
+        }
         b.subTabelas.push_back(&sub);
     }
 

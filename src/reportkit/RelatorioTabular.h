@@ -111,7 +111,8 @@ GrupoTabular GrupoRotulado(const QString &campo, const QString &rotulo, double x
 
 // A table of the rows that belong to each detail row (its sub-detail, as an entry's items):
 // its titles in a header band that opens each stretch (none when `faixaTitulos` has no
-// height), in bold or, with `titulosItalico`, in italics, and its columns.
+// height), in bold or, with `titulosItalico`, in italics, its columns, and a footer band that
+// closes each stretch (none when `rodape` has no height).
 struct SubTabela {
     std::vector<ColunaTabular> colunas{};
     RowSource *fonte = nullptr;
@@ -121,6 +122,17 @@ struct SubTabela {
     FaixaTabular faixaTitulos{};
     double yTitulos = 0;
     bool titulosItalico = false;
+    FaixaTabular rodape{};
+};
+
+// A further line of each row, printed right after it in a band of its own (a product's months
+// under its name): its columns, titled with the table's (each at its `yTitulo` when the line's
+// titles sit under the others) and totalled with them.
+struct LinhaTabular {
+    std::vector<ColunaTabular> colunas{};
+    double altura = 5;
+    double y = 0;
+    QString nome{};
 };
 
 // A report whose layout is a plain table, described by data and built into the engine's bands:
@@ -140,9 +152,10 @@ struct SubTabela {
 // computed as it prints (`funcaoTitulo`), broken into lines (`alturaTitulo`) and placed at a
 // height of its own (`yTitulo`); its sums may be named (`nomeTotal`). A band's rules may be
 // thicker than the usual 0.2 mm (`espessuraLinhas`); its cell may sum a value no column prints
-// (`soma`). `subTabelas` are the rows of each row (an entry's items) with their own titles;
-// `titulosEm` puts the titles into a band of the report's own. GrupoRotulado() is the usual
-// "Caption: value" group header.
+// (`soma`). A row may go on over further lines (`linhasSeguintes`, each a child band of the
+// row). `subTabelas` are the rows of each row (an entry's items) with their own titles and
+// footer; `titulosEm` puts the titles into a band of the report's own. GrupoRotulado() is the
+// usual "Caption: value" group header.
 //
 //   RelatorioTabular t;
 //   t.colunas = {{.titulo = "Produto", .campo = "A_NOME", .x = 0, .largura = 120},
@@ -172,6 +185,8 @@ public:
     double alturaLinha = 5;
     double yLinha = 0;
     QString nomeLinha;
+    // The lines that continue each row, in order.
+    std::vector<LinhaTabular> linhasSeguintes;
 
     std::vector<GrupoTabular> grupos;
     // No summary band when its height is 0.
@@ -189,6 +204,7 @@ public:
         std::vector<ReportGroup *> grupos;
         ReportBand *sumario = nullptr;
         std::vector<DataBand *> subTabelas;
+        std::vector<ReportBand *> linhasSeguintes;
     };
     // Builds the table into `relatorio`; `mobilia` (may be null) gives the report colour and
     // the page footer.

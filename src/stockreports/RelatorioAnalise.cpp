@@ -58,11 +58,17 @@ ReportBand &RelatorioAnalise::Tabela(Report &relatorio, MobiliaRelatorio &mobili
     RelatorioTabular t;
     t.colunas = std::move(colunas);
     t.fonte = &linhas;
-    t.alturaLinha = 4;
-    t.nomeLinha = QStringLiteral("Lista");
-    t.rodape = rodape;
-    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
-    ReportBand &linha = t.monta(relatorio, &mobilia).dados->band();
+    return Tabela(relatorio, mobilia, std::move(t), rodape, std::move(zebra));
+}
+
+ReportBand &RelatorioAnalise::Tabela(Report &relatorio, MobiliaRelatorio &mobilia, RelatorioTabular tabela,
+                                     const QString &rodape, std::function<bool()> zebra)
+{
+    tabela.alturaLinha = 4;
+    tabela.nomeLinha = QStringLiteral("Lista");
+    tabela.rodape = rodape;
+    tabela.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    ReportBand &linha = tabela.monta(relatorio, &mobilia).dados->band();
     mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, std::move(zebra));
     return linha;
 }

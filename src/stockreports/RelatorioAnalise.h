@@ -38,6 +38,10 @@ void Execucao(Report &relatorio, Dataset &ds, ExportaRelatorioTxt &texto, std::f
 // `zebra` says so, the page footer `rodape` on the report colour. Returns the rows' band.
 ReportBand &Tabela(Report &relatorio, MobiliaRelatorio &mobilia, std::vector<ColunaTabular> colunas,
                    MemoryRowSource &linhas, const QString &rodape, std::function<bool()> zebra);
+// The same rows, footer and zebra for a table that describes more than its columns (its titles'
+// band, groups, summary).
+ReportBand &Tabela(Report &relatorio, MobiliaRelatorio &mobilia, RelatorioTabular tabela, const QString &rodape,
+                   std::function<bool()> zebra);
 // A column of numbers: its title and cells aligned right.
 ColunaTabular Numero(const QString &titulo, const QString &campo, double x, double largura, const QString &formato = {});
 // A bold cell of a header: a caption, or the column `campo` when one is given.

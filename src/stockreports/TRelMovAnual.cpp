@@ -3,9 +3,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
-#include "reportkit/Milimetros.h"
-
-#include <iterator>
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -47,74 +45,55 @@ TRelMovAnual::TRelMovAnual(Transaction &TransZelva, TDados *dados)
         .bold();
     topo.height = y + 6;
 
-    ReportBand &cab = columnHeader(9);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    struct Col {
-        const char *titulo;
-        double x, w;
-        bool direita;
+    const auto coluna = [](const char *titulo, const char *campo, double x, double w, bool direita, const char *formato = "") {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = w,
+                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QString::fromLatin1(formato)};
     };
-    const Col colunas[] = {{"Código", 0, 14, true},       {"Produto", 16, 80, false},
-                           {"Embalagem", 97, 30, false},  {"Custo Médio", 128, 25, true},
-                           {"Saldo Atual", 154, largura - 154, true}};
-    for (const Col &c : colunas) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.3, c.w)).bold();
-        if (c.direita)
-            e.alignRight();
-    }
+    RelatorioTabular t;
+    t.colunas = {coluna("Código", "NUMERO", 0, 14, true), coluna("Produto", "NOMEPRODUTO", 16, 80, false),
+                 coluna("Embalagem", "EMBALAGEM", 97, 30, false),
+                 // the average cost column, bound to no figure
+                 {.titulo = QStringLiteral("Custo Médio"), .x = 128, .largura = 25, .alinhamento = Qt::AlignRight,
+                  .nome = QStringLiteral("w_CustoMedio")},
+                 coluna("Saldo Atual", "SALDO", 154, largura - 154, true, "#,##0.00")};
+    // the months and the year's total on a line of their own under the product, titled under
+    // the product's titles
+    LinhaTabular meses{.altura = 4.5, .y = 0.2, .nome = QStringLiteral("LinhaMeses")};
     for (int i = 0; i < 12; ++i)
-        cab.label(Meses[i], r(i * mes, 4.5, mes - 0.5)).bold().alignRight();
-    cab.label(QStringLiteral("Total"), r(12 * mes, 4.5, mes)).bold().alignRight();
+        meses.colunas.push_back({.titulo = Meses[i], .campo = QString::fromUtf8(ColunasMes[i]), .x = i * mes, .largura = mes - 0.5,
+                                 .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Mes%1").arg(i + 1), .yTitulo = 4.5});
+    meses.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 12 * mes, .largura = mes,
+                             .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Total"), .negrito = true, .yTitulo = 4.5});
+    t.linhasSeguintes = {meses};
+    t.faixaTitulos.altura = 9;
+    t.yTitulos = 0.3;
+    t.fonte = &m_produtos;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.3;
+    t.nomeLinha = QStringLiteral("Detalhe");
+    t.grupos = {{.campo = QStringLiteral("CLASSE"),
+                 .nome = QStringLiteral("GrupoClasse"),
+                 .cabecalho = {6, {}, {}, {{.texto = QStringLiteral("Classe:"), .rect = r(0, 1, 12), .negrito = true},
+                                          {.campo = QStringLiteral("CLASSE"), .rect = r(13, 1, 150), .negrito = true}}}}};
 
-    DataBand &corpo = detail(&m_produtos, 4.5);
-    ReportGroup &classe = corpo.addGroup(QStringLiteral("CLASSE"), 6);
-    classe.name = QStringLiteral("GrupoClasse");
-    classe.header().label(QStringLiteral("Classe:"), r(0, 1, 12)).bold();
-    classe.header().field(QStringLiteral("CLASSE"), r(13, 1, 150)).bold();
-
-    ReportBand &linha = corpo.band();
-    linha.name = QStringLiteral("Detalhe");
-    linha.field(QStringLiteral("NUMERO"), r(0, 0.3, 14)).alignRight();
-    linha.field(QStringLiteral("NOMEPRODUTO"), r(16, 0.3, 80));
-    linha.field(QStringLiteral("EMBALAGEM"), r(97, 0.3, 30));
-    // the average cost column, bound to no figure
-    linha.label(QString(), r(128, 0.3, 25)).alignRight().named(QStringLiteral("w_CustoMedio"));
-    linha.field(QStringLiteral("SALDO"), r(154, 0.3, largura - 154)).format(QStringLiteral("#,##0.00")).alignRight();
-
-    ReportBand &meses = linha.child(4.5);
-    meses.name = QStringLiteral("LinhaMeses");
-    for (int i = 0; i < 12; ++i)
-        meses.field(QString::fromUtf8(ColunasMes[i]), r(i * mes, 0.2, mes - 0.5)).alignRight().named(QStringLiteral("w_Mes%1").arg(i + 1));
-    meses.field(QStringLiteral("TOTAL"), r(12 * mes, 0.2, mes)).alignRight().bold().named(QStringLiteral("w_Total"));
-
-    DataBand &pedidos = corpo.addSubDetail(&m_fontePedidos, 4);
-    pedidos.band().name = QStringLiteral("BandaPedidos");
-    const Col titulosPedido[] = {{"Numero AF", 4, 16, true},  {"Cotação", 21, 14, true}, {"Clifor", 36, 12, true},
-                                 {"Fornecedor", 49, 60, false}, {"Pedido", 110, 17, false}, {"Data AF", 128, 17, false},
-                                 {"Previsão", 146, 17, false},  {"Quantidade", 164, largura - 164, true}};
-    ReportBand &cabPedidos = pedidos.header(8.5);
-    cabPedidos.label(QStringLiteral("* (Itens em processo de compra Autirzação de Fornecimento Gerada)"), r(4, 0.2, 150)).bold();
-    for (const Col &c : titulosPedido) {
-        ReportElement &e = cabPedidos.label(QString::fromUtf8(c.titulo), r(c.x, 4.3, c.w)).bold();
-        if (c.direita)
-            e.alignRight();
-    }
-    pedidos.band().label(QStringLiteral("*"), r(0, 0, 3));
-    const char *camposPedido[] = {"NUMEROAF", "COTACAO", "CLIFOR", "NOME", "DATAPEDIDO", "DATAAF", "PREVISAOENTREGA",
-                                  "QUANTIDADE"};
-    for (size_t i = 0; i < std::size(camposPedido); ++i) {
-        const Col &c = titulosPedido[i];
-        ReportElement &e = pedidos.band().field(QString::fromUtf8(camposPedido[i]), r(c.x, 0, c.w));
-        if (c.titulo[0] == 'P' || c.titulo[0] == 'D')
-            e.format(QStringLiteral("dd/mm/yyyy"));
-        if (i == 7)
-            e.format(QStringLiteral("#,##0.00"));
-        if (c.direita)
-            e.alignRight();
-    }
-    pedidos.footer(1.5);
-
-    m_mobilia.Rodape(QStringLiteral("RelMovAnual"));
+    // the authorisations still waiting for their entry, under their product
+    const char *const data = "dd/mm/yyyy";
+    SubTabela pedidos{.colunas = {{.x = 0, .largura = 3, .texto = QStringLiteral("*")},
+                                  coluna("Numero AF", "NUMEROAF", 4, 16, true), coluna("Cotação", "COTACAO", 21, 14, true),
+                                  coluna("Clifor", "CLIFOR", 36, 12, true), coluna("Fornecedor", "NOME", 49, 60, false),
+                                  coluna("Pedido", "DATAPEDIDO", 110, 17, false, data), coluna("Data AF", "DATAAF", 128, 17, false, data),
+                                  coluna("Previsão", "PREVISAOENTREGA", 146, 17, false, data),
+                                  coluna("Quantidade", "QUANTIDADE", 164, largura - 164, true, "#,##0.00")},
+                      .fonte = &m_fontePedidos,
+                      .alturaLinha = 4,
+                      .nomeLinha = QStringLiteral("BandaPedidos"),
+                      .faixaTitulos = {8.5, {}, {}, {{.texto = QStringLiteral("* (Itens em processo de compra Autirzação de Fornecimento Gerada)"),
+                                                      .rect = r(4, 0.2, 150), .negrito = true}}},
+                      .yTitulos = 4.3,
+                      .rodape = {1.5}};
+    t.subTabelas = {pedidos};
+    t.rodape = QStringLiteral("RelMovAnual");
+    t.monta(*this, &m_mobilia);
 
     beforePrint = [this](Report &) { leTudo(); };
     afterPrint = [this](Report &) {

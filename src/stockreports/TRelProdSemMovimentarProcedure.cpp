@@ -42,29 +42,33 @@ TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &Tran
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
                              true, &w_titulo2);
 
-    DataBand &corpo = detail(&m_linhas, 4);
-    ReportGroup &grupo = corpo.addGroup(QStringLiteral("TEMPOSEMUSO"), 6);
-    grupo.name = QStringLiteral("GrupoProduto");
-    ReportBand &cab = grupo.header();
-    cab.field(QStringLiteral("GRUPO"), {0, 1, 100, 4}).bold().named(QStringLiteral("QRLabelGrupo"));
-    cab.label(QStringLiteral("Saldo"), {120, 1, 18, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Custo Médio"), {138, 1, 22, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Valor"), {160, 1, 24, 4}).bold().alignRight();
-    ReportBand &linha = corpo.band();
-    linha.name = QStringLiteral("Lista");
-    linha.field(QStringLiteral("CODIGOMM"), {0, 0, 16, 4});
-    linha.field(QStringLiteral("DESCRICAO"), {16, 0, 100, 4});
-    linha.field(QStringLiteral("SALDO"), {120, 0, 18, 4}).format(QStringLiteral("0")).alignRight();
-    linha.field(QStringLiteral("CUSTO"), {138, 0, 22, 4}).format(QStringLiteral("0.00")).alignRight();
-    linha.field(QStringLiteral("VALOR"), {160, 0, 24, 4}).format(QStringLiteral("0.00")).alignRight();
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    ReportBand &rodape = grupo.footer(6);
-    rodape.field(QStringLiteral("TOTALGRUPO"), {0, 1, 100, 4}).bold().named(QStringLiteral("QRLabelTotal"));
-    rodape.sum(QStringLiteral("VALOR"), {150, 1, 34, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-    ReportBand &fim = summary(6);
-    fim.label(QStringLiteral("Total Geral:"), {0, 1, 40, 4}).bold();
-    fim.sum(QStringLiteral("VALOR"), {150, 1, 34, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-    m_mobilia.Rodape(QStringLiteral("RelProdSemMovimentarProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    using RelatorioAnalise::Numero;
+    // a caption, or the span's own, and the sum of the values beside it
+    const auto total = [](CelulaTabular rotulo) {
+        rotulo.negrito = true;
+        return std::vector<CelulaTabular>{rotulo,
+                                          {.campo = QStringLiteral("VALOR"), .rect = Milimetros::r(150, 1, 34), .alinhamento = Qt::AlignRight,
+                                           .formato = QStringLiteral("#,##0.00"), .negrito = true, .soma = true}};
+    };
+    RelatorioTabular t;
+    t.colunas = {{.campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 16},
+                 {.campo = QStringLiteral("DESCRICAO"), .x = 16, .largura = 100},
+                 Numero(QStringLiteral("Saldo"), QStringLiteral("SALDO"), 120, 18, QStringLiteral("0")),
+                 Numero(QStringLiteral("Custo Médio"), QStringLiteral("CUSTO"), 138, 22, QStringLiteral("0.00")),
+                 Numero(QStringLiteral("Valor"), QStringLiteral("VALOR"), 160, 24, QStringLiteral("0.00"))};
+    // each idle span opens with its caption and the titles, on no colour of their own
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.titulosCorRelatorio = false;
+    t.fonte = &m_linhas;
+    t.grupos = {{.campo = QStringLiteral("TEMPOSEMUSO"),
+                 .nome = QStringLiteral("GrupoProduto"),
+                 .cabecalho = {6, {}, {}, {{.campo = QStringLiteral("GRUPO"), .rect = Milimetros::r(0, 1, 100), .negrito = true,
+                                            .nome = QStringLiteral("QRLabelGrupo")}}},
+                 .rodape = {6, {}, {}, total({.campo = QStringLiteral("TOTALGRUPO"), .rect = Milimetros::r(0, 1, 100),
+                                              .nome = QStringLiteral("QRLabelTotal")})}}};
+    t.sumario = {6, {}, {}, total({.texto = QStringLiteral("Total Geral:"), .rect = Milimetros::r(0, 1, 40)})};
+    RelatorioAnalise::Tabela(*this, m_mobilia, std::move(t), QStringLiteral("RelProdSemMovimentarProcedure"),
+                             [this] { return x_Zebra == 1; });
 
     beforePrint = [this](Report &) {
         CodigoPublicoInventario = Parametro ? Parametro(QStringLiteral("CodigoPublicoInventario")).trimmed() : QString();

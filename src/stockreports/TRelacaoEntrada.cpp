@@ -9,7 +9,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
-#include "reportkit/Milimetros.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -88,67 +88,110 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
                 e->text = *texto;
     };
 
-    struct Coluna {
-        const char *titulo;
-        double x, w;
-        bool direita;
+    const auto coluna = [](const char *titulo, const char *campo, double x, double w, bool direita, const char *formato = "") {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QString::fromLatin1(campo), .x = x, .largura = w,
+                             .alinhamento = direita ? Qt::AlignRight : Qt::AlignLeft, .formato = QString::fromLatin1(formato)};
     };
-    const Coluna colunas[] = {{"Número", 0, 16, true},     {"Pedido", 17, 16, true}, {"Documento", 35, 24, false},
-                              {"Empenho", 60, 20, false},  {"C/C", 81, 80, false},   {"Valor", 162, largura - 162, true}};
-    ReportBand &cab = columnHeader(5);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Coluna &c : colunas) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, c.w)).bold();
-        if (c.direita)
-            e.alignRight();
-    }
-    ReportBand &deptos = cab.child(5);
+    const auto rotulo = [](const char *texto, double x, double w) {
+        return ColunaTabular{.x = x, .largura = w, .texto = QString::fromUtf8(texto), .negrito = true};
+    };
+    RelatorioTabular t;
+    t.colunas = {coluna("Número", "NUMERO", 0, 16, true),         coluna("Pedido", "PEDIDO", 17, 16, true),
+                 coluna("Documento", "NUMERONF", 35, 24, false), coluna("Empenho", "EMPENHO", 60, 20, false),
+                 coluna("C/C", "A_NOME", 81, 80, false),         coluna("Valor", "LIQUIDO", 162, largura - 162, true, "#,##0.00")};
+    t.colunas.back().nome = QStringLiteral("w_TotalEntrada");
+    t.faixaTitulos.altura = 5;
+    t.yTitulos = 0.5;
+    t.fonte = &m_entradas;
+    t.yLinha = 0.5;
+    t.nomeLinha = QStringLiteral("Detalhe");
+
+    const auto negrito = [](const char *texto, double x, double y, double w) {
+        return CelulaTabular{.texto = QString::fromUtf8(texto), .rect = r(x, y, w), .negrito = true};
+    };
+    const auto data = [](const char *campo, double x, double y, double w, const char *formato, bool emNegrito) {
+        return CelulaTabular{.campo = QString::fromLatin1(campo), .rect = r(x, y, w), .formato = QString::fromLatin1(formato),
+                             .negrito = emNegrito};
+    };
+    // the day and the supplier within it, whatever the time of entry
+    const auto dia = [](const PrintContext &c) { return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date()); };
+    const auto fornecedor = [](const PrintContext &c) {
+        return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date().toString(Qt::ISODate) + u'|'
+                        + c.value(QStringLiteral("CLIFOR")).toString());
+    };
+    const auto nomeFornecedor = [this](const PrintContext &c) {
+        return QVariant(c.value(QStringLiteral("NOME")).toString().trimmed() + QStringLiteral("-")
+                        + AplicaMascara(c.value(QStringLiteral("CONTABILX1")).toString().trimmed(), m_mascara));
+    };
+    // the four figures of a day or of the report, written by its handler
+    const auto totais = [largura](const char *rotuloTotal, const char *prefixo) {
+        std::vector<CelulaTabular> celulas;
+        const char *rotulos[] = {"Produtos:", "Frete:", "Serviços:", rotuloTotal};
+        const char *nomes[] = {"Produtos", "Frete", "Servicos", "Total"};
+        for (int i = 0; i < 4; ++i) {
+            const double x = i * (largura / 4);
+            celulas.push_back({.texto = QString::fromUtf8(rotulos[i]), .rect = r(x, 1, 22), .negrito = true});
+            celulas.push_back({.rect = r(x + 22, 1, largura / 4 - 24), .alinhamento = Qt::AlignRight,
+                               .nome = QString::fromUtf8(prefixo) + QString::fromUtf8(nomes[i])});
+        }
+        return celulas;
+    };
+    t.grupos = {{.chave = dia,
+                 .nome = QStringLiteral("GrupoData"),
+                 .cabecalho = {5.5, {}, {}, {negrito("Data Entrada:", 0, 1, 20), data("DATA", 21, 1, 25, "dd/mm/yyyy", true)}},
+                 .rodape = {7, QStringLiteral("SumarioDia"), {QLineF(0, 0.3, largura, 0.3)}, totais("Total do Dia:", "Dia")}},
+                {.chave = fornecedor,
+                 .nome = QStringLiteral("GrupoFornecedor"),
+                 .cabecalho = {9,
+                               {},
+                               {},
+                               {negrito("Data Entrada:", 0, 0.5, 18), data("DATA", 19, 0.5, 16, "dd/mm/yyyy", false),
+                                data("HORA", 36, 0.5, 9, "hh:nn", false), negrito("Data Nota Fiscal:", 50, 0.5, 23),
+                                data("DATAENTR", 74, 0.5, 16, "dd/mm/yyyy", false), negrito("Digitado em:", 96, 0.5, 17),
+                                data("DATASINC", 114, 0.5, 25, "dd/mm/yyyy", false), negrito("Fornecedor - CNPJ:", 0, 4.5, 27),
+                                data("CGC", 28, 4.5, 32, "", false),
+                                {.funcao = nomeFornecedor, .rect = r(61, 4.5, largura - 61), .nome = QStringLiteral("w_Nome")}}}}};
+
+    t.subTabelas = {{.colunas = {coluna("Codigo", "CODIGO", 0, 14, true), coluna("Descrição do Produto", "DescProduto", 16, 62, false),
+                                 coluna("Tipo", "NOME", 79, 25, false), coluna("Lote", "LOTE", 105, 18, false),
+                                 coluna("Validade", "VALIDADE", 124, 16, false, "dd/mm/yyyy"),
+                                 coluna("Quant.", "QUANTIDADE", 141, 13, true, "#,##0.##"), coluna("Fator", "FATOR", 155, 8, true),
+                                 coluna("Unit.", "UNITARIO", 164, 13, true, "#,##0.00"),
+                                 coluna("Total", "LIQUIDO", 178, largura - 178, true, "#,##0.00")},
+                     .fonte = &m_fonteProdutos,
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("BandaProdutos"),
+                     .faixaTitulos = {4.5},
+                     .yTitulos = 0.5},
+                    {.colunas = {coluna("", "DESCRICAO", 16, 120, false), coluna("", "QUANTIDADE", 141, 13, true, "#,##0"),
+                                 coluna("", "UNITARIO", 164, 13, true, "#,##0.00"),
+                                 coluna("", "LIQUIDO", 178, largura - 178, true, "#,##0.00")},
+                     .fonte = &m_fonteServicos,
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("BandaServicos")},
+                    {.colunas = {rotulo("Parcela (Vencimento):", 16, 30), coluna("", "VENCIMENTO", 47, 18, false, "dd/mm/yyyy"),
+                                 rotulo("Valor:", 68, 10), coluna("", "VALOR", 79, 22, true, "#,##0.00")},
+                     .fonte = &m_fonteParcelas,
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("BandaParcelas")},
+                    {.colunas = {rotulo("Cod. Contábil", 16, 20), coluna("", "CODCONTABIL", 37, 40, false),
+                                 coluna("", "LIQUIDO", 79, 22, true, "#,##0.00")},
+                     .fonte = &m_fonteContabil,
+                     .alturaLinha = 4,
+                     .nomeLinha = QStringLiteral("QRSubDetail3")}};
+
+    t.sumario = {8, QStringLiteral("SumarioTotal"), {QLineF(0, 0.5, largura, 0.5)}, totais("Total do Relatório:", "Relatorio"), -1, 0.4};
+    t.rodape = QStringLiteral("RelacaoEntrada");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+
+    ReportBand &deptos = bandas.titulos->child(5);
     deptos.label(QStringLiteral("Departamento:"), r(0, 0.5, 20)).bold();
     deptos.expression([this](const PrintContext &) { return w_Depto1; }, r(21, 0.5, 70)).named(QStringLiteral("w_Depto1"));
     deptos.label(QStringLiteral("Até Departamento:"), r(95, 0.5, 25)).bold();
     deptos.expression([this](const PrintContext &) { return w_Depto2; }, r(121, 0.5, 70)).named(QStringLiteral("w_Depto2"));
 
-    DataBand &corpo = detail(&m_entradas, 5);
-    ReportGroup &dia = corpo.addGroup(
-        [](const PrintContext &c) { return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date()); }, 5.5);
-    dia.name = QStringLiteral("GrupoData");
-    dia.header().label(QStringLiteral("Data Entrada:"), r(0, 1, 20)).bold();
-    dia.header().field(QStringLiteral("DATA"), r(21, 1, 25)).format(QStringLiteral("dd/mm/yyyy")).bold();
-
-    ReportGroup &fornecedor = corpo.addGroup(
-        [](const PrintContext &c) {
-            return QVariant(c.value(QStringLiteral("DATA")).toDateTime().date().toString(Qt::ISODate) + u'|'
-                            + c.value(QStringLiteral("CLIFOR")).toString());
-        },
-        9);
-    fornecedor.name = QStringLiteral("GrupoFornecedor");
-    ReportBand &cf = fornecedor.header();
-    cf.label(QStringLiteral("Data Entrada:"), r(0, 0.5, 18)).bold();
-    cf.field(QStringLiteral("DATA"), r(19, 0.5, 16)).format(QStringLiteral("dd/mm/yyyy"));
-    cf.field(QStringLiteral("HORA"), r(36, 0.5, 9)).format(QStringLiteral("hh:nn"));
-    cf.label(QStringLiteral("Data Nota Fiscal:"), r(50, 0.5, 23)).bold();
-    cf.field(QStringLiteral("DATAENTR"), r(74, 0.5, 16)).format(QStringLiteral("dd/mm/yyyy"));
-    cf.label(QStringLiteral("Digitado em:"), r(96, 0.5, 17)).bold();
-    cf.field(QStringLiteral("DATASINC"), r(114, 0.5, 25)).format(QStringLiteral("dd/mm/yyyy"));
-    cf.label(QStringLiteral("Fornecedor - CNPJ:"), r(0, 4.5, 27)).bold();
-    cf.field(QStringLiteral("CGC"), r(28, 4.5, 32));
-    cf.expression(
-          [this](const PrintContext &c) {
-              return c.value(QStringLiteral("NOME")).toString().trimmed() + QStringLiteral("-")
-                     + AplicaMascara(c.value(QStringLiteral("CONTABILX1")).toString().trimmed(), m_mascara);
-          },
-          r(61, 4.5, largura - 61))
-        .named(QStringLiteral("w_Nome"));
-
-    ReportBand &linha = corpo.band();
-    linha.name = QStringLiteral("Detalhe");
-    linha.field(QStringLiteral("NUMERO"), r(0, 0.5, 16)).alignRight();
-    linha.field(QStringLiteral("PEDIDO"), r(17, 0.5, 16)).alignRight();
-    linha.field(QStringLiteral("NUMERONF"), r(35, 0.5, 24));
-    linha.field(QStringLiteral("EMPENHO"), r(60, 0.5, 20));
-    linha.field(QStringLiteral("A_NOME"), r(81, 0.5, 80));
-    linha.field(QStringLiteral("LIQUIDO"), r(162, 0.5, largura - 162)).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_TotalEntrada"));
-    linha.beforePrint = [this](ReportBand &, bool &) {
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &) {
         const qint64 numero = m_entradas.value(E_NUMERO).toLongLong();
         const Decimal frete = Convert::toDecimal(m_entradas.value(E_VALORFRETE));
         const Decimal produtos = m_produtosDaEntrada.value(numero);
@@ -158,74 +201,11 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
         ServicosDia += servicos;
         TotalDia += frete + produtos + servicos;
     };
-
-    DataBand &produtos = corpo.addSubDetail(&m_fonteProdutos, 4);
-    produtos.band().name = QStringLiteral("BandaProdutos");
-    const Coluna titulosProduto[] = {{"Codigo", 0, 14, true},   {"Descrição do Produto", 16, 62, false},
-                                     {"Tipo", 79, 25, false},   {"Lote", 105, 18, false},
-                                     {"Validade", 124, 16, false}, {"Quant.", 141, 13, true},
-                                     {"Fator", 155, 8, true},   {"Unit.", 164, 13, true},
-                                     {"Total", 178, largura - 178, true}};
-    ReportBand &cabProdutos = produtos.header(4.5);
-    for (const Coluna &c : titulosProduto) {
-        ReportElement &e = cabProdutos.label(QString::fromUtf8(c.titulo), r(c.x, 0.5, c.w)).bold();
-        if (c.direita)
-            e.alignRight();
-    }
-    struct Campo {
-        const char *campo, *formato;
-        double x, w;
-        bool direita;
-    };
-    const Campo camposProduto[] = {{"CODIGO", "", 0, 14, true},          {"DescProduto", "", 16, 62, false},
-                                   {"NOME", "", 79, 25, false},          {"LOTE", "", 105, 18, false},
-                                   {"VALIDADE", "dd/mm/yyyy", 124, 16, false}, {"QUANTIDADE", "#,##0.##", 141, 13, true},
-                                   {"FATOR", "", 155, 8, true},          {"UNITARIO", "#,##0.00", 164, 13, true},
-                                   {"LIQUIDO", "#,##0.00", 178, largura - 178, true}};
-    for (const Campo &c : camposProduto) {
-        ReportElement &e = produtos.band().field(QString::fromUtf8(c.campo), r(c.x, 0, c.w)).format(QString::fromUtf8(c.formato));
-        if (c.direita)
-            e.alignRight();
-    }
-
-    DataBand &servicos = corpo.addSubDetail(&m_fonteServicos, 4);
-    servicos.band().name = QStringLiteral("BandaServicos");
-    servicos.band().field(QStringLiteral("DESCRICAO"), r(16, 0, 120));
-    servicos.band().field(QStringLiteral("QUANTIDADE"), r(141, 0, 13)).format(QStringLiteral("#,##0")).alignRight();
-    servicos.band().field(QStringLiteral("UNITARIO"), r(164, 0, 13)).format(QStringLiteral("#,##0.00")).alignRight();
-    servicos.band().field(QStringLiteral("LIQUIDO"), r(178, 0, largura - 178)).format(QStringLiteral("#,##0.00")).alignRight();
-
-    DataBand &parcelas = corpo.addSubDetail(&m_fonteParcelas, 4);
-    parcelas.band().name = QStringLiteral("BandaParcelas");
-    parcelas.band().label(QStringLiteral("Parcela (Vencimento):"), r(16, 0, 30)).bold();
-    parcelas.band().field(QStringLiteral("VENCIMENTO"), r(47, 0, 18)).format(QStringLiteral("dd/mm/yyyy"));
-    parcelas.band().label(QStringLiteral("Valor:"), r(68, 0, 10)).bold();
-    parcelas.band().field(QStringLiteral("VALOR"), r(79, 0, 22)).format(QStringLiteral("#,##0.00")).alignRight();
-
-    DataBand &contabil = corpo.addSubDetail(&m_fonteContabil, 4);
-    contabil.band().name = QStringLiteral("QRSubDetail3");
-    contabil.band().label(QStringLiteral("Cod. Contábil"), r(16, 0, 20)).bold();
-    contabil.band().field(QStringLiteral("CODCONTABIL"), r(37, 0, 40));
-    contabil.band().field(QStringLiteral("LIQUIDO"), r(79, 0, 22)).format(QStringLiteral("#,##0.00")).alignRight();
     // a class without an accounting code leaves no line
-    contabil.band().beforePrint = [this](ReportBand &, bool &imprime) {
+    bandas.subTabelas[3]->band().beforePrint = [this](ReportBand &, bool &imprime) {
         imprime = !m_fonteContabil.value(QStringLiteral("CODCONTABIL")).toString().trimmed().isEmpty();
     };
-
-    const auto totais = [largura](ReportBand &b, const char *rotuloTotal, const char *prefixo) {
-        const char *rotulos[] = {"Produtos:", "Frete:", "Serviços:", rotuloTotal};
-        const char *nomes[] = {"Produtos", "Frete", "Servicos", "Total"};
-        for (int i = 0; i < 4; ++i) {
-            const double x = i * (largura / 4);
-            b.label(QString::fromUtf8(rotulos[i]), r(x, 1, 22)).bold();
-            b.label(QString(), r(x + 22, 1, largura / 4 - 24)).alignRight().named(QString::fromUtf8(prefixo) + QString::fromUtf8(nomes[i]));
-        }
-    };
-    ReportBand &fimDia = dia.footer(7);
-    fimDia.name = QStringLiteral("SumarioDia");
-    fimDia.line(QLineF(0, 0.3, largura, 0.3));
-    totais(fimDia, "Total do Dia:", "Dia");
-    fimDia.beforePrint = [this](ReportBand &b, bool &) {
+    bandas.grupos[0]->footerBand()->beforePrint = [this](ReportBand &b, bool &) {
         for (const auto &[nome, v] : {std::pair{"DiaProdutos", &ProdutosDia}, {"DiaFrete", &FreteDia},
                                       {"DiaServicos", &ServicosDia}, {"DiaTotal", &TotalDia}})
             b.element(QString::fromUtf8(nome))->text = valor(*v);
@@ -235,21 +215,14 @@ TRelacaoEntrada::TRelacaoEntrada(Transaction &TransZelva, TDados *dados)
         TotalRelatorio += TotalDia;
         zeraDia();
     };
-
-    ReportBand &fim = summary(8);
-    fim.name = QStringLiteral("SumarioTotal");
-    fim.line(QLineF(0, 0.5, largura, 0.5), 0.4);
-    totais(fim, "Total do Relatório:", "Relatorio");
-    fim.beforePrint = [this](ReportBand &b, bool &) {
+    bandas.sumario->beforePrint = [this](ReportBand &b, bool &) {
         for (const auto &[nome, v] : {std::pair{"RelatorioProdutos", &ProdutosRelatorio},
                                       {"RelatorioFrete", &FreteRelatorio}, {"RelatorioServicos", &ServicosRelatorio},
                                       {"RelatorioTotal", &TotalRelatorio}})
             b.element(QString::fromUtf8(nome))->text = valor(*v);
     };
 
-    m_mobilia.Rodape(QStringLiteral("RelacaoEntrada"), MobiliaRelatorio::CorRodape::CorRelatorio);
-
-    DataBand *bandaProdutos = &produtos;
+    DataBand *bandaProdutos = bandas.subTabelas.front();
     beforePrint = [this, bandaProdutos](Report &) {
         const int estoque = EstoqueAtual ? EstoqueAtual() : 0;
         const IniFile *ini = Configuracao ? Configuracao() : nullptr;

@@ -45,40 +45,46 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
                 e->text = *texto;
     };
 
-    struct Coluna {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-    };
-    const Coluna colunas[] = {{"Codigo", "CODIGOMM", "", 0, 14},
-                              {"Descrição", "PRODUTO", "", 15, 82},
-                              {"Quant.", "QTDEENT", "#,##0.00", 98, 16},
-                              {"Unitário", "UNITARIOENT", "#,##0.00", 115, 16},
-                              {"Total", "TOTALENT", "#,##0.00", 132, 20},
-                              {"Quant.", "QTDECONS", "#,##0.00", 153, 16},
-                              {"Quant.", "QTDEVENDA", "#,##0.00", 170, 16},
-                              {"Unitário", "UNITARIOCONS", "#,##0.00", 187, 16},
-                              {"Total", "TOTALCONS", "#,##0.00", 204, 20},
-                              {"%", "W_PERCENT", "", 225, 14},
-                              {"Quant.", "QTDESALDO", "#,##0.00", 240, 16},
-                              {"Total", "TOTALSALDO", "#,##0.00", 257, 20}};
-    ReportBand &cab = columnHeader(10);
-    m_mobilia.ColoreComCorRelatorio(cab);
+    using RelatorioAnalise::Numero;
+    const QString moeda = QStringLiteral("#,##0.00");
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("PRODUTO"), .x = 15, .largura = 82},
+                 Numero(QStringLiteral("Quant."), QStringLiteral("QTDEENT"), 98, 16, moeda),
+                 Numero(QStringLiteral("Unitário"), QStringLiteral("UNITARIOENT"), 115, 16, moeda),
+                 Numero(QStringLiteral("Total"), QStringLiteral("TOTALENT"), 132, 20, moeda),
+                 Numero(QStringLiteral("Quant."), QStringLiteral("QTDECONS"), 153, 16, moeda),
+                 Numero(QStringLiteral("Quant."), QStringLiteral("QTDEVENDA"), 170, 16, moeda),
+                 Numero(QStringLiteral("Unitário"), QStringLiteral("UNITARIOCONS"), 187, 16, moeda),
+                 Numero(QStringLiteral("Total"), QStringLiteral("TOTALCONS"), 204, 20, moeda),
+                 Numero(QStringLiteral("%"), QStringLiteral("W_PERCENT"), 225, 14),
+                 Numero(QStringLiteral("Quant."), QStringLiteral("QTDESALDO"), 240, 16, moeda),
+                 Numero(QStringLiteral("Total"), QStringLiteral("TOTALSALDO"), 257, 20, moeda)};
+    // the row's handler finds each value by its column
+    for (ColunaTabular &c : t.colunas)
+        c.nome = c.campo;
+    t.faixaTitulos.altura = 10;
     for (const auto &[texto, x, largura] : {std::tuple{"Compra", 98.0, 54.0}, {"Saída", 153.0, 16.0},
                                            {"Venda", 170.0, 54.0}, {"Diferença", 240.0, 37.0}})
-        cab.label(QString::fromUtf8(texto), {x, 0.5, largura, 4}).bold().alignCenter();
-    DataBand &corpo = detail(&m_linhas, 4);
-    corpo.band().name = QStringLiteral("Lista");
-    for (const Coluna &c : colunas) {
-        const bool numero = c.x >= 98;
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 5, c.largura, 4}).bold();
-        ReportElement &f = corpo.band().field(QString::fromUtf8(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromUtf8(c.formato));
-        f.named(QString::fromUtf8(c.campo));
-        if (numero)
-            t.alignRight(), f.alignRight();
-    }
-    m_mobilia.Zebrado(corpo.band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
-    auto zebra = corpo.band().beforePrint;
-    corpo.band().beforePrint = [this, zebra](ReportBand &b, bool &imprime) {
+        t.faixaTitulos.celulas.push_back({.texto = QString::fromUtf8(texto), .rect = Milimetros::r(x, 0.5, largura),
+                                          .alinhamento = Qt::AlignHCenter, .negrito = true});
+    t.yTitulos = 5;
+    t.fonte = &m_linhas;
+    // the quantities' sums in one decimal place
+    t.sumario = {11, {}, {}, {{.texto = QStringLiteral("Total Geral:"), .rect = Milimetros::r(15, 1, 40), .negrito = true}}};
+    for (const auto &[campo, x, largura, formato] :
+         {std::tuple{"QTDEENT", 98.0, 16.0, "#,##0.0"}, {"TOTALENT", 132.0, 20.0, "#,##0.00"},
+          {"QTDECONS", 153.0, 16.0, "#,##0.0"}, {"QTDEVENDA", 170.0, 16.0, "#,##0.0"},
+          {"TOTALCONS", 204.0, 20.0, "#,##0.00"}, {"QTDESALDO", 240.0, 16.0, "#,##0.0"},
+          {"TOTALSALDO", 257.0, 20.0, "#,##0.00"}})
+        t.sumario.celulas.push_back({.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1, largura), .alinhamento = Qt::AlignRight,
+                                     .formato = QString::fromLatin1(formato), .negrito = true, .soma = true});
+    t.sumario.celulas.push_back({.texto = QStringLiteral("Relatório se Refere ao movimentação de Todos os estoques da empresa"),
+                                 .rect = Milimetros::r(15, 6, 180)});
+    ReportBand &linha = RelatorioAnalise::Tabela(*this, m_mobilia, std::move(t), QStringLiteral("ValorEntraConsumo"),
+                                                 [this] { return x_Zebra == 1; });
+    auto zebra = linha.beforePrint;
+    linha.beforePrint = [this, zebra](ReportBand &b, bool &imprime) {
         if (zebra)
             zebra(b, imprime);
         const bool prejuizo = Convert::toDecimal(m_linhas.value(QStringLiteral("TOTALSALDO"))) < Decimal();
@@ -86,17 +92,6 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
             if (ReportElement *e = b.element(QString::fromUtf8(campo)))
                 e->color = prejuizo ? Vermelho : QColor(Qt::black);
     };
-
-    ReportBand &fim = summary(11);
-    fim.label(QStringLiteral("Total Geral:"), {15, 1, 40, 4}).bold();
-    for (const auto &[campo, x, largura, formato] :
-         {std::tuple{"QTDEENT", 98.0, 16.0, "#,##0.0"}, {"TOTALENT", 132.0, 20.0, "#,##0.00"},
-          {"QTDECONS", 153.0, 16.0, "#,##0.0"}, {"QTDEVENDA", 170.0, 16.0, "#,##0.0"},
-          {"TOTALCONS", 204.0, 20.0, "#,##0.00"}, {"QTDESALDO", 240.0, 16.0, "#,##0.0"},
-          {"TOTALSALDO", 257.0, 20.0, "#,##0.00"}})
-        fim.sum(QString::fromUtf8(campo), {x, 1, largura, 4}).format(QString::fromUtf8(formato)).alignRight().bold();
-    fim.label(QStringLiteral("Relatório se Refere ao movimentação de Todos os estoques da empresa"), {15, 6, 180, 4});
-    m_mobilia.Rodape(QStringLiteral("ValorEntraConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     RelatorioAnalise::Execucao(*this, Produtos, Texto, [this] { preparaLinhas(); });
 }

@@ -420,3 +420,79 @@ TEST(RelatorioTabular, TitlesComputedBrokenOrPlacedApartNamedSumsAndThickRules)
         EXPECT_NEAR(regua->penWidth, 0.5, 0.001);
     }
 }
+
+namespace {
+
+// Two products, each with its months on a line of its own under it and its orders after them,
+// the orders closed by their sum.
+class ProdutosPorMes : public Report {
+public:
+    ProdutosPorMes()
+        : m_produtos({n("NUMERO"), n("NOME"), n("JAN"), n("FEV")}), m_pedidos({n("PRODUTO"), n("PEDIDO"), n("QUANT")}),
+          m_fontePedidos(m_pedidos, n("PRODUTO"), m_produtos, n("NUMERO"))
+    {
+        m_produtos.addRow({1, n("GAZE"), QVariant::fromValue(Decimal(3)), QVariant::fromValue(Decimal(4))});
+        m_produtos.addRow({2, n("LUVA"), QVariant::fromValue(Decimal(5)), QVariant::fromValue(Decimal(6))});
+        m_pedidos.addRow({1, 10, QVariant::fromValue(Decimal(7))});
+        m_pedidos.addRow({1, 11, QVariant::fromValue(Decimal(8))});
+        m_pedidos.addRow({2, 12, QVariant::fromValue(Decimal(9))});
+        m_fontePedidos.indexa();
+
+        RelatorioTabular t;
+        t.colunas = {{.titulo = n("Número"), .campo = n("NUMERO"), .x = 0, .largura = 15},
+                     {.titulo = n("Produto"), .campo = n("NOME"), .x = 17, .largura = 60}};
+        const auto mes = [](const char *titulo, const char *campo, double x) {
+            return ColunaTabular{.titulo = n(titulo), .campo = n(campo), .x = x, .largura = 20, .alinhamento = Qt::AlignRight,
+                                 .formato = n("#,##0.00"), .total = true, .nome = n("d_") + n(campo), .yTitulo = 5};
+        };
+        t.linhasSeguintes = {{.colunas = {mes("Janeiro", "JAN", 0), mes("Fevereiro", "FEV", 22)}, .altura = 4.5, .y = 0.2,
+                              .nome = n("Meses")}};
+        t.faixaTitulos.altura = 10;
+        t.fonte = &m_produtos;
+        t.subTabelas = {{.colunas = {{.campo = n("PEDIDO"), .x = 20, .largura = 20},
+                                     {.campo = n("QUANT"), .x = 50, .largura = 20, .alinhamento = Qt::AlignRight, .formato = n("0"),
+                                      .total = true}},
+                         .fonte = &m_fontePedidos,
+                         .alturaLinha = 4,
+                         .rodape = {5, n("FimPedidos"), {}, {{.texto = n("Soma:"), .rect = r(20, 0.5, 20)}}, 0.5}}};
+        t.sumario = {6, {}, {}, {}, 1};
+        bandas = t.monta(*this, nullptr);
+    }
+
+    RelatorioTabular::Bandas bandas;
+
+private:
+    MemoryRowSource m_produtos, m_pedidos;
+    LinhasDoMestre m_fontePedidos;
+};
+
+} // namespace
+
+TEST(RelatorioTabular, RowsGoOnOverFollowingLinesAndSubTablesCloseWithTheirFooter)
+{
+    ProdutosPorMes rel;
+    ASSERT_EQ(rel.bandas.linhasSeguintes.size(), 1u);
+    EXPECT_EQ(rel.bandas.linhasSeguintes.front(), rel.bandas.dados->band().childBand());
+    ReportDocument doc;
+    ASSERT_NO_THROW(doc = rel.prepare());
+    ASSERT_EQ(doc.pageCount(), 1);
+
+    // each product's months right under it, its orders after them, each stretch closed by its
+    // own sum; the months summed with the table
+    EXPECT_EQ(bandLines(doc), (QStringList{n("D 1 GAZE"), n("C 3,00 4,00"), n("SD 10 7"), n("SD 11 8"), n("SF Soma: 15"),
+                                           n("D 2 LUVA"), n("C 5,00 6,00"), n("SD 12 9"), n("SF Soma: 9"), n("S 8,00 10,00")}));
+
+    // the months titled with the others, on the line under theirs, each over its column
+    const ReportPage &p = doc.pages.front();
+    EXPECT_EQ(p.texts(BandType::ColumnHeader), (QStringList{n("Número"), n("Produto"), n("Janeiro"), n("Fevereiro")}));
+    const ReportItem *numero = p.findText(n("Número"));
+    const ReportItem *fevereiro = p.findText(n("Fevereiro"));
+    const ReportItem *valor = primeiro(p, "d_FEV");
+    const ReportItem *total = p.findText(n("10,00"));
+    ASSERT_TRUE(numero && fevereiro && valor && total);
+    EXPECT_NEAR(fevereiro->rect.top() - numero->rect.top(), 4, 0.001);
+    EXPECT_DOUBLE_EQ(fevereiro->rect.left(), valor->rect.left());
+    EXPECT_DOUBLE_EQ(total->rect.left(), valor->rect.left());
+    EXPECT_DOUBLE_EQ(total->rect.width(), valor->rect.width());
+    EXPECT_EQ(p.bands[size_t(valor->band)].name, n("Meses"));
+}
