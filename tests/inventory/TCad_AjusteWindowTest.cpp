@@ -124,17 +124,18 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
               "12,4,6");
 }
 
-// The manager's view on a 1280x800 display: the program's frame leaves the window less than
-// that, and every tool of the counting panel must still be there, not cut off or scrolled away.
+// The manager's view on a 1280x800 display, where the program's menu, title band and status
+// line leave a maximized screen 1280 by 686 pixels: every tool of the counting panel must be
+// there, not cut off or scrolled away.
 TEST_F(TCad_AjusteWindowTest, TheManagersViewFitsA1280By800Display)
 {
     parametroUsuario(1, "GerenciarAjuste", "S");
     TCad_AjusteWindow &g = abreJanela("1");
     ASSERT_TRUE(g.logica()->Gerente);
     const QSize minimo = g.minimumSizeHint();
-    EXPECT_LE(minimo.width(), 1240);
-    EXPECT_LE(minimo.height(), 640);
-    g.resize(1240, 640);
+    EXPECT_LE(minimo.width(), 1280);
+    EXPECT_LE(minimo.height(), 686);
+    g.resize(1280, 686);
     QApplication::processEvents();
     for (const char *nome : {"ComboFiltroContagem", "BotaoPrimeiraContagem", "ComboFiltroQuantidade", "BotaoRelContagem",
                              "BotaoRelFiltro", "chkOrdemDigitacao", "BotaoInclusaoAutomatica", "BotaoProcessar"}) {
