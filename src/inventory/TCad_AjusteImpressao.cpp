@@ -60,8 +60,9 @@ Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
     if (!PodeImprimir())
         return nullptr;
     // A counter's grid holds only what he has counted so far, nothing before his first count;
-    // his sheet is what he has to count: every item of the adjustment (the sheet shows no
-    // quantity). Divergence compares the counts, which is the manager's to ask for.
+    // his sheet is what he has to count: every item of the adjustment, with no quantity and no
+    // count of positive and negative adjustments (the balance shows through them). Divergence
+    // compares the counts, which is the manager's to ask for.
     const bool contador = Itens.Ordem() > 0;
     const QString condicao = contador ? QString() : CondicaoDaGrade();
     if (ordemDigitacao) {
@@ -74,7 +75,8 @@ Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
         !contador && Prompter::current().confirm(QStringLiteral("Listar somente produtos divergentes?"));
     if (!m_lista)
         m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
-    m_lista->Prepara(AjusteMostrado(), condicao, TListaAjuste::Forma::Contagem, divergentes);
+    m_lista->Prepara(AjusteMostrado(), condicao,
+                     contador ? TListaAjuste::Forma::ContagemCega : TListaAjuste::Forma::Contagem, divergentes);
     return m_lista.get();
 }
 

@@ -164,7 +164,9 @@ TEST_F(RelatoriosAjusteTest, ManualCountListNumbersEachClassFromOne)
 }
 
 // A counter prints his sheet before his first count: every item of the adjustment, in both
-// forms, with no divergence question; the items another rank counted are on it too.
+// forms, with no divergence question; the items another rank counted are on it too. The
+// groups' counts of positive and negative adjustments stay off it: with nothing decided yet,
+// they would tell him how many items have stock (the manager's sheet keeps them, above).
 TEST_F(RelatoriosAjusteTest, ACountersSheetListsEveryItemBeforeHisFirstCount)
 {
     const int algodao = produto({"ALGODAO", 0, 10});
@@ -182,6 +184,7 @@ TEST_F(RelatoriosAjusteTest, ACountersSheetListsEveryItemBeforeHisFirstCount)
         EXPECT_TRUE(t.contains("Lista p/ Contagem")) << ordemDigitacao;
         EXPECT_TRUE(t.contains("ALGODAO")) << ordemDigitacao;
         EXPECT_TRUE(t.contains("BISTURI")) << ordemDigitacao;
+        EXPECT_FALSE(t.contains("Totais de Itens")) << ordemDigitacao;
     }
     EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
 }
