@@ -162,7 +162,8 @@ public:
     // "Filtro": as Imprimir, restricted to the grid's items.
     Report *ImprimirFiltro();
     // "Rel. p/ Contagem": the grid's items to count into, in typing order or, after asking
-    // whether only the divergent ones are wanted, by class and group.
+    // whether only the divergent ones are wanted, by class and group. A counter gets every item
+    // of the adjustment and no question.
     Report *RelContagem(bool ordemDigitacao);
     // "Impressão Final": the grid's items valued at the average cost of the adjustment's date.
     Report *ImpressaoFinal();

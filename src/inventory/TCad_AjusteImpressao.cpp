@@ -59,16 +59,24 @@ Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
 {
     if (!PodeImprimir())
         return nullptr;
+    // A counter's grid holds only what he has counted so far, nothing before his first count;
+    // his sheet is what he has to count: every item of the adjustment, with no quantity and no
+    // count of positive and negative adjustments (the balance shows through them). Divergence
+    // compares the counts, which is the manager's to ask for.
+    const bool contador = Itens.Ordem() > 0;
+    const QString condicao = contador ? QString() : CondicaoDaGrade();
     if (ordemDigitacao) {
         if (!m_lista1)
             m_lista1 = std::make_shared<TListaAjuste1>(trZelva(), &m_dados);
-        m_lista1->Prepara(AjusteMostrado(), CondicaoDaGrade());
+        m_lista1->Prepara(AjusteMostrado(), condicao);
         return m_lista1.get();
     }
-    const bool divergentes = Prompter::current().confirm(QStringLiteral("Listar somente produtos divergentes?"));
+    const bool divergentes =
+        !contador && Prompter::current().confirm(QStringLiteral("Listar somente produtos divergentes?"));
     if (!m_lista)
         m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
-    m_lista->Prepara(AjusteMostrado(), CondicaoDaGrade(), TListaAjuste::Forma::Contagem, divergentes);
+    m_lista->Prepara(AjusteMostrado(), condicao,
+                     contador ? TListaAjuste::Forma::ContagemCega : TListaAjuste::Forma::Contagem, divergentes);
     return m_lista.get();
 }
 

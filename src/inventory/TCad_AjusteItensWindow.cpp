@@ -67,8 +67,11 @@ QWidget *TCad_AjusteWindow::montaItens(QWidget *pai)
     auto *pagina = new QWidget(pai);
     auto *lv = new QVBoxLayout(pagina);
 
+    // The manager's tools take a row of their own above the filters and reports: side by side
+    // they made the screen wider than a 1280-pixel display.
     auto *contagem = new QGroupBox(QStringLiteral("Contagem Itens"), pagina);
-    auto *lc = new QHBoxLayout(contagem);
+    auto *linhas = new QVBoxLayout(contagem);
+    auto *lc = new QHBoxLayout;
     m_ferramentasGerente = new QGroupBox(contagem);
     m_ferramentasGerente->setFlat(true);
     auto *lg = new QHBoxLayout(m_ferramentasGerente);
@@ -89,8 +92,9 @@ QWidget *TCad_AjusteWindow::montaItens(QWidget *pai)
                                      m_ferramentasGerente);
     primeira->setObjectName(QStringLiteral("BotaoPrimeiraContagem"));
     lg->addWidget(primeira);
-    lc->addWidget(m_ferramentasGerente);
-    lc->addStretch(1);
+    lg->addStretch(1);
+    linhas->addWidget(m_ferramentasGerente);
+    linhas->addLayout(lc);
     m_ferramentasGerente->setVisible(l.Gerente);
     auto *filtros = new QGroupBox(QStringLiteral("Filtros"), contagem);
     auto *lf = new QHBoxLayout(filtros);
@@ -117,6 +121,7 @@ QWidget *TCad_AjusteWindow::montaItens(QWidget *pai)
     lr->addWidget(relFiltro);
     lr->addWidget(ordemDigitacao);
     lc->addWidget(relatorios);
+    lc->addStretch(1);
     connect(relContagem, &QPushButton::clicked, this,
             [this, ordemDigitacao] { mostraRelatorio([this, ordemDigitacao] { return m_logica->RelContagem(ordemDigitacao->isChecked()); }); });
     connect(relFiltro, &QPushButton::clicked, this, [this] { mostraRelatorio([this] { return m_logica->ImprimirFiltro(); }); });

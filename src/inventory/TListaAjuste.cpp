@@ -68,6 +68,7 @@ TListaAjuste::TListaAjuste(Transaction &trZelva, TDados *dados)
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
     RelatorioAjuste::Cabecalho(*bandas.grupos[0], [this] { return m_motivo; }, true);
     bandas.grupos[1]->header().background = QColor(0xA6, 0xCA, 0xF0); // sky blue
+    m_totais = bandas.grupos[2]->footerBand();
     ReportBand &linha = bandas.dados->band();
     linha.background = MobiliaRelatorio::CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
@@ -84,13 +85,14 @@ TListaAjuste::TListaAjuste(Transaction &trZelva, TDados *dados)
 void TListaAjuste::Prepara(qint64 numero, const QString &condicao, Forma forma, bool soDivergentes)
 {
     m_numero = numero;
-    const bool contagem = forma == Forma::Contagem;
+    const bool contagem = forma != Forma::Completa;
     const QString divergentes =
         contagem && soDivergentes ? QStringLiteral(" AND ROUND(AJUSTEITEM.QUANTIDADE - AJUSTEITEM.SALDO, 2) <> 0") : QString();
     Itens.close();
     Itens.setSelectSql(RelatorioAjuste::Select(condicao + divergentes,
                                                QStringLiteral("ORDER BY NOMECLASSE, NOMEGRUPO, PRODUTOS.A_NOME")));
     title = contagem ? QStringLiteral("Lista p/ Contagem") : QStringLiteral("Ajuste de Produtos");
+    m_totais->visible = forma != Forma::ContagemCega;
     if (ReportElement *t = element(QStringLiteral("w_Titulo")))
         t->text = title;
     for (const char *n : kCompleta)

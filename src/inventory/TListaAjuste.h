@@ -11,7 +11,9 @@ class Transaction;
 // The adjustment listing: the items by class, group and product name under the adjustment's
 // header and reason, with each group's counts of positive and negative adjustments. The full
 // form prints quantity, balance and adjustment; the count form prints a blank box to count
-// into instead, and may leave out the items whose adjustment is 0 at two decimals. Kept for the
+// into instead, and may leave out the items whose adjustment is 0 at two decimals. A blind
+// counter's form is the count form without the groups' counts, which weigh the quantity against
+// the balance he must not see. Kept for the
 // run by the adjustment screen; every request sets all of its choices afresh.
 //
 //   TListaAjuste lista(sgbd.TransZelva());
@@ -21,7 +23,7 @@ class TListaAjuste : public Report {
 public:
     explicit TListaAjuste(Transaction &trZelva, TDados *dados = nullptr);
 
-    enum class Forma { Completa, Contagem };
+    enum class Forma { Completa, Contagem, ContagemCega };
     void Prepara(qint64 numero, const QString &condicao, Forma forma, bool soDivergentes = false);
 
     Dataset Itens;
@@ -30,6 +32,7 @@ private:
     Transaction &m_tr;
     DatasetRowSource m_fonte;
     MobiliaRelatorio m_mobilia;
+    ReportBand *m_totais = nullptr;
     QString m_motivo;
     qint64 m_numero = 0;
 };

@@ -508,6 +508,14 @@ Report *FiltroRelatorio::PreparaRelatorio(int, OpcoesSaida &)
 
 void FiltroRelatorio::BotaoSaidaClick(int Tag)
 {
+    // A period that ends before it starts selects nothing: said plainly rather than printed
+    // as an empty report.
+    if (w_DatasVisivel && w_DatasEditVisiveis && w_Data1.isValid() && w_Data2.isValid() && w_Data1 > w_Data2) {
+        Prompter::current().warning(QStringLiteral("A data inicial (%1) é posterior à data final (%2).")
+                                        .arg(w_Data1.toString(QStringLiteral("dd/MM/yyyy")),
+                                             w_Data2.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
+    }
     OpcoesSaida opcoes;
     if (Report *relatorio = PreparaRelatorio(Tag, opcoes))
         Saida(*relatorio, Tag, opcoes);

@@ -183,7 +183,7 @@ TEST(TelasDoPrograma, EveryItemAUserMayOpenOpensOnTheirStock)
     const std::vector<Sessao> sessoes{
         {"2", 1, {"Produtos", "Entrada de Produtos", "Saidas de Produtos", "Ajuste de Estoque"}},
         {"2", 2, {"Entrada de Produtos", "Saidas de Produtos", "Registro de Devolução"}},
-        {"2", 3, {"Solicitação de Produtos", "Solicitação de Devolução"}},
+        {"2", 3, {"Solicitação de Produtos", "Solicitação de Devolução", "Ajuste de Estoque"}},
     };
     for (const Sessao &s : sessoes) {
         SCOPED_TRACE("usuário " + std::to_string(s.usuario) + ", estoque " + s.estoque);

@@ -163,6 +163,32 @@ TEST_F(RelatoriosAjusteTest, ManualCountListNumbersEachClassFromOne)
     EXPECT_EQ(ordem("CATETER"), "1");
 }
 
+// A counter prints his sheet before his first count: every item of the adjustment, in both
+// forms, with no divergence question; the items another rank counted are on it too. The
+// groups' counts of positive and negative adjustments stay off it: with nothing decided yet,
+// they would tell him how many items have stock (the manager's sheet keeps them, above).
+TEST_F(RelatoriosAjusteTest, ACountersSheetListsEveryItemBeforeHisFirstCount)
+{
+    const int algodao = produto({"ALGODAO", 0, 10});
+    const int bisturi = produto({"BISTURI", 0, 5});
+    const qint64 numero = criaAjuste(1, {2, 3, 1});
+    item(numero, algodao, "0", "10");
+    item(numero, bisturi, "0", "5");
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE AJUSTEITEM SET CONT02 = 4 WHERE CODIGO = %1").arg(bisturi));
+    TCad_Ajuste &aj = abre(QStringLiteral("2"));
+    ASSERT_EQ(aj.OrdemDoUsuario(), 1);
+    ASSERT_EQ(aj.Itens.AjusteItem.recordCount(), 0) << "his grid shows only what he counted";
+    a.prompter.shown.clear();
+    for (bool ordemDigitacao : {false, true}) {
+        const QString t = texto(aj.RelContagem(ordemDigitacao));
+        EXPECT_TRUE(t.contains("Lista p/ Contagem")) << ordemDigitacao;
+        EXPECT_TRUE(t.contains("ALGODAO")) << ordemDigitacao;
+        EXPECT_TRUE(t.contains("BISTURI")) << ordemDigitacao;
+        EXPECT_FALSE(t.contains("Totais de Itens")) << ordemDigitacao;
+    }
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+}
+
 TEST_F(RelatoriosAjusteTest, AnAdjustmentWithoutItemsPrintsInNoForm)
 {
     criaAjuste();

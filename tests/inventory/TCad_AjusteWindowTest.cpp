@@ -124,6 +124,30 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
               "12,4,6");
 }
 
+// The manager's view on a 1280x800 display, where the program's menu, title band and status
+// line leave a maximized screen 1280 by 686 pixels: every tool of the counting panel must be
+// there, not cut off or scrolled away.
+TEST_F(TCad_AjusteWindowTest, TheManagersViewFitsA1280By800Display)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    TCad_AjusteWindow &g = abreJanela("1");
+    ASSERT_TRUE(g.logica()->Gerente);
+    const QSize minimo = g.minimumSizeHint();
+    EXPECT_LE(minimo.width(), 1280);
+    EXPECT_LE(minimo.height(), 686);
+    g.resize(1280, 686);
+    QApplication::processEvents();
+    for (const char *nome : {"ComboFiltroContagem", "BotaoPrimeiraContagem", "ComboFiltroQuantidade", "BotaoRelContagem",
+                             "BotaoRelFiltro", "chkOrdemDigitacao", "BotaoInclusaoAutomatica", "BotaoProcessar"}) {
+        auto *w = g.findChild<QWidget *>(QLatin1String(nome));
+        ASSERT_NE(w, nullptr) << nome;
+        EXPECT_TRUE(w->isVisibleTo(&g)) << nome;
+        const QRect r(w->mapTo(&g, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(g.rect().contains(r)) << nome << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                          << r.height();
+    }
+}
+
 TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
 {
     RegistraTelasInventario();

@@ -140,10 +140,12 @@ TEST_F(TCad_ManipuladoTest, IrParaExcluirEOrdenar)
             n << campo("DESCRICAO").asString();
         return n;
     };
+    // the demo's own formula, the glucose, sorts among them
+    const QString glicose = QStringLiteral("GLICOSE 25% SOLUÇÃO ORAL 20 ML");
     t.OrdenaPor(QStringLiteral("DESCRICAO"));
-    EXPECT_EQ(nomes(), (QStringList{"A FORMULA", "B FORMULA", "C FORMULA"}));
+    EXPECT_EQ(nomes(), (QStringList{"A FORMULA", "B FORMULA", "C FORMULA", glicose}));
     t.OrdenaPor(QStringLiteral("DESCRICAO"));
-    EXPECT_EQ(nomes(), (QStringList{"C FORMULA", "B FORMULA", "A FORMULA"}));
+    EXPECT_EQ(nomes(), (QStringList{glicose, "C FORMULA", "B FORMULA", "A FORMULA"}));
     t.OrdenaPor(QStringLiteral("VALOR"));
     t.OrdenaPor(QStringLiteral("DESCRICAO"));
     EXPECT_EQ(nomes().first(), "A FORMULA");

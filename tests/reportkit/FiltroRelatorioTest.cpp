@@ -325,6 +325,40 @@ TEST(FiltroRelatorio, SaidaPeloTagDoBotao)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// A period ending before it starts is refused in words for every output, before any layout;
+// a one-day period and a hidden period box go through.
+TEST(FiltroRelatorio, PeriodoInvertidoRecusadoAntesDeQualquerSaida)
+{
+    Ambiente amb;
+    Prompter2 prompter;
+    FiltroDeTeste filtro(*amb.a.dados, amb.zelva.get(), amb.fin.get());
+    filtro.declara();
+    SaidaGravada saida;
+    filtro.setSaida(&saida);
+    filtro.w_Data1 = QDate(2026, 12, 1);
+    filtro.w_Data2 = QDate(2026, 1, 13);
+    for (int tag : {FiltroRelatorio::TagTela, FiltroRelatorio::TagPDF, FiltroRelatorio::TagImpressora,
+                    FiltroRelatorio::TagExcel}) {
+        SCOPED_TRACE(tag);
+        prompter.shown.clear();
+        filtro.BotaoSaidaClick(tag);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{"A data inicial (01/12/2026) é posterior à data final (13/01/2026)."});
+    }
+    EXPECT_TRUE(saida.chamadas.isEmpty());
+    EXPECT_EQ(filtro.preparos, 0);
+
+    prompter.shown.clear();
+    filtro.w_Data2 = filtro.w_Data1;
+    filtro.BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(saida.chamadas, QStringList{"tela"});
+    filtro.w_Data2 = QDate(2026, 1, 13);
+    filtro.w_DatasVisivel = false;
+    filtro.BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(saida.chamadas, (QStringList{"tela", "tela"}));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
 TEST(FiltroRelatorio, FalhaDeArquivoOuImpressaoApareceENuncaComoSucesso)
 {
     Ambiente amb;

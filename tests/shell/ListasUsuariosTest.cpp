@@ -87,7 +87,7 @@ TEST(ListasDeAcesso, RightsOfOneUserOrOfEveryUserGroupedByUser)
                "Data Cadastro:", "Ativo: S", "Nome da Rotina", "Solicitação de Devolução S S N", "ListaAcesso",
                "Tarnisco Sistemas", "www.tarnisco.com.br", "Página: 1"});
     EXPECT_FALSE(t.contains(QStringLiteral("MARIA FARMACÊUTICA")) && t.contains(QStringLiteral("Usuário: 2")));
-    EXPECT_EQ(total(t), 3);
+    EXPECT_EQ(total(t), 5);
 
     lista.setUsuario(true, 3);
     t = l.pdf(lista, QStringLiteral("acessos"));

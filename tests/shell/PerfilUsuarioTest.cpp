@@ -177,11 +177,11 @@ TEST(PerfilUsuario, RightsRowsThatEnableNothingAreSkippedAndABadPositionIsReport
               QStringList{QStringLiteral("O acesso a: 'Programa Fantasma' está com problema.\r Entre em contato com o "
                                          "administrador do sistema")});
     EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Error);
-    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3")), 6) << "no right is deleted";
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3")), 8) << "no right is deleted";
     // The rows sorted after the bad one still apply; the guarded action enables no item.
     EXPECT_EQ(a.janela.habilitados,
               (std::set<Posicao>{posicao("S&olicitação de Produtos"), posicao("&Solicitação de Devolução"),
-                                 posicao("Consumo por Paciente")}));
+                                 posicao("Consumo por Paciente"), posicao("Ajuste de Estoque"), posicao("&Produtos")}));
 }
 
 TEST(PerfilUsuario, TheLoginRowKeepsTheKeyTheInsertGotAndTheExitStampsIt)

@@ -26,6 +26,8 @@ TEST(TCad_UsuarioParametros, FirstRunCreatesTheCatalogueSecondLeavesValuesAlone)
 {
     Parametros c;
     ASSERT_EQ(ParametrosUsuario().size(), 21u);
+    // The demo's own rows of other users (the administrator manages the stock adjustments).
+    const int deOutros = conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO <> 3");
     c.tela->RecuperarParametrosClick();
     EXPECT_EQ(c.prompter.texts(), QStringList{"Parametros do Usuário Gerados com sucesso!"});
     EXPECT_EQ(c.linhas(), 21);
@@ -53,7 +55,8 @@ TEST(TCad_UsuarioParametros, FirstRunCreatesTheCatalogueSecondLeavesValuesAlone)
     EXPECT_EQ(c.valor("AlterarPedido").toString(), "S") << "an administrator's value stays";
     EXPECT_TRUE(c.valor("SMS").isNull()) << "an emptied value is not given the default again";
     EXPECT_EQ(c.valor("DesbSaidaImp").toString(), "N") << "an empty text gets the default";
-    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO <> 3"), 0) << "only the shown user";
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO <> 3"), deOutros)
+        << "only the shown user";
 }
 
 TEST(TCad_UsuarioParametros, KeysAreMatchedWithTheirLetterCase)

@@ -278,8 +278,8 @@ TEST(TControleAcesso, DeletingStampsWhoDeletedFirst)
     e.a.ctx.UsuarioEmUso = QStringLiteral("2");
     e.c->EscolheUsuario(3);
     e.c->RetirarAcesso();
-    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 2);
-    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
+    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 4);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 4);
     EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT USER2 || '|' || CAST(DATA2 AS VARCHAR(30)) FROM APAGADOS").toString(),
               QStringLiteral("2|2025-03-14 09:30:00.0000"));
 
@@ -291,12 +291,12 @@ TEST(TControleAcesso, DeletingStampsWhoDeletedFirst)
     e.c->EscolheUsuario(3);
     p.answers = {Prompter::mrNo, Prompter::mrYes};
     e.c->ApagarTodosAcessos();
-    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 4);
     e.c->ApagarTodosAcessos();
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Deseja apagar todos os acessos do usuário selecionado"));
     EXPECT_EQ(p.shown.back().kind, Prompter::Kind::Warning);
     EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 0);
-    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM APAGADOS WHERE USER2 = 2"), 3);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM APAGADOS WHERE USER2 = 2"), 5);
 }
 
 TEST(TControleAcesso, BulkRightsTouchTheListedRowsOnly)
@@ -317,11 +317,11 @@ TEST(TControleAcesso, BulkRightsTouchTheListedRowsOnly)
     e.c->AcessoTotal(QStringLiteral("N"));
     EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND (INCLUIR || ALTERAR || EXCLUIR) = 'NNN' "
                       "AND IMPRIMIR = 'S'"),
-              3);
+              4);
     executa(e.a.dbs.fatura(), "UPDATE ACESSOSC SET EXCLUIR = 'S', INCLUIR = 'S' WHERE OPERADOR = 3");
     e.c->EscolheUsuario(3);
     e.c->RetirarExclusao();
-    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND EXCLUIR = 'N' AND INCLUIR = 'S'"), 3);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND EXCLUIR = 'N' AND INCLUIR = 'S'"), 5);
 }
 
 TEST(TControleAcesso, SearchesBindWhatIsTyped)
@@ -423,10 +423,12 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
                      "terá direito junto a instituição.",
                      "Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.", "",
                      "Agradecemos sua Atenção,", "", "ADMINISTRADOR", "", tracos, "Descrição da Rotina", tracos}));
-    EXPECT_EQ(linhas.mid(12, 3), (QStringList{"Consumo por Paciente                   -> Só visualiza registros",
+    EXPECT_EQ(linhas.mid(12, 5), (QStringList{"Ajuste de Estoque                      -> pode incluir,pode alterar,",
+                                              "Cadastro de Produtos                   -> Só visualiza registros",
+                                              "Consumo por Paciente                   -> Só visualiza registros",
                                               "Solicitação de Devolução               -> pode incluir,pode alterar,",
                                               "Solicitação de Produtos                -> pode incluir,pode excluir"}));
-    EXPECT_EQ(linhas.mid(15),
+    EXPECT_EQ(linhas.mid(17),
               (QStringList{tracos, "Sistema desenvolvido por Tarnisco Sistemas - www.tarnisco.com.br"}));
 
     e.c->EnviarEmail();
