@@ -84,12 +84,6 @@ TCad_CtrlProducaoWindow::TCad_CtrlProducaoWindow(TCad_CtrlProducao *logica, Vari
                     m_logica->MostraSaida();
             });
         });
-        // Saving the batch reopens it, and its samples with it closed: on the quality page they
-        // are opened again, or the next sample typed would meet a closed list.
-        logica->CtrlProducao.afterPost.add(this, [this](Dataset &) {
-            if (paginas()->tabText(paginas()->currentIndex()) == u"Qualidade")
-                protege([this] { m_logica->MostraQualidade(); });
-        });
         logica->Abre();
     }
 }
