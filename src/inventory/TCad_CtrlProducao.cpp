@@ -73,6 +73,14 @@ void TCad_CtrlProducao::AbreDetalhes()
         CtrlProducaoItem.open();
 }
 
+void TCad_CtrlProducao::Gravar()
+{
+    const bool amostras = CtrlAmostra.active();
+    CadastroManipulacao::Gravar();
+    if (amostras && !CtrlAmostra.active())
+        MostraQualidade();
+}
+
 void TCad_CtrlProducao::MostraQualidade()
 {
     if (!CtrlAmostra.active())

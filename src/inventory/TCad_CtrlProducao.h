@@ -50,6 +50,9 @@ public:
     void Abre();
     // Tab "Qualidade": the samples, the evaluation and the users.
     void MostraQualidade();
+    // Saving reopens the batch list, which closes its samples: samples shown before the save
+    // are shown again after it, so the next one typed does not meet a closed list.
+    void Gravar() override;
     // Tab "Saída": the lines of the batch's exit.
     void MostraSaida();
 

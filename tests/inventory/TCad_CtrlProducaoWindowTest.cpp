@@ -135,4 +135,32 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     captura(estoque, "estoque-lote");
 }
 
+// The control weight typed after the batch was saved, on the quality page itself: the save
+// reopens the batch, and the samples typed next still go in.
+TEST_F(TCad_CtrlProducaoWindowTest, SamplesAreTypedAfterTheBatchIsSavedOnTheQualityPage)
+{
+    const qint64 insumo = produto(QStringLiteral("VASELINA SOLIDA"), 40);
+    const qint64 formula = this->formula(QStringLiteral("VASELINA EM POTE"), {{insumo, 1}});
+    auto &producao = abre<TCad_CtrlProducaoWindow>();
+    TCad_CtrlProducao &l = producao.logica();
+    l.Acoes.executa(AcoesCadastro::Incluir);
+    l.CtrlProducao.fieldByName("MANIPULADO").setValue(formula);
+    l.CtrlProducao.fieldByName("QTDE").setValue(2);
+    l.Acoes.executa(AcoesCadastro::Salvar);
+    mostraPagina(producao, QStringLiteral("Qualidade"));
+    l.Acoes.executa(AcoesCadastro::Alterar);
+    l.CtrlProducao.fieldByName("PESO").setValue(30);
+    l.Acoes.executa(AcoesCadastro::Salvar);
+    QApplication::processEvents();
+    ASSERT_TRUE(l.CtrlAmostra.active());
+    for (int v : {29, 31}) {
+        l.CtrlAmostra.append();
+        l.CtrlAmostra.fieldByName("VALOR").setValue(v);
+        l.CtrlAmostra.post();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(p.texts().isEmpty()) << p.texts().join(u'|').toStdString();
+    EXPECT_EQ(producao.findChild<QLabel *>(QStringLiteral("Status"))->text(), "Amostra Aprovada");
+}
+
 } // namespace

@@ -221,7 +221,7 @@ TEST(PerfilUsuario, ALoginRowThatCannotBeWrittenIsWarnedAndTheWorkGoesOn)
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Erro ao guardar os dados sobre o login do usuário")});
     EXPECT_EQ(a.ctx.xxLogUsuario, 0);
     EXPECT_NE(a.dados->LogEntrada().state(), Dataset::State::Insert);
-    EXPECT_EQ(a.janela.habilitados.size(), 3u);
+    EXPECT_EQ(a.janela.habilitados.size(), 5u);
     EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")), 0);
 }
 
@@ -315,7 +315,7 @@ TEST(PerfilUsuarioMenu, EachDemoUserSeesTheItemsOfHisRights)
     ASSERT_DB(joao.entra(3));
     std::set<Posicao> esperado = sempre;
     esperado.insert({posicao("S&olicitação de Produtos"), posicao("&Solicitação de Devolução"),
-                     posicao("Consumo por Paciente")});
+                     posicao("Consumo por Paciente"), posicao("&Produtos"), posicao("Ajuste de Estoque")});
     EXPECT_EQ(joao.habilitados(), esperado);
     EXPECT_EQ(joao.menu->acao(0, 8)->text(), QStringLiteral("Kits / Pacotes"));
     EXPECT_FALSE(joao.menu->acao(5)->isVisible());

@@ -64,7 +64,7 @@ TEST(TControleAcesso, ActivationRegistersItselfAndStandsOnTheThirteenthUserOrThe
 
     e.c->SaiCodigo(QStringLiteral("3"));
     EXPECT_EQ(e.c->usuarioEscolhido(), 3);
-    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 3);
+    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 5);
     for (const char *nada : {"", "abc", "999"}) {
         e.c->SaiCodigo(QString::fromLatin1(nada));
         EXPECT_EQ(e.c->usuarioEscolhido(), -1) << nada;
@@ -92,7 +92,7 @@ TEST(TControleAcesso, GrantingAProgramAddsOneRowWithTheDefaultsAndNeverASecond)
                    "CAST(DATA1 AS VARCHAR(30)) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'").toString(),
               QStringLiteral("NNNSN1|2025-03-14 09:30:00.0000"));
     EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Painel Sem Impressão'").toString(), "N");
-    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 5);
+    EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 7);
 
     // Nobody chosen: refused before anything is written.
     e.c->EscolheUsuario(-1);

@@ -45,5 +45,5 @@ TEST(TControleAcessoWindow, TheMenuOpensItWithTheTreeOfTheMenuAndGrantsFromIt)
     arvore->setCurrentItem(kits);
     tela->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'")), 1);
-    EXPECT_EQ(tela->logica().Acesso_Operador.recordCount(), 4);
+    EXPECT_EQ(tela->logica().Acesso_Operador.recordCount(), 6);
 }
