@@ -2,7 +2,6 @@
 
 #include "core/WhatsApp.h"
 
-#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/CredencialConfig.h"
 #include "core/IniFile.h"
@@ -235,25 +234,28 @@ void TDados::cria(Componente c)
     if (d.mestre != Componente::Nenhum)
         ds->setMaster(&dataset(d.mestre));
 
+    // Every rule commits the write before anything else runs after it, so each is the
+    // dataset's commit before its after-events, plus what the rule then reads again.
+    auto quando = [](RegraAposGravar r) {
+        return r == RegraAposGravar::Nenhuma ? Dataset::CommitAfterWrite::Never
+                                             : Dataset::CommitAfterWrite::BeforeEvents;
+    };
+    ds->setCommitAfterWrite(quando(d.aposPost), quando(d.aposDelete));
     auto regra = [this](RegraAposGravar r) -> Hook<Dataset>::Fn {
         switch (r) {
-        case RegraAposGravar::Nenhuma: return {};
-        case RegraAposGravar::Confirma: return [](Dataset &alvo) { ConfirmaAposGravar(alvo.transaction()); };
+        case RegraAposGravar::Nenhuma:
+        case RegraAposGravar::Confirma: return {};
         case RegraAposGravar::ConfirmaReabre: return [this](Dataset &alvo) { ConfirmaReabre(alvo); };
         case RegraAposGravar::ReabreEntra1: return [this](Dataset &alvo) { ReabreEntra1(alvo); };
         case RegraAposGravar::Contatos: return [this](Dataset &alvo) { ContatosAfterPost(alvo); };
         }
         return {};
     };
-    if (d.aposPost == RegraAposGravar::Confirma && d.aposDelete == RegraAposGravar::Confirma) {
-        ds->setCommitAfterPost(true);
-    } else {
-        // Rules, not receivers: a screen adding its own handlers cannot take them away.
-        if (auto r = regra(d.aposPost))
-            ds->afterPost.addRule(std::move(r));
-        if (auto r = regra(d.aposDelete))
-            ds->afterDelete.addRule(std::move(r));
-    }
+    // Rules, not receivers: a screen adding its own handlers cannot take them away.
+    if (auto r = regra(d.aposPost))
+        ds->afterPost.addRule(std::move(r));
+    if (auto r = regra(d.aposDelete))
+        ds->afterDelete.addRule(std::move(r));
     instalaRegras(c, *ds);
     m_datasets[i] = std::move(ds);
 }
@@ -293,7 +295,6 @@ void TDados::reabreNaPosicao(Dataset &ds)
 
 void TDados::ConfirmaReabre(Dataset &ds)
 {
-    ConfirmaAposGravar(ds.transaction());
     reabreNaPosicao(ds);
 }
 
@@ -301,7 +302,6 @@ void TDados::ConfirmaReabre(Dataset &ds)
 // that its totals show the change.
 void TDados::ReabreEntra1(Dataset &ds)
 {
-    ConfirmaAposGravar(ds.transaction());
     QVariant numero;
     if (const Param *p = ds.params().find(QStringLiteral("NUMERO")))
         numero = p->value();
@@ -325,7 +325,6 @@ void TDados::ContatosAfterPost(Dataset &ds)
         if (fornec.recNo() != antes)
             fornec.next();
     }
-    ConfirmaAposGravar(ds.transaction());
 }
 
 // ---------------------------------------------------------------- shared operations

@@ -347,8 +347,9 @@ public:
     // Package price of the medicine guide divided by the units in the package (not rounded).
     Decimal PrecoUnitarioBrasindice(int CodigoMM);
 
-    // --- commit rules of the shared datasets, wired from the component table
-    // Commits the dataset's own transaction, reopens it and returns to the row it was on.
+    // --- commit rules of the shared datasets, wired from the component table; the dataset
+    // commits the write before they run (Dataset::CommitAfterWrite::BeforeEvents)
+    // Reopens the dataset and returns to the row it was on.
     void ConfirmaReabre(Dataset &ds);
     void ReabreEntra1(Dataset &ds);
     void ContatosAfterPost(Dataset &ds);

@@ -2,13 +2,14 @@
 
 #include "core/TDados.h"
 
-// What the central data module does after a post or a delete of one of its datasets.
+// What the central data module does after a post or a delete of one of its datasets; all but
+// Nenhuma commit the write (retaining) before its after-events.
 enum class RegraAposGravar {
     Nenhuma,        // the screen that edits it commits
-    Confirma,       // commit-retaining of the dataset's own transaction
-    ConfirmaReabre, // commit-retaining, reopen and return to the row it was on
-    ReabreEntra1,   // commit-retaining, reopen Entra1 on the entry the lines belong to
-    Contatos,       // move Fornec back and forth (the contacts refresh), then commit
+    Confirma,       // the commit only
+    ConfirmaReabre, // reopen and return to the row it was on
+    ReabreEntra1,   // reopen Entra1 on the entry the lines belong to
+    Contatos,       // move Fornec back and forth (the contacts refresh)
 };
 
 // One shared component of the central data module, as data: its database and kind, its

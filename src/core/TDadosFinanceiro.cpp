@@ -8,7 +8,6 @@
 
 #include "core/TDados.h"
 
-#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDadosInterno.h"
@@ -80,6 +79,8 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
         ds.onCalcFields.addRule([this](Dataset &d) { CPR1CalcFields(d); });
         ds.afterInsert.addRule([this](Dataset &d) { CPR1AfterInsert(d); });
         ds.beforePost.addRule([this](Dataset &d) { CPR1BeforePost(d); });
+        // A title's post or delete is committed with what its rules write after it.
+        ds.setCommitAfterWrite(Dataset::CommitAfterWrite::AfterEvents, Dataset::CommitAfterWrite::AfterEvents);
         ds.afterPost.addRule([this](Dataset &d) { CPR1AfterPost(d); });
         ds.afterOpen.addRule([this](Dataset &) {
             if (!CPR2().active())
@@ -126,8 +127,8 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
             d.fieldByName("DATAUSER2").setValue(agora());
             d.fieldByName("VENCIMENTO").setValue(valorAtual(CPR2(), "VENCIMENTO"));
         });
+        ds.setCommitAfterPost(true);
         auto depois = [this](Dataset &d) {
-            ConfirmaAposGravar(d.transaction());
             const int linha = d.recNo();
             Dataset &titulo = CPR1();
             if (titulo.active()) {
@@ -235,13 +236,10 @@ void TDados::CPR1BeforePost(Dataset &d)
 void TDados::CPR1AfterPost(Dataset &d)
 {
     Transaction &tr = d.transaction();
-    ConfirmaAposGravar(tr);
     const QVariant numero = d.postedValue(QStringLiteral("NUMEROCPR"));
     // The instalments of a grouped title leave their group once its change is saved.
-    if (!m_cpr1.inserindo && m_cpr1.grupo.isValid()) {
+    if (!m_cpr1.inserindo && m_cpr1.grupo.isValid())
         executa(tr, QStringLiteral("UPDATE cpr2 SET grupo = null WHERE grupo = :VALOR"), m_cpr1.grupo);
-        ConfirmaAposGravar(tr);
-    }
     m_cpr1.grupo.clear();
     d.close();
     // The title just posted, by the key the database gave it.
@@ -351,16 +349,14 @@ void TDados::CPR1AfterDelete(Dataset &d)
         return;
     const PendenciasCPR1 p = std::exchange(m_cpr1, PendenciasCPR1{});
     Transaction &financeiro = d.transaction();
-    if (p.formaPag6) {
+    if (p.formaPag6)
         executa(financeiro, QStringLiteral("update cpr2 set grupo = null where grupo = :VALOR"), p.numero);
-        ConfirmaAposGravar(financeiro);
-    }
     if (p.lancaZelva.isValid() && !p.lancaZelva.toString().trimmed().isEmpty()) {
         // The stock entry the title came from may be exported again.
         Transaction &estoque = transacaoDe(Banco::Zelva);
         executa(estoque, QStringLiteral("UPDATE ENTRA1 SET IMPORTADA = NULL, LANCAFIN = NULL WHERE NUMERO = :VALOR"),
                 p.lancaZelva);
-        ConfirmaAposGravar(estoque);
+        d.commitWithWrite(estoque);
     }
     if (p.fechamento.isValid()) {
         Query &fatura = ExecutaFatura();
@@ -368,6 +364,6 @@ void TDados::CPR1AfterDelete(Dataset &d)
         fatura.setSql(QStringLiteral("UPDATE FECHAMENTO SET FINANCEIRO = NULL WHERE FINANCEIRO = :FINANCEIRO"));
         fatura.setParam(QStringLiteral("FINANCEIRO"), p.fechamento);
         fatura.exec();
-        ConfirmaAposGravar(fatura.transaction());
+        d.commitWithWrite(fatura.transaction());
     }
 }

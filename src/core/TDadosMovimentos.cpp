@@ -5,7 +5,6 @@
 
 #include "core/TDados.h"
 
-#include "core/ConfirmaAposGravar.h"
 #include "core/ContextoSistema.h"
 #include "core/TDadosInterno.h"
 #include "data/Dataset.h"
@@ -49,6 +48,8 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
             m_lancaExcluido = d.fieldByName("NUMERO").value();
         });
         ds.beforePost.addRule([this](Dataset &d) { LancaBeforePost(d); });
+        // A deleted movement is committed with the instalments it opens again.
+        ds.setCommitAfterWrite(Dataset::CommitAfterWrite::BeforeEvents, Dataset::CommitAfterWrite::AfterEvents);
         ds.afterPost.addRule([this](Dataset &d) { LancaAfterPost(d); });
         ds.afterDelete.addRule([this](Dataset &d) { LancaAfterDelete(d); });
         break;
@@ -61,8 +62,8 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
             m_movCusto.mes = valorAtual(Lanca(), "DATA1").toDate().toString(QStringLiteral("MM/yyyy"));
         });
         ds.beforePost.addRule([this](Dataset &d) { MovCustoBeforePost(d); });
+        ds.setCommitAfterPost(true);
         auto depois = [this](Dataset &d) {
-            ConfirmaAposGravar(d.transaction());
             if (Lanca().active())
                 Lanca().refresh();
         };
@@ -125,7 +126,6 @@ void TDados::LancaBeforePost(Dataset &d)
 
 void TDados::LancaAfterPost(Dataset &d)
 {
-    ConfirmaAposGravar(d.transaction());
     const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
     d.close();
     // The movement just posted, by the key the database gave it.
@@ -143,7 +143,6 @@ void TDados::LancaAfterPost(Dataset &d)
 void TDados::LancaAfterDelete(Dataset &d)
 {
     Transaction &tr = d.transaction();
-    ConfirmaAposGravar(tr);
     const QVariant numero = std::exchange(m_lancaExcluido, QVariant());
     if (!numero.isValid())
         return;
@@ -152,7 +151,6 @@ void TDados::LancaAfterDelete(Dataset &d)
                             "marcado = null where lancamento = :LANCAMENTO"));
     q.setParam(QStringLiteral("LANCAMENTO"), numero);
     q.exec();
-    ConfirmaAposGravar(tr);
     Dataset &parcelas = CPR2();
     if (parcelas.active())
         parcelas.refresh();

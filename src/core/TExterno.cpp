@@ -1,6 +1,5 @@
 #include "core/TExterno.h"
 
-#include "core/ConfirmaAposGravar.h"
 #include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
@@ -50,6 +49,7 @@ TExterno::TExterno(const QString &pasta)
                                               "ASC"));
     // The trigger gives the key; the generator's next value only stands in until the post.
     m_tabImagens->setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"));
+    m_tabImagens->setCommitAfterWrite(Dataset::CommitAfterWrite::BeforeEvents, Dataset::CommitAfterWrite::Never);
     m_tabImagens->afterPost.addRule([this](Dataset &ds) { TabImagensAfterPost(ds); });
 
     DataModuleCreate(pasta);
@@ -128,7 +128,6 @@ void TExterno::TabImagensAfterPost(Dataset &ds)
 {
     const QVariant numero = ds.fieldByName("NUMERO").value();
     const int posicao = ds.recNo();
-    ConfirmaAposGravar(TransImagens());
     ds.close();
     ds.open();
     if (!ds.locate(QStringLiteral("NUMERO"), numero) && posicao >= 1 && posicao <= ds.recordCount())

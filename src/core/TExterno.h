@@ -51,8 +51,8 @@ public:
     // The other installation's stored images of one owner, the parameter :tipo.
     Dataset &TabImagens() const { return *m_tabImagens; }
 
-    // Commits each post to TabImagens at once and reads the images again, standing on the
-    // posted row.
+    // Each post to TabImagens is committed at once (by the dataset, before this runs); this
+    // reads the images again, standing on the posted row.
     void TabImagensAfterPost(Dataset &ds);
 
 private:

@@ -1,6 +1,5 @@
 #include "core/TSGBD.h"
 
-#include "core/ConfirmaAposGravar.h"
 #include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
@@ -137,12 +136,12 @@ void TSGBD::criaCadastro()
                                     "from CADASTRO \n"
                                     "where\n"
                                     "  CNPJ = :CNPJ"));
+    ds.setCommitAfterWrite(Dataset::CommitAfterWrite::BeforeEvents, Dataset::CommitAfterWrite::Never);
     ds.afterPost.addRule([this](Dataset &d) { CadastroAfterPost(d); });
 }
 
 void TSGBD::CadastroAfterPost(Dataset &ds)
 {
-    ConfirmaAposGravar(*TransSuporte());
     const int posicao = ds.recNo();
     ds.close();
     ds.open();

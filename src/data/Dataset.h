@@ -94,9 +94,33 @@ public:
     // A new record gets the generator's current value + increment in `field` (the expected
     // key; the insert trigger assigns the real one, which the post reads back).
     void setGenerator(const QString &field, const QString &generator, int increment = 1);
-    // Each post and delete is committed at once, keeping cursors (commit retaining).
-    void setCommitAfterPost(bool on) { m_commitAfterPost = on; }
-    bool commitAfterPost() const { return m_commitAfterPost; }
+    // When a post or a delete commits by itself (commit retaining, keeping cursors). A unit of
+    // work around the write holds the commit, so the user's action still commits once.
+    enum class CommitAfterWrite {
+        Never,        // whoever edits the dataset commits
+        BeforeEvents, // as soon as the row is written, before its after-events
+        AfterEvents,  // once its after-post or after-delete events ran, with what they wrote
+                      // (for events that read the row again or clear what it left elsewhere);
+                      // an event that throws commits nothing
+    };
+    void setCommitAfterWrite(CommitAfterWrite onPost, CommitAfterWrite onDelete)
+    {
+        m_commitOnPost = onPost;
+        m_commitOnDelete = onDelete;
+    }
+    // Each post and delete is committed at once, before its after-events.
+    void setCommitAfterPost(bool on)
+    {
+        const CommitAfterWrite quando = on ? CommitAfterWrite::BeforeEvents : CommitAfterWrite::Never;
+        setCommitAfterWrite(quando, quando);
+    }
+    bool commitAfterPost() const
+    {
+        return m_commitOnPost == CommitAfterWrite::BeforeEvents && m_commitOnDelete == CommitAfterWrite::BeforeEvents;
+    }
+    // From an after-post or after-delete event that also wrote to `other`: under AfterEvents
+    // `other` is committed with the write, after the dataset's own transaction.
+    void commitWithWrite(Transaction &other);
     // Runs each post and delete, with its after-events, inside `scope`, which calls the work
     // it is given once (a unit of work: it commits the row and what the handlers wrote, or
     // rolls all of it back). When the scope throws after the row was written, the dataset is
@@ -249,6 +273,7 @@ private:
     void checkRequired();
     void postRow();
     void removeRow();
+    void runAfterEvents(CommitAfterWrite when, const std::function<void()> &events);
     void beginInsert(bool append);
     // A row holding `values` at `pos`, made current.
     void insertRowAt(int pos, std::vector<QVariant> values);
@@ -291,7 +316,9 @@ private:
     std::unique_ptr<class Query> m_genQuery;
     QString m_genField, m_generator;
     int m_genIncrement = 1;
-    bool m_commitAfterPost = false;
+    CommitAfterWrite m_commitOnPost = CommitAfterWrite::Never;
+    CommitAfterWrite m_commitOnDelete = CommitAfterWrite::Never;
+    std::vector<Transaction *> m_commitWith;
     WriteScope m_writeScope;
     bool m_inWriteScope = false;
     bool m_readOnly = false;

@@ -6,6 +6,9 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace DatasetDetail;
 
 void Dataset::checkCanModify(const char *what) const
@@ -223,10 +226,34 @@ void Dataset::postRow()
     setState(State::Browse);
     if (emitting())
         emit rowChanged(m_cur);
-    if (m_commitAfterPost)
+    if (m_commitOnPost == CommitAfterWrite::BeforeEvents)
         viva(m_tr).commitRetaining();
-    afterPost(*this);
+    runAfterEvents(m_commitOnPost, [this] { afterPost(*this); });
     notifyDetails();
+}
+
+void Dataset::commitWithWrite(Transaction &other)
+{
+    if (&other != m_tr && std::find(m_commitWith.begin(), m_commitWith.end(), &other) == m_commitWith.end())
+        m_commitWith.push_back(&other);
+}
+
+void Dataset::runAfterEvents(CommitAfterWrite when, const std::function<void()> &events)
+{
+    // An event may write this dataset again: its own write keeps its own list.
+    std::vector<Transaction *> anteriores = std::exchange(m_commitWith, {});
+    try {
+        events();
+    } catch (...) {
+        m_commitWith = std::move(anteriores);
+        throw;
+    }
+    const std::vector<Transaction *> outras = std::exchange(m_commitWith, std::move(anteriores));
+    if (when != CommitAfterWrite::AfterEvents)
+        return;
+    viva(m_tr).commitRetaining();
+    for (Transaction *t : outras)
+        t->commitRetaining();
 }
 
 void Dataset::cancel()
@@ -314,11 +341,11 @@ void Dataset::removeRow()
     m_bof = m_cur <= 0;
     m_eof = m_rows.empty();
     setState(State::Browse);
-    if (m_commitAfterPost)
+    if (m_commitOnDelete == CommitAfterWrite::BeforeEvents)
         viva(m_tr).commitRetaining();
     if (emitting())
         emit currentRowChanged(m_cur);
-    afterDelete(*this);
+    runAfterEvents(m_commitOnDelete, [this] { afterDelete(*this); });
     afterScroll(*this);
     notifyDetails();
 }

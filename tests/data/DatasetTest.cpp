@@ -442,6 +442,111 @@ TEST_F(DatasetTest, CommitAfterPostAndHardCommitKeepRows)
     EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 4);
 }
 
+// When a write commits by itself: before its after-events (they see it committed) or once they
+// ran, together with what they wrote on the dataset's transaction and on one they name; an event
+// that throws commits nothing, and held commits (a unit of work) end nothing.
+TEST_F(DatasetTest, CommitAfterWriteBeforeOrAfterTheEvents)
+{
+    using Quando = Dataset::CommitAfterWrite;
+    Database other;
+    other.setPath(db.path());
+    const auto deFora = [&](const char *sql) {
+        Transaction t(other);
+        Query q(t);
+        q.setSql(QString::fromLatin1(sql));
+        return q.singleValue().toInt();
+    };
+    Transaction segunda(db);
+    Transaction &tr = transaction();
+    auto ds = products();
+    int vistoNoEvento = -1;
+    bool recusa = false;
+    int grupo = 10;
+    const auto escreve = [&](Dataset &d) {
+        vistoNoEvento = deFora("SELECT COUNT(*) FROM PROD");
+        Query q(d.transaction());
+        q.setSql("INSERT INTO GRUPO (GRUPO, NOME) VALUES (:G, 'DO EVENTO')");
+        q.setParam("G", grupo);
+        q.exec();
+        Query l(segunda);
+        l.setSql("INSERT INTO LOTE (PRODUTO, LOTE, QTDE) VALUES (:G, 'L', 1)");
+        l.setParam("G", grupo);
+        l.exec();
+        d.commitWithWrite(segunda);
+        ++grupo;
+        if (recusa)
+            throw DataError("recusado depois de gravar");
+    };
+    ds->afterPost.add(escreve);
+    ds->afterDelete.add(escreve);
+    ds->open();
+    const auto inclui = [&](const char *nome) {
+        ds->append();
+        ds->fieldByName("A_NOME").setAsString(nome);
+        ds->post();
+    };
+
+    ds->setCommitAfterWrite(Quando::AfterEvents, Quando::Never);
+    inclui("AGULHA 25X7");
+    EXPECT_EQ(vistoNoEvento, 4) << "not committed while the events run";
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM PROD"), 5);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM GRUPO"), 3) << "the event's own write goes with the row";
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 1) << "and the one on the transaction it named";
+
+    // A delete under Never commits nothing, named transaction included.
+    ds->first();
+    ds->remove();
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM PROD"), 5);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 1);
+    tr.commitRetaining();
+    segunda.commitRetaining();
+
+    // An event that throws commits nothing; the row stays written in the transaction.
+    recusa = true;
+    EXPECT_THROW(inclui("EQUIPO MACROGOTAS"), DataError);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM PROD"), 4);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 2);
+    tr.rollbackRetaining();
+    segunda.rollbackRetaining();
+    recusa = false;
+    ds->close();
+    ds->open();
+
+    // Held commits end nothing, whichever moment the dataset commits at.
+    for (const Quando quando : {Quando::BeforeEvents, Quando::AfterEvents}) {
+        ds->setCommitAfterWrite(quando, quando);
+        tr.holdCommits();
+        segunda.holdCommits();
+        inclui("GAZE ESTERIL");
+        EXPECT_EQ(deFora("SELECT COUNT(*) FROM PROD"), 4);
+        EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 2);
+        tr.releaseCommits();
+        segunda.releaseCommits();
+        tr.rollbackRetaining();
+        segunda.rollbackRetaining();
+        ds->close();
+        ds->open();
+    }
+
+    // Before the events: they see the row committed; what they write waits for a later commit,
+    // and so does the transaction they name.
+    ds->setCommitAfterPost(true);
+    EXPECT_TRUE(ds->commitAfterPost());
+    inclui("ALGODAO 500 G");
+    EXPECT_EQ(vistoNoEvento, 5);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM GRUPO"), 4);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 2);
+
+    // After the delete's events: the delete and what they wrote.
+    ds->setCommitAfterWrite(Quando::Never, Quando::AfterEvents);
+    EXPECT_FALSE(ds->commitAfterPost());
+    ds->last();
+    ds->remove();
+    EXPECT_EQ(vistoNoEvento, 5);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM PROD"), 4);
+    EXPECT_EQ(deFora("SELECT COUNT(*) FROM LOTE"), 4);
+}
+
 TEST_F(DatasetTest, UserStatementsWithOldValues)
 {
     Dataset ds(transaction());
