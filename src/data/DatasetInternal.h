@@ -5,19 +5,26 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 // Fetched rows are kept compact: per row a table of column offsets followed by the column
 // bytes (text without its padding), decoded only when a value is read.
+//
+// Most datasets hold a row or a few (a header, a code looked up), and every open starts a new
+// arena: its blocks start small and double up to a ceiling, and are not cleared, since a row
+// writes every byte that is read back. A first block of the ceiling's size, cleared, cost each
+// open a quarter of a megabyte of fresh pages.
 class Dataset::Arena {
 public:
     unsigned char *allocate(size_t n)
     {
         if (m_blocks.empty() || m_used + n > m_size) {
-            m_size = std::max<size_t>(BlockSize, n);
-            m_blocks.push_back(std::make_unique<unsigned char[]>(m_size));
+            const size_t proximo = m_blocks.empty() ? FirstBlockSize : std::min(m_size * 2, MaxBlockSize);
+            m_size = std::max(proximo, n);
+            m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(m_size));
             m_used = 0;
         }
         unsigned char *p = m_blocks.back().get() + m_used;
@@ -26,7 +33,8 @@ public:
     }
 
 private:
-    static constexpr size_t BlockSize = 256 * 1024;
+    static constexpr size_t FirstBlockSize = 4 * 1024;
+    static constexpr size_t MaxBlockSize = 256 * 1024;
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     size_t m_used = 0;
     size_t m_size = 0;
