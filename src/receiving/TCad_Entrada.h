@@ -5,6 +5,7 @@
 #include "data/Transaction.h"
 #include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
+#include "receiving/ParcelasEntrada.h"
 #include "receiving/XmlEntrada.h"
 #include "ui/AcoesCadastro.h"
 
@@ -31,7 +32,9 @@
 // parameters, creation and activation), TCad_EntradaDocumento.cpp (the header's actions and
 // field rules), TCad_EntradaGuardas.cpp (lock and rights guards, deletion),
 // TCad_EntradaTotais.cpp (document totals), TCad_EntradaNavegacao.cpp (moving between entries)
-// and TCad_EntradaExibicao.cpp (what the screen shows for the current entry).
+// and TCad_EntradaExibicao.cpp (what the screen shows for the current entry). The instalments
+// and apportionment (ParcelasEntrada) and the invoice files (XmlEntrada) are classes of their
+// own, each holding only its own state; the members of the same names here forward to them.
 //
 //   TCad_Entrada tela(sgbd.TransZelva());
 //   tela.FormCreate();
@@ -288,34 +291,25 @@ protected:
 
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
+private:
+    ParcelasEntrada m_parcelas{m_trZelva, Entra1,
+                               {[this] { return NumeroAtual(); }, [this](const QString &c) { return estoque(c); }}, this};
+
 public:
     // The entry's instalments (lower tab "Parcelas") and cost apportionment ("C. Custos/Nat. de
-    // Operação"), details of the header shown.
-    Dataset Entra3{m_trZelva, this};
-    Dataset Entra4{m_trZelva, this};
-    // The value a new instalment starts with: the net total (4 places) for the entry's first
-    // one, nothing for later ones.
-    std::optional<Decimal> ValorNovaParcela();
-    // A changed due or forecast date earlier than the invoice date: a warning; the date stays.
-    void Entra3VENCIMENTOValidate(const QDate &vencimento);
-    void Entra3PREVISAOValidate(const QDate &previsao);
-    // Leaving the due date of a new instalment without forecast: the forecast takes the due
-    // date and the value what the instalments still do not cover.
-    struct ParcelaNova {
-        QDate previsao;
-        Decimal valor;
-    };
-    ParcelaNova ParcelaPeloVencimento(const QDate &vencimento);
-    // The defaults of a new apportionment row (ENTRA4).
-    struct Rateio {
-        std::optional<qint64> custos, depto;
-        Decimal valor;
-    };
-    Rateio NovoRateio();
-    // The nature of operation / department names, empty when the code is unknown.
-    QString NomeCustos(qint64 custos);
-    QString NomeDepto(qint64 depto);
-    // "Copiar para C. Custos": all the new rows or none.
+    // Operação"), details of the header shown; their rules are ParcelasEntrada's.
+    Dataset &Entra3 = m_parcelas.Entra3;
+    Dataset &Entra4 = m_parcelas.Entra4;
+    using ParcelaNova = ParcelasEntrada::ParcelaNova;
+    using Rateio = ParcelasEntrada::Rateio;
+    std::optional<Decimal> ValorNovaParcela() const { return m_parcelas.ValorNovaParcela(); }
+    void Entra3VENCIMENTOValidate(const QDate &vencimento) const { m_parcelas.Entra3VENCIMENTOValidate(vencimento); }
+    void Entra3PREVISAOValidate(const QDate &previsao) const { m_parcelas.Entra3PREVISAOValidate(previsao); }
+    ParcelaNova ParcelaPeloVencimento(const QDate &vencimento) const { return m_parcelas.ParcelaPeloVencimento(vencimento); }
+    Rateio NovoRateio() const { return m_parcelas.NovoRateio(); }
+    QString NomeCustos(qint64 custos) const { return m_parcelas.NomeCustos(custos); }
+    QString NomeDepto(qint64 depto) const { return m_parcelas.NomeDepto(depto); }
+    // "Copiar para C. Custos": refused on a locked entry; all the new rows or none.
     void CopiarParaCCustosClick();
     // Label rows of the entry's lines (title row first), for the label screen.
     QList<QStringList> LinhasEtiqueta();
@@ -358,8 +352,6 @@ private:
     // again, the row kept.
     void releCabecalho(Dataset &detalhe);
     void gravaTrava(const QString &valor);
-    // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
-    std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
     // Writes the invoice file and marks the entry exported.
     void gravaXml(const XmlEntrada::Arquivo &arquivo);
 
