@@ -187,7 +187,6 @@ Report *TFiltroLivro::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     rel.Produtos.selectSql()[2] = registro->filtro;
     rel.x_Estoque = QString::number(EstoqueEscolhido());
     rel.CentroCusto = custo;
-    rel.NumeroEstoque = dados().w_NumFarmacia;
     opcoes.arquivoPdf = QStringLiteral("LivroControlados");
     return &rel;
 }

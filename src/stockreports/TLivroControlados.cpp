@@ -153,8 +153,11 @@ void TLivroControlados::calcula()
         e->text = w_DataInicial;
     if (ReportElement *e = element(QStringLiteral("w_DataFinal")))
         e->text = w_DataFinal;
-    if (ReportElement *e = element(QStringLiteral("Numero")))
-        e->text = QString::number(NumeroEstoque);
+    // the stock chosen in the filter, not the user's own: the book may read another or all
+    if (ReportElement *e = element(QStringLiteral("Numero"))) {
+        const int estoque = x_Estoque.trimmed().toInt();
+        e->text = estoque == 0 ? QStringLiteral("Todos") : QString::number(estoque);
+    }
     detail().groups().front()->forceNewPage = x_PulaPagina;
 
     Query movimentos(Produtos.transaction());

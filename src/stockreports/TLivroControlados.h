@@ -38,6 +38,7 @@ public:
     static const QStringList LinhasProdutos;
     static const QStringList LinhasMovimentos;
 
+    // The stock the book reads, "0" for every stock; the page header names it.
     QString x_Estoque = QStringLiteral("0");
     bool x_PulaPagina = false;
     bool x_SemMovimento = false;
@@ -46,8 +47,6 @@ public:
     QString w_Titulo;
     // The cost centre that restricts the movements; 0 or less for none.
     int CentroCusto = 0;
-    // This copy's stock number, printed beside the period.
-    int NumeroEstoque = 0;
 
     // The lot suffix of a movement line: ", Lt: " lot and ", Valido:" expiry (dd/MM/yy).
     static QString SufixoLote(const QString &lote, const QDate &validade);

@@ -180,6 +180,28 @@ TEST(TLivroControlados, LivroDoMesComSaldoAnteriorMovimentosETotais)
     EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "TOTENT")), 105);
 }
 
+// The page header names the stock the book reads, whatever stock the user works on: every
+// stock as "Todos", one stock by its number.
+TEST(TLivroControlados, CabecalhoNomeiaOEstoqueEscolhido)
+{
+    Livro l;
+    l.ambiente.dados->w_NumFarmacia = 2;
+    const struct {
+        bool todos;
+        int estoque;
+        const char *cabecalho;
+    } casos[] = {{true, 1, "Todos"}, {false, 1, "1"}, {false, 2, "2"}, {true, 2, "Todos"}};
+    for (const auto &c : casos) {
+        l.f->w_TodosEstoquesClick(c.todos);
+        l.f->w_Estoque = c.estoque;
+        l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+        const QStringList numeros = l.gravada.de("Numero");
+        ASSERT_FALSE(numeros.isEmpty()) << c.cabecalho;
+        for (const QString &numero : numeros)
+            EXPECT_EQ(numero, n(c.cabecalho)) << c.todos << " " << c.estoque;
+    }
+}
+
 TEST(TLivroControlados, SemMovimentoTiposEProduto)
 {
     Livro l;
