@@ -7,12 +7,12 @@ TAvisoPontoPedido::TAvisoPontoPedido(Transaction &trZelva)
     Produtos.setReadOnly(true);
     Produtos.selectSql() = QStringList{
         QStringLiteral("SELECT PRODSTOK.PRODUTO, PRODUTOS.A_NOME, PRODSTOK.SALDO, CAST(PRODSTOK.RESUPRIMENTO AS FLOAT) "
-                       "RESUPRIMENTO"),
+                       "RESUPRIMENTO, PRODSTOK.STOK"),
         QStringLiteral("FROM PRODSTOK"),
         QStringLiteral("LEFT JOIN PRODUTOS ON ((Produtos.NUMERO = ProdStok.PRODUTO) and (PRODUTOS.ATIVO = 'S') AND "
                        "(PRODUTOS.PADRAO = 'S'))"),
         QStringLiteral("WHERE (PRODSTOK.RESUPRIMENTO > 0) and (PRODSTOK.SALDO <= PRODSTOK.RESUPRIMENTO)"),
-        QStringLiteral("ORDER BY 3, 2")};
+        QStringLiteral("ORDER BY 3, 2, 5")};
 }
 
 bool TAvisoPontoPedido::Reabre()

@@ -5,8 +5,9 @@
 class Transaction;
 
 // The reorder-point notice's data: the balance rows of every stock with a positive reorder
-// point and a balance at or below it, lowest balance first, then by name. A row of a product
-// that is inactive or not standard keeps its place, without a name. Only reads.
+// point and a balance at or below it, each with its stock (STOK), lowest balance first, then
+// by name and stock. A row of a product that is inactive or not standard keeps its place,
+// without a name. Only reads.
 class TAvisoPontoPedido {
 public:
     explicit TAvisoPontoPedido(Transaction &trZelva);

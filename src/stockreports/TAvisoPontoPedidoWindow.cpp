@@ -27,10 +27,10 @@ TAvisoPontoPedidoWindow::TAvisoPontoPedidoWindow(std::unique_ptr<TAvisoPontoPedi
     f.setPointSizeF(f.pointSizeF() * 1.3);
     titulo->setFont(f);
     layout->addWidget(titulo);
-    m_grade = new QTableWidget(0, 4, this);
+    m_grade = new QTableWidget(0, 5, this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setHorizontalHeaderLabels(
-        {QStringLiteral("Cód."), QStringLiteral("Produto"), QStringLiteral("Saldo"), QStringLiteral("Ressuprimento")});
+    m_grade->setHorizontalHeaderLabels({QStringLiteral("Cód."), QStringLiteral("Produto"), QStringLiteral("Estoque"),
+                                        QStringLiteral("Saldo"), QStringLiteral("Ressuprimento")});
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->verticalHeader()->hide();
@@ -62,8 +62,9 @@ bool TAvisoPontoPedidoWindow::atualiza()
         };
         item(0, p.fieldByName("PRODUTO").asString(), true);
         item(1, p.fieldByName("A_NOME").asString(), false);
-        item(2, Field::formatValue(p.fieldByName("SALDO").value(), FieldType::Numeric, formato), true);
-        item(3, Field::formatValue(p.fieldByName("RESUPRIMENTO").value(), FieldType::Float, formato), true);
+        item(2, p.fieldByName("STOK").asString(), true);
+        item(3, Field::formatValue(p.fieldByName("SALDO").value(), FieldType::Numeric, formato), true);
+        item(4, Field::formatValue(p.fieldByName("RESUPRIMENTO").value(), FieldType::Float, formato), true);
     }
     p.close();
     return temLinhas;

@@ -9,6 +9,7 @@ class TAvisoPontoPedido;
 
 // The reorder-point notice ("Aviso Sobre Produtos em Ponto de Pedido"): under the heading
 // "Saldo crítico", the grid of the stock rows at or below their reorder point, and "Fechar".
+// A product short in several stocks has a row for each, told apart by the stock column.
 // Each activation reads the rows again. Mostra() is what the program runs after login: the
 // notice is made once, owned by the main window, and shown modally only when it has rows.
 class TAvisoPontoPedidoWindow : public QDialog {

@@ -503,6 +503,39 @@ TEST(TAvisoPontoPedido, RowsOfEveryStockAtTheirPointWithoutNamesForNonStandardPr
     EXPECT_EQ(w.windowTitle(), n("Aviso Sobre Produtos em Ponto de Pedido"));
 }
 
+// A product short in two stocks has a row for each; the grid's stock column tells them apart,
+// so no row repeats another.
+TEST(TAvisoPontoPedido, ProdutoEmVariosEstoquesUmaLinhaPorEstoqueComOEstoque)
+{
+    Catalogo c;
+    c.zelva(n("UPDATE PRODSTOK SET RESUPRIMENTO = 500 WHERE PRODUTO = :P AND STOK IN (1, 2)"), {{n("P"), c.amoxicilina}});
+    TAvisoPontoPedidoWindow w(std::make_unique<TAvisoPontoPedido>(c.ambiente.sgbd->TransZelva()), nullptr);
+    ASSERT_TRUE(w.atualiza());
+    QTableWidget *g = w.grade();
+    QStringList titulos;
+    for (int i = 0; i < g->columnCount(); ++i)
+        titulos << g->horizontalHeaderItem(i)->text();
+    EXPECT_EQ(titulos, (QStringList{n("Cód."), n("Produto"), n("Estoque"), n("Saldo"), n("Ressuprimento")}));
+    QStringList linhas;
+    for (int i = 0; i < g->rowCount(); ++i) {
+        QStringList celulas;
+        for (int j = 0; j < g->columnCount(); ++j)
+            celulas << (g->item(i, j) ? g->item(i, j)->text() : QString());
+        linhas << celulas.join(u'|');
+    }
+    ASSERT_EQ(linhas.size(), 2) << linhas.join(u'\n').toStdString();
+    EXPECT_NE(linhas[0], linhas[1]);
+    const int estoque = int(titulos.indexOf(n("Estoque")));
+    ASSERT_GE(estoque, 0);
+    QStringList estoques;
+    for (int i = 0; i < g->rowCount(); ++i) {
+        EXPECT_EQ(g->item(i, 0)->text(), QString::number(c.amoxicilina));
+        estoques << g->item(i, estoque)->text();
+    }
+    estoques.sort();
+    EXPECT_EQ(estoques, (QStringList{n("1"), n("2")}));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- through the window, to PDF
