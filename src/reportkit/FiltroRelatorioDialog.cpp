@@ -23,10 +23,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------- SaidaRelatorioQt
 
@@ -112,6 +118,52 @@ QLineEdit *codigo(QWidget *dono, const QString &nome)
 
 } // namespace
 
+// The filter column's scroll area: as tall as the column up to the height the dialog allows
+// it, so a column that fits shows no scroll bar and keeps the dialog's size, and a taller one
+// scrolls (the bar's width added) instead of pushing the buttons off the screen.
+class FiltroRelatorioDialog::Rolagem : public QScrollArea {
+public:
+    explicit Rolagem(QWidget *dono) : QScrollArea(dono)
+    {
+        setObjectName(QStringLiteral("RolagemFiltro"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab and Enter go from control to control, never to the area around them
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setAlturaMaxima(int altura)
+    {
+        m_alturaMaxima = altura;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return limita(widget()->sizeHint().expandedTo(widget()->minimumSizeHint())); }
+    QSize minimumSizeHint() const override { return limita(widget()->minimumSizeHint()); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        // a group shown or hidden changes the column's height: the dialog lays out again
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    QSize limita(QSize s) const
+    {
+        if (s.height() > m_alturaMaxima) {
+            s.setHeight(m_alturaMaxima);
+            s.rwidth() += verticalScrollBar()->sizeHint().width();
+        }
+        return s;
+    }
+
+    int m_alturaMaxima = QWIDGETSIZE_MAX;
+};
+
 void FiltroRelatorioDialog::prepara(QWidget *tela, const MenuPrincipal::Item &item,
                                     const std::function<void(FiltroRelatorioDialog &)> &mostra)
 {
@@ -151,8 +203,15 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
     }
 
     auto *principal = new QVBoxLayout(this);
+    m_rolagem = new Rolagem(this);
+    auto *conteudo = new QWidget;
+    auto *coluna = new QVBoxLayout(conteudo);
+    coluna->setContentsMargins(0, 0, 0, 0);
     m_area = new QVBoxLayout;
-    principal->addLayout(m_area);
+    coluna->addLayout(m_area);
+    coluna->addStretch();
+    m_rolagem->setWidget(conteudo);
+    principal->addWidget(m_rolagem, 1);
     constroiPeriodo();
     constroiEstoque();
     for (const auto &f : logica.faixas())
@@ -161,7 +220,6 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
         constroiProduto();
     constroiOpcoes();
     constroiCaixas();
-    principal->addStretch();
 
     m_botoes = new QWidget(this);
     auto *barra = new QHBoxLayout(m_botoes);
@@ -176,8 +234,10 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
 
     connect(&logica, &FiltroRelatorio::alterado, this, &FiltroRelatorioDialog::atualiza);
     connect(&logica, &FiltroRelatorio::focoPedido, this, [this](const QString &nome) {
-        if (auto *w = findChild<QWidget *>(nome))
+        if (auto *w = findChild<QWidget *>(nome)) {
             w->setFocus();
+            mostraFoco();
+        }
     });
     atualiza();
 }
@@ -219,18 +279,18 @@ QComboBox *FiltroRelatorioDialog::adicionaLista(const QString &nome, const QStri
 QWidget *FiltroRelatorioDialog::adicionaAba(const QString &titulo)
 {
     if (!m_abas) {
-        auto *principal = static_cast<QVBoxLayout *>(layout());
-        m_abas = controle<QTabWidget>(this, QStringLiteral("PageControl1"));
+        auto *coluna = static_cast<QVBoxLayout *>(m_rolagem->widget()->layout());
+        m_abas = controle<QTabWidget>(m_rolagem->widget(), QStringLiteral("PageControl1"));
         m_abas->setTabPosition(QTabWidget::East);
         auto *filtro = controle<QWidget>(nullptr, QStringLiteral("TabFiltro"));
         // the filter's groups move onto their page, widgets and all
-        principal->removeItem(m_area);
+        coluna->removeItem(m_area);
         m_area->setParent(nullptr);
         auto *pagina = new QVBoxLayout(filtro);
         pagina->addLayout(m_area);
         pagina->addStretch();
         m_abas->addTab(filtro, QStringLiteral("Filtro"));
-        principal->insertWidget(0, m_abas);
+        coluna->insertWidget(0, m_abas);
     }
     auto *aba = new QWidget;
     m_abas->addTab(aba, titulo);
@@ -554,6 +614,34 @@ bool FiltroRelatorioDialog::event(QEvent *e)
     return QDialog::event(e);
 }
 
+void FiltroRelatorioDialog::cabeEmAltura(int alturaDisponivel)
+{
+    // The window manager's frame is known once it has shown the window; until then twice the
+    // style's title bar stands for a title bar and its borders.
+    const int moldura = std::max(frameGeometry().height() - height(),
+                                 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QMargins margens = layout()->contentsMargins();
+    const int botoes = std::max(0, layout()->spacing()) + m_botoes->sizeHint().height();
+    m_rolagem->widget()->layout()->activate();
+    m_rolagem->setAlturaMaxima(std::max(0, alturaDisponivel - moldura - margens.top() - margens.bottom() - botoes));
+}
+
+void FiltroRelatorioDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        const QWidget *dono = parentWidget() ? parentWidget()->window() : this;
+        if (const QScreen *tela = dono->screen())
+            cabeEmAltura(tela->availableGeometry().height());
+    }
+    QDialog::setVisible(visible);
+}
+
+void FiltroRelatorioDialog::mostraFoco()
+{
+    if (QWidget *foco = focusWidget(); foco && m_rolagem->widget()->isAncestorOf(foco))
+        m_rolagem->ensureWidgetVisible(foco);
+}
+
 void FiltroRelatorioDialog::showEvent(QShowEvent *event)
 {
     for (QWidget *w : findChildren<QWidget *>())
@@ -569,6 +657,7 @@ bool FiltroRelatorioDialog::eventFilter(QObject *watched, QEvent *event)
         if (m_enterComoTab && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
             && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             focusNextChild();
+            mostraFoco();
             return true;
         }
         if (tecla->key() == Qt::Key_F1 && watched == m_codigo) {

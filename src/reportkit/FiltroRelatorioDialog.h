@@ -42,6 +42,7 @@ private:
 // FiltroRelatorio (period, stock, one group per range picker the logic has, product, options),
 // shows the logic's state and forwards the user's actions to it. A dialog derives from it,
 // adds its own controls to areaFiltro() and its output buttons with adicionaBotaoSaida().
+// The groups scroll above the button bar when they are taller than the screen allows.
 //
 // Controls carry the object names the dialogs are known by (`w_Data1`, `edClasse1`,
 // `CheckBox4`, ...). The dialog previews keys: Enter moves to the next control in tab order;
@@ -109,6 +110,12 @@ public:
     // turns it off.
     void setEnterComoTab(bool enterComoTab) { m_enterComoTab = enterComoTab; }
 
+    // Fits the dialog, window frame included, into a screen area `alturaDisponivel` pixels
+    // tall: the filter column scrolls when it is taller than what the buttons and the frame
+    // leave it. Each showing fits the dialog to its screen's available area.
+    void cabeEmAltura(int alturaDisponivel);
+    void setVisible(bool visible) override;
+
 protected:
     // A box of one code, its pick list and a "Todos" check (a supplier, a group, a
     // sub-group), added to the filter column. The derived dialog connects the three controls
@@ -134,6 +141,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class Rolagem;
     struct ControlesFaixa {
         FaixaFiltro *faixa;
         QGroupBox *grupo;
@@ -149,11 +157,15 @@ private:
     void constroiProduto();
     void constroiOpcoes();
     void constroiCaixas();
+    // Scrolls the filter column to the control that has the focus.
+    void mostraFoco();
     static void preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache, const std::vector<ItemLookup> &itens,
                               int indice);
 
     FiltroRelatorio &m_logica;
     std::unique_ptr<SaidaRelatorioQt> m_saida;
+    // The filter column (or the pages that hold it) scrolls inside m_rolagem.
+    Rolagem *m_rolagem = nullptr;
     QVBoxLayout *m_area = nullptr;
     QTabWidget *m_abas = nullptr;
     QWidget *m_botoes = nullptr;
