@@ -1,5 +1,6 @@
 #include "documento/CabecalhoDocumentoWindow.h"
 
+#include "base/ControleDeErro.h"
 #include "ui/FieldBinder.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +76,38 @@ void vincula(FieldBinder &v, QWidget *w, const QString &campo)
 }
 
 } // namespace
+
+BotoesCabecalho CriaBotoesCabecalho(QWidget *pai, QObject *dono, std::function<void()> irPara,
+                                    std::function<void()> auditoria)
+{
+    BotoesCabecalho b;
+    b.coluna = new QVBoxLayout;
+    b.irPara = new QPushButton(QStringLiteral("Busca por Codigo - F6"), pai);
+    b.irPara->setObjectName(QStringLiteral("BotaoIrPara"));
+    b.auditoria = new QPushButton(QStringLiteral("Auditória - F12"), pai);
+    b.auditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
+    b.ajuda = new QPushButton(QStringLiteral("Ajuda"), pai);
+    b.ajuda->setObjectName(QStringLiteral("BotaoAjuda"));
+    for (QPushButton *botao : {b.irPara, b.auditoria, b.ajuda})
+        b.coluna->addWidget(botao);
+    QObject::connect(b.irPara, &QPushButton::clicked, dono, [irPara = std::move(irPara)] { ::protege(irPara); });
+    QObject::connect(b.auditoria, &QPushButton::clicked, dono,
+                     [auditoria = std::move(auditoria)] { ::protege(auditoria); });
+    return b;
+}
+
+CampoCabecalho CaixaCabecalho(const char *rotulo, const char *campo, int largura, int linha, int coluna,
+                              TipoCampoCabecalho tipo)
+{
+    CampoCabecalho c;
+    c.rotulo = QString::fromUtf8(rotulo);
+    c.campo = QLatin1String(campo);
+    c.largura = largura;
+    c.linha = linha;
+    c.coluna = coluna;
+    c.tipo = tipo;
+    return c;
+}
 
 CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<CampoCabecalho> campos, int teclaConsulta,
                                                    QWidget *parent)

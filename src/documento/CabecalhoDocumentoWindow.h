@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <Qt>
+#include <functional>
 #include <vector>
 
 class Dataset;
@@ -13,6 +14,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 // What a box of a header edits: a text or code, a date (with its calendar), a choice from a
 // list, an amount (right-aligned, shown in the field's format) or a memo of several lines.
@@ -45,6 +48,22 @@ struct CampoCabecalho {
     // The box's object name; empty: the field's name.
     QString nome{};
 };
+
+// A box by its caption, field, width and place, of kind `tipo`; the rest as a box's defaults.
+CampoCabecalho CaixaCabecalho(const char *rotulo, const char *campo, int largura, int linha, int coluna,
+                              TipoCampoCabecalho tipo = TipoCampoCabecalho::Texto);
+
+// The buttons beside a header, one under the other: "Busca por Codigo - F6" (BotaoIrPara),
+// "Auditória - F12" (BotaoAuditoria) and "Ajuda" (BotaoAjuda). The first two run `irPara` and
+// `auditoria` through protege() while `dono` lives; the screen wires its help itself.
+struct BotoesCabecalho {
+    QVBoxLayout *coluna = nullptr;
+    QPushButton *irPara = nullptr;
+    QPushButton *auditoria = nullptr;
+    QPushButton *ajuda = nullptr;
+};
+BotoesCabecalho CriaBotoesCabecalho(QWidget *pai, QObject *dono, std::function<void()> irPara,
+                                    std::function<void()> auditoria);
 
 // The header form of a document screen built from a table of boxes: a caption above each box,
 // the box bound to its field (typing puts the header into edit, as every bound box does), and

@@ -3,6 +3,16 @@
 #include "data/Dataset.h"
 #include "ui/AcoesCadastro.h"
 
+#include <QKeyEvent>
+
+DocumentoWindow::~DocumentoWindow()
+{
+    // The children outlive the window's own part while QWidget deletes them; their last events
+    // (a grid losing the focus) must reach no filter of a window that is going.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->removeEventFilter(this);
+}
+
 void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
 {
     connect(&cabecalho, &Dataset::stateChanged, this, [this, &cabecalho] {
@@ -20,4 +30,13 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
     connect(&cabecalho, &Dataset::reset, this, [this] { mostraDados(); });
     if (acoes)
         connect(acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+}
+
+void DocumentoWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (enterComoTab && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

@@ -4,13 +4,16 @@
 
 class AcoesCadastro;
 class Dataset;
+class QKeyEvent;
 
 // What every header-and-lines window does the same way with its document: it shows the
 // toolbar's state and the header's data again whenever either may have changed (the header's
 // state, its current row, its contents; the toolbar's actions), and when a new document starts
 // in a window on screen (or the one shown goes into edit) it moves to where that document is
 // typed from. A window builds its header form, grids and pages, then calls ligaDocumento() and
-// keeps only its own display:
+// keeps only its own display. Its event filters on its own children go when it is destroyed,
+// before QWidget deletes the children; a window whose Enter moves on as Tab does says so with
+// enterComoTab.
 //
 //   class TCad_XWindow : public DocumentoWindow {
 //       void mostraEstado() override;   // buttons enabled, state label
@@ -23,6 +26,7 @@ class DocumentoWindow : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+    ~DocumentoWindow() override;
 
 protected:
     // `acoes` may be null: a window whose toolbar tells it nothing beyond the header's state.
@@ -35,4 +39,8 @@ protected:
     virtual void aoIncluir() {}
     // The document shown went into edit in the window on screen, likewise.
     virtual void aoAlterar() {}
+
+    // Enter (or Return) that no control took moves on to the next control, as Tab does.
+    bool enterComoTab = false;
+    void keyPressEvent(QKeyEvent *e) override;
 };

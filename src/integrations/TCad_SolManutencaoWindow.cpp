@@ -41,19 +41,6 @@
 
 namespace {
 
-CampoCabecalho caixa(const char *rotulo, const char *campo, int largura, int linha, int coluna,
-                     TipoCampoCabecalho tipo = TipoCampoCabecalho::Texto)
-{
-    CampoCabecalho c;
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.campo = QLatin1String(campo);
-    c.largura = largura;
-    c.linha = linha;
-    c.coluna = coluna;
-    c.tipo = tipo;
-    return c;
-}
-
 const ColunaGrade kColunas[] = {
     {"DATA", "Data", 10, false, true},      {"HORA", "Hora", 6, false, true},
     {"PATRIM", "Cód", 8, false, false},     {"NOME", "Equipamento", 50, false, true},
@@ -72,12 +59,6 @@ TCad_SolManutencaoWindow::TCad_SolManutencaoWindow(QWidget *parent) : DocumentoW
         recusa(Prompter::Kind::Error, QStringLiteral("Banco de dados de Patrimônio não configurado"));
     m_logica = new TCad_SolManutencao(*ctx.dados, this);
     monta();
-}
-
-TCad_SolManutencaoWindow::~TCad_SolManutencaoWindow()
-{
-    for (QObject *filho : findChildren<QObject *>())
-        filho->removeEventFilter(this);
 }
 
 void TCad_SolManutencaoWindow::monta()
@@ -141,25 +122,25 @@ QWidget *TCad_SolManutencaoWindow::montaTopo(QWidget *pai)
     auto *lt = new QHBoxLayout(topo);
     lt->setContentsMargins(0, 0, 0, 0);
 
-    CampoCabecalho codigo = caixa("Codigo", "INDICE", 8, 0, 0);
+    CampoCabecalho codigo = CaixaCabecalho("Codigo", "INDICE", 8, 0, 0);
     codigo.somenteLeitura = true;
-    CampoCabecalho hora = caixa("Hora", "HORA", 6, 0, 4);
+    CampoCabecalho hora = CaixaCabecalho("Hora", "HORA", 6, 0, 4);
     hora.somenteLeitura = true;
-    CampoCabecalho tipo = caixa("Tipo", "TIPO", 24, 1, 0, TipoCampoCabecalho::Lista);
+    CampoCabecalho tipo = CaixaCabecalho("Tipo", "TIPO", 24, 1, 0, TipoCampoCabecalho::Lista);
     tipo.itens = TCad_SolManutencao::Tipos();
     tipo.colunas = 2;
-    CampoCabecalho prioridade = caixa(" Prioridade ", "PRIORIDADE", 10, 1, 2, TipoCampoCabecalho::Lista);
+    CampoCabecalho prioridade = CaixaCabecalho(" Prioridade ", "PRIORIDADE", 10, 1, 2, TipoCampoCabecalho::Lista);
     prioridade.vincula = false;
-    CampoCabecalho assunto = caixa("Assunto", "DESCRICAO", 60, 2, 0, TipoCampoCabecalho::Memo);
+    CampoCabecalho assunto = CaixaCabecalho("Assunto", "DESCRICAO", 60, 2, 0, TipoCampoCabecalho::Memo);
     assunto.colunas = 5;
-    CampoCabecalho email = caixa("E-mail", "EMAIL", 30, 1, 3);
+    CampoCabecalho email = CaixaCabecalho("E-mail", "EMAIL", 30, 1, 3);
     email.colunas = 2;
-    CampoCabecalho avaliacao = caixa(" Avaliação ", "AVALIACAO", 14, 3, 0, TipoCampoCabecalho::Lista);
+    CampoCabecalho avaliacao = CaixaCabecalho(" Avaliação ", "AVALIACAO", 14, 3, 0, TipoCampoCabecalho::Lista);
     avaliacao.vincula = false;
     std::vector<CampoCabecalho> campos = {
         codigo,
-        caixa("Para Setor", "SETOR", 6, 0, 1),
-        caixa("Data", "DATA", 10, 0, 3, TipoCampoCabecalho::Data),
+        CaixaCabecalho("Para Setor", "SETOR", 6, 0, 1),
+        CaixaCabecalho("Data", "DATA", 10, 0, 3, TipoCampoCabecalho::Data),
         hora,
         tipo,
         prioridade,
@@ -204,20 +185,12 @@ QWidget *TCad_SolManutencaoWindow::montaTopo(QWidget *pai)
     m_cabecalho->grade()->addLayout(celula, 3, 1, Qt::AlignBottom);
     lt->addWidget(m_cabecalho, 1);
 
-    auto *botoes = new QVBoxLayout;
-    m_irPara = new QPushButton(QStringLiteral("Busca por Codigo - F6"), topo);
-    m_irPara->setObjectName(QStringLiteral("BotaoIrPara"));
-    m_auditoria = new QPushButton(QStringLiteral("Auditória - F12"), topo);
-    m_auditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
-    auto *ajuda = new QPushButton(QStringLiteral("Ajuda"), topo);
-    ajuda->setObjectName(QStringLiteral("BotaoAjuda"));
-    botoes->addWidget(m_irPara);
-    botoes->addWidget(m_auditoria);
-    botoes->addWidget(ajuda);
-    botoes->addStretch(1);
-    lt->addLayout(botoes);
-    connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BuscaPorCodigo(); }); });
-    connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
+    const BotoesCabecalho botoes = CriaBotoesCabecalho(
+        topo, this, [this] { m_logica->BuscaPorCodigo(); }, [this] { m_logica->Auditoria(); });
+    m_irPara = botoes.irPara;
+    m_auditoria = botoes.auditoria;
+    botoes.coluna->addStretch(1);
+    lt->addLayout(botoes.coluna);
 
     // Leaving the subject of a new request goes on to the equipment when the sector is known.
     if (QWidget *assuntoCaixa = m_cabecalho->controle(QStringLiteral("DESCRICAO")))

@@ -28,7 +28,6 @@ class TCad_SolManutencaoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_SolManutencaoWindow(QWidget *parent = nullptr);
-    ~TCad_SolManutencaoWindow() override;
     TCad_SolManutencao *logica() const { return m_logica; }
 
     // Set by the program: the kit lookup with its count box (kit, count).

@@ -42,16 +42,11 @@
 
 namespace {
 
+// The header's boxes are shown only; the cost centre says otherwise.
 CampoCabecalho caixa(const char *rotulo, const char *campo, int largura, int linha, int coluna,
                      TipoCampoCabecalho tipo = TipoCampoCabecalho::Texto)
 {
-    CampoCabecalho c;
-    c.rotulo = QString::fromUtf8(rotulo);
-    c.campo = QLatin1String(campo);
-    c.largura = largura;
-    c.linha = linha;
-    c.coluna = coluna;
-    c.tipo = tipo;
+    CampoCabecalho c = CaixaCabecalho(rotulo, campo, largura, linha, coluna, tipo);
     c.somenteLeitura = true;
     return c;
 }
@@ -60,18 +55,13 @@ CampoCabecalho caixa(const char *rotulo, const char *campo, int largura, int lin
 
 TCad_AjusteWindow::TCad_AjusteWindow(QWidget *parent) : DocumentoWindow(parent)
 {
+    enterComoTab = true;
     if (!PermiteAbrirTela(QStringLiteral("Ajuste de Estoque")))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Ajuste"));
     setWindowTitle(QStringLiteral("Ajuste de Estoque"));
     m_logica = new TCad_Ajuste(*ContextoSistema::atual().dados, this);
     monta();
-}
-
-TCad_AjusteWindow::~TCad_AjusteWindow()
-{
-    for (QObject *filho : findChildren<QObject *>())
-        filho->removeEventFilter(this);
 }
 
 void TCad_AjusteWindow::monta()
@@ -161,21 +151,13 @@ QWidget *TCad_AjusteWindow::montaTopo(QWidget *pai)
     });
     lt->addWidget(m_cabecalho, 1);
 
-    auto *botoes = new QVBoxLayout;
-    m_irPara = new QPushButton(QStringLiteral("Busca por Codigo - F6"), topo);
-    m_irPara->setObjectName(QStringLiteral("BotaoIrPara"));
-    m_auditoria = new QPushButton(QStringLiteral("Auditória - F12"), topo);
-    m_auditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
-    auto *ajuda = new QPushButton(QStringLiteral("Ajuda"), topo);
-    ajuda->setObjectName(QStringLiteral("BotaoAjuda"));
-    ajuda->installEventFilter(this);
-    botoes->addWidget(m_irPara);
-    botoes->addWidget(m_auditoria);
-    botoes->addWidget(ajuda);
-    lt->addLayout(botoes);
-    connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
-    connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
-    connect(ajuda, &QPushButton::clicked, this,
+    const BotoesCabecalho botoes = CriaBotoesCabecalho(
+        topo, this, [this] { m_logica->IrParaCodigo(); }, [this] { m_logica->Auditoria(); });
+    m_irPara = botoes.irPara;
+    m_auditoria = botoes.auditoria;
+    botoes.ajuda->installEventFilter(this);
+    lt->addLayout(botoes.coluna);
+    connect(botoes.ajuda, &QPushButton::clicked, this,
             [] { ::protege([] { MostraAjudaOnline(QStringLiteral("como fazer ajuste de estoque")); }); });
 
     auto *inclusao = new QGroupBox(QStringLiteral("Inclusão de Itens"), topo);
@@ -414,15 +396,6 @@ bool TCad_AjusteWindow::event(QEvent *e)
         mostraEstado();
     }
     return QWidget::event(e);
-}
-
-void TCad_AjusteWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void TCad_AjusteWindow::aoIncluir()

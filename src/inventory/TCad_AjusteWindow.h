@@ -32,7 +32,6 @@ class TCad_AjusteWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_AjusteWindow(QWidget *parent = nullptr);
-    ~TCad_AjusteWindow() override;
     TCad_Ajuste *logica() const { return m_logica; }
 
     // Set by the program: the kit lookup with its count box (kit, count).
@@ -44,7 +43,6 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void monta();

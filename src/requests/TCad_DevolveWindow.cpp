@@ -56,6 +56,7 @@ using T = TipoCampoCabecalho;
 
 TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : DocumentoWindow(parent)
 {
+    enterComoTab = true;
     if (!PermiteAbrirTela(QStringLiteral("Registro de Devolução")))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Devolve"));
@@ -64,11 +65,7 @@ TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : DocumentoWindow(parent
     monta();
 }
 
-TCad_DevolveWindow::~TCad_DevolveWindow()
-{
-    for (QObject *filho : findChildren<QObject *>())
-        filho->removeEventFilter(this);
-}
+TCad_DevolveWindow::~TCad_DevolveWindow() = default;
 
 void TCad_DevolveWindow::monta()
 {
@@ -596,8 +593,6 @@ void TCad_DevolveWindow::keyPressEvent(QKeyEvent *e)
 {
     const bool navegando = m_logica && !m_logica->DEV1.isEditing();
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
     case Qt::Key_F6:
         if (navegando)
             ::protege([this] { m_logica->IrParaCodigo(); });
@@ -612,7 +607,7 @@ void TCad_DevolveWindow::keyPressEvent(QKeyEvent *e)
         return;
     default: break;
     }
-    QWidget::keyPressEvent(e);
+    DocumentoWindow::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- display

@@ -96,6 +96,7 @@ const ColunaGrade kColunasKits[] = {
 
 TCad_PVWindow::TCad_PVWindow(QWidget *parent) : DocumentoWindow(parent)
 {
+    enterComoTab = true;
     if (!PermiteAbrirTela(QStringLiteral("Solicitação de Produtos")))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_PV"));
@@ -103,14 +104,6 @@ TCad_PVWindow::TCad_PVWindow(QWidget *parent) : DocumentoWindow(parent)
     new QVBoxLayout(this);
     layout()->setContentsMargins(0, 0, 0, 0);
     prepara();
-}
-
-TCad_PVWindow::~TCad_PVWindow()
-{
-    // The children outlive this part of the window while QWidget deletes them, and their last
-    // events must not reach a filter whose logic and grids are already gone.
-    for (QObject *filho : findChildren<QObject *>())
-        filho->removeEventFilter(this);
 }
 
 void TCad_PVWindow::prepara()
@@ -470,15 +463,6 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void TCad_PVWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void TCad_PVWindow::aoIncluir()

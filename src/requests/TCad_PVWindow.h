@@ -27,7 +27,6 @@ class TCad_PVWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_PVWindow(QWidget *parent = nullptr);
-    ~TCad_PVWindow() override;
     TCad_PV *logica() const { return m_logica; }
 
     // Set by the program: the kit lookup with its count box (kit, count), and the window of a
@@ -41,7 +40,6 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void monta();

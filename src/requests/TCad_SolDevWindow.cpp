@@ -44,12 +44,6 @@ TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : DocumentoWindow(parent)
     monta();
 }
 
-TCad_SolDevWindow::~TCad_SolDevWindow()
-{
-    for (QObject *filho : findChildren<QObject *>())
-        filho->removeEventFilter(this);
-}
-
 void TCad_SolDevWindow::monta()
 {
     TCad_SolDev &l = *m_logica;

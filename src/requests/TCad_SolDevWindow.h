@@ -24,7 +24,6 @@ class TCad_SolDevWindow : public DocumentoWindow {
     Q_OBJECT
 public:
     explicit TCad_SolDevWindow(QWidget *parent = nullptr);
-    ~TCad_SolDevWindow() override;
     TCad_SolDev *logica() const { return m_logica; }
 
     // Set by the program: the kit lookup with its count box (kit, count), and the window of a

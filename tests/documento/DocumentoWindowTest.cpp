@@ -1,6 +1,7 @@
 #include "DocumentoFixture.h"
 #include "support/ConsultaFixa.h"
 
+#include "base/Recusa.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/DocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -13,9 +14,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -212,6 +215,64 @@ TEST_F(DocumentoWindowTest, AJanelaDaBaseVaiAoInicioDoDocumentoEmEdicao)
     EXPECT_EQ(janela.alteracoes, 1);
     EXPECT_EQ(janela.inclusoes, 1);
     ds->cancel();
+}
+
+// The buttons beside a header run their actions, each its own, and what an action refuses is
+// told to the user instead of leaving the click.
+TEST_F(DocumentoWindowTest, BotoesDoCabecalhoRodamCadaUmSuaAcao)
+{
+    QWidget janela;
+    int irPara = 0;
+    const BotoesCabecalho b = CriaBotoesCabecalho(
+        &janela, &janela, [&] { ++irPara; }, [] { recusa(Prompter::Kind::Warning, QStringLiteral("Sem auditoria")); });
+    EXPECT_EQ(b.irPara->objectName(), "BotaoIrPara");
+    EXPECT_EQ(b.irPara->text(), "Busca por Codigo - F6");
+    EXPECT_EQ(b.auditoria->objectName(), "BotaoAuditoria");
+    EXPECT_EQ(b.auditoria->text(), "Auditória - F12");
+    EXPECT_EQ(b.ajuda->objectName(), "BotaoAjuda");
+    EXPECT_EQ(b.coluna->count(), 3);
+    b.irPara->click();
+    EXPECT_EQ(irPara, 1);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    b.auditoria->click();
+    EXPECT_EQ(irPara, 1);
+    EXPECT_EQ(prompter.texts(), QStringList{"Sem auditoria"});
+    b.ajuda->click();
+    EXPECT_EQ(irPara, 1) << "help is the screen's own";
+    EXPECT_EQ(prompter.texts().size(), 1);
+    delete b.coluna;
+}
+
+// Enter moves on as Tab does in a window that asks for it; in another it stays where it is. A
+// control that takes Enter for itself keeps it.
+TEST_F(DocumentoWindowTest, EnterAvancaComoTabNaJanelaQuePede)
+{
+    struct Janela : DocumentoWindow {
+        explicit Janela(bool comoTab) { enterComoTab = comoTab; }
+    };
+    for (const bool comoTab : {true, false}) {
+        Janela janela(comoTab);
+        auto *primeira = new QLineEdit(&janela);
+        auto *memo = new QPlainTextEdit(&janela);
+        auto *ultima = new QLineEdit(&janela);
+        auto *l = new QVBoxLayout(&janela);
+        for (QWidget *w : {static_cast<QWidget *>(primeira), static_cast<QWidget *>(memo), static_cast<QWidget *>(ultima)})
+            l->addWidget(w);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        primeira->setFocus();
+        for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+            primeira->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(primeira, &enter);
+            EXPECT_EQ(QApplication::focusWidget(), comoTab ? static_cast<QWidget *>(memo) : primeira) << comoTab << tecla;
+        }
+        memo->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(memo, &enter);
+        EXPECT_EQ(QApplication::focusWidget(), memo) << "the memo takes Enter as a new line";
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+    }
 }
 
 } // namespace
