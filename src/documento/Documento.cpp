@@ -45,11 +45,34 @@ qint64 Documento::NumeroMostrado() const
     return InteiroDoCampo(m_cabecalho.fieldByName(m_chave.campo));
 }
 
+QString Documento::campoCabecalho(const char *campo) const
+{
+    if (!m_cabecalho.active() || m_cabecalho.isEmpty())
+        return {};
+    return m_cabecalho.fieldByName(QLatin1String(campo)).asString().trimmed();
+}
+
+qint64 Documento::inteiroCabecalho(const char *campo) const
+{
+    if (!m_cabecalho.active() || m_cabecalho.isEmpty())
+        return 0;
+    return InteiroDoCampo(m_cabecalho.fieldByName(QLatin1String(campo)));
+}
+
 qint64 Documento::UltimoGerado() const
 {
     if (m_chave.generator.isEmpty())
         return 0;
     return numeroDaConsulta(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_chave.generator)).value_or(0);
+}
+
+QString Documento::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
 }
 
 NavegacaoDocumento Documento::navegacao()
@@ -65,6 +88,16 @@ NavegacaoDocumento Documento::navegacao()
     };
     nav.congela = datasets();
     return nav;
+}
+
+void Documento::abreDocumento(const QString &parametro, qint64 numero)
+{
+    m_cabecalho.close();
+    m_cabecalho.setParam(parametro, numero);
+    m_cabecalho.open();
+    for (Dataset *d : m_linhas)
+        if (!d->active())
+            d->open();
 }
 
 bool Documento::Mostra(qint64 numero)
@@ -172,6 +205,17 @@ void Documento::Excluir()
 void Documento::apaga()
 {
     m_cabecalho.remove();
+}
+
+AcoesCadastro *Documento::criaAcoes(const QString &programa, bool imprimeComInclusao)
+{
+    auto *acoes = new AcoesCadastro(m_cabecalho, this);
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(programa);
+    if (imprimeComInclusao)
+        direitos.PodeImprimir = direitos.PodeIncluir;
+    acoes->setDireitos(direitos);
+    ligaAcoes(*acoes);
+    return acoes;
 }
 
 void Documento::ligaAcoes(AcoesCadastro &acoes)

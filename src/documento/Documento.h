@@ -79,10 +79,17 @@ public:
     virtual bool Mostra(qint64 numero);
     // The generator's current value (the last number given out); 0 without a generator.
     qint64 UltimoGerado() const;
+    // The status line's text for the header's state: "Incluindo...", "Editando..." or
+    // "Navegando...".
+    static QString TextoEstado(Dataset::State s);
 
     // The toolbar's navigation, include, edit, save, cancel, delete and go-to call the actions
     // above; what a screen adds (audit, print, its own buttons) it sets after this.
     void ligaAcoes(AcoesCadastro &acoes);
+    // The toolbar's actions over the header, made as a child of the document with the user's
+    // rights in `programa` (printing, with `imprimeComInclusao`, going with the right to include
+    // instead of its own) and wired by ligaAcoes().
+    AcoesCadastro *criaAcoes(const QString &programa, bool imprimeComInclusao = false);
 
     const Chave &chave() const { return m_chave; }
     // Whether the header is being added or edited.
@@ -106,10 +113,18 @@ protected:
     // the row the delete left.
     virtual void depoisDeExcluir() { VaiParaUltimo(); }
 
+    // Opens the header on document `numero` through its select's parameter `parametro`, and the
+    // lines not open yet (they follow the header as its details); what else a screen shows with
+    // the document its abre() reads after this.
+    void abreDocumento(const QString &parametro, qint64 numero);
     // The one value of `sql` with `params` bound, on the header's transaction; none for NULL.
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {}) const;
     // Lines that belong to a member built after the base (a screen's own lines object).
     void defineLinhas(std::vector<Dataset *> linhas) { m_linhas = std::move(linhas); }
+    // A column of the header shown (or being typed), as trimmed text; empty when none is.
+    QString campoCabecalho(const char *campo) const;
+    // The same as a whole number; 0 when none is shown or the column is empty.
+    qint64 inteiroCabecalho(const char *campo) const;
     // The datasets a step holds still: the header, then the lines.
     std::vector<Dataset *> datasets() const;
     Transaction &transacao() const;

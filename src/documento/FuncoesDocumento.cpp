@@ -68,6 +68,42 @@ qint64 ProdutoPorCodPublico(Transaction &estoque, const QString &codigo)
     return q.singleValue().toLongLong();
 }
 
+bool PoeAtendimentoDoMapa(const std::function<qint64()> &mapa, Dataset &cabecalho)
+{
+    if (!mapa)
+        return false;
+    const qint64 atendimento = mapa();
+    if (atendimento <= 0 || !cabecalho.isEditing())
+        return false;
+    cabecalho.fieldByName("CODIGOINT").setValue(atendimento);
+    return true;
+}
+
+QString NomeDoUsuario(Transaction &principal, qint64 codigo)
+{
+    if (codigo <= 0)
+        return {};
+    Query q(principal);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    return q.singleValue().toString().trimmed();
+}
+
+QString TextoAutoria(Transaction &principal, const Dataset &cabecalho, const ColunasAutoria &colunas, bool comAlteracao)
+{
+    auto nome = [&](const QString &coluna) { return NomeDoUsuario(principal, InteiroDoCampo(cabecalho.fieldByName(coluna))); };
+    auto momento = [&](const QString &coluna) {
+        const Field &f = cabecalho.fieldByName(coluna);
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    if (!comAlteracao)
+        return QStringLiteral("Responsável pela inclusão:") + nome(colunas.criador) + QStringLiteral("\rData da Inclusão:")
+               + momento(colunas.inclusao);
+    return QStringLiteral("Responsável pela inclusão:") + nome(colunas.criador) + QStringLiteral("\rData da Inclusão.:")
+           + momento(colunas.inclusao) + QStringLiteral("\rResponsável pela Ult. Alteração:") + nome(colunas.alterador)
+           + QStringLiteral("\rData da Alteração:") + momento(colunas.alteracao);
+}
+
 QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit)
 {
     QList<ItemDeKit> itens;

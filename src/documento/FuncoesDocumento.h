@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class Dataset;
@@ -34,6 +35,22 @@ void OrdenaLinhas(Dataset &linhas, const QString &ordem);
 QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente);
 // The product whose public code is `codigo` (bound, never pasted into the statement); 0 for none.
 qint64 ProdutoPorCodPublico(Transaction &estoque, const QString &codigo);
+
+// The bed-occupancy board (`mapa`; unset where the program has none) asked for an attendance,
+// which goes into CODIGOINT of the header being typed; false when none was picked or the header
+// is not being typed.
+bool PoeAtendimentoDoMapa(const std::function<qint64()> &mapa, Dataset &cabecalho);
+
+// The name of user `codigo` in the main database; empty for none (0 or below, or not there).
+QString NomeDoUsuario(Transaction &principal, qint64 codigo);
+// The columns of a header that say who included it and when, and who changed it last and when.
+struct ColunasAutoria {
+    QString criador, inclusao, alterador, alteracao;
+};
+// The authorship box (F12) of the header `cabecalho` shows: who included it and when, and, with
+// `comAlteracao`, who changed it last and when; names from the main database, moments to the
+// second.
+QString TextoAutoria(Transaction &principal, const Dataset &cabecalho, const ColunasAutoria &colunas, bool comAlteracao);
 
 // The products of kit `kit` of the main database, in the kit's order, with their quantities (1
 // when empty).

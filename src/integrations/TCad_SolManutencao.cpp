@@ -9,7 +9,6 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/Generators.h"
-#include "core/IniFile.h"
 #include "core/Mensagem.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -43,8 +42,8 @@ Transaction &patrimDe(TDados &dados)
 TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
     : Documento(Agenda, {&AgendaPatrim}, {QStringLiteral("AGENDA"), QStringLiteral("INDICE"), QStringLiteral("GEN_AGENDA")},
                 parent),
-      Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
-      Setores(patrimDe(dados), this), Historico(patrimDe(dados), this), m_dados(dados), m_ctx(dados.contexto())
+      SessaoDocumento(dados), Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
+      Setores(patrimDe(dados), this), Historico(patrimDe(dados), this)
 {
     Agenda.setObjectName(QStringLiteral("Agenda"));
     Agenda.setSelectSql(QStringLiteral("select * from agenda\n"
@@ -90,19 +89,9 @@ Transaction &TCad_SolManutencao::trPatrim() const
     return Agenda.transaction();
 }
 
-Transaction &TCad_SolManutencao::trFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
-
-int TCad_SolManutencao::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
 QString TCad_SolManutencao::emailUsuario() const
 {
-    Query q(trFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT EMAIL FROM USUARIOS WHERE CODIGO = :CODIGO"));
     q.setParam(QStringLiteral("CODIGO"), usuario());
     return q.singleValue().toString().trimmed();
@@ -156,15 +145,6 @@ QString TCad_SolManutencao::NomeSituacao(const QVariant &status)
         if (o.valor.toInt() == s)
             return o.texto;
     return {};
-}
-
-QString TCad_SolManutencao::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
 }
 
 // ---------------------------------------------------------------- the header's rules
@@ -237,11 +217,8 @@ bool TCad_SolManutencao::DataDistante(const QDate &data, const QDate &hoje)
 
 qint64 TCad_SolManutencao::SetorDaEstacao() const
 {
-    const IniFile *ini = m_ctx.IniUsuario();
-    if (!ini)
-        return 0;
     bool ok = false;
-    const qint64 setor = ini->readString(QStringLiteral("main"), QStringLiteral("setor"), QString()).trimmed().toLongLong(&ok);
+    const qint64 setor = iniMain(true, "setor").toLongLong(&ok);
     return ok && setor > 0 ? setor : 0;
 }
 
@@ -259,10 +236,8 @@ QString TCad_SolManutencao::NomeSetor(qint64 setor) const
 
 void TCad_SolManutencao::Cria()
 {
-    Acoes = new AcoesCadastro(Agenda, this);
+    Acoes = criaAcoes(Programa);
     Acoes->textos.editando = QStringLiteral("Editando...");
-    Acoes->setDireitos(DireitosDoPrograma(Programa));
-    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Setores.open();
     Ativa();
@@ -338,33 +313,12 @@ void TCad_SolManutencao::Cancelar()
 
 // ---------------------------------------------------------------- audit
 
-QString TCad_SolManutencao::nomeUsuario(qint64 codigo) const
-{
-    if (codigo <= 0)
-        return {};
-    Query q(trFatura());
-    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-    q.setParam(QStringLiteral("CODIGO"), codigo);
-    return q.singleValue().toString().trimmed();
-}
-
 QString TCad_SolManutencao::TextoAuditoria() const
 {
     if (SolicitacaoMostrada() == 0)
         return {};
-    auto dataHora = [this](const char *campo) {
-        const Field &f = Agenda.fieldByName(QLatin1String(campo));
-        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    };
-    const qint64 criador = InteiroDoCampo(Agenda.fieldByName("USER1"));
-    const qint64 ultimo = InteiroDoCampo(Agenda.fieldByName("USER2"));
-    if (criador <= 0)
-        return QStringLiteral("Responsável pela inclusão:") + u'\r' + QStringLiteral("Data da Inclusão:")
-               + dataHora("DATA1");
-    return QStringLiteral("Responsável pela inclusão:") + nomeUsuario(criador) + u'\r'
-           + QStringLiteral("Data da Inclusão.:") + dataHora("DATA1") + u'\r'
-           + QStringLiteral("Responsável pela Ult. Alteração:") + (ultimo != 0 ? nomeUsuario(ultimo) : QString())
-           + u'\r' + QStringLiteral("Data da Alteração:") + dataHora("DATA2");
+    const bool comAlteracao = InteiroDoCampo(Agenda.fieldByName("USER1")) > 0;
+    return TextoAutoria(transFatura(), Agenda, {"USER1", "DATA1", "USER2", "DATA2"}, comAlteracao);
 }
 
 void TCad_SolManutencao::Auditoria()

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -38,7 +39,7 @@ class Transaction;
 //   sol.AgendaPatrim.append();
 //   sol.AgendaPatrim.fieldByName("PATRIM").setValue(3);
 //   sol.AgendaPatrim.post();
-class TCad_SolManutencao : public Documento {
+class TCad_SolManutencao : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_SolManutencao(TDados &dados, QObject *parent = nullptr);
@@ -70,7 +71,6 @@ public:
     void Ativa();
     // The logged user's code when only his requests are seen; 0 when all are.
     qint64 UsuarioFiltrado() const { return m_usuarioFiltrado; }
-    static QString TextoEstado(Dataset::State s);
 
     // The request shown; 0 for none (or a new one not yet saved).
     qint64 SolicitacaoMostrada() const { return NumeroMostrado(); }
@@ -136,15 +136,10 @@ private:
     void instalaCabecalho();
     void instalaLinhas();
     void poeFiltroUsuario();
-    QString nomeUsuario(qint64 codigo) const;
-    int usuario() const;
     QString emailUsuario() const;
     void antesDaLinha();
     Transaction &trPatrim() const;
-    Transaction &trFatura() const;
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     qint64 m_usuarioFiltrado = 0;
     qint64 m_indiceEditado = 0;
     bool m_mostrandoData = false;

@@ -149,7 +149,7 @@ int TCad_SolManutencao::IncluiKit(qint64 kit, int quantidade)
     if (SolicitacaoMostrada() == 0)
         return 0;
     QList<qint64> codigos;
-    for (const ItemDeKit &item : ItensDeKit(trFatura(), int(kit)))
+    for (const ItemDeKit &item : ItensDeKit(transFatura(), int(kit)))
         codigos << item.produto;
     // Every code is checked first: a kit with an asset the register lacks adds nothing.
     for (qint64 codigo : codigos)

@@ -6,12 +6,12 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Mensagem.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 
 #include <cstdlib>
 
@@ -21,26 +21,14 @@ using Kind = Prompter::Kind;
 using Parte = ParteDocumento;
 using Acao = AcaoDocumento;
 
-QDateTime agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
-// A time of day as the stock database keeps it: on the base date, to the whole second.
-QDateTime soHora(const QTime &t)
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
-}
-
 const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
 
 } // namespace
 
 TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
     : Documento(Ajuste, {}, {QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), QStringLiteral("GEN_AJUSTE")}, parent),
-      Ajuste(dados.sgbd().TransZelva(), this), Itens(dados, Ajuste, this),
-      ProdutosFiltro(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+      SessaoDocumento(dados), Ajuste(dados.sgbd().TransZelva(), this), Itens(dados, Ajuste, this),
+      ProdutosFiltro(dados.sgbd().TransZelva(), this)
 {
     defineLinhas({&Itens.AjusteItem, &Itens.AjusteLote});
     Ajuste.setObjectName(QStringLiteral("Ajuste"));
@@ -64,33 +52,9 @@ TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
 
 TCad_Ajuste::~TCad_Ajuste() = default;
 
-int TCad_Ajuste::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_Ajuste::trZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
-
-Transaction &TCad_Ajuste::trFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
-
-QString TCad_Ajuste::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
-}
-
 void TCad_Ajuste::leEstoque()
 {
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT A_NOME, CCUSTO, RASTROMANUAL, CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
     q.setParam(QStringLiteral("ESTOQUE"), Estoque);
     q.open();
@@ -115,32 +79,28 @@ void TCad_Ajuste::instalaCabecalho()
 
     Ajuste.onNewRecord.add(this, [this](Dataset &d) {
         d.fieldByName("NUMERO").setValue(NumeroEsperado());
-        const QDateTime t = agora();
+        const QDateTime t = AgoraAoSegundo();
         d.fieldByName("DATA").setValue(QDateTime(t.date(), QTime(0, 0)));
-        d.fieldByName("HORA").setValue(soHora(t.time()));
+        d.fieldByName("HORA").setValue(HoraDoDia(t.time()));
         d.fieldByName("IMPRESSO").setValue(QStringLiteral("N"));
         d.fieldByName("CONCLUIDO").setValue(QStringLiteral("N"));
         d.fieldByName("USER1").setValue(usuario());
         d.fieldByName("DATA1").setValue(t);
         d.fieldByName("STOK").setValue(Estoque);
         bool ok = false;
-        const IniFile *ini = m_ctx.IniUsuario();
-        const int estoque = ini ? ini->readString(QStringLiteral("main"), QStringLiteral("estoque"), QStringLiteral("1"))
-                                      .trimmed()
-                                      .toInt(&ok)
-                                : 1;
+        const int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
         d.fieldByName("ESTOQUE").setValue(ok ? estoque : 1);
     });
     Ajuste.afterEdit.add(this, [this](Dataset &d) {
         d.fieldByName("USER2").setValue(usuario());
-        d.fieldByName("DATA2").setValue(agora());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
         m_numeroEditado = d.fieldByName("NUMERO").asLargeInt();
     });
     Ajuste.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
     Ajuste.beforePost.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Insert)
             d.fieldByName("NUMERO").setValue(NumeroEsperado());
-        d.fieldByName("HORA").setValue(soHora(QTime::currentTime()));
+        d.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
     });
     // A new adjustment is shown again by the key its insert returned: the number expected
     // while typing, or the date, time and cost centre, may be another workstation's by now.
@@ -168,7 +128,7 @@ void TCad_Ajuste::validaData(Field &f)
     if (!empresa.active())
         empresa.open();
     if (!empresa.isEmpty()) {
-        Query q(trFatura());
+        Query q(transFatura());
         q.setSql(QStringLiteral("SELECT DATASTOKENTRADA FROM EMPRESAS WHERE CODIGO = :CODIGO"));
         q.setParam(QStringLiteral("CODIGO"), empresa.fieldByName("CODIGO").value());
         const QVariant minima = q.singleValue();
@@ -196,7 +156,7 @@ TCad_Ajuste::EstadoAjuste TCad_Ajuste::Estado() const
     e.stok = int(Ajuste.fieldByName("STOK").asLargeInt());
     // What the database holds decides: processing on another workstation concludes it there.
     if (Ajuste.state() != Dataset::State::Insert && e.numero > 0) {
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT CONCLUIDO FROM AJUSTE WHERE NUMERO = :NUMERO"));
         q.setParam(QStringLiteral("NUMERO"), e.numero);
         e.concluido = q.singleValue().toString().trimmed() == u"S";
@@ -235,18 +195,14 @@ void TCad_Ajuste::Cria()
 {
     leEstoque();
     Gerente = LeParametroUsuario(QStringLiteral("GerenciarAjuste"), QStringLiteral("main")).trimmed() == u"S";
-    Acoes = new AcoesCadastro(Ajuste, this);
-    Acoes->textos.editando = QStringLiteral("Editando...");
-    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
     // Printing goes with the right to include adjustments.
-    direitos.PodeImprimir = direitos.PodeIncluir;
-    Acoes->setDireitos(direitos);
-    ligaAcoes(*Acoes);
+    Acoes = criaAcoes(Programa, true);
+    Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->auditoria = [this] { Auditoria(); };
 
     ClassesFiltro.clear();
     ClassesMarcadas.clear();
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("select classe, nome from classes where ativo='S' or ativo is null order by nome"));
     for (q.open(); !q.eof(); q.next()) {
         ClassesFiltro << q.field(0).asString().trimmed() + QStringLiteral(" - ") + q.field(1).asString().trimmed();
@@ -300,9 +256,7 @@ void TCad_Ajuste::Incluir()
         Ajuste.fieldByName("CCUSTO").setValue(CCustoDoEstoque);
     // A workstation with a cost centre of its own in user.ini goes straight to the items, and
     // the items need the header saved.
-    const IniFile *ini = m_ctx.IniUsuario();
-    if (!CCustoHabilitado && ini
-        && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty())
+    if (!CCustoHabilitado && !iniMain(true, "ccusto").isEmpty())
         Gravar();
 }
 

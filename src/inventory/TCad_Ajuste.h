@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "inventory/ContagemAjuste.h"
 #include "inventory/ItensAjuste.h"
 #include "ui/AcoesCadastro.h"
@@ -41,7 +42,7 @@ class Transaction;
 //   ajuste.Incluir();
 //   ajuste.Gravar();               // Ajuste shows the saved adjustment, by its real key
 //   ajuste.Itens.IncluiItem(4711, Decimal(1));
-class TCad_Ajuste : public Documento {
+class TCad_Ajuste : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Ajuste(TDados &dados, QObject *parent = nullptr);
@@ -80,7 +81,6 @@ public:
     void Cancelar() override;
     // The guards refuse before the question.
     void Excluir() override;
-    static QString TextoEstado(Dataset::State s);
 
     qint64 NumeroEsperado() const { return UltimoGerado() + 1; }
     // The adjustment shown; 0 for none (or a new one not yet saved).
@@ -177,13 +177,7 @@ private:
     void validaData(Field &f);
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
-    QString nomeUsuario(qint64 codigo) const;
-    int usuario() const;
-    Transaction &trZelva() const;
-    Transaction &trFatura() const;
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     GuardasDocumento<EstadoAjuste> m_guardas;
     qint64 m_numeroEditado = 0;
     std::shared_ptr<TListaAjuste> m_lista;

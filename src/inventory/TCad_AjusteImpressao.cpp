@@ -18,7 +18,7 @@ bool TCad_Ajuste::PodeImprimir()
     const qint64 numero = AjusteMostrado();
     qint64 quantos = 0;
     if (numero > 0) {
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"));
         q.setParam(QStringLiteral("N"), numero);
         quantos = q.singleValue().toLongLong();
@@ -40,7 +40,7 @@ Report *TCad_Ajuste::Imprimir()
     if (!PodeImprimir())
         return nullptr;
     if (!m_lista)
-        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+        m_lista = std::make_shared<TListaAjuste>(transZelva(), &m_dados);
     m_lista->Prepara(AjusteMostrado(), QString(), TListaAjuste::Forma::Completa);
     return m_lista.get();
 }
@@ -50,7 +50,7 @@ Report *TCad_Ajuste::ImprimirFiltro()
     if (!PodeImprimir())
         return nullptr;
     if (!m_lista)
-        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+        m_lista = std::make_shared<TListaAjuste>(transZelva(), &m_dados);
     m_lista->Prepara(AjusteMostrado(), CondicaoDaGrade(), TListaAjuste::Forma::Completa);
     return m_lista.get();
 }
@@ -67,14 +67,14 @@ Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
     const QString condicao = contador ? QString() : CondicaoDaGrade();
     if (ordemDigitacao) {
         if (!m_lista1)
-            m_lista1 = std::make_shared<TListaAjuste1>(trZelva(), &m_dados);
+            m_lista1 = std::make_shared<TListaAjuste1>(transZelva(), &m_dados);
         m_lista1->Prepara(AjusteMostrado(), condicao);
         return m_lista1.get();
     }
     const bool divergentes =
         !contador && Prompter::current().confirm(QStringLiteral("Listar somente produtos divergentes?"));
     if (!m_lista)
-        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+        m_lista = std::make_shared<TListaAjuste>(transZelva(), &m_dados);
     m_lista->Prepara(AjusteMostrado(), condicao,
                      contador ? TListaAjuste::Forma::ContagemCega : TListaAjuste::Forma::Contagem, divergentes);
     return m_lista.get();
@@ -85,7 +85,7 @@ Report *TCad_Ajuste::ImpressaoFinal()
     if (!PodeImprimir())
         return nullptr;
     if (!m_cmu)
-        m_cmu = std::make_shared<TAjusteEstoqueCmu>(trZelva(), &m_dados);
+        m_cmu = std::make_shared<TAjusteEstoqueCmu>(transZelva(), &m_dados);
     m_cmu->Prepara(AjusteMostrado(), CondicaoDaGrade(),
                    Ajuste.fieldByName("DATA").asDateTime().date(), Estoque);
     return m_cmu.get();
@@ -94,7 +94,7 @@ Report *TCad_Ajuste::ImpressaoFinal()
 Report *TCad_Ajuste::ContagemManual(qint64 numero, const CondicaoFiltro &condicao, int estoque)
 {
     if (!m_manual)
-        m_manual = std::make_shared<TListaAjusteContagemManual>(trZelva(), &m_dados);
+        m_manual = std::make_shared<TListaAjusteContagemManual>(transZelva(), &m_dados);
     m_manual->Prepara(numero, condicao.texto, condicao.valores, estoque);
     return m_manual.get();
 }

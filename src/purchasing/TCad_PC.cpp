@@ -29,10 +29,9 @@ const char *const kSelectPC1 =
 TCad_PC::TCad_PC(TDados &dados, QObject *parent)
     : Documento(PC1, {&PC2, &PC_SERVICOS, &PC3, &PC4},
                 {QStringLiteral("PC1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PC1")}, parent),
-      PC1(dados.sgbd().TransZelva(), this), PC2(dados.sgbd().TransZelva(), this),
+      SessaoDocumento(dados), PC1(dados.sgbd().TransZelva(), this), PC2(dados.sgbd().TransZelva(), this),
       PC3(dados.sgbd().TransZelva(), this), PC4(dados.sgbd().TransZelva(), this),
-      PC_SERVICOS(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
-      m_ctx(dados.contexto())
+      PC_SERVICOS(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this)
 {
     instalaCabecalho();
     instalaItens();
@@ -44,31 +43,12 @@ TCad_PC::TCad_PC(TDados &dados, QObject *parent)
 
 TCad_PC::~TCad_PC() = default;
 
-int TCad_PC::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_PC::trZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
-
 Transaction &TCad_PC::trFinanceiro() const
 {
     Transaction *t = m_dados.sgbd().TransFinanceiro();
     if (!t)
         recusa(Kind::Error, QStringLiteral("Banco de dados financeiro não configurado"));
     return *t;
-}
-
-QString TCad_PC::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
 }
 
 QString TCad_PC::FormatoDasCasas(int casas)
@@ -86,7 +66,7 @@ void TCad_PC::LeConfiguracao()
     PerfilDeEmpenho = !perfil.isEmpty() && perfil == PerfilEmpenho.toUpper();
 
     int casas = 0;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :E"));
     q.setParam(QStringLiteral("E"), m_dados.w_NumFarmacia);
     q.open();
@@ -193,7 +173,7 @@ void TCad_PC::validaFornecedor(Field &f)
 {
     if (f.isNull() || f.asString().trimmed().isEmpty())
         return;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT NOME, TIPOFRETE, PRAZO, FORMA, TELEFONE2, HTML FROM CADASTRO WHERE FORNECEDOR = :F"));
     q.setParam(QStringLiteral("F"), f.asLargeInt());
     q.open();
@@ -257,7 +237,7 @@ void TCad_PC::instalaCabecalho()
     PC1.addField(QStringLiteral("CLIFOR")).onChange.add(this, [this](Field &f) {
         if (f.isNull() || !PC1.isEditing())
             return;
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT NOME, TIPOFRETE, PRAZO, FORMA, TELEFONE2, HTML FROM CADASTRO "
                                 "WHERE FORNECEDOR = :F"));
         q.setParam(QStringLiteral("F"), f.asLargeInt());
@@ -345,7 +325,7 @@ void TCad_PC::ImportaUltimaCondicao()
 {
     if (!PC1.isEditing())
         return;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT PAG FROM PC1 WHERE CLIFOR = :F AND (PAG IS NOT NULL) AND NUMERO < :N"));
     q.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").asLargeInt());
     q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ class Transaction;
 // with the surcharge when there is one.
 Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo);
 
-class TCad_PC : public Documento {
+class TCad_PC : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_PC(TDados &dados, QObject *parent = nullptr);
@@ -79,7 +80,6 @@ public:
     void LeConfiguracao();
     void Cria();
     void Ativa();
-    static QString TextoEstado(Dataset::State s);
     static QString FormatoDasCasas(int casas);
 
     // ---- header (TCad_PC.cpp)
@@ -209,8 +209,6 @@ signals:
     void registroMudou();
 
 private:
-    int usuario() const;
-    Transaction &trZelva() const;
     Transaction &trFinanceiro() const;
     void abre(qint64 numero) override;
     void abre(const QString &condicao, const QVariantMap &params);
@@ -231,8 +229,6 @@ private:
     void depoisDeLinha(Dataset &d);
     std::optional<qint64> prazoEntrega(qint64 fornecedor) const;
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     void validaEmpenho(Field &f);
     std::optional<qint64> empenhoDoPedido(qint64 numero) const;
     void mostraEmpenhoExistente(qint64 numero, qint64 empenho);

@@ -73,7 +73,7 @@ void TCad_PC::Assina(Papel papel)
     const ColunasPapel col = colunas(papel);
     auto situacao = [&](qint64 numero) {
         SituacaoPedido s;
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = P.NUMERO), "
                                 "(SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = P.NUMERO), P.%1 "
                                 "FROM PC1 P WHERE P.NUMERO = :N")
@@ -116,7 +116,7 @@ void TCad_PC::Assina(Papel papel)
             const qint64 n = PedidoMostrado();
             const Decimal liquido = PC1.fieldByName("LIQUIDO").asDecimal();
             auto somaDe = [&](const char *sql) {
-                Query q(trZelva());
+                Query q(transZelva());
                 q.setSql(QLatin1String(sql));
                 q.setParam(QStringLiteral("NUMERO"), n);
                 q.open();
@@ -201,8 +201,8 @@ void TCad_PC::Assina(Papel papel)
         std::optional<qint64> empenho;
         if (papel == Papel::Controladoria && wOrcamentoAnual)
             empenho = empenhoDoPedido(n);
-        UnidadeDeTrabalho unidade(trZelva());
-        Query q(trZelva());
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE PC1 SET %1 = :S, %2 = :D, CHECADO = 'N', CODIGOANTIGO = NULL%3 WHERE NUMERO = :N")
                      .arg(QLatin1String(col.assinatura), QLatin1String(col.data),
                           empenho ? QStringLiteral(", EMPENHO = :E") : QString()));
@@ -231,8 +231,8 @@ void TCad_PC::RetirarAssinatura()
         return;
     const qint64 n = Lista.fieldByName("NUMERO").asLargeInt();
     {
-        UnidadeDeTrabalho unidade(trZelva());
-        Query q(trZelva());
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = NULL, ASSINATURA2 = NULL, ASSINATURA3 = NULL, "
                                 "DATAASS1 = NULL, DATAASS2 = NULL, DATAASS3 = NULL, CHECADO = 'N', "
                                 "CODIGOANTIGO = NULL WHERE NUMERO = :N"));
@@ -300,8 +300,8 @@ void TCad_PC::validaEmpenho(Field &f)
 void TCad_PC::mostraEmpenhoExistente(qint64 numero, qint64 empenho)
 {
     {
-        UnidadeDeTrabalho unidade(trZelva());
-        Query q(trZelva());
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE PC1 SET EMPENHO = :E WHERE NUMERO = :N"));
         q.setParam(QStringLiteral("E"), QString::number(empenho));
         q.setParam(QStringLiteral("N"), numero);

@@ -185,7 +185,7 @@ void TCad_PC::EnviaEmailFornecedor()
 
     QString destinatario;
     {
-        Query f(trZelva());
+        Query f(transZelva());
         f.setSql(QStringLiteral("SELECT EMAIL FROM CADASTRO WHERE FORNECEDOR = :F"));
         f.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").value());
         destinatario = f.singleValue().toString().trimmed();
@@ -243,7 +243,7 @@ void TCad_PC::EnviaWhatsApp()
     const qint64 numero = PedidoMostrado();
     if (numero == 0)
         return;
-    Query f(trZelva());
+    Query f(transZelva());
     f.setSql(QStringLiteral("SELECT NOME, NUM0800 FROM CADASTRO WHERE FORNECEDOR = :F"));
     f.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").value());
     f.open();

@@ -75,7 +75,7 @@ void TCad_PC::instalaItens()
         d.fieldByName("IPI").setValue(0);
     });
     PC2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) {
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT A_NOME, MARCA, ATIVO FROM PRODUTOS WHERE NUMERO = :N"));
         q.setParam(QStringLiteral("N"), f.isNull() ? 0 : f.asLargeInt());
         q.open();
@@ -86,7 +86,7 @@ void TCad_PC::instalaItens()
                                                      "setor\rdo Estoque"));
     });
     PC2.addField(QStringLiteral("NUMERO")).onChange.add(this, [this](Field &f) {
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT A_NOME, MARCA FROM PRODUTOS WHERE NUMERO = :N"));
         q.setParam(QStringLiteral("N"), f.asLargeInt());
         q.open();
@@ -299,7 +299,7 @@ void TCad_PC::ImportaCotacao()
         QVariant produto, quantidade, valor;
     };
     QList<Item> itens;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT I.CODIGOMM, I.QTDEAUTORIZ, I.VALOR FROM PEDIDOITEM I "
                             "JOIN PEDIDO P ON P.NUMERO = I.PEDIDO "
                             "WHERE I.PEDIDO = :C AND I.FORNECEDOR = :F ORDER BY I.NUMERO"));
@@ -333,7 +333,7 @@ Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo)
 
 Decimal TCad_PC::TotalBruto()
 {
-    return TotalBrutoPC(trZelva(), PedidoMostrado(), PC1.fieldByName("ACRESCIMO").asDecimal());
+    return TotalBrutoPC(transZelva(), PedidoMostrado(), PC1.fieldByName("ACRESCIMO").asDecimal());
 }
 
 void TCad_PC::RecalculaTotalBruto()
@@ -420,7 +420,7 @@ void TCad_PC::ImportaParcelas()
         QVariant vencimento, valor;
     };
     QList<Parcela> parcelas;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT VENCIMENTO, VALOR FROM PC4 WHERE NUMEROCPR = :CPR ORDER BY VENCIMENTO"));
     q.setParam(QStringLiteral("CPR"), PedidoMostrado());
     for (q.open(); !q.eof(); q.next())

@@ -159,8 +159,8 @@ void TCad_PC::MarcaTodos()
     if (numeros.isEmpty())
         return;
     {
-        UnidadeDeTrabalho unidade(trZelva());
-        Query q(trZelva());
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE PC1 SET CHECADO = 'S', CODIGOANTIGO = :U WHERE NUMERO = :N"));
         for (qint64 n : numeros) {
             q.setParam(QStringLiteral("U"), QString::number(usuario()));
@@ -186,8 +186,8 @@ void TCad_PC::DesmarcaTodos(bool soDoUsuario)
     if (numeros.isEmpty())
         return;
     {
-        UnidadeDeTrabalho unidade(trZelva());
-        Query q(trZelva());
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("UPDATE PC1 SET CHECADO = 'N', CODIGOANTIGO = NULL WHERE NUMERO = :N"));
         for (qint64 n : numeros) {
             q.setParam(QStringLiteral("N"), n);
@@ -215,7 +215,7 @@ void TCad_PC::ImprimeDaLista()
 QList<std::pair<qint64, QString>> TCad_PC::Fornecedores() const
 {
     QList<std::pair<qint64, QString>> r;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
     for (q.open(); !q.eof(); q.next())
         r.push_back({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});

@@ -28,12 +28,11 @@ using Kind = Prompter::Kind;
 TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
     : Documento(Pedido, {&Servicos, &PedidoItem}, {QStringLiteral("PEDIDO"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PEDIDO")},
                 parent),
-      Pedido(dados.sgbd().TransZelva(), this), PedidoItem(dados.sgbd().TransZelva(), this),
+      SessaoDocumento(dados), Pedido(dados.sgbd().TransZelva(), this), PedidoItem(dados.sgbd().TransZelva(), this),
       Servicos(dados.sgbd().TransZelva(), this), PC1(dados.sgbd().TransZelva(), this),
       PC2(dados.sgbd().TransZelva(), this), PC3(dados.sgbd().TransZelva(), this),
       PC4(dados.sgbd().TransZelva(), this), PC_SERVICOS(dados.sgbd().TransZelva(), this),
-      CADASTRO(dados.sgbd().TransZelva(), this), Vinculo(dados.sgbd().TransZelva(), this), m_dados(dados),
-      m_ctx(dados.contexto())
+      CADASTRO(dados.sgbd().TransZelva(), this), Vinculo(dados.sgbd().TransZelva(), this)
 {
     perguntaExclusao = QStringLiteral("Deseja apagar Toda o Processo de Compras?");
     Pedido.setObjectName(QStringLiteral("Pedido"));
@@ -51,22 +50,6 @@ TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
 }
 
 TCad_Pedido::~TCad_Pedido() = default;
-
-QDateTime TCad_Pedido::agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
-int TCad_Pedido::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_Pedido::trZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
 
 QString TCad_Pedido::ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao) const
 {
@@ -113,15 +96,6 @@ void TCad_Pedido::LeConfiguracao()
     DataSegundaAssinatura = SolicitadoParaPedido;
     PortalLoginPorEmail = ColunaQtdeCotada;
     FerramentasBionexoOcultas = Depto1NasLinhas;
-}
-
-QString TCad_Pedido::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
 }
 
 const QStringList &TCad_Pedido::Situacoes()
@@ -243,7 +217,7 @@ void TCad_Pedido::AplicaMotivo()
     const qint64 motivo = Pedido.fieldByName("MOTIVOCOMPRA").asLargeInt();
     if (Pedido.fieldByName("MOTIVOCOMPRA").isNull())
         return;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT RESSUPRIMENTO FROM MOTIVOCOMPRA WHERE INDICE = :I"));
     q.setParam(QStringLiteral("I"), motivo);
     q.open();
@@ -271,7 +245,7 @@ void TCad_Pedido::EscolhePrioridade(const QString &texto)
 QList<TCad_Pedido::Opcao> TCad_Pedido::opcoes(const QString &sql) const
 {
     QList<Opcao> r;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(sql);
     for (q.open(); !q.eof(); q.next())
         r.push_back({q.field(0).asInteger(), q.field(1).asString().trimmed()});
@@ -329,10 +303,8 @@ void TCad_Pedido::EntraNasGrades()
 
 void TCad_Pedido::Cria()
 {
-    Acoes = new AcoesCadastro(Pedido, this);
+    Acoes = criaAcoes(Programa);
     Acoes->textos.editando = QStringLiteral("Editando...");
-    Acoes->setDireitos(DireitosDoPrograma(Programa));
-    ligaAcoes(*Acoes);
     PodeGerarPedidos = VerificaAcesso(QStringLiteral("Gerar Pedidos de Compras"), 0, 0, 0, QStringLiteral("P"));
     VaiParaUltimo();
 }

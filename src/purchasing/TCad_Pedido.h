@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "ui/AcoesCadastro.h"
 
@@ -42,7 +43,7 @@ class TRel_RequerimentoCompraServico;
 //   cot.PedidoItem.append();
 //   cot.PedidoItem.fieldByName("CODIGOMM").setValue(12);
 //   cot.PedidoItem.post();
-class TCad_Pedido : public Documento {
+class TCad_Pedido : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Pedido(TDados &dados, QObject *parent = nullptr);
@@ -90,7 +91,6 @@ public:
     bool CCustoVisivel = false;
     bool LinhaInternetVisivel = false;
     bool SomenteMarcados = false;
-    static QString TextoEstado(Dataset::State s);
     static const QStringList &Situacoes();   // "1 Cancelada" ... "8 Concluída"
     static const QStringList &Prioridades(); // "0 - Baixa" ... "3 - Urgente"
 
@@ -242,11 +242,7 @@ signals:
     void totalMudou();
 
 private:
-    // Now, to the whole second, as the audit columns keep it.
-    static QDateTime agora();
-    int usuario() const;
     void leQuantidadesPorUsuario();
-    Transaction &trZelva() const;
     QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;
     QList<Opcao> opcoes(const QString &sql) const;
     void abre(qint64 numero) override;
@@ -266,8 +262,6 @@ private:
     int ccustoDoEstoque(int estoque) const;
     void mostraUltimaGerada();
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     GuardasDocumento<EstadoCotacao> m_guardas;
     void instalaCotacoes();
     // The quote list's filters and order after `select`, whose condition ends its text.

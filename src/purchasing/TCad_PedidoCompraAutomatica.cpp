@@ -54,7 +54,7 @@ void TCad_Pedido::CompraAutomatica()
         return;
 
     // Every line's quotes at once, each line's in the order its list has.
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(SelectCotacoes(kSelectTodas.arg(
         servicos ? QStringLiteral("SELECT S.SEQUENCIA FROM SERVICOS_AF S WHERE S.AF = :COTACAO")
                  : QStringLiteral("SELECT I.CODIGOMM FROM PEDIDOITEM I WHERE I.PEDIDO = :COTACAO"))));
@@ -78,7 +78,7 @@ void TCad_Pedido::CompraAutomatica()
     // The lines' after-post step (a reread per line) waits for the end, and the lines are one
     // unit: the lines posted are committed together, also those before a line that fails.
     m_reabreSuspenso = true;
-    UnidadeDeTrabalho unidade(trZelva());
+    UnidadeDeTrabalho unidade(transZelva());
     auto restaura = [&] {
         m_reabreSuspenso = false;
         unidade.confirma();

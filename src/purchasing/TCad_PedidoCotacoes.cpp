@@ -119,7 +119,7 @@ void TCad_Pedido::instalaCotacoes()
     });
     Vinculo.addField(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) {
         QString nome;
-        if (f.isNull() || !cadastrado(trZelva(), f.asLargeInt(), &nome))
+        if (f.isNull() || !cadastrado(transZelva(), f.asLargeInt(), &nome))
             recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
         Field &mostrado = Vinculo.fieldByName("NOME");
         mostrado.setReadOnly(false);
@@ -182,7 +182,7 @@ void TCad_Pedido::validaFornecedorLinha(Field &f)
     if (f.isNull() || f.asLargeInt() == 0)
         return;
     QString nome;
-    if (!cadastrado(trZelva(), f.asLargeInt(), &nome))
+    if (!cadastrado(transZelva(), f.asLargeInt(), &nome))
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
     PedidoItem.fieldByName("NOME").setValue(nome);
 }

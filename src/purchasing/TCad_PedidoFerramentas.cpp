@@ -111,7 +111,7 @@ void TCad_Pedido::VerSaldos()
     const qint64 produto = ProdutoSelecionado();
     if (produto == 0)
         return;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT STOK, SALDO FROM PRODSTOK WHERE PRODUTO = :P ORDER BY STOK"));
     q.setParam(QStringLiteral("P"), produto);
     q.open();
@@ -132,7 +132,7 @@ void TCad_Pedido::RecalcularTotalAutorizacao()
     const qint64 numero = CotacaoMostrada();
     if (numero == 0)
         return;
-    const Decimal total = somaDasLinhas(trZelva(), numero, true);
+    const Decimal total = somaDasLinhas(transZelva(), numero, true);
     if (!Pedido.isEditing())
         Pedido.edit();
     Pedido.fieldByName("TOTAL").setAsDecimal(total);
@@ -144,9 +144,9 @@ void TCad_Pedido::GravaTotalDoPainel()
     const qint64 numero = CotacaoMostrada();
     if (numero == 0)
         return;
-    const Decimal total = somaDasLinhas(trZelva(), numero, false);
-    UnidadeDeTrabalho unidade(trZelva());
-    Query q(trZelva());
+    const Decimal total = somaDasLinhas(transZelva(), numero, false);
+    UnidadeDeTrabalho unidade(transZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("update pedido set total = :TOTAL where numero = :NUMERO"));
     q.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(total.rounded(2, Decimal::Rounding::HalfEven)));
     q.setParam(QStringLiteral("NUMERO"), numero);
@@ -219,14 +219,14 @@ void TCad_Pedido::LancarFornecedor()
                              {{"C", cotacao}, {"F", fornecedor}})
                         .has_value();
     if (!recusado) {
-        Query q(trZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, DATA, PRECO, ATIVO, PEDIDO, TIPO)\n"
                                 "SELECT 0, I.CODIGOMM, :F, CURRENT_TIMESTAMP, 0, 'S', I.PEDIDO, 'P'\n"
                                 "FROM PEDIDOITEM I WHERE I.PEDIDO = :C"));
         q.setParam(QStringLiteral("F"), fornecedor);
         q.setParam(QStringLiteral("C"), cotacao);
         try {
-            UnidadeDeTrabalho unidade(trZelva());
+            UnidadeDeTrabalho unidade(transZelva());
             q.exec();
             unidade.confirma();
         } catch (const DbError &) {
@@ -266,14 +266,14 @@ void TCad_Pedido::UltimasCompras(QWidget *pai)
 TRelSolicitaCompra &TCad_Pedido::SolicitacaoDeCompra()
 {
     if (!m_solicitacao)
-        m_solicitacao = std::make_unique<TRelSolicitaCompra>(trZelva(), &m_dados);
+        m_solicitacao = std::make_unique<TRelSolicitaCompra>(transZelva(), &m_dados);
     m_solicitacao->Pedido.setParam(QStringLiteral("NUMERO"), CotacaoMostrada());
     return *m_solicitacao;
 }
 
 std::unique_ptr<TRel_RequerimentoCompraServico> TCad_Pedido::RequerimentoRCRS(bool comContrato)
 {
-    auto rel = std::make_unique<TRel_RequerimentoCompraServico>(trZelva(), m_dados.sgbd().TransFatura(), &m_dados);
+    auto rel = std::make_unique<TRel_RequerimentoCompraServico>(transZelva(), m_dados.sgbd().TransFatura(), &m_dados);
     rel->CheckBox_ComContrato = comContrato;
     rel->CheckBox_SemContrato = !comContrato;
     rel->NumPedido = CotacaoMostrada();

@@ -8,7 +8,7 @@
 
 std::unique_ptr<TRelEspelhoAutoriza> TCad_Pedido::EspelhoDoAutoriza()
 {
-    auto rel = std::make_unique<TRelEspelhoAutoriza>(trZelva(), &m_dados);
+    auto rel = std::make_unique<TRelEspelhoAutoriza>(transZelva(), &m_dados);
     rel->Pedido.setParam(QStringLiteral("NUMERO"), CotacaoMostrada());
     rel->PreencheObservacoes(PedidoItem, true);
     return rel;
@@ -17,7 +17,7 @@ std::unique_ptr<TRelEspelhoAutoriza> TCad_Pedido::EspelhoDoAutoriza()
 TListagemAutorizaMediaItem &TCad_Pedido::MediaDoConsumo(const QDate &hoje)
 {
     if (!m_media)
-        m_media = std::make_unique<TListagemAutorizaMediaItem>(trZelva(), &m_dados);
+        m_media = std::make_unique<TListagemAutorizaMediaItem>(transZelva(), &m_dados);
     const Field *estoque = Pedido.active() && !Pedido.isEmpty() ? Pedido.findField("ESTOQUE") : nullptr;
     m_media->Prepara(CotacaoMostrada(), estoque && !estoque->isNull() ? int(estoque->asLargeInt()) : 0, hoje);
     return *m_media;

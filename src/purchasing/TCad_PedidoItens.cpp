@@ -11,6 +11,7 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
@@ -101,7 +102,7 @@ void TCad_Pedido::instalaItens()
         d.fieldByName("QTDE").setValue(1);
         d.fieldByName("SOLICITADO").setValue(1);
         d.fieldByName("USER1").setValue(usuario());
-        d.fieldByName("DATA1").setValue(agora());
+        d.fieldByName("DATA1").setValue(AgoraAoSegundo());
         if (!DeptoVisivel)
             return;
         const int cc = int(Pedido.fieldByName("CCUSTO").asLargeInt());
@@ -115,7 +116,7 @@ void TCad_Pedido::instalaItens()
     });
     PedidoItem.afterEdit.add(this, [this](Dataset &d) {
         d.fieldByName("USER2").setValue(usuario());
-        d.fieldByName("DATA2").setValue(agora());
+        d.fieldByName("DATA2").setValue(AgoraAoSegundo());
     });
 
     PedidoItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
@@ -200,7 +201,7 @@ void TCad_Pedido::validaProduto(Field &f)
         && numeroDaConsulta(QStringLiteral("SELECT FIRST 1 NUMERO FROM PEDIDOITEM WHERE PEDIDO = :C AND CODIGOMM = :P"),
                     {{"C", CotacaoMostrada()}, {"P", produto}}))
         Prompter::current().warning(QStringLiteral("Produto já lançado no pedido"));
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT A_NOME, MARCA, ATIVO FROM PRODUTOS WHERE NUMERO = :P"));
     q.setParam(QStringLiteral("P"), produto);
     q.open();
@@ -242,7 +243,7 @@ TCad_Pedido::EstadoCotacao TCad_Pedido::Estado()
     e.dono = int(Pedido.fieldByName("CODIGO").asLargeInt());
     if (PedidoItem.active() && !PedidoItem.isEmpty())
         e.criadorLinha = int(PedidoItem.fieldByName("USER1").asLargeInt());
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, ASSINATURA3 FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"));
     q.setParam(QStringLiteral("C"), e.numero);
     q.open();
@@ -313,7 +314,7 @@ Decimal TCad_Pedido::TotalCotacao()
     const qint64 numero = CotacaoMostrada();
     if (numero == 0)
         return Decimal();
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral(
         "SELECT CAST(COALESCE((SELECT SUM(COALESCE(I.QTDEAUTORIZ, 0) * COALESCE(I.VALOR, 0)) FROM PEDIDOITEM I\n"
         "  WHERE I.PEDIDO = :C), 0) AS NUMERIC(18,4)),\n"

@@ -8,6 +8,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {
@@ -83,7 +84,7 @@ void TCad_Pedido::validaFornecedorServico(Field &f)
 {
     if (f.isNull())
         return;
-    Query q(trZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"));
     q.setParam(QStringLiteral("F"), f.asLargeInt());
     q.open();
@@ -147,7 +148,7 @@ void TCad_Pedido::instalaCompras()
     }
     PC4.onNewRecord.add(this, [this](Dataset &d) {
         d.fieldByName("USER1").setValue(usuario());
-        d.fieldByName("DATAUSER1").setValue(agora());
+        d.fieldByName("DATAUSER1").setValue(AgoraAoSegundo());
     });
     PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
         d.fieldByName("PEDIDOPC").setValue(PC1.fieldByName("NUMERO").value());

@@ -47,19 +47,13 @@ QVariant agora()
 
 TEmpenho::TEmpenho(TDados &dados, QObject *parent)
     : Documento(Empenho, {&Empenho2}, {QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO_ID"), QString()}, parent),
-      Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this),
-      m_dados(dados), m_ctx(dados.contexto())
+      SessaoDocumento(dados), Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this)
 {
     instalaCabecalho();
     instalaLinhas();
 }
 
 TEmpenho::~TEmpenho() = default;
-
-int TEmpenho::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
 
 Transaction &TEmpenho::trFinanceiro() const
 {
@@ -78,15 +72,6 @@ std::optional<qint64> TEmpenho::umNumero(const QString &sql, const QVariantMap &
     if (q.eof() || q.field(0).isNull())
         return std::nullopt;
     return q.field(0).asLargeInt();
-}
-
-QString TEmpenho::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
 }
 
 QString TEmpenho::NomeStatus(const QString &codigo)

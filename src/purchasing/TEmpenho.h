@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -34,7 +35,7 @@ class Transaction;
 //   e.Empenho.fieldByName("FORNECEDOR").setValue(7);
 //   ...
 //   e.Gravar();                      // read again by the key the insert returned
-class TEmpenho : public Documento {
+class TEmpenho : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TEmpenho(TDados &dados, QObject *parent = nullptr);
@@ -55,7 +56,6 @@ public:
     std::function<std::optional<int>(int autor)> AssinaturaPapel;
 
     void Cria();
-    static QString TextoEstado(Dataset::State s);
     static QString NomeStatus(const QString &codigo);
     // The budget years offered: from the company's minimum date's year to this year plus 2.
     QList<int> Exercicios() const;
@@ -120,7 +120,6 @@ signals:
     void registroMudou();
 
 private:
-    int usuario() const;
     Transaction &trFinanceiro() const;
     QString condicaoBase() const;
     void abre(qint64 id) override;
@@ -142,8 +141,6 @@ private:
     void guardaStatus();
     void mudaStatus(const QString &novo, const std::function<void()> &antes = {});
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     // Set while a signature fills an empty role column or a row is ticked for it: the only
     // changes a signed commitment takes.
     bool m_assinando = false;

@@ -6,14 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "data/Query.h"
-
-QString IniMain(const ContextoSistema &ctx, bool doUsuario, const char *chave, const QString &padrao)
-{
-    const IniFile *ini = doUsuario ? ctx.IniUsuario() : ctx.IniConfig();
-    if (!ini)
-        return padrao;
-    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
-}
+#include "documento/SessaoDocumento.h"
 
 bool AtendimentoVisivelNaEstacao(const ContextoSistema &ctx)
 {
@@ -62,4 +55,21 @@ AtendimentoLido LeAtendimentoPedido(Transaction &trFatura, qint64 atendimento)
     a.convenio = q.field(8).asString().trimmed();
     a.profissional = q.field(9).asString().trimmed();
     return a;
+}
+
+QList<TratamentoPedido> TratamentosDoAtendimento(Transaction &trFatura, qint64 atendimento, int tratamento)
+{
+    QList<TratamentoPedido> lista;
+    Query q(trFatura);
+    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME, INTER2.A_DATA FROM INTER2\n"
+                            "JOIN TRATAMENTO ON TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO\n"
+                            "WHERE INTER2.CODIGOINT = :CODIGOINT\n"
+                            "AND (INTER2.A_DATAFIM IS NULL OR INTER2.TRATAMENTO = :TRATAMENTO)\n"
+                            "ORDER BY INTER2.A_DATA, INTER2.INTER2NO"));
+    q.setParam(QStringLiteral("CODIGOINT"), atendimento);
+    q.setParam(QStringLiteral("TRATAMENTO"), tratamento);
+    for (q.open(); !q.eof(); q.next())
+        lista.append({q.field(0).asInteger(), q.field(1).asString().trimmed(),
+                      q.field(2).isNull() ? QDate() : q.field(2).asDateTime().date()});
+    return lista;
 }

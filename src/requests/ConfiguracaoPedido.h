@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class ContextoSistema;
@@ -10,9 +11,6 @@ class TDados;
 // The settings and the attendance the ward request, the return note and the return request
 // read alike.
 
-// A key of section [main] of config.ini, or of the user's user.ini, trimmed; `padrao` when the
-// file or the key is missing.
-QString IniMain(const ContextoSistema &ctx, bool doUsuario, const char *chave, const QString &padrao = {});
 // The attendance boxes show unless config.ini or user.ini [main] `semprontuario` says otherwise.
 bool AtendimentoVisivelNaEstacao(const ContextoSistema &ctx);
 // The current company's TIPOEMPRESA, trimmed; empty when none is loaded.
@@ -33,3 +31,14 @@ struct AtendimentoLido {
 };
 // Nothing found for a code of 0 or below.
 AtendimentoLido LeAtendimentoPedido(Transaction &trFatura, qint64 atendimento);
+
+// A treatment of an attendance as the request and return screens offer it: code, name and the
+// day it began.
+struct TratamentoPedido {
+    int codigo = 0;
+    QString nome;
+    QDate data;
+};
+// The attendance's open treatments and, closed or not, `tratamento` (the one the document
+// holds), oldest first.
+QList<TratamentoPedido> TratamentosDoAtendimento(Transaction &trFatura, qint64 atendimento, int tratamento);

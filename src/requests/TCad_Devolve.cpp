@@ -6,7 +6,6 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -24,8 +23,7 @@ using Kind = Prompter::Kind;
 
 TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
     : Documento(DEV1, {&DEV2}, {QStringLiteral("DEV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_DEV1")}, parent),
-      DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this), m_dados(dados),
-      m_ctx(dados.contexto())
+      SessaoDocumento(dados), DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this)
 {
     Estoque = m_ctx.EstoqueAtual.trimmed();
     LeConfiguracao();
@@ -59,36 +57,9 @@ TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
 
 TCad_Devolve::~TCad_Devolve() = default;
 
-QString TCad_Devolve::campoDEV1(const char *campo) const
-{
-    if (!DEV1.active() || DEV1.isEmpty())
-        return {};
-    return DEV1.fieldByName(QLatin1String(campo)).asString().trimmed();
-}
-
-int TCad_Devolve::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_Devolve::transZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
-
-Transaction &TCad_Devolve::transFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
-
 Transaction &TCad_Devolve::TransacaoLinhas() const
 {
     return transZelva();
-}
-
-QString TCad_Devolve::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
-{
-    return IniMain(m_ctx, doUsuario, chave, padrao);
 }
 
 void TCad_Devolve::LeConfiguracao()
@@ -116,15 +87,6 @@ void TCad_Devolve::Ativa()
     q.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
     AtendimentoHabilitado = q.singleValue().toString().trimmed() != u"N";
     AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
-}
-
-QString TCad_Devolve::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
 }
 
 const QStringList &TCad_Devolve::TiposDevolucao()
@@ -155,11 +117,7 @@ void TCad_Devolve::EscolheTipo(int indice)
 
 void TCad_Devolve::abre(qint64 numero)
 {
-    DEV1.close();
-    DEV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
-    DEV1.open();
-    if (!DEV2.active())
-        DEV2.open();
+    abreDocumento(QStringLiteral("NUMERO_ABERTO"), numero);
     AtualizaAtendimento();
 }
 
@@ -264,12 +222,8 @@ void TCad_Devolve::instalaItens()
 
 void TCad_Devolve::Cria()
 {
-    Acoes = new AcoesCadastro(DEV1, this);
+    Acoes = criaAcoes(Programa, true);
     Acoes->textos.editando = QStringLiteral("Editando...");
-    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
-    direitos.PodeImprimir = direitos.PodeIncluir;
-    Acoes->setDireitos(direitos);
-    ligaAcoes(*Acoes);
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] { Fechar(); };
     Ativa();

@@ -7,6 +7,8 @@
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
+#include "requests/ConfiguracaoPedido.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -35,7 +37,7 @@ class Transaction;
 //   nota.DEV1.fieldByName("CCUSTO").setValue(8);
 //   nota.Gravar();                         // DEV1 now shows the saved note, by its real key
 //   nota.IncluiLinha(produto, 2);          // through every line rule
-class TCad_Devolve : public Documento, public DestinoLinhasDocumento {
+class TCad_Devolve : public Documento, public DestinoLinhasDocumento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Devolve(TDados &dados, QObject *parent = nullptr);
@@ -74,7 +76,6 @@ public:
     // A note with a line already taken off the bill is not deleted; the bill's lines of the
     // others are taken off with it.
     void Excluir() override;
-    static QString TextoEstado(Dataset::State s);
     static const QStringList &TiposDevolucao();
     static int IndiceTipo(const QString &codigo);
     void EscolheTipo(int indice);
@@ -86,21 +87,11 @@ public:
     bool MostraNota(qint64 numero) { return Mostra(numero); }
 
     // ---- the attendance (main database)
-    struct DadosAtendimento {
-        bool encontrado = false;
-        QString paciente, convenio, profissional, cid, principal, hora;
-        QDate admissao, alta;
-        int plano = 0;
-        qint64 fatura = 0;
-    };
+    using DadosAtendimento = AtendimentoLido;
     DadosAtendimento LeAtendimento(qint64 atendimento);
     DadosAtendimento Atendimento;
     qint64 AtendimentoCarregado = 0;
-    struct Tratamento {
-        int codigo = 0;
-        QString nome;
-        QDate data;
-    };
+    using Tratamento = TratamentoPedido;
     QList<Tratamento> Tratamentos;
     bool TratamentoHabilitado = false;
     // Reloads the attendance and its open treatments when the note shown names another one.
@@ -225,11 +216,6 @@ public:
     void Auditoria();
 
 private:
-    QString campoDEV1(const char *campo) const;
-    int usuario() const;
-    Transaction &transZelva() const;
-    Transaction &transFatura() const;
-    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
     // A new note is saved with the time it is saved at.
@@ -268,8 +254,6 @@ private:
     void vaiPara(const QString &sql);
     QString nomeUsuario(int codigo);
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     GuardasDocumento<EstadoDev> m_guardas;
     bool m_semGuardaCabecalho = false;
     bool m_semGuardaLinha = false;

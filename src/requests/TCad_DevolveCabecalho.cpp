@@ -70,20 +70,7 @@ void TCad_Devolve::validaCCusto(Field &f)
 
 TCad_Devolve::DadosAtendimento TCad_Devolve::LeAtendimento(qint64 atendimento)
 {
-    const AtendimentoLido l = LeAtendimentoPedido(transFatura(), atendimento);
-    DadosAtendimento a;
-    a.encontrado = l.encontrado;
-    a.plano = l.plano;
-    a.admissao = l.admissao;
-    a.hora = l.hora;
-    a.cid = l.cid;
-    a.principal = l.principal;
-    a.alta = l.alta.date();
-    a.fatura = l.fatura;
-    a.paciente = l.paciente;
-    a.convenio = l.convenio;
-    a.profissional = l.profissional;
-    return a;
+    return LeAtendimentoPedido(transFatura(), atendimento);
 }
 
 void TCad_Devolve::validaAtendimento(Field &f)
@@ -102,7 +89,7 @@ void TCad_Devolve::validaAtendimento(Field &f)
         const QString dias = iniMain(false, "aceitadevolucaodias");
         if (dias.isEmpty())
             recusa(Kind::Warning, QStringLiteral("Paciente se Encontra de Alta!"));
-        if (a.alta < QDate::currentDate().addDays(-dias.toInt()))
+        if (a.alta.date() < QDate::currentDate().addDays(-dias.toInt()))
             recusa(Kind::Warning, QStringLiteral("Paciente se Encontra de Alta a mais de ") + dias + QStringLiteral(" dias"));
     }
     if (a.fatura > 0)
@@ -231,18 +218,7 @@ void TCad_Devolve::AtualizaAtendimento()
         Atendimento = LeAtendimento(atendimento);
         AtendimentoCarregado = atendimento;
     }
-    Tratamentos.clear();
-    Query q(transFatura());
-    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME, INTER2.A_DATA FROM INTER2\n"
-                            "JOIN TRATAMENTO ON TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO\n"
-                            "WHERE INTER2.CODIGOINT = :CODIGOINT\n"
-                            "AND (INTER2.A_DATAFIM IS NULL OR INTER2.TRATAMENTO = :TRATAMENTO)\n"
-                            "ORDER BY INTER2.A_DATA, INTER2.INTER2NO"));
-    q.setParam(QStringLiteral("CODIGOINT"), atendimento);
-    q.setParam(QStringLiteral("TRATAMENTO"), tratamento);
-    for (q.open(); !q.eof(); q.next())
-        Tratamentos.append({q.field(0).asInteger(), q.field(1).asString().trimmed(),
-                            q.field(2).isNull() ? QDate() : q.field(2).asDateTime().date()});
+    Tratamentos = TratamentosDoAtendimento(transFatura(), atendimento, tratamento);
     TratamentoHabilitado = DEV1.isEditing() || tratamento > 0;
 }
 
@@ -256,11 +232,6 @@ void TCad_Devolve::PacienteEscolhido(qint64 atendimento)
 
 void TCad_Devolve::BuscaPeloMapa()
 {
-    if (!MapaOcupacao)
-        return;
-    const qint64 atendimento = MapaOcupacao();
-    if (atendimento > 0 && DEV1.isEditing()) {
-        DEV1.fieldByName("CODIGOINT").setValue(atendimento);
+    if (PoeAtendimentoDoMapa(MapaOcupacao, DEV1))
         AtualizaAtendimento();
-    }
 }

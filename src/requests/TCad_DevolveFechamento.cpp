@@ -132,7 +132,7 @@ void TCad_Devolve::Fechar()
     if (ImprimeNota)
         ImprimeNota(numero, ImprimeDireto);
 
-    const bool impresso = campoDEV1("IMPRESSO") == u"S";
+    const bool impresso = campoCabecalho("IMPRESSO") == u"S";
     const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
     const int tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
     if (!impresso && atendimento > 0) {

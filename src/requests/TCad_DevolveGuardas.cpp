@@ -78,7 +78,7 @@ TCad_Devolve::EstadoDev TCad_Devolve::Estado()
         e.stok.chop(1);
     const Field &data = DEV1.fieldByName("DATA");
     e.data = data.isNull() ? QDate() : data.asDateTime().date();
-    e.impresso = campoDEV1("IMPRESSO") == u"S";
+    e.impresso = campoCabecalho("IMPRESSO") == u"S";
     e.assinatura = int(InteiroDoCampo(DEV1.fieldByName("ASSINATURA1")));
     e.atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
     e.tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
@@ -282,7 +282,7 @@ void TCad_Devolve::Assinar()
 
 void TCad_Devolve::Destravar()
 {
-    if (!DestravarVisivel || !DEV1.active() || DEV1.isEmpty() || campoDEV1("IMPRESSO") != u"S")
+    if (!DestravarVisivel || !DEV1.active() || DEV1.isEmpty() || campoCabecalho("IMPRESSO") != u"S")
         return;
     if (!Prompter::current().confirm(QStringLiteral("Deseja destravar Devolução\rCódogio: ")
                                      + QString::number(NotaMostrada())))

@@ -32,7 +32,7 @@ bool TCad_Devolve::atendimentoAtivo() const
 
 bool TCad_Devolve::tipoAjuste() const
 {
-    return campoDEV1("TIPODEV") == u"9";
+    return campoCabecalho("TIPODEV") == u"9";
 }
 
 void TCad_Devolve::validaProduto(Field &f)
@@ -55,7 +55,7 @@ void TCad_Devolve::validaProduto(Field &f)
                                   + QStringLiteral(" ou ") + xERDC2 + QStringLiteral("\rDuvidas procure o farmaceutico\r"
                                                                                      "Parametro: ERDC e ERDC2"));
 
-    const QString pedido = campoDEV1("PEDIDO");
+    const QString pedido = campoCabecalho("PEDIDO");
     if (doisitemdev != u"S" && (pedido.isEmpty() || pedido == u"0")) {
         Query r(transZelva());
         r.setSql(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM DEV2\n"
@@ -122,7 +122,7 @@ void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
     if (ccusto == 0)
         return;
     const Decimal saldo = saldoCentroCusto(produto);
-    const QString inicio = QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK") + u'\r';
+    const QString inicio = QStringLiteral("Não pode devolver para o Estoque ") + campoCabecalho("STOK") + u'\r';
     if (saldo.isZero())
         recusa(Kind::Error, inicio + QStringLiteral("O Saldo: (Saida-Devolucao) = 0"));
     if (DEV2.fieldByName("QUANTIDADE").asDecimal() > saldo)
@@ -160,7 +160,7 @@ void TCad_Devolve::checaQuantidade(Decimal quantidade)
     if (ccusto == 0 || xchecasaidacc == u"N")
         return;
     if (quantidade > saldoCentroCusto(produto) + qtde_antiga)
-        recusa(Kind::Error, QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK")
+        recusa(Kind::Error, QStringLiteral("Não pode devolver para o Estoque ") + campoCabecalho("STOK")
                                 + QStringLiteral("\rquantidade superior a dispensada para o centro de custo ")
                                 + QString::number(ccusto));
 }
@@ -169,7 +169,7 @@ void TCad_Devolve::validaLote(Field &f)
 {
     if (LoteVal != u"S" || !(f.isNull() || f.asString().trimmed().isEmpty()))
         return;
-    const QString tipo = campoDEV1("TIPODEV");
+    const QString tipo = campoCabecalho("TIPODEV");
     if (tipo.isEmpty() || tipo == u"9")
         return;
     Query q(transZelva());

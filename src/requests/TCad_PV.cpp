@@ -6,7 +6,6 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -25,10 +24,9 @@ using Kind = Prompter::Kind;
 
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
     : Documento(PV1, {&PV3, &PV2}, {QStringLiteral("PV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_PV1")}, parent),
-      PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
+      SessaoDocumento(dados), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
       PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), PV3, this),
-      Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_dados(dados),
-      m_ctx(dados.contexto()), m_tag(tag)
+      Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_tag(tag)
 {
     textoNaoEncontrado = QStringLiteral("Solicitação não encontrada, ou não disponível pro seu usuário, "
                                         "caso não tenha sido realizada pelo mesmo!");
@@ -110,26 +108,6 @@ qint64 TCad_PV::inteiro(const Field &f)
     return ok ? n : f.asDecimal().toInt64();
 }
 
-int TCad_PV::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_PV::transFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
-
-Transaction &TCad_PV::transZelvaLocal() const
-{
-    return m_dados.sgbd().TransZelva();
-}
-
-QString TCad_PV::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
-{
-    return IniMain(m_ctx, doUsuario, chave, padrao);
-}
-
 void TCad_PV::LeConfiguracao()
 {
     AssinaSolicitacao = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed()
@@ -162,24 +140,9 @@ QString TCad_PV::alterarpedido()
     return *m_alterarPedido;
 }
 
-QString TCad_PV::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit: return QStringLiteral("Editando...");
-    default: return QStringLiteral("Navegando...");
-    }
-}
-
 void TCad_PV::abre(qint64 numero)
 {
-    PV1.close();
-    PV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
-    PV1.open();
-    if (!PV2.active())
-        PV2.open();
-    if (!PV3.active())
-        PV3.open();
+    abreDocumento(QStringLiteral("NUMERO_ABERTO"), numero);
     AtualizaAtendimento();
 }
 
@@ -290,13 +253,9 @@ void TCad_PV::instalaItens()
 
 void TCad_PV::Cria()
 {
-    Acoes = new AcoesCadastro(PV1, this);
-    Acoes->textos.editando = QStringLiteral("Editando...");
-    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
     // The print button goes with the right to include requests.
-    direitos.PodeImprimir = direitos.PodeIncluir;
-    Acoes->setDireitos(direitos);
-    ligaAcoes(*Acoes);
+    Acoes = criaAcoes(Programa, true);
+    Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] { ActImprimirExecute(); };
     IniciaFiltro();

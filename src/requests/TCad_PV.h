@@ -8,6 +8,8 @@
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
+#include "requests/ConfiguracaoPedido.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -39,7 +41,7 @@ class QTimer;
 //   pv.Incluir();
 //   pv.PV1.fieldByName("CCUSTO").setValue(3);
 //   pv.Gravar();                        // PV1 now shows the saved request, by its real key
-class TCad_PV : public Documento {
+class TCad_PV : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_PV(TDados &dados, int tag = 0, QObject *parent = nullptr);
@@ -79,7 +81,6 @@ public:
     void Cria();
     // Shows the request the generator gave last (whoever made it), else the last one reached.
     void Cancelar() override;
-    static QString TextoEstado(Dataset::State s);
 
     // Appends an item with the product named by the company parameter `parametro`; an empty
     // parameter adds nothing.
@@ -105,20 +106,13 @@ public:
     bool ColunasSaldoVisiveis() const;
 
     // ---- the attendance panel (main database)
-    struct DadosAtendimento {
-        bool encontrado = false;
-        QString tipo, dataAdmissao, hora, profissional, cid, principal, convenio, paciente;
-        QDate admissao;
-        int plano = 0;
-        QDateTime alta;
+    // The attendance with the panel's texts: the kind of attendance and the admission day.
+    struct DadosAtendimento : AtendimentoLido {
+        QString tipo, dataAdmissao;
     };
     DadosAtendimento LeAtendimento(qint64 atendimento);
     DadosAtendimento Atendimento;
-    struct Tratamento {
-        int codigo = 0;
-        QString nome;
-        QDate data;
-    };
+    using Tratamento = TratamentoPedido;
     // The attendance's open treatments plus the one the request holds, oldest first.
     QList<Tratamento> Tratamentos;
     bool TratamentoHabilitado = false;
@@ -302,7 +296,6 @@ private:
     void calculaSaldos(Dataset &d);
     void validaKit(Field &f);
     Transaction &transKits() const;
-    QString campoPV1(const char *campo) const;
     void instalaGuardas();
     void validaCCusto(Field &f);
     void validaAtendimento(Field &f);
@@ -316,14 +309,8 @@ private:
     QString tipoPadrao(int estoque);
     void abre(qint64 numero) override;
     int abreLista(const QStringList &condicoes, const QVariantMap &params, const QString &ordem);
-    int usuario() const;
-    Transaction &transFatura() const;
-    Transaction &transZelvaLocal() const;
-    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
     std::optional<Recusa> guardaComum(const EstadoPV &e);
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     int m_tag = 0;
     Transaction *m_trPedido = nullptr;
     GuardasDocumento<EstadoPV> m_guardas;

@@ -25,7 +25,7 @@ void TCad_PV::validaCCusto(Field &f)
     if (cc <= 0)
         return;
     // Cost centres are this installation's, whichever stock the request goes to.
-    Query q(transZelvaLocal());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT ATIVO FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
     q.setParam(QStringLiteral("CCUSTO"), cc);
     q.open();
@@ -37,25 +37,15 @@ void TCad_PV::validaCCusto(Field &f)
 
 TCad_PV::DadosAtendimento TCad_PV::LeAtendimento(qint64 atendimento)
 {
-    const AtendimentoLido l = LeAtendimentoPedido(transFatura(), atendimento);
     DadosAtendimento a;
-    if (!l.encontrado)
+    static_cast<AtendimentoLido &>(a) = LeAtendimentoPedido(transFatura(), atendimento);
+    if (!a.encontrado)
         return a;
-    a.encontrado = true;
-    a.plano = l.plano;
     a.tipo = a.plano == 1   ? QStringLiteral("Ambulatório")
              : a.plano == 2 ? QStringLiteral("Emergência")
                             : QStringLiteral("Internamento");
-    a.admissao = l.admissao;
-    if (l.admissao.isValid())
-        a.dataAdmissao = l.admissao.toString(QStringLiteral("dd/MM/yyyy"));
-    a.hora = l.hora;
-    a.cid = l.cid;
-    a.principal = l.principal;
-    a.alta = l.alta;
-    a.paciente = l.paciente;
-    a.convenio = l.convenio;
-    a.profissional = l.profissional;
+    if (a.admissao.isValid())
+        a.dataAdmissao = a.admissao.toString(QStringLiteral("dd/MM/yyyy"));
     return a;
 }
 
@@ -196,18 +186,7 @@ void TCad_PV::AtualizaAtendimento()
     if (atendimento <= 0)
         return;
     Atendimento = LeAtendimento(atendimento);
-    Query q(transFatura());
-    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME, INTER2.A_DATA FROM INTER2\n"
-                            "JOIN TRATAMENTO ON TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO\n"
-                            "WHERE INTER2.CODIGOINT = :CODIGOINT\n"
-                            "AND (INTER2.A_DATAFIM IS NULL OR INTER2.TRATAMENTO = :TRATAMENTO)\n"
-                            "ORDER BY INTER2.A_DATA, INTER2.INTER2NO"));
-    q.setParam(QStringLiteral("CODIGOINT"), atendimento);
-    q.setParam(QStringLiteral("TRATAMENTO"), inteiro(PV1.fieldByName("TRATAMENTO")));
-    q.open();
-    for (; !q.eof(); q.next())
-        Tratamentos.append({q.field(0).asInteger(), q.field(1).asString().trimmed(),
-                            q.field(2).isNull() ? QDate() : q.field(2).asDateTime().date()});
+    Tratamentos = TratamentosDoAtendimento(transFatura(), atendimento, int(inteiro(PV1.fieldByName("TRATAMENTO"))));
 }
 
 void TCad_PV::PacienteEscolhido(qint64 atendimento)
@@ -222,12 +201,7 @@ void TCad_PV::PacienteEscolhido(qint64 atendimento)
 
 void TCad_PV::BuscaPeloMapa()
 {
-    if (!MapaOcupacao)
-        return;
-    const qint64 atendimento = MapaOcupacao();
-    if (atendimento > 0 && PV1.isEditing()) {
-        PV1.fieldByName("CODIGOINT").setValue(atendimento);
+    if (PoeAtendimentoDoMapa(MapaOcupacao, PV1))
         AtualizaAtendimento();
-    }
 }
 

@@ -37,13 +37,6 @@ bool vazio(const QVariant &v)
 
 } // namespace
 
-QString TCad_PV::campoPV1(const char *campo) const
-{
-    if (!PV1.active() || PV1.isEmpty())
-        return {};
-    return PV1.fieldByName(QLatin1String(campo)).asString().trimmed();
-}
-
 QString TCad_PV::TravaSaldoMaximo()
 {
     if (!m_travaSaldoMaximo)
@@ -65,12 +58,12 @@ void TCad_PV::calculaSaldos(Dataset &d)
 {
     for (const char *campo : {"SALDOLIBERADO", "SALDOPRODSTOK", "SALDOMAX"})
         d.fieldByName(QLatin1String(campo)).setAsDecimal(Decimal());
-    if (LiberaSaldoMaxporEst != u"S" || campoPV1("TIPOSOLPROD") != u"4")
+    if (LiberaSaldoMaxporEst != u"S" || campoCabecalho("TIPOSOLPROD") != u"4")
         return;
     const qint64 produto = inteiro(d.fieldByName("CODIGO"));
     const Decimal quantidade = d.fieldByName("QUANTIDADE").asDecimal();
     if (produto > 0 && quantidade > Decimal())
-        ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("N"), quantidade);
+        ChecaQuantSaldoMax(campoCabecalho("CCUSTO").toLongLong(), produto, QStringLiteral("N"), quantidade);
 }
 
 Decimal TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, Decimal quantidade)
@@ -85,7 +78,7 @@ Decimal TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString
     poeColuna("SALDOLIBERADO", Decimal());
     poeColuna("SALDOPRODSTOK", Decimal());
     poeColuna("SALDOMAX", Decimal());
-    const auto limite = SaldoDocumento::ChecaSaldoMaximo(transZelvaLocal(), ccusto, produto, quantidade);
+    const auto limite = SaldoDocumento::ChecaSaldoMaximo(transZelva(), ccusto, produto, quantidade);
     if (!limite.saldos)
         return quantidade;
     poeColuna("SALDOPRODSTOK", limite.saldos->saldo);
@@ -186,9 +179,9 @@ void TCad_PV::validaProduto(Field &f)
     if (!ChecaProduto || f.isNull() || f.asString().trimmed().isEmpty())
         return;
     const qint64 produto = inteiro(f);
-    const int estoque = campoPV1("ESTOQUE").toInt();
-    const QString tipo = campoPV1("TIPOSOLPROD");
-    const qint64 atendimento = campoPV1("CODIGOINT").toLongLong();
+    const int estoque = campoCabecalho("ESTOQUE").toInt();
+    const QString tipo = campoCabecalho("TIPOSOLPROD");
+    const qint64 atendimento = campoCabecalho("CODIGOINT").toLongLong();
 
     Query q(*m_trPedido);
     q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME, M.NOME, P.ATIVO, P.EMERGENCIA, P.PODESOLICITAR, "
@@ -229,7 +222,7 @@ void TCad_PV::validaProduto(Field &f)
         if (tempo != 0)
             Prompter::current().warning(QStringLiteral("Atenção esse produto só pode ser dispensados a cada ")
                                         + QString::number(tempo) + QStringLiteral(" dias"));
-        restricaoConvenio(produto, atendimento, campoPV1("TRATAMENTO").toInt());
+        restricaoConvenio(produto, atendimento, campoCabecalho("TRATAMENTO").toInt());
     }
     if (PV2.isEditing()) {
         PV2.fieldByName("A_NOME").setValue(nome);
@@ -237,7 +230,7 @@ void TCad_PV::validaProduto(Field &f)
     }
     const Decimal quantidade = PV2.fieldByName("QUANTIDADE").asDecimal();
     if (LiberaSaldoMaxporEst == u"S" && tipo == u"4" && quantidade > Decimal())
-        ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
+        ChecaQuantSaldoMax(campoCabecalho("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
 
     if (SaldoNegPedido != u"S" && SaldoNegPedido != u"A")
         return;
@@ -315,11 +308,11 @@ void TCad_PV::validaQuantidade(Field &f)
     if (quantidade < kMenorQuantidade)
         recusa(Kind::Information, QStringLiteral("Valores validos > 0"));
     const qint64 produto = inteiro(PV2.fieldByName("CODIGO"));
-    Query q(transZelvaLocal());
+    Query q(transZelva());
     q.setSql(QStringLiteral("select prodstok.qtdsolmax from prodstok\n"
                             "where prodstok.produto = :PRODUTO and prodstok.stok = :ESTOQUE and prodstok.qtdsolmax is not null"));
     q.setParam(QStringLiteral("PRODUTO"), produto);
-    q.setParam(QStringLiteral("ESTOQUE"), campoPV1("ESTOQUE").toInt());
+    q.setParam(QStringLiteral("ESTOQUE"), campoCabecalho("ESTOQUE").toInt());
     const QVariant maximo = q.singleValue();
     // Whole units compared, halves rounded up, as the maximum is kept.
     const auto inteiras = [](Decimal v) { return v.rounded(0, Decimal::Rounding::HalfAwayFromZero); };
@@ -331,8 +324,8 @@ void TCad_PV::validaQuantidade(Field &f)
         if (TravaSaldoMaximo() == u"N")
             throw SilentAbort();
     }
-    if (LiberaSaldoMaxporEst == u"S" && campoPV1("TIPOSOLPROD") == u"4" && produto > 0 && quantidade > Decimal(1))
-        ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
+    if (LiberaSaldoMaxporEst == u"S" && campoCabecalho("TIPOSOLPROD") == u"4" && produto > 0 && quantidade > Decimal(1))
+        ChecaQuantSaldoMax(campoCabecalho("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
 }
 
 void TCad_PV::antesGravarItem(Dataset &d)
@@ -346,7 +339,7 @@ void TCad_PV::antesGravarItem(Dataset &d)
         cnpj = e.singleValue().toString().remove(QRegularExpression(QStringLiteral("\\D")));
     }
     if (produto > 0 && !cnpj.isEmpty() && CnpjsTecnicoSemMedicacao.contains(cnpj)) {
-        const QString funcao = nomeUsuario(campoPV1("A_CODIGO1").toInt(), "FUNCAO");
+        const QString funcao = nomeUsuario(campoCabecalho("A_CODIGO1").toInt(), "FUNCAO");
         Query m(*m_trPedido);
         m.setSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = :PRODUTO AND "
                                 "(SELECT FIRST 1 NOME FROM CLASSES WHERE CLASSE=PRODUTOS.TIPO AND NOME='MEDICAMENTO') "
@@ -361,7 +354,7 @@ void TCad_PV::antesGravarItem(Dataset &d)
         d.cancel();
         throw SilentAbort();
     }
-    if (LiberaSaldoMaxporEst != u"S" || campoPV1("CODIGOINT").toLongLong() > 0)
+    if (LiberaSaldoMaxporEst != u"S" || campoCabecalho("CODIGOINT").toLongLong() > 0)
         return;
     // The room of the product in the asked stock, when the request's cost centre owns a stock;
     // a product the stock has no row for has no maximum there, so nothing to check.
@@ -369,9 +362,9 @@ void TCad_PV::antesGravarItem(Dataset &d)
     q.setSql(QStringLiteral("SELECT COALESCE(MAXSALDO - SALDO, 0) FROM PRODSTOK\n"
                             "WHERE STOK = :ESTOQUE AND PRODUTO = :PRODUTO\n"
                             "AND EXISTS (SELECT 1 FROM ESTOQUE WHERE CCUSTO = :CCUSTO)"));
-    q.setParam(QStringLiteral("ESTOQUE"), campoPV1("ESTOQUE").toInt());
+    q.setParam(QStringLiteral("ESTOQUE"), campoCabecalho("ESTOQUE").toInt());
     q.setParam(QStringLiteral("PRODUTO"), produto);
-    q.setParam(QStringLiteral("CCUSTO"), campoPV1("CCUSTO").toLongLong());
+    q.setParam(QStringLiteral("CCUSTO"), campoCabecalho("CCUSTO").toLongLong());
     const QVariant espaco = q.singleValue();
     if (vazio(espaco) || Convert::toDecimal(espaco).isZero())
         return;

@@ -83,7 +83,7 @@ void TCad_PV::IncluiItensKit(int kit, int vezes)
 bool TCad_PV::ReposicaoHabilitada() const
 {
     return PV1.active() && !PV1.isEmpty() && PV1.state() == Dataset::State::Browse
-           && campoPV1("TIPOSOLPROD") == u"4";
+           && campoCabecalho("TIPOSOLPROD") == u"4";
 }
 
 void TCad_PV::IncluiReposicao()
@@ -104,7 +104,7 @@ void TCad_PV::IncluiReposicao()
         ~Religa() { flag = true; }
     } religa{ChecaProduto};
 
-    const std::vector<SaldoDocumento::Falta> linhas = SaldoDocumento::FaltasParaMaximo(transZelvaLocal(), m_ctx.EstoqueAtual.toInt());
+    const std::vector<SaldoDocumento::Falta> linhas = SaldoDocumento::FaltasParaMaximo(transZelva(), m_ctx.EstoqueAtual.toInt());
     for (const SaldoDocumento::Falta &l : linhas) {
         Query ja(*m_trPedido);
         ja.setSql(QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :NUMERO AND CODIGO = :CODIGO"));

@@ -98,19 +98,8 @@ QString TCad_PV::TextoAuditoria()
 {
     if (!PV1.active() || PV1.isEmpty())
         return {};
-    auto dataHora = [this](const char *campo) {
-        const Field &f = PV1.fieldByName(QLatin1String(campo));
-        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    };
-    const int criador = int(PV1.fieldByName("CODIGO").asDecimal().toInt64());
-    const QString quem = nomeUsuario(criador);
-    if (criador == 0)
-        return QStringLiteral("Responsável pela inclusão:") + quem + u'\r' + QStringLiteral("Data da Inclusão:")
-               + dataHora("DATA1");
-    const int ultimo = int(PV1.fieldByName("A_CODIGO1").asDecimal().toInt64());
-    return QStringLiteral("Responsável pela inclusão:") + quem + u'\r' + QStringLiteral("Data da Inclusão.:")
-           + dataHora("DATA1") + u'\r' + QStringLiteral("Responsável pela Ult. Alteração:") + nomeUsuario(ultimo)
-           + u'\r' + QStringLiteral("Data da Alteração:") + dataHora("DATA2");
+    const bool comAlteracao = InteiroDoCampo(PV1.fieldByName("CODIGO")) != 0;
+    return TextoAutoria(transFatura(), PV1, {"CODIGO", "DATA1", "A_CODIGO1", "DATA2"}, comAlteracao);
 }
 
 void TCad_PV::Auditoria()

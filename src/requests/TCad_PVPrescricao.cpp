@@ -138,7 +138,7 @@ qint64 TCad_PV::DbAltGrid2DblClick()
         VaiParaUltimo();
         return 0;
     }
-    TMostraPrescricao &v = TMostraPrescricao::Instancia(m_ctx, transFatura(), transZelvaLocal(), this);
+    TMostraPrescricao &v = TMostraPrescricao::Instancia(m_ctx, transFatura(), transZelva(), this);
     v.Prepara(prescricao, parte);
     if (!v.Mostra())
         return 0;

@@ -8,7 +8,6 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -28,9 +27,8 @@ using Kind = Prompter::Kind;
 TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
     : Documento(SOLDEV1, {&SOLDEV2, &SOLDEV3},
                 {QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_SOLDEV1")}, parent),
-      SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
-      SOLDEV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), SOLDEV3, this), m_dados(dados),
-      m_ctx(dados.contexto())
+      SessaoDocumento(dados), SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
+      SOLDEV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), SOLDEV3, this)
 {
     Estoque = m_ctx.EstoqueAtual.trimmed();
     LeConfiguracao();
@@ -71,40 +69,6 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
 
 TCad_SolDev::~TCad_SolDev() = default;
 
-QString TCad_SolDev::campo1(const char *campo) const
-{
-    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
-        return {};
-    return SOLDEV1.fieldByName(QLatin1String(campo)).asString().trimmed();
-}
-
-qint64 TCad_SolDev::inteiro1(const char *campo) const
-{
-    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
-        return 0;
-    return InteiroDoCampo(SOLDEV1.fieldByName(QLatin1String(campo)));
-}
-
-int TCad_SolDev::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
-Transaction &TCad_SolDev::transZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
-
-Transaction &TCad_SolDev::transFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
-
-QString TCad_SolDev::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
-{
-    return IniMain(m_ctx, doUsuario, chave, padrao);
-}
-
 void TCad_SolDev::LeConfiguracao()
 {
     auto le = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
@@ -126,13 +90,7 @@ void TCad_SolDev::Ativa()
 
 void TCad_SolDev::abre(qint64 numero)
 {
-    SOLDEV1.close();
-    SOLDEV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
-    SOLDEV1.open();
-    if (!SOLDEV2.active())
-        SOLDEV2.open();
-    if (!SOLDEV3.active())
-        SOLDEV3.open();
+    abreDocumento(QStringLiteral("NUMERO_ABERTO"), numero);
     AtualizaTratamentos();
 }
 
@@ -246,14 +204,14 @@ void TCad_SolDev::validaAtendimento(Field &f)
 void TCad_SolDev::AtualizaTratamentos()
 {
     Tratamentos.clear();
-    const qint64 atendimento = inteiro1("CODIGOINT");
+    const qint64 atendimento = inteiroCabecalho("CODIGOINT");
     if (atendimento <= 0)
         return;
     Query t(transFatura());
     t.setSql(QStringLiteral("SELECT I.TRATAMENTO, T.NOME FROM INTER2 I LEFT JOIN TRATAMENTO T ON T.TRATAMENTO = I.TRATAMENTO\n"
                             "WHERE I.CODIGOINT = :A AND (I.A_DATAFIM IS NULL OR I.TRATAMENTO = :T) ORDER BY I.TRATAMENTO"));
     t.setParam(QStringLiteral("A"), atendimento);
-    t.setParam(QStringLiteral("T"), inteiro1("TRATAMENTO"));
+    t.setParam(QStringLiteral("T"), inteiroCabecalho("TRATAMENTO"));
     for (t.open(); !t.eof(); t.next())
         Tratamentos.append({Convert::toInt(t.value(0)), Convert::toString(t.value(1)).trimmed()});
 }
@@ -276,11 +234,11 @@ void TCad_SolDev::validaData(Field &f)
 
 void TCad_SolDev::guardaCabecalho()
 {
-    const qint64 nota = inteiro1("NOTADEVOLUCAO");
+    const qint64 nota = inteiroCabecalho("NOTADEVOLUCAO");
     if (nota != 0)
         recusa(Kind::Warning, QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: ")
                                   + QString::number(nota) + QStringLiteral(" . Não pode ser Alterado/Excluido"));
-    const int autor = int(inteiro1("A_CODIGO1"));
+    const int autor = int(inteiroCabecalho("A_CODIGO1"));
     if (autor != 0 && autor != usuario()) {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
@@ -319,11 +277,7 @@ void TCad_SolDev::depoisGravarCabecalho(Dataset &d)
 
 void TCad_SolDev::Cria()
 {
-    Acoes = new AcoesCadastro(SOLDEV1, this);
-    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
-    direitos.PodeImprimir = direitos.PodeIncluir;
-    Acoes->setDireitos(direitos);
-    ligaAcoes(*Acoes);
+    Acoes = criaAcoes(Programa, true);
     Acoes->imprimir = [this] { Imprimir(); };
     Acoes->auditoria = [this] { Auditoria(); };
     Ativa();
@@ -346,22 +300,7 @@ QString TCad_SolDev::TextoAuditoria()
 {
     if (!SOLDEV1.active() || SOLDEV1.isEmpty())
         return {};
-    auto nome = [this](qint64 codigo) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
-        q.setParam(QStringLiteral("C"), codigo);
-        return Convert::toString(q.singleValue()).trimmed();
-    };
-    auto momento = [this](const char *campo) {
-        const Field &f = SOLDEV1.fieldByName(QLatin1String(campo));
-        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    };
-    const qint64 criador = inteiro1("CODIGO");
-    if (criador == 0)
-        return QStringLiteral("Responsável pela inclusão:\rData da Inclusão:") + momento("DATA1");
-    return QStringLiteral("Responsável pela inclusão:") + nome(criador) + QStringLiteral("\rData da Inclusão.:")
-           + momento("DATA1") + QStringLiteral("\rResponsável pela Ult. Alteração:") + nome(inteiro1("A_CODIGO1"))
-           + QStringLiteral("\rData da Alteração:") + momento("DATA2");
+    return TextoAutoria(transFatura(), SOLDEV1, {"CODIGO", "DATA1", "A_CODIGO1", "DATA2"}, inteiroCabecalho("CODIGO") != 0);
 }
 
 void TCad_SolDev::Auditoria()

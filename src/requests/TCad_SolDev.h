@@ -4,6 +4,7 @@
 #include "data/Decimal.h"
 #include "documento/ConteudoKit.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -29,7 +30,7 @@ class Transaction;
 //   sol.SOLDEV1.fieldByName("CCUSTO").setValue(8);
 //   sol.Gravar();                              // the saved request, by its real key
 //   sol.IncluiProduto(produto, 2);             // through every line rule
-class TCad_SolDev : public Documento {
+class TCad_SolDev : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_SolDev(TDados &dados, QObject *parent = nullptr);
@@ -97,12 +98,6 @@ public:
     void Imprimir();
 
 private:
-    QString campo1(const char *campo) const;
-    qint64 inteiro1(const char *campo) const;
-    int usuario() const;
-    Transaction &transZelva() const;
-    Transaction &transFatura() const;
-    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
     void instalaCabecalho();
@@ -124,8 +119,6 @@ private:
     Decimal jaSolicitado(qint64 produto);
     void checaQuantidade(Decimal quantidade);
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     bool m_gravandoNovo = false;
     bool m_semChecaQuantidade = false;
     bool m_itensDescendente = false;

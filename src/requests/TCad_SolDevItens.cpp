@@ -120,7 +120,7 @@ Decimal TCad_SolDev::jaSolicitado(qint64 produto)
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM SOLDEV2 WHERE NUMERO = :N AND CODIGO = :P "
                             "AND SEQUENCIA <> :S"));
-    q.setParam(QStringLiteral("N"), inteiro1("NUMERO"));
+    q.setParam(QStringLiteral("N"), inteiroCabecalho("NUMERO"));
     q.setParam(QStringLiteral("P"), produto);
     q.setParam(QStringLiteral("S"), InteiroDoCampo(SOLDEV2.fieldByName("SEQUENCIA")));
     return Convert::toDecimal(q.singleValue());
@@ -170,7 +170,7 @@ void TCad_SolDev::validaValidade(Field &f)
 
 void TCad_SolDev::antesGravarProduto(Dataset &d)
 {
-    if (campo1("IMPRESSO") == u"S")
+    if (campoCabecalho("IMPRESSO") == u"S")
         recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
     if (d.fieldByName("QUANTIDADE").asDecimal() == Decimal(1))
         checaQuantidade(Decimal(1));
@@ -309,7 +309,7 @@ void TCad_SolDev::Imprimir()
         return;
     if ((!SOLDEV2.active() || SOLDEV2.isEmpty()) && (!SOLDEV3.active() || SOLDEV3.isEmpty()))
         recusa(Kind::Warning, QStringLiteral("Pedido sem nenhum Item de Mat/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
-    if (campo1("IMPRESSO") != u"S") {
+    if (campoCabecalho("IMPRESSO") != u"S") {
         // Printing locks the products; it is no change of the request's content, so neither
         // the author's question nor the processed guard applies.
         UnidadeDeTrabalho unidade(transZelva());

@@ -1,8 +1,10 @@
 #include "DocumentoFixture.h"
+#include "core/TDadosAmbiente.h"
 
 #include "base/ControleDeErro.h"
 #include "base/Recusa.h"
 #include "documento/Documento.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "documento/SaldoDocumento.h"
@@ -477,6 +479,219 @@ TEST_F(DocumentoFixture, CicloDoDocumentoPelaBase)
         EXPECT_EQ(prompter.texts(), p.avisos) << p.nome;
     }
     EXPECT_EQ(doc.Cab.fieldByName("STOK").asInteger(), 1); // the cancelled edit wrote nothing
+}
+
+// The toolbar the base makes carries the user's rights in the screen's program, read from the
+// main database's rights row; a screen whose printing goes with the right to include prints by
+// that right, whatever the row's own print flag says.
+TEST(DocumentoAcoes, DireitosDoProgramaComImpressaoPelaInclusao)
+{
+    AmbienteDados a{TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
+    a.cria();
+    a.ctx.UsuarioEmUso = QStringLiteral("2");
+    gravaDireito(a.dbs.fatura(), 2, QStringLiteral("Documento de Teste"), QStringLiteral("SNSN"));
+    gravaDireito(a.dbs.fatura(), 2, QStringLiteral("Outro Documento"), QStringLiteral("NSNS"));
+    struct DocAcoes : DocTeste {
+        using DocTeste::DocTeste;
+        using Documento::criaAcoes;
+    };
+    struct Caso {
+        const char *programa;
+        bool imprimeComInclusao;
+        AcoesCadastro::Direitos esperado;
+    };
+    const Caso casos[] = {
+        {"Documento de Teste", false, {true, false, true, false}},
+        {"Documento de Teste", true, {true, false, true, true}},
+        {"Outro Documento", false, {false, true, false, true}},
+        {"Outro Documento", true, {false, true, false, false}},
+        {"Programa sem Direitos", true, {}},
+    };
+    Transaction tr(a.dbs.zelva());
+    for (const Caso &c : casos) {
+        DocAcoes doc(tr);
+        AcoesCadastro *acoes = doc.criaAcoes(QString::fromUtf8(c.programa), c.imprimeComInclusao);
+        EXPECT_EQ(acoes->direitos(), c.esperado) << c.programa << " " << c.imprimeComInclusao;
+        EXPECT_EQ(acoes->parent(), &doc);
+        EXPECT_EQ(acoes->dataset(), &doc.Cab);
+        EXPECT_TRUE(acoes->navegacao && acoes->incluir && acoes->alterar && acoes->gravar && acoes->cancelar
+                    && acoes->excluirRegistro && acoes->buscaCodigo)
+            << "the base's actions are wired";
+    }
+}
+
+// A document opened by its parameter shows that header and opens its lines when they are
+// closed; lines already open are left as they stand (they follow the header themselves).
+TEST_F(DocumentoFixture, AbreDocumentoPeloParametroEAsLinhasFechadas)
+{
+    for (const char *sql : {"INSERT INTO DOC_CAB VALUES (3, 1)", "INSERT INTO DOC_CAB VALUES (4, 1)",
+                            "INSERT INTO DOC_LIN VALUES (1, 2)"})
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(sql), tr));
+    tr.commitRetaining();
+    auto lin = linhas(tr);
+    struct DocComLinhas : DocTeste {
+        DocComLinhas(Transaction &t, Dataset &l) : DocTeste(t) { defineLinhas({&l}); }
+        using Documento::abreDocumento;
+    };
+    DocComLinhas doc(tr, *lin);
+
+    doc.abreDocumento(QStringLiteral("ABERTO"), 3);
+    EXPECT_EQ(doc.NumeroMostrado(), 3);
+    ASSERT_TRUE(lin->active());
+    EXPECT_EQ(lin->recordCount(), 1);
+
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN VALUES (2, 5)"), tr));
+    doc.abreDocumento(QStringLiteral("ABERTO"), 4);
+    EXPECT_EQ(doc.NumeroMostrado(), 4);
+    EXPECT_EQ(lin->recordCount(), 1) << "open lines are not read again";
+
+    lin->close();
+    doc.abreDocumento(QStringLiteral("ABERTO"), 0);
+    EXPECT_EQ(doc.NumeroMostrado(), 0);
+    EXPECT_EQ(lin->recordCount(), 2) << "closed lines are opened";
+}
+
+// A column of the header reads as text or as a whole number while a document is shown or being
+// typed, and as nothing while none is, opened or not.
+TEST_F(DocumentoFixture, CampoDoCabecalhoSoComDocumento)
+{
+    struct DocCampos : DocTeste {
+        using DocTeste::DocTeste;
+        using Documento::campoCabecalho;
+        using Documento::inteiroCabecalho;
+    };
+    DocCampos doc(tr);
+    struct Passo {
+        const char *nome;
+        std::function<void()> acao;
+        QString stok;
+        qint64 codigo;
+    };
+    const std::vector<Passo> passos = {
+        {"not opened", [] {}, {}, 0},
+        {"opened on none", [&] { doc.VaiParaUltimo(); }, {}, 0},
+        {"a new one typed", [&] { doc.Incluir(); }, QStringLiteral("1"), 1},
+        {"saved", [&] { doc.Gravar(); }, QStringLiteral("1"), 1},
+        {"another stock's written in", [&] { doc.Alterar(); doc.Cab.fieldByName("STOK").setValue(12); },
+         QStringLiteral("12"), 1},
+        {"cancelled", [&] { doc.Cancelar(); }, QStringLiteral("1"), 1},
+    };
+    for (const Passo &p : passos) {
+        p.acao();
+        EXPECT_EQ(doc.campoCabecalho("STOK"), p.stok) << p.nome;
+        EXPECT_EQ(doc.inteiroCabecalho("CODIGO"), p.codigo) << p.nome;
+    }
+}
+
+// The bed board is asked whenever the screen has one; what it picks goes into the header only
+// while the header is being typed, and nothing is written for no pick.
+TEST_F(DocumentoFixture, AtendimentoDoMapaSoNoCabecalhoEmEdicao)
+{
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("ALTER TABLE DOC_CAB ADD CODIGOINT INTEGER")));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB (CODIGO, STOK) VALUES (1, 1)"), tr));
+    tr.commitRetaining();
+    Dataset cab(tr);
+    cab.setSelectSql(QStringLiteral("SELECT CODIGO, STOK, CODIGOINT FROM DOC_CAB"));
+    cab.setTable(QStringLiteral("DOC_CAB"), QStringLiteral("CODIGO"));
+    ASSERT_DB(cab.open());
+    struct Caso {
+        const char *nome;
+        bool temMapa;
+        qint64 escolhido;
+        bool editando;
+        bool posto;
+    };
+    const Caso casos[] = {
+        {"no board", false, 7, true, false},
+        {"nothing picked", true, 0, true, false},
+        {"picked while typing", true, 7, true, true},
+        {"picked while browsing", true, 8, false, false},
+    };
+    for (const Caso &c : casos) {
+        int perguntas = 0;
+        std::function<qint64()> mapa;
+        if (c.temMapa)
+            mapa = [&] {
+                ++perguntas;
+                return c.escolhido;
+            };
+        if (c.editando)
+            cab.edit();
+        EXPECT_EQ(PoeAtendimentoDoMapa(mapa, cab), c.posto) << c.nome;
+        EXPECT_EQ(perguntas, c.temMapa ? 1 : 0) << c.nome;
+        EXPECT_EQ(cab.fieldByName("CODIGOINT").isNull(), !c.posto) << c.nome;
+        if (c.posto)
+            EXPECT_EQ(cab.fieldByName("CODIGOINT").asLargeInt(), c.escolhido) << c.nome;
+        if (cab.isEditing())
+            cab.cancel();
+    }
+}
+
+// The authorship box names the creator, read from the main database's users, and the moment of
+// inclusion; asked for the change too, it names who changed the header last and when. A header
+// without its codes names nobody and leaves the moments blank.
+TEST_F(DocumentoFixture, AutoriaComOsNomesDaBasePrincipal)
+{
+    for (const char *ddl : {"ALTER TABLE DOC_CAB ADD USER1 INTEGER", "ALTER TABLE DOC_CAB ADD DATA1 TIMESTAMP",
+                            "ALTER TABLE DOC_CAB ADD USER2 INTEGER", "ALTER TABLE DOC_CAB ADD DATA2 TIMESTAMP"})
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(ddl)));
+    // The main database numbers its users itself: 2 and 3 here.
+    for (const char *sql : {"SET GENERATOR GEN_USUARIO TO 1",
+                            "INSERT INTO USUARIOS (CODIGO, A_CPF, A_NOME, APELIDO, DEPTO) VALUES (2, '1', 'ANA SOUZA  ', 'ANA', 1)",
+                            "INSERT INTO USUARIOS (CODIGO, A_CPF, A_NOME, APELIDO, DEPTO) VALUES (3, '2', 'JOAO LIMA', 'JOAO', 1)"})
+        ASSERT_DB(dbs.fatura().executeImmediate(QString::fromLatin1(sql)));
+    for (const char *sql : {"INSERT INTO DOC_CAB (CODIGO, STOK, USER1, DATA1, USER2, DATA2) "
+                            "VALUES (1, 1, 2, '2024-03-05 08:10:00', 3, '2024-03-06 09:20:30')",
+                            "INSERT INTO DOC_CAB (CODIGO, STOK, DATA1) VALUES (2, 1, '2024-03-07 10:00:00')"})
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(sql), tr));
+    tr.commitRetaining();
+    Dataset cab(tr);
+    cab.setSelectSql(QStringLiteral("SELECT * FROM DOC_CAB ORDER BY CODIGO"));
+    ASSERT_DB(cab.open());
+    Transaction principal(dbs.fatura());
+    const ColunasAutoria colunas{QStringLiteral("USER1"), QStringLiteral("DATA1"), QStringLiteral("USER2"),
+                                 QStringLiteral("DATA2")};
+
+    struct Caso {
+        int linha;
+        bool comAlteracao;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {1, false, QStringLiteral("Responsável pela inclusão:ANA SOUZA\rData da Inclusão:05/03/2024 08:10:00")},
+        {1, true,
+         QStringLiteral("Responsável pela inclusão:ANA SOUZA\rData da Inclusão.:05/03/2024 08:10:00\r"
+                        "Responsável pela Ult. Alteração:JOAO LIMA\rData da Alteração:06/03/2024 09:20:30")},
+        {2, false, QStringLiteral("Responsável pela inclusão:\rData da Inclusão:07/03/2024 10:00:00")},
+        {2, true,
+         QStringLiteral("Responsável pela inclusão:\rData da Inclusão.:07/03/2024 10:00:00\r"
+                        "Responsável pela Ult. Alteração:\rData da Alteração:")},
+    };
+    for (const Caso &c : casos) {
+        cab.setRecNo(c.linha);
+        EXPECT_EQ(TextoAutoria(principal, cab, colunas, c.comAlteracao), c.texto) << c.linha << c.comAlteracao;
+    }
+    EXPECT_EQ(NomeDoUsuario(principal, 0), QString()) << "no user 0 is looked for";
+    EXPECT_EQ(NomeDoUsuario(principal, 9), QString());
+}
+
+// The status line follows the header through the base's actions, the words the same on every
+// document screen.
+TEST_F(DocumentoFixture, TextoDoEstadoSegueOCabecalho)
+{
+    DocTeste doc(tr);
+    doc.VaiParaUltimo();
+    const std::vector<std::pair<std::function<void()>, QString>> passos = {
+        {[] {}, QStringLiteral("Navegando...")},
+        {[&] { doc.Incluir(); }, QStringLiteral("Incluindo...")},
+        {[&] { doc.Gravar(); }, QStringLiteral("Navegando...")},
+        {[&] { doc.Alterar(); }, QStringLiteral("Editando...")},
+        {[&] { doc.Cancelar(); }, QStringLiteral("Navegando...")},
+    };
+    for (size_t i = 0; i < passos.size(); ++i) {
+        passos[i].first();
+        EXPECT_EQ(Documento::TextoEstado(doc.Cab.state()), passos[i].second) << i;
+    }
 }
 
 // A document whose lines (DOC_LIN rows keyed by the header's number) go one by one before its
