@@ -31,7 +31,8 @@ AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatur
         IPD.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
     IPD.onCalcFields.addRule([this](Dataset &d) {
         const int hora = d.fieldByName("DATAHORA").asDateTime().time().hour();
-        const Feito f = feito(d.fieldByName("PRESCRICAO").asLargeInt(), d.fieldByName("PACOTE").asLargeInt(), hora);
+        const Feito f = feito(d.fieldByName("PRESCRICAO").asLargeInt(), d.fieldByName("PACOTE").asLargeInt(), hora,
+                              d.fieldByName("NUMEROREF").value());
         d.fieldByName("SAIDA").setValue(f.documento ? QVariant(f.documento) : QVariant());
         d.fieldByName("IMPRESSO").setValue(f.documento ? QVariant(f.impresso) : QVariant());
     });
@@ -119,35 +120,85 @@ int AprazamentoPrescricao::BotaoConsultaAprazaClick(const QDate &hoje)
     return IPD.recordCount();
 }
 
-AprazamentoPrescricao::Feito AprazamentoPrescricao::feito(qint64 prescricao, qint64 pacote, int hora)
+AprazamentoPrescricao::Feitos &AprazamentoPrescricao::feitos(qint64 prescricao)
+{
+    auto it = m_feitos.find(prescricao);
+    if (it != m_feitos.end())
+        return *it;
+    Feitos f;
+    Query q(m_estoque);
+    if (m_destino == Destino::Saida) {
+        q.setSql(QStringLiteral("SELECT S3.KIT, S1.PEDIDO, S1.CODSAIDA, S1.IMPRESSO FROM SAIDA3 S3\n"
+                                "INNER JOIN SAIDA1 S1 ON S1.CODSAIDA = S3.CODSAIDA\n"
+                                "WHERE S1.PRESCRICAO = :P AND S1.STOK = :E ORDER BY S1.CODSAIDA"));
+        q.setParam(QStringLiteral("E"), m_stok);
+    } else {
+        q.setSql(QStringLiteral("SELECT P3.KIT, P1.PEDIDO, P1.NUMERO, P1.IMPRESSO FROM PV3 P3\n"
+                                "INNER JOIN PV1 P1 ON P1.NUMERO = P3.NUMERO\n"
+                                "WHERE P1.PRESCRICAO = :P ORDER BY P1.NUMERO"));
+    }
+    q.setParam(QStringLiteral("P"), prescricao);
+    for (q.open(); !q.eof(); q.next()) {
+        if (q.value(1).isNull())
+            continue;
+        const QPair<qint64, int> chave{Convert::toInt64(q.value(0)), int(Convert::toInt64(q.value(1)))};
+        if (!f.porDose.contains(chave))
+            f.porDose.insert(chave, {Convert::toInt64(q.value(2)), Convert::toString(q.value(3)).trimmed()});
+    }
+    return *m_feitos.insert(prescricao, f);
+}
+
+void AprazamentoPrescricao::leInteiros(qint64 prescricao, Feitos &f)
+{
+    f.inteirosLidos = true;
+    // Whatever the stock and whichever screen made it: a line dispensed whole is not dispensed
+    // again by dose, here or on the other screen.
+    Query saidas(m_estoque);
+    saidas.setSql(QStringLiteral("SELECT S1.CODSAIDA, S1.IMPRESSO, S3.KIT FROM SAIDA1 S1\n"
+                                 "LEFT JOIN SAIDA3 S3 ON S3.CODSAIDA = S1.CODSAIDA\n"
+                                 "WHERE S1.PRESCRICAO = :P"));
+    saidas.setParam(QStringLiteral("P"), prescricao);
+    for (saidas.open(); !saidas.eof(); saidas.next()) {
+        const qint64 codsaida = Convert::toInt64(saidas.value(0));
+        f.saidas.insert(codsaida, {codsaida, Convert::toString(saidas.value(1)).trimmed()});
+        QSet<qint64> &kits = f.kitsDaSaida[codsaida];
+        if (!saidas.value(2).isNull())
+            kits.insert(Convert::toInt64(saidas.value(2)));
+    }
+    saidas.close();
+    // A request made from the schedule names the dose's hour in PEDIDO; one made from the
+    // whole prescription names none.
+    Query pedidos(m_estoque);
+    pedidos.setSql(QStringLiteral("SELECT NUMERO, IMPRESSO FROM PV1 WHERE PRESCRICAO = :P AND PEDIDO IS NULL"));
+    pedidos.setParam(QStringLiteral("P"), prescricao);
+    for (pedidos.open(); !pedidos.eof(); pedidos.next()) {
+        const qint64 numero = Convert::toInt64(pedidos.value(0));
+        f.pedidos.insert(numero, {numero, Convert::toString(pedidos.value(1)).trimmed()});
+    }
+}
+
+AprazamentoPrescricao::Feito AprazamentoPrescricao::feito(qint64 prescricao, qint64 pacote, int hora, const QVariant &marca)
 {
     if (prescricao == 0)
         return {};
-    auto it = m_feitos.find(prescricao);
-    if (it == m_feitos.end()) {
-        QHash<QPair<qint64, int>, Feito> porKit;
-        Query q(m_estoque);
-        if (m_destino == Destino::Saida) {
-            q.setSql(QStringLiteral("SELECT S3.KIT, S1.PEDIDO, S1.CODSAIDA, S1.IMPRESSO FROM SAIDA3 S3\n"
-                                    "INNER JOIN SAIDA1 S1 ON S1.CODSAIDA = S3.CODSAIDA\n"
-                                    "WHERE S1.PRESCRICAO = :P AND S1.STOK = :E ORDER BY S1.CODSAIDA"));
-            q.setParam(QStringLiteral("E"), m_stok);
-        } else {
-            q.setSql(QStringLiteral("SELECT P3.KIT, P1.PEDIDO, P1.NUMERO, P1.IMPRESSO FROM PV3 P3\n"
-                                    "INNER JOIN PV1 P1 ON P1.NUMERO = P3.NUMERO\n"
-                                    "WHERE P1.PRESCRICAO = :P ORDER BY P1.NUMERO"));
-        }
-        q.setParam(QStringLiteral("P"), prescricao);
-        for (q.open(); !q.eof(); q.next()) {
-            if (q.value(1).isNull())
-                continue;
-            const QPair<qint64, int> chave{Convert::toInt64(q.value(0)), int(Convert::toInt64(q.value(1)))};
-            if (!porKit.contains(chave))
-                porKit.insert(chave, {Convert::toInt64(q.value(2)), Convert::toString(q.value(3)).trimmed()});
-        }
-        it = m_feitos.insert(prescricao, porKit);
-    }
-    return it->value({pacote, hora});
+    Feitos &f = feitos(prescricao);
+    if (const auto dose = f.porDose.constFind({pacote, hora}); dose != f.porDose.cend())
+        return *dose;
+    // The line's mark names the document that dispensed it: 0 is only its printed sheet, -1 a
+    // discharge. An exit holding a kit row of the line's kit made one of its doses, not all.
+    const qint64 m = Convert::toInt64(marca);
+    if (m <= 0)
+        return {};
+    if (!f.inteirosLidos)
+        leInteiros(prescricao, f);
+    const bool saida = f.saidas.contains(m) && !f.kitsDaSaida.value(m).contains(pacote);
+    const bool pedido = f.pedidos.contains(m);
+    // A number that is both an exit's and a request's is read as the screen's own document.
+    if (saida && (!pedido || m_destino == Destino::Saida))
+        return f.saidas.value(m);
+    if (pedido)
+        return f.pedidos.value(m);
+    return {};
 }
 
 AprazamentoPrescricao::Dose AprazamentoPrescricao::DoseDaLinha(int recNo)
@@ -187,9 +238,13 @@ std::vector<AprazamentoPrescricao::Dose> AprazamentoPrescricao::DosesSelecionada
 
 qint64 AprazamentoPrescricao::DocumentoDaDose(const Dose &d)
 {
-    // Read again: another workstation may have made it since the list was read.
+    // Read again: another workstation may have made it, or dispensed the line, since the list
+    // was read.
     m_feitos.remove(d.prescricao);
-    return feito(d.prescricao, d.pacote, d.hora()).documento;
+    Query marca(m_fatura);
+    marca.setSql(QStringLiteral("SELECT NUMEROREF FROM NOTAMED2 WHERE SEQUENCIA = :S"));
+    marca.setParam(QStringLiteral("S"), d.indice);
+    return feito(d.prescricao, d.pacote, d.hora(), marca.singleValue()).documento;
 }
 
 std::optional<QString> AprazamentoPrescricao::RecusaGeracao()

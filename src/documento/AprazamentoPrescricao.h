@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -76,7 +77,9 @@ public:
     std::vector<int> Selecionadas;
     std::vector<Dose> DosesSelecionadas();
 
-    // The document made for a dose, read now from the stock database; 0 for none.
+    // The document made for a dose, read now from the stock database; 0 for none. Besides the
+    // document the schedule made for the dose's hour, the exit or request made from the whole
+    // prescription that marked the dose's line (NUMEROREF) served every dose of that line.
     qint64 DocumentoDaDose(const Dose &d);
     // Why the focused dose and the selected ones cannot be turned into a document: a suspended
     // or discharged dose, one already made, or doses of more than one attendance. Nothing when
@@ -127,11 +130,25 @@ private:
         qint64 documento = 0;
         QString impresso;
     };
-    Feito feito(qint64 prescricao, qint64 pacote, int hora);
+    // The documents of one prescription in the stock database: the schedule's, by kit and
+    // hour; and, by number, every exit with the kits of its kit rows (a line marked by an exit
+    // with a row of its kit was marked by a dose) and the requests made from the whole
+    // prescription.
+    struct Feitos {
+        QHash<QPair<qint64, int>, Feito> porDose;
+        bool inteirosLidos = false; // the whole ones are read for the first marked line
+        QHash<qint64, Feito> saidas;
+        QHash<qint64, QSet<qint64>> kitsDaSaida;
+        QHash<qint64, Feito> pedidos;
+    };
+    // The document of the dose of kit `pacote` at `hora` whose prescription line bears `marca`.
+    Feito feito(qint64 prescricao, qint64 pacote, int hora, const QVariant &marca);
+    Feitos &feitos(qint64 prescricao);
+    void leInteiros(qint64 prescricao, Feitos &f);
     Destino m_destino;
     Transaction &m_fatura;
     Transaction &m_estoque;
     int m_stok;
-    // The documents of each prescription already read, by kit and hour.
-    QHash<qint64, QHash<QPair<qint64, int>, Feito>> m_feitos;
+    // The documents of each prescription already read.
+    QHash<qint64, Feitos> m_feitos;
 };

@@ -266,7 +266,9 @@ void TCad_Saida::DBGridPDblClick()
             if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
                 sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
         for (qint64 s : sequencias) {
-            if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
+            // A line dispensed since the list was read (a dose of the schedule) was not claimed.
+            const auto reivindicada = [s](const Reivindicada &r) { return r.sequencia == s; };
+            if (std::none_of(reivindicadas.begin(), reivindicadas.end(), reivindicada) || !kits.locate(QStringLiteral("SEQUENCIA"), s))
                 continue;
             dispensaKitPrescricao(visualizador, codsaida, marcadas);
         }

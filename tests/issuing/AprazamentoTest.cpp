@@ -1,6 +1,6 @@
 // The dose schedule on copies of the demo databases: the windows of a day, the exit and the
 // ward request made from selected doses, their refusals and marks, two workstations on one dose,
-// and the request made from a prescription part.
+// the request made from a prescription part, and doses served by a part's exit or request.
 
 #include "AmbientePrescricaoSaida.h"
 
@@ -245,6 +245,126 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
             }
         }
     }
+}
+
+// A prescription line dispensed whole (its part converted into an exit or a ward request) has
+// no dose left: neither screen's schedule dispenses one of its doses again, and the dose shows
+// the document that served it. An exit made from one dose serves that dose only: the line's
+// later dose can still be dispensed, on either screen.
+TEST_F(Aprazamento, ALineDispensedWholeHasNoDoseLeftButADosesExitServesThatDoseOnly)
+{
+    parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
+    const int k = kit({{p1, 1}});
+    const int k2 = kit({{p2, 1}});
+    enum class Feito { SaidaDaParte, PedidoDaParte, SaidaDaDose };
+    struct Caso {
+        Feito feito;
+        bool saida; // the exit screen's schedule, else the request screen's
+        bool servida;
+        const char *nome;
+    };
+    const Caso casos[] = {
+        {Feito::SaidaDaParte, true, true, "the part's exit, then the exit screen's schedule"},
+        {Feito::SaidaDaParte, false, true, "the part's exit, then the request screen's schedule"},
+        {Feito::PedidoDaParte, true, true, "the part's request, then the exit screen's schedule"},
+        {Feito::PedidoDaParte, false, true, "the part's request, then the request screen's schedule"},
+        {Feito::SaidaDaDose, true, false, "the 08:00 dose's exit, then the exit screen's schedule"},
+        {Feito::SaidaDaDose, false, false, "the 08:00 dose's exit, then the request screen's schedule"},
+    };
+    for (const Caso &c : casos) {
+        // An outpatient: a request for an inpatient asks for a treatment the conversion does not give.
+        const qint64 n = prescricaoComTratamento(atendimento(1));
+        const qint64 l1 = linha(n, {.kit = k});
+        const qint64 l2 = linha(n, {.kit = k2});
+        dose(l1, QDateTime(Hoje, QTime(8, 0)));
+        for (qint64 l : {l1, l2})
+            dose(l, QDateTime(Hoje, QTime(14, 0)));
+
+        qint64 documento = 0;
+        if (c.feito == Feito::SaidaDaParte) {
+            documento = converte(tela(), n);
+        } else if (c.feito == Feito::PedidoDaParte) {
+            TCad_PV &p = pedido();
+            p.FiltroPrescricao.de = Dia;
+            p.FiltroPrescricao.ate = Dia;
+            p.w_ProcessaClick();
+            ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n)) << c.nome;
+            documento = p.DbAltGrid2DblClick();
+        } else {
+            TCad_Saida &s = tela();
+            janelas(s.Aprazamento(), {8});
+            s.BotaoConsultaAprazaClick();
+            seleciona(s.Aprazamento(), l1, {l1});
+            documento = s.BitBtn10Click();
+        }
+        ASSERT_NE(documento, 0) << c.nome;
+        ASSERT_EQ(marca(l1), QVariant(documento)) << c.nome;
+
+        AprazamentoPrescricao &ap = c.saida ? tela().Aprazamento() : pedido().Aprazamento();
+        janelas(ap, {14});
+        ap.BotaoConsultaAprazaClick();
+        seleciona(ap, l1, {l1, l2});
+        EXPECT_EQ(ap.IPD.fieldByName("SAIDA").asLargeInt(), c.servida ? documento : 0) << c.nome;
+        const int saidas = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+        const int pedidos = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
+        a.prompter.shown.clear();
+        const qint64 novo = c.saida ? saida->BitBtn10Click() : pv->BitBtn10Click();
+        if (c.servida) {
+            EXPECT_EQ(novo, 0) << c.nome;
+            EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")}) << c.nome;
+            EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), saidas) << c.nome;
+            EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos) << c.nome;
+            for (qint64 l : {l1, l2}) {
+                EXPECT_EQ(marca(l), QVariant(documento)) << c.nome;
+                EXPECT_TRUE(le(a.dbs.fatura(), QStringLiteral("SELECT HD14 FROM NOTAMED2 WHERE SEQUENCIA = :S"),
+                               {{QStringLiteral("S"), l}}).isNull())
+                    << c.nome;
+            }
+        } else {
+            ASSERT_NE(novo, 0) << c.nome;
+            const QString kits = c.saida ? QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :N")
+                                         : QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N");
+            EXPECT_EQ(::conta(a.dbs.zelva(), kits, {{QStringLiteral("N"), novo}}), 2) << c.nome;
+            EXPECT_EQ(marca(l1), QVariant(documento)) << c.nome;
+        }
+        if (saida) {
+            saida->Saida1.close();
+            saida->Saida2.close();
+        }
+    }
+}
+
+// The part's list was read before one of its lines had a dose dispensed: converting the part
+// then issues the other lines only, and the dose's exit keeps its line.
+TEST_F(Aprazamento, APartConvertedAfterADoseOfOneLineWasDispensedLeavesThatLineOut)
+{
+    parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
+    const int k = kit({{p1, 1}});
+    const int k2 = kit({{p2, 1}});
+    const qint64 n = prescricaoComTratamento(internado(8));
+    const qint64 l1 = linha(n, {.kit = k});
+    const qint64 l2 = linha(n, {.kit = k2});
+    dose(l1, QDateTime(Hoje, QTime(8, 0)));
+    TCad_Saida &s = tela();
+    s.w_ProcessaClick();
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    ASSERT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+
+    AprazamentoPrescricao &ap = s.Aprazamento();
+    janelas(ap, {8});
+    ASSERT_EQ(s.BotaoConsultaAprazaClick(), 1);
+    seleciona(ap, l1, {l1});
+    const qint64 daDose = s.BitBtn10Click();
+    ASSERT_NE(daDose, 0);
+
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    s.DBGridPDblClick();
+    const qint64 cod = s.SaidaMostrada();
+    ASSERT_NE(cod, daDose);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p2, 1}}));
+    EXPECT_EQ(linhas(daDose), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
+    EXPECT_EQ(marca(l1), QVariant(daDose));
+    EXPECT_EQ(marca(l2), QVariant(cod));
 }
 
 TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
