@@ -5,6 +5,7 @@
 #include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/AprazamentoDaTela.h"
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
@@ -45,7 +46,7 @@ class Transaction;
 //   saida.Saida1.fieldByName("CCUSTO").setValue(3);
 //   saida.Saida1.post();                 // the header is reopened on the key the database gave
 //   saida.Saida2.append();               // a line of that exit
-class TCad_Saida : public Documento, public DestinoLinhasDocumento {
+class TCad_Saida : public Documento, public DestinoLinhasDocumento, public AprazamentoDaTela {
     Q_OBJECT
 public:
     explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
@@ -801,14 +802,8 @@ private:
     QString leitoNaData(qint64 atendimento, const QDate &ate);
 
     // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
-    // the exit made from the selected ones
+    // the exit made from the selected ones; the list and its query from AprazamentoDaTela
 public:
-    // The tab's list and its windows, made at first use.
-    AprazamentoPrescricao &Aprazamento();
-    // The calendar was clicked, "Todos" of the windows, "&Processar Consulta".
-    int MonthCalendar1Click(const QDate &dia);
-    int HorarioTodosClick();
-    int BotaoConsultaAprazaClick();
     // "&Itens da Prescrição": the item sheet of the focused dose's prescription.
     void BitBtn9Click();
     // "&Gerar Saida": one exit for the focused patient with a kit row per selected dose. The new
@@ -816,7 +811,7 @@ public:
     qint64 BitBtn10Click();
 
 private:
-    std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
+    std::unique_ptr<AprazamentoPrescricao> criaAprazamento() override;
     // Lot and expiry are not asked while a prescription or the schedule fills the exit; the
     // guard gives the earlier settings back (volta(), or when it goes).
     struct LotesSuspensos {

@@ -12,41 +12,20 @@
 
 #include <QTimer>
 
-AprazamentoPrescricao &TCad_Saida::Aprazamento()
+std::unique_ptr<AprazamentoPrescricao> TCad_Saida::criaAprazamento()
 {
-    if (!m_aprazamento)
-        m_aprazamento = std::make_shared<AprazamentoPrescricao>(AprazamentoPrescricao::Destino::Saida, transFatura(), transZelva(),
-                                                                Estoque.toInt());
-    return *m_aprazamento;
-}
-
-int TCad_Saida::MonthCalendar1Click(const QDate &dia)
-{
-    return Aprazamento().ConsultaDia(dia);
-}
-
-int TCad_Saida::HorarioTodosClick()
-{
-    return Aprazamento().HorarioTodosEConsulta();
-}
-
-int TCad_Saida::BotaoConsultaAprazaClick()
-{
-    return Aprazamento().BotaoConsultaAprazaClick();
+    return std::make_unique<AprazamentoPrescricao>(AprazamentoPrescricao::Destino::Saida, transFatura(), transZelva(), Estoque.toInt());
 }
 
 void TCad_Saida::BitBtn9Click()
 {
-    const AprazamentoPrescricao::Dose d = Aprazamento().DoseAtual();
-    if (d.prescricao == 0)
+    const qint64 prescricao = PrescricaoDaDoseAtual();
+    if (prescricao == 0)
         return;
-    RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(d.prescricao);
-    p.ficha = RelatoriosPrescricao::Ficha::Itens;
     const bool refresh = TimerPrescricao->isActive();
     TimerPrescricao->stop();
     if (ImprimeFicha)
-        ImprimeFicha(p);
+        ImprimeFicha({.prescricao = QString::number(prescricao), .ficha = RelatoriosPrescricao::Ficha::Itens});
     if (refresh || NotaMed.active())
         TimerPrescricao->start();
 }

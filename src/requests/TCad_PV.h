@@ -4,6 +4,7 @@
 #include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/AprazamentoDaTela.h"
 #include "documento/ConteudoKit.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
@@ -41,7 +42,7 @@ class QTimer;
 //   pv.Incluir();
 //   pv.PV1.fieldByName("CCUSTO").setValue(3);
 //   pv.Gravar();                        // PV1 now shows the saved request, by its real key
-class TCad_PV : public Documento, private SessaoDocumento {
+class TCad_PV : public Documento, private SessaoDocumento, public AprazamentoDaTela {
     Q_OBJECT
 public:
     explicit TCad_PV(TDados &dados, int tag = 0, QObject *parent = nullptr);
@@ -234,13 +235,9 @@ public:
     // "Autorizar Solicitação" on the list's current row; the list is refreshed in every case.
     void AutorizarSolicitacao();
 
-    // ---- the dose schedule tab (TCad_PVAprazamento.cpp)
+    // ---- the dose schedule tab (TCad_PVAprazamento.cpp); the list and its query from AprazamentoDaTela
     // The HORA of requests made from the schedule ("00:00").
     QTime horaapraza = QTime(0, 0);
-    AprazamentoPrescricao &Aprazamento();
-    int MonthCalendar1Click(const QDate &dia);
-    int HorarioTodosClick();
-    int BotaoConsultaAprazaClick();
     // "&Itens da Prescrição": the focused dose's item sheet; the prescription list's refresh starts.
     void BitBtn9Click();
     // "&Gerar Pedido": one request of the focused patient with a kit line per selected dose;
@@ -319,7 +316,7 @@ private:
     bool m_itensDescendente = false;
     bool m_kitsDescendente = false;
     int m_planoAtendimento = 0;
-    std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
+    std::unique_ptr<AprazamentoPrescricao> criaAprazamento() override;
     void instalaPrescricao();
     void itensDaPrescricao(TMostraPrescricao &v, qint64 numero, qint64 atendimento);
     void glicemiaCapilar(qint64 prescricao);

@@ -17,42 +17,20 @@
 
 #include <QTimer>
 
-AprazamentoPrescricao &TCad_PV::Aprazamento()
+std::unique_ptr<AprazamentoPrescricao> TCad_PV::criaAprazamento()
 {
-    if (!m_aprazamento) {
-        bool ok = false;
-        const int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
-        m_aprazamento = std::make_shared<AprazamentoPrescricao>(AprazamentoPrescricao::Destino::Pedido, transFatura(), transPedido(),
-                                                                ok ? estoque : 1);
-    }
-    return *m_aprazamento;
-}
-
-int TCad_PV::MonthCalendar1Click(const QDate &dia)
-{
-    return Aprazamento().ConsultaDia(dia);
-}
-
-int TCad_PV::HorarioTodosClick()
-{
-    return Aprazamento().HorarioTodosEConsulta();
-}
-
-int TCad_PV::BotaoConsultaAprazaClick()
-{
-    return Aprazamento().BotaoConsultaAprazaClick();
+    bool ok = false;
+    const int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
+    return std::make_unique<AprazamentoPrescricao>(AprazamentoPrescricao::Destino::Pedido, transFatura(), transPedido(), ok ? estoque : 1);
 }
 
 void TCad_PV::BitBtn9Click()
 {
-    const AprazamentoPrescricao::Dose d = Aprazamento().DoseAtual();
-    if (d.prescricao == 0)
+    const qint64 prescricao = PrescricaoDaDoseAtual();
+    if (prescricao == 0)
         return;
-    RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(d.prescricao);
-    p.ficha = RelatoriosPrescricao::Ficha::Itens;
     if (ImprimeFicha)
-        ImprimeFicha(p);
+        ImprimeFicha({.prescricao = QString::number(prescricao), .ficha = RelatoriosPrescricao::Ficha::Itens});
     TimerPrescricao->start();
 }
 
