@@ -49,9 +49,26 @@ void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
     }
 }
 
-void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, double y)
+// The value of a column printed as a barcode.
+void poeBarras(ReportBand &linha, const ColunaTabular &c, double y)
+{
+    ReportElement &e = linha.barcode(*c.barras, c.campo, Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4));
+    if (c.funcao)
+        e.value = c.funcao;
+    if (c.textoBarras)
+        e.withText();
+    if (!c.nome.isEmpty())
+        e.named(c.nome);
+}
+
+void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, double yLinha)
 {
     for (const ColunaTabular &c : colunas) {
+        const double y = c.y >= 0 ? c.y : yLinha;
+        if (c.barras) {
+            poeBarras(linha, c, y);
+            continue;
+        }
         if (c.destaque) {
             poeDestacada(linha, c, y);
             continue;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DataBand;
@@ -62,6 +63,13 @@ struct ColunaTabular {
     // The height of the row's box (0: one line, 4 mm); a text that breaks into lines grows the
     // row by what it needs beyond it.
     double altura = 0;
+    // The row's top where it is not the table's (negative: the table's), as a name level with
+    // the middle of a barcode taller than it.
+    double y = -1;
+    // The value printed as a barcode of this type in the row's box (none: as text);
+    // `textoBarras` prints its digits under the bars.
+    std::optional<BarcodeType> barras{};
+    bool textoBarras = false;
 };
 
 // One element of a band that is not a column: a fixed text, a column of the row or a value
@@ -148,14 +156,15 @@ struct LinhaTabular {
 //
 // Beyond its value, a column may print a fixed text (`texto`, the box of a count sheet), break
 // into lines (`quebra`) from a box of its own height (`altura`), print in bold (`negrito`) or
-// in a colour for the rows `destaque` picks; its title may be aligned apart from it, named,
-// computed as it prints (`funcaoTitulo`), broken into lines (`alturaTitulo`) and placed at a
-// height of its own (`yTitulo`); its sums may be named (`nomeTotal`). A band's rules may be
-// thicker than the usual 0.2 mm (`espessuraLinhas`); its cell may sum a value no column prints
-// (`soma`). A row may go on over further lines (`linhasSeguintes`, each a child band of the
-// row). `subTabelas` are the rows of each row (an entry's items) with their own titles and
-// footer; `titulosEm` puts the titles into a band of the report's own. GrupoRotulado() is the
-// usual "Caption: value" group header.
+// in a colour for the rows `destaque` picks, sit at a height of its own in the row (`y`) or
+// print as a barcode (`barras`); its title may be aligned apart from it, named, computed as it
+// prints (`funcaoTitulo`), broken into lines (`alturaTitulo`) and placed at a height of its
+// own (`yTitulo`); its sums may be named (`nomeTotal`). A band's rules may be thicker than the
+// usual 0.2 mm (`espessuraLinhas`); its cell may sum a value no column prints (`soma`). A row
+// may go on over further lines (`linhasSeguintes`, each a child band of the row). `subTabelas`
+// are the rows of each row (an entry's items) with their own titles and footer; `titulosEm`
+// puts the titles into a band of the report's own. GrupoRotulado() is the usual
+// "Caption: value" group header.
 //
 //   RelatorioTabular t;
 //   t.colunas = {{.titulo = "Produto", .campo = "A_NOME", .x = 0, .largura = 120},

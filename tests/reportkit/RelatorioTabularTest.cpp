@@ -496,3 +496,86 @@ TEST(RelatorioTabular, RowsGoOnOverFollowingLinesAndSubTablesCloseWithTheirFoote
     EXPECT_DOUBLE_EQ(total->rect.width(), valor->rect.width());
     EXPECT_EQ(p.bands[size_t(valor->band)].name, n("Meses"));
 }
+
+namespace {
+
+// Three products: each number as a barcode with its digits, a computed label as a barcode for
+// the odd ones only, and the name level with the middle of the bars.
+class Etiquetas : public Report {
+public:
+    Etiquetas() : m_produtos({n("NUMERO"), n("NOME")})
+    {
+        for (int i = 1; i <= 3; ++i)
+            m_produtos.addRow({1000 + i, n("PRODUTO %1").arg(i)});
+        const auto etiqueta = [](const PrintContext &c) {
+            const int numero = c.value(n("NUMERO")).toInt();
+            return numero % 2 ? QVariant(n("P%1").arg(numero)) : QVariant();
+        };
+        RelatorioTabular t;
+        t.colunas = {{.titulo = n("Código"), .campo = n("NUMERO"), .x = 5, .largura = 40, .nome = n("b_Numero"), .altura = 10,
+                      .barras = BarcodeType::Code128, .textoBarras = true},
+                     {.titulo = n("Etiqueta"), .funcao = etiqueta, .x = 50, .largura = 30, .nome = n("b_Etiqueta"), .altura = 6,
+                      .barras = BarcodeType::Code39},
+                     {.titulo = n("Nome"), .campo = n("NOME"), .x = 90, .largura = 60, .nome = n("d_Nome"), .y = 4},
+                     {.campo = n("NUMERO"), .x = 160, .largura = 20, .nome = n("d_Numero")}};
+        t.fonte = &m_produtos;
+        t.alturaLinha = 13;
+        t.yLinha = 1;
+        t.monta(*this, nullptr);
+    }
+
+private:
+    MemoryRowSource m_produtos;
+};
+
+} // namespace
+
+TEST(RelatorioTabular, ColumnsAtTheirOwnHeightInTheRowAndAsBarcodes)
+{
+    Etiquetas rel;
+    ReportDocument doc;
+    ASSERT_NO_THROW(doc = rel.prepare());
+    ASSERT_EQ(doc.pageCount(), 1);
+    const ReportPage &p = doc.pages.front();
+    EXPECT_EQ(p.texts(BandType::ColumnHeader), (QStringList{n("Código"), n("Etiqueta"), n("Nome")}));
+
+    const std::vector<const BandInstance *> linhas = p.bandsOf(BandType::Detail);
+    ASSERT_EQ(linhas.size(), 3u);
+    for (size_t l = 0; l < linhas.size(); ++l) {
+        const int banda = int(linhas[l] - p.bands.data());
+        const QRectF linha = linhas[l]->rect;
+        const QString numero = QString::number(1001 + int(l));
+        SCOPED_TRACE(numero.toStdString());
+        int barras = 0, barrasEtiqueta = 0;
+        const ReportItem *digitos = nullptr, *nome = nullptr, *codigo = nullptr;
+        for (const ReportItem &i : p.items) {
+            if (i.band != banda)
+                continue;
+            if (i.element == u"b_Numero" && i.kind == ReportItem::Kind::Shape) {
+                ++barras;
+                // the bars fill the column's box above the digits
+                EXPECT_GE(i.rect.left(), linha.left() + 5 - 0.001);
+                EXPECT_LE(i.rect.right(), linha.left() + 45 + 0.001);
+                EXPECT_NEAR(i.rect.top(), linha.top() + 1, 0.001);
+            } else if (i.element == u"b_Numero" && i.kind == ReportItem::Kind::Text) {
+                digitos = &i;
+            } else if (i.element == u"b_Etiqueta") {
+                EXPECT_EQ(i.kind, ReportItem::Kind::Shape) << "no digits without textoBarras";
+                ++barrasEtiqueta;
+            } else if (i.element == u"d_Nome") {
+                nome = &i;
+            } else if (i.element == u"d_Numero") {
+                codigo = &i;
+            }
+        }
+        EXPECT_GT(barras, 10);
+        ASSERT_NE(digitos, nullptr);
+        EXPECT_EQ(digitos->text, numero);
+        EXPECT_NEAR(digitos->rect.bottom(), linha.top() + 11, 0.001);
+        EXPECT_EQ(barrasEtiqueta > 0, l != 1) << "the label's barcode is computed for each row";
+        ASSERT_TRUE(nome && codigo);
+        EXPECT_EQ(nome->text, n("PRODUTO %1").arg(l + 1));
+        EXPECT_NEAR(nome->rect.top(), linha.top() + 4, 0.001);
+        EXPECT_NEAR(codigo->rect.top(), linha.top() + 1, 0.001) << "a column without its own height sits at the table's";
+    }
+}
