@@ -15,16 +15,19 @@ TMediaEstocagem::TMediaEstocagem(Transaction &TransZelva, TDados *dados) : Produ
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
                              true);
     using RelatorioAnalise::Numero;
-    RelatorioAnalise::Tabela(*this, m_mobilia,
-                             {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("PRODUTO"), .x = 0, .largura = 14},
-                              {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 14, .largura = 90},
-                              Numero(QStringLiteral("Entradas"), QStringLiteral("ENTRADA"), 104, 22, QStringLiteral("0.00")),
-                              Numero(QStringLiteral("Consumo"), QStringLiteral("CONSUMO"), 126, 22, QStringLiteral("0.00")),
-                              Numero(QStringLiteral("Dias"), QStringLiteral("DIAS"), 148, 16)},
-                             m_linhas, QStringLiteral("MediaEstocagem"), [this] { return x_Zebra == 1; });
-    ReportBand &fim = summary(6);
-    fim.sum(QStringLiteral("ENTRADA"), {104, 1, 22, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
-    fim.sum(QStringLiteral("CONSUMO"), {126, 1, 22, 4}).format(QStringLiteral("#,##0.00")).alignRight().bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("PRODUTO"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 14, .largura = 90},
+                 Numero(QStringLiteral("Entradas"), QStringLiteral("ENTRADA"), 104, 22, QStringLiteral("0.00")),
+                 Numero(QStringLiteral("Consumo"), QStringLiteral("CONSUMO"), 126, 22, QStringLiteral("0.00")),
+                 Numero(QStringLiteral("Dias"), QStringLiteral("DIAS"), 148, 16)};
+    t.fonte = &m_linhas;
+    // The totals group their thousands, the rows do not.
+    t.sumario.altura = 6;
+    for (const auto &[campo, x] : {std::pair{"ENTRADA", 104.0}, {"CONSUMO", 126.0}})
+        t.sumario.celulas.push_back({.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1, 22), .alinhamento = Qt::AlignRight,
+                                     .formato = QStringLiteral("#,##0.00"), .negrito = true, .soma = true});
+    RelatorioAnalise::Tabela(*this, m_mobilia, std::move(t), QStringLiteral("MediaEstocagem"), [this] { return x_Zebra == 1; });
 
     RelatorioAnalise::Execucao(*this, Produtos, Texto, [this] { preparaLinhas(); });
 }

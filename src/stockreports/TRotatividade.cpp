@@ -2,7 +2,7 @@
 
 #include "stockreports/RelatorioAnalise.h"
 
-#include <string_view>
+#include <tuple>
 
 TRotatividade::TRotatividade(Transaction &TransZelva, TDados *dados) : Produtos(TransZelva), m_mobilia(*this, dados)
 {
@@ -18,22 +18,22 @@ TRotatividade::TRotatividade(Transaction &TransZelva, TDados *dados) : Produtos(
                              true);
     using RelatorioAnalise::Numero;
     const QString moeda = QStringLiteral("#,##0.00"), indice = QStringLiteral("0.00");
-    RelatorioAnalise::Tabela(*this, m_mobilia,
-                             {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("PRODUTO"), .x = 0, .largura = 14},
-                              {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 14, .largura = 70},
-                              Numero(QStringLiteral("Entradas"), QStringLiteral("ENTRADA"), 84, 18, moeda),
-                              Numero(QStringLiteral("Consumo"), QStringLiteral("CONSUMO"), 102, 18, moeda),
-                              Numero(QStringLiteral("Giro"), QStringLiteral("GIRO"), 120, 14, indice),
-                              Numero(QStringLiteral("Anti-Giro"), QStringLiteral("ANTIGIRO"), 134, 16, indice),
-                              Numero(QStringLiteral("CMU"), QStringLiteral("CMU"), 150, 16, moeda),
-                              Numero(QStringLiteral("Valor"), QStringLiteral("VALOR"), 166, 20, moeda)},
-                             m_linhas, QStringLiteral("Rotatividade"), [this] { return x_Zebra == 1; });
-    ReportBand &fim = summary(6);
-    for (const auto &[campo, x] : {std::pair{"ENTRADA", 84.0}, {"CONSUMO", 102.0}, {"VALOR", 166.0}})
-        fim.sum(QString::fromLatin1(campo), {x - 2, 1, campo == std::string_view("VALOR") ? 22.0 : 20.0, 4})
-            .format(QStringLiteral("#,##0.00"))
-            .alignRight()
-            .bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("PRODUTO"), .x = 0, .largura = 14},
+                 {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 14, .largura = 70},
+                 Numero(QStringLiteral("Entradas"), QStringLiteral("ENTRADA"), 84, 18, moeda),
+                 Numero(QStringLiteral("Consumo"), QStringLiteral("CONSUMO"), 102, 18, moeda),
+                 Numero(QStringLiteral("Giro"), QStringLiteral("GIRO"), 120, 14, indice),
+                 Numero(QStringLiteral("Anti-Giro"), QStringLiteral("ANTIGIRO"), 134, 16, indice),
+                 Numero(QStringLiteral("CMU"), QStringLiteral("CMU"), 150, 16, moeda),
+                 Numero(QStringLiteral("Valor"), QStringLiteral("VALOR"), 166, 20, moeda)};
+    t.fonte = &m_linhas;
+    // The totals reach 2 mm further left than their columns, room for the larger figures.
+    t.sumario.altura = 6;
+    for (const auto &[campo, x, largura] : {std::tuple{"ENTRADA", 82.0, 20.0}, {"CONSUMO", 100.0, 20.0}, {"VALOR", 164.0, 22.0}})
+        t.sumario.celulas.push_back({.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1, largura),
+                                     .alinhamento = Qt::AlignRight, .formato = moeda, .negrito = true, .soma = true});
+    RelatorioAnalise::Tabela(*this, m_mobilia, std::move(t), QStringLiteral("Rotatividade"), [this] { return x_Zebra == 1; });
 
     beforePrint = [this](Report &) {
         if (!Produtos.active())
