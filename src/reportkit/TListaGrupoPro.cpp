@@ -1,6 +1,6 @@
 #include "reportkit/TListaGrupoPro.h"
 
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 TListaGrupoPro::TListaGrupoPro(Transaction &trZelva, TDados *dados)
     : Query1(trZelva), Query2(trZelva), m_grupos(Query1), m_subgrupos(Query2), m_mobilia(*this, dados)
@@ -19,20 +19,25 @@ TListaGrupoPro::TListaGrupoPro(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral("Listagem de Classificação");
     title = titulo;
     m_mobilia.Titulo(titulo, MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Classe"), {0, 1, 30, 4}).bold();
-    cabecalho.label(QStringLiteral("Descrição"), {32, 1, 120, 4}).bold();
-
-    DataBand &grupos = detail(&m_grupos, 6);
-    ReportGroup &classe = grupos.addGroup(QStringLiteral("TIPO"), 7);
-    classe.header().field(QStringLiteral("TIPO"), {0, 1, 15, 5}).bold();
-    classe.header().field(QStringLiteral("NOMECLASSE"), {16, 1, 150, 5}).bold();
-    grupos.band().field(QStringLiteral("A_NOME"), {10, 1, 150, 4});
-    DataBand &subgrupos = grupos.addSubDetail(&m_subgrupos, 5);
-    subgrupos.band().field(QStringLiteral("A_NOME"), {32, 0.5, 130, 4});
-
-    m_mobilia.Rodape(QStringLiteral("ListaGrupoPro"), MobiliaRelatorio::CorRodape::CorRelatorio);
+    RelatorioTabular t;
+    // The titles head the class in each group's header and the sub-groups under each group.
+    t.faixaTitulos.celulas = {{.texto = QStringLiteral("Classe"), .rect = Milimetros::r(0, 1, 30), .negrito = true},
+                              {.texto = QStringLiteral("Descrição"), .rect = Milimetros::r(32, 1, 120), .negrito = true}};
+    t.colunas = {{.campo = QStringLiteral("A_NOME"), .x = 10, .largura = 150}};
+    t.fonte = &m_grupos;
+    t.alturaLinha = 6;
+    t.yLinha = 1;
+    t.grupos = {{.campo = QStringLiteral("TIPO"),
+                 .cabecalho = {7, {}, {},
+                               {{.campo = QStringLiteral("TIPO"), .rect = Milimetros::r(0, 1, 15, 5), .negrito = true},
+                                {.campo = QStringLiteral("NOMECLASSE"), .rect = Milimetros::r(16, 1, 150, 5), .negrito = true}}}}};
+    t.subTabelas = {{.colunas = {{.campo = QStringLiteral("A_NOME"), .x = 32, .largura = 130}},
+                     .fonte = &m_subgrupos,
+                     .alturaLinha = 5,
+                     .yLinha = 0.5}};
+    t.rodape = QStringLiteral("ListaGrupoPro");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
     afterPrint = [this](Report &) {
         Query2.close();
         Query1.close();
