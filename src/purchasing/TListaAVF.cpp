@@ -1,6 +1,6 @@
 #include "purchasing/TListaAVF.h"
 
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 TListaAVF::TListaAVF(Transaction &trZelva, TDados *dados)
     : IBQuery1(trZelva), IBQuery2(trZelva), m_produtos(IBQuery1), m_precos(IBQuery2), m_mobilia(*this, dados)
@@ -36,35 +36,34 @@ TListaAVF::TListaAVF(Transaction &trZelva, TDados *dados)
     const QString titulo = QStringLiteral("Listagem de Produtos - Substância");
     title = titulo;
     m_mobilia.Titulo(titulo, MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cabecalho = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(cabecalho);
-    cabecalho.label(QStringLiteral("Produto"), {0, 1, 20, 4}).bold();
-    cabecalho.label(QStringLiteral("Descrição"), {22, 1, 120, 4}).bold();
-
-    DataBand &produtos = detail(&m_produtos, 5);
-    ReportGroup &substancia = produtos.addGroup(QStringLiteral("SUB_DESC"), 7);
-    substancia.header().label(QStringLiteral("Classe:"), {0, 1.5, 16, 5}).bold();
-    substancia.header().field(QStringLiteral("SUB_DESC"), {17, 1.5, 170, 5}).bold();
-    ReportBand &produto = produtos.band();
-    produto.field(QStringLiteral("NUMERO"), {0, 0.5, 20, 4}).bold();
-    produto.field(QStringLiteral("A_NOME"), {22, 0.5, 110, 4}).bold();
-    produto.field(QStringLiteral("FABRICANTE"), {134, 0.5, 56, 4}).bold();
-
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 20, .negrito = true},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 22, .largura = 110,
+                  .larguraTitulo = 120, .negrito = true},
+                 {.campo = QStringLiteral("FABRICANTE"), .x = 134, .largura = 56, .negrito = true}};
+    t.fonte = &m_produtos;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("SUB_DESC"),
+                 .cabecalho = {7, {}, {},
+                               {{.texto = QStringLiteral("Classe:"), .rect = Milimetros::r(0, 1.5, 16, 5), .negrito = true},
+                                {.campo = QStringLiteral("SUB_DESC"), .rect = Milimetros::r(17, 1.5, 170, 5), .negrito = true}}}}};
     // A product without prices prints one empty line under it.
-    ReportBand &semPrecos = produto.child(4.5);
-    semPrecos.beforePrint = [this](ReportBand &, bool &imprime) {
+    t.linhasSeguintes = {{.altura = 4.5}};
+    t.subTabelas = {{.colunas = {{.campo = QStringLiteral("FORNECEDOR"), .x = 10, .largura = 18},
+                                 {.campo = QStringLiteral("NOME"), .x = 30, .largura = 100},
+                                 {.campo = QStringLiteral("DATA"), .x = 132, .largura = 22, .formato = QStringLiteral("dd/mm/yyyy")},
+                                 {.campo = QStringLiteral("PRECO"), .x = 156, .largura = 32, .alinhamento = Qt::AlignRight,
+                                  .formato = QStringLiteral("#,##0.00")}},
+                     .fonte = &m_precos,
+                     .yLinha = 0.25}};
+    t.rodape = QStringLiteral("ListaAVF");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia).linhasSeguintes.front()->beforePrint = [this](ReportBand &, bool &imprime) {
         if (!IBQuery2.active())
             IBQuery2.open();
         imprime = IBQuery2.isEmpty();
     };
-    DataBand &precos = produtos.addSubDetail(&m_precos, 4.5);
-    ReportBand &preco = precos.band();
-    preco.field(QStringLiteral("FORNECEDOR"), {10, 0.25, 18, 4});
-    preco.field(QStringLiteral("NOME"), {30, 0.25, 100, 4});
-    preco.field(QStringLiteral("DATA"), {132, 0.25, 22, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    preco.field(QStringLiteral("PRECO"), {156, 0.25, 32, 4}).format(QStringLiteral("#,##0.00")).alignRight();
 
-    m_mobilia.Rodape(QStringLiteral("ListaAVF"), MobiliaRelatorio::CorRodape::CorRelatorio);
     afterPrint = [this](Report &) {
         IBQuery2.close();
         IBQuery1.close();
