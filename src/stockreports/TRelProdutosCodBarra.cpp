@@ -1,6 +1,7 @@
 #include "stockreports/TRelProdutosCodBarra.h"
 
 #include "report/ReportElement.h"
+#include "reportkit/RelatorioTabular.h"
 
 TRelProdutosCodBarra::TRelProdutosCodBarra(Transaction &trZelva, TDados *dados)
     : Produtos(trZelva), m_mobilia(*this, dados)
@@ -16,11 +17,16 @@ TRelProdutosCodBarra::TRelProdutosCodBarra(Transaction &trZelva, TDados *dados)
     page.columnSpacing = 6;
     ReportBand &topo = pageHeader(0);
     topo.height = m_mobilia.BlocoEmpresa(topo, QString()) + 2;
-    ReportBand &linha = detail(&m_fonte, 22).band();
-    linha.field(QStringLiteral("A_NOME"), {0, 1, 90, 4}).bold();
-    linha.field(QStringLiteral("NUMERO"), {0, 5.5, 20, 4});
-    linha.barcode(BarcodeType::Code128A, QStringLiteral("NUMERO"), {22, 5.5, 55, 9.3}).named(QStringLiteral("QRBarcode1"));
-    m_mobilia.Rodape(QStringLiteral("RelProdutosCodBarra"));
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.colunas = {{.campo = QStringLiteral("A_NOME"), .x = 0, .largura = 90, .negrito = true, .y = 1},
+                 {.campo = QStringLiteral("NUMERO"), .x = 0, .largura = 20, .y = 5.5},
+                 {.campo = QStringLiteral("NUMERO"), .x = 22, .largura = 55, .nome = QStringLiteral("QRBarcode1"), .altura = 9.3,
+                  .y = 5.5, .barras = BarcodeType::Code128A}};
+    t.fonte = &m_fonte;
+    t.alturaLinha = 22;
+    t.rodape = QStringLiteral("RelProdutosCodBarra");
+    t.monta(*this, &m_mobilia);
     afterPrint = [this](Report &) { Produtos.close(); };
 }
 
