@@ -15,6 +15,7 @@ TFiltroDataBalancoCCCDialog::TFiltroDataBalancoCCCDialog(TFiltroDataBalancoCCC &
 
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
+    TodosEstoquesNoPeriodo(*this);
     atualiza();
 }
 

@@ -60,6 +60,7 @@ TFiltroDataBalancoCCDialog::TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &log
     adicionaBotao(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), [this] { m_filtro.BitBtn1Click(); })
         ->setToolTip(QStringLiteral("Arquivo Contábil"));
     adicionaBotaoSaida(QStringLiteral("BitBtn6"), QStringLiteral("Excel"), FiltroRelatorio::TagExcel);
+    TodosEstoquesNoPeriodo(*this);
     atualiza();
 }
 
@@ -72,6 +73,17 @@ void TFiltroDataBalancoCCDialog::atualizaProprios()
     m_tipoConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
     m_rotuloConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
     mostraEscolha(*m_subgrupo, m_filtro.itensSubGrupo(), m_filtro.ed2subgrupo1, m_filtro.CheckBox6);
+}
+
+void TodosEstoquesNoPeriodo(QWidget &dialogo)
+{
+    auto *todos = dialogo.findChild<QCheckBox *>(QStringLiteral("w_TodosEstoques"));
+    auto *periodo = dialogo.findChild<QGroupBox *>(QStringLiteral("w_Datas"));
+    auto *grade = periodo ? qobject_cast<QGridLayout *>(periodo->layout()) : nullptr;
+    if (!todos || !grade)
+        return;
+    todos->setParent(periodo);
+    grade->addWidget(todos, grade->rowCount(), 0, 1, 4);
 }
 
 void MostraItens(QComboBox *combo, const QStringList &itens, int indice)

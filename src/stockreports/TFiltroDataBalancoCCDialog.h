@@ -27,6 +27,11 @@ private:
     EscolhaCodigo *m_subgrupo = nullptr;
 };
 
+// Puts "Todos os Estoques?" in the period box. The stock box is shown only to users who may
+// pick another stock; the others must still choose between the whole company (the consumption
+// reports' default) and this copy's stock.
+void TodosEstoquesNoPeriodo(QWidget &dialogo);
+
 // Shows `itens` in the combo (refilled only when they changed) with `indice` chosen.
 void MostraItens(QComboBox *combo, const QStringList &itens, int indice);
 

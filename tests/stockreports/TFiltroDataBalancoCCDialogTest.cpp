@@ -123,3 +123,51 @@ TEST(TFiltroDataBalancoCCDialog, SubGruposDoGrupoCorrente)
     EXPECT_EQ(codigo->text(), QStringLiteral("1"));
     EXPECT_EQ(lista->currentText(), QStringLiteral("GOTAS"));
 }
+
+// A user who may not pick another stock never sees the stock box, yet both consumption filters
+// start on every stock of the company: "Todos os Estoques?" must stay in reach, so that he can
+// narrow the report to this copy's stock (and then cost it over every stock with "Custo Geral").
+TEST(TFiltroDataBalancoCCDialog, SemDireitoAOutrosEstoquesAindaEscolheEsteEstoque)
+{
+    ConsumoCC l;
+    const int esteEstoque = l.ambiente.dados->w_NumFarmacia;
+    ASSERT_GT(esteEstoque, 0);
+    const auto semDireito = [](const QString &, const QString &) { return false; };
+
+    TFiltroDataBalancoCC balanco(*l.ambiente.dados, l.tabela.get());
+    balanco.Parametro = [](const QString &) { return QString(); };
+    balanco.ParametroUsuario = [](const QString &) { return QString(); };
+    balanco.TipoEmpresa = [] { return QStringLiteral("1"); };
+    balanco.Acesso = semDireito;
+    TFiltroDataBalancoCCDialog janelaBalanco(balanco, nullptr);
+    janelaBalanco.executa([&] { balanco.FormShow(); balanco.FormActivate(); });
+
+    TFiltroDataBalancoCCC consumo(*l.ambiente.dados, l.tabela.get());
+    consumo.Acesso = semDireito;
+    TFiltroDataBalancoCCCDialog janelaConsumo(consumo, nullptr);
+    janelaConsumo.executa([&] { consumo.FormShow(); consumo.FormActivate(); });
+
+    const struct {
+        const char *nome;
+        FiltroRelatorioDialog &janela;
+        FiltroConsumoCC &filtro;
+    } casos[] = {{"Balanço por Centro de Custo", janelaBalanco, balanco}, {"Consumo de Estoque", janelaConsumo, consumo}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.janela.show();
+        EXPECT_FALSE(c.janela.findChild<QWidget *>(QStringLiteral("GrupoUnidadeEstoque"))->isVisible());
+        auto *todos = c.janela.findChild<QCheckBox *>(QStringLiteral("w_TodosEstoques"));
+        ASSERT_TRUE(todos);
+        ASSERT_TRUE(todos->isVisible());
+        EXPECT_TRUE(todos->isChecked());
+        EXPECT_EQ(c.filtro.EstoqueEscolhido(), 0);
+        EXPECT_EQ(c.filtro.Titulo(c.filtro.EstoqueEscolhido()), QStringLiteral("Relatório de Consumo - Geral"));
+
+        todos->click();
+        EXPECT_FALSE(todos->isChecked());
+        EXPECT_EQ(c.filtro.EstoqueEscolhido(), esteEstoque);
+        EXPECT_NE(c.filtro.Titulo(c.filtro.EstoqueEscolhido()), QStringLiteral("Relatório de Consumo - Geral"));
+        EXPECT_TRUE(c.janela.findChild<QCheckBox *>(QStringLiteral("cbCustoGeral"))->isVisible());
+        c.janela.hide();
+    }
+}
