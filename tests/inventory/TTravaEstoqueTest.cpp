@@ -321,3 +321,43 @@ TEST_F(TTravaEstoqueTest, PausaACadaVinteLinhasGravadas)
 }
 
 } // namespace
+
+// "Abrir ultima data" follows the list of closings shown, whichever box changed it: a dialog
+// opened afresh (another day, another workstation) and turned to the general stock must be
+// able to reopen the general closing it lists.
+TEST_F(TTravaEstoqueTest, AbrirSegueOsFechamentosMostradosAoMarcarEstoqueGeral)
+{
+    const int dipirona = produto(QStringLiteral("DIPIRONA"));
+    entrada(dipirona, QDate(2024, 3, 1), 100, 2);
+    trava->w_GeralClick(true);
+    fecha(Marco);
+
+    TTravaEstoque outra(*a.dados);
+    outra.Hoje = [] { return Hoje; };
+    outra.FormActivate();
+    EXPECT_FALSE(outra.bbAbrirEnabled) << "no stock chosen yet";
+
+    const struct {
+        const char *passo;
+        std::function<void()> faz;
+        QList<QDate> lista;
+        bool abrir;
+    } passos[] = {
+        {"Estoque Geral marcado", [&] { outra.w_GeralClick(true); }, {Marco}, true},
+        {"o estoque escolhido, sem fechamento", [&] { outra.w_GeralClick(false); outra.dbComboEstoqueClick(Estoque); },
+         {}, false},
+        {"Estoque Geral marcado de novo", [&] { outra.w_GeralClick(true); }, {Marco}, true},
+        {"Estoque Geral desmarcado", [&] { outra.w_GeralClick(false); }, {}, false},
+    };
+    for (const auto &p : passos) {
+        SCOPED_TRACE(p.passo);
+        p.faz();
+        EXPECT_EQ(outra.Fechamentos(), p.lista);
+        EXPECT_EQ(outra.bbAbrirEnabled, p.abrir);
+    }
+
+    outra.w_GeralClick(true);
+    outra.bbAbrirClick();
+    EXPECT_EQ(dataEmpresa("DATASTOKSAIDA"), QDate(2000, 1, 1));
+    EXPECT_TRUE(outra.Fechamentos().isEmpty());
+}
