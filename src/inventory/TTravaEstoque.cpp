@@ -113,9 +113,6 @@ void TTravaEstoque::w_GeralClick(bool marcado)
     w_Geral = marcado;
     const int escolhido = dbComboEstoque.toInt();
     carregaFechamentos(!marcado && escolhido > 0 ? escolhido : 0);
-    // The list shown changed: "Abrir ultima data" follows it, or a dialog opened afresh on the
-    // general stock could not reopen the closing it lists.
-    bbAbrirEnabled = !PosicaoEstoque.isEmpty();
     emit alterado();
 }
 
