@@ -318,6 +318,8 @@ private:
     int m_planoAtendimento = 0;
     std::unique_ptr<AprazamentoPrescricao> criaAprazamento() override;
     void instalaPrescricao();
-    void itensDaPrescricao(TMostraPrescricao &v, qint64 numero, qint64 atendimento);
+    // Claims the part's lines not yet dispensed and writes their kits into the request; false
+    // when every line it would dispense was dispensed already (by a dose's exit or request).
+    bool itensDaPrescricao(TMostraPrescricao &v, qint64 numero, qint64 atendimento);
     void glicemiaCapilar(qint64 prescricao);
 };

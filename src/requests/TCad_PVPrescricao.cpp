@@ -153,18 +153,27 @@ qint64 TCad_PV::DbAltGrid2DblClick()
     // The request, its lines and the prescription lines' marks are one unit: a refusal anywhere
     // leaves neither a request nor a mark. The marks are committed first, then the request.
     qint64 pedido = 0;
+    bool dispensou = false;
     try {
         UnidadeDeTrabalho unidade({&transFatura(), &transPedido()});
         Gravar();
         // The request is the one its insert returned.
         pedido = PedidoMostrado();
-        itensDaPrescricao(v, pedido, atendimento);
-        unidade.confirma();
+        dispensou = itensDaPrescricao(v, pedido, atendimento);
+        // Nothing left to dispense: the empty request goes with the unit.
+        if (dispensou)
+            unidade.confirma();
     } catch (...) {
         // A refused header stays as it was typed; a request rolled back after it is not shown.
         if (pedido != 0)
             Cancelar();
         throw;
+    }
+    if (!dispensou) {
+        Cancelar();
+        VaiParaUltimo();
+        p.information(QStringLiteral("Já dispensado"));
+        return 0;
     }
     v.FechaItens();
     IncluiSolucoesPedido(true);
@@ -173,7 +182,7 @@ qint64 TCad_PV::DbAltGrid2DblClick()
     return pedido;
 }
 
-void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 atendimento)
+bool TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 atendimento)
 {
     Transaction &estoque = transPedido();
     const auto multidose = [&](qint64 produto) {
@@ -191,12 +200,16 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
         q.setParam(QStringLiteral("P"), produto);
         return !q.singleValue().isNull();
     };
-    const auto marca = [&](qint64 sequencia) {
+    // A line is claimed before its kits are written: one a dose's exit or request dispensed
+    // since the part was listed is not dispensed again. A mark of 0 is only the printed sheet.
+    const auto reivindica = [&](qint64 sequencia) {
         Query q(transFatura());
-        q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S AND NUMEROREF IS NULL"));
+        q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
+                                "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
         q.setParam(QStringLiteral("N"), pedido);
         q.setParam(QStringLiteral("S"), sequencia);
         q.exec();
+        return q.rowsAffected() > 0;
     };
 
     Dataset &kits = v.NotaMed2;
@@ -204,12 +217,18 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
     std::vector<qint64> sequencias;
     for (kits.first(); !kits.eof(); kits.next())
         sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
+    int aDispensar = 0;
+    int reivindicadas = 0;
     for (qint64 s : sequencias) {
         if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
             continue;
         const auto texto = [&](const char *c) { return kits.fieldByName(QLatin1String(c)).asString().trimmed(); };
         if (texto("SENECESSARIO") == u"S" || texto("SUSPENSO") == u"S")
             continue;
+        ++aDispensar;
+        if (!reivindica(s))
+            continue;
+        ++reivindicadas;
         const qint64 kit = kits.fieldByName("A_KITS").asLargeInt();
         if (kit != 0) {
             const int d = DosesPorDiaPedido(texto("POSOLOGIA"));
@@ -248,8 +267,8 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
                 }
             }
         }
-        marca(s);
     }
+    return aDispensar == 0 || reivindicadas > 0;
 }
 
 void TCad_PV::IncluiSolucoesPedido(bool tabelaDoPedido)

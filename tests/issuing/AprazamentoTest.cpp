@@ -367,6 +367,60 @@ TEST_F(Aprazamento, APartConvertedAfterADoseOfOneLineWasDispensedLeavesThatLineO
     EXPECT_EQ(marca(l2), QVariant(cod));
 }
 
+// The request screen listed the part before a dose of one of its lines was dispensed from the
+// exit screen's schedule: the request made from the part then leaves that line out, and when
+// every line was dispensed so, no request is made at all.
+TEST_F(Aprazamento, ARequestFromAPartLeavesOutTheLinesADoseExitDispensed)
+{
+    parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
+    const int k = kit({{p1, 1}});
+    const int k2 = kit({{p2, 1}});
+    for (const bool ambas : {false, true}) {
+        const char *nome = ambas ? "both lines dispensed by doses" : "one line dispensed by a dose";
+        const qint64 n = prescricaoComTratamento(atendimento(1));
+        const qint64 l1 = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
+        const qint64 l2 = linha(n, {.kit = k2, .posologia = QStringLiteral("12/12 h")});
+        dose(l1, QDateTime(Hoje, QTime(8, 0)));
+        if (ambas)
+            dose(l2, QDateTime(Hoje, QTime(8, 30)));
+        TCad_PV &p = pedido();
+        p.FiltroPrescricao.de = Dia;
+        p.FiltroPrescricao.ate = Dia;
+        ASSERT_GE(p.w_ProcessaClick(), 1) << nome;
+        ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n)) << nome;
+
+        TCad_Saida &s = tela();
+        janelas(s.Aprazamento(), {8});
+        s.BotaoConsultaAprazaClick();
+        seleciona(s.Aprazamento(), l1, ambas ? std::initializer_list<qint64>{l1, l2} : std::initializer_list<qint64>{l1});
+        const qint64 daDose = s.BitBtn10Click();
+        ASSERT_NE(daDose, 0) << nome;
+        ASSERT_EQ(marca(l1), QVariant(daDose)) << nome;
+
+        const int pedidos = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
+        a.prompter.shown.clear();
+        const qint64 numero = p.DbAltGrid2DblClick();
+        const auto kitsDe = [&](int kit) {
+            return ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
+                           {{QStringLiteral("N"), numero}, {QStringLiteral("K"), kit}});
+        };
+        if (ambas) {
+            EXPECT_EQ(numero, 0) << nome;
+            EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")}) << nome;
+            EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos) << nome;
+            EXPECT_EQ(marca(l2), QVariant(daDose)) << nome;
+        } else {
+            ASSERT_NE(numero, 0) << nome;
+            EXPECT_EQ(kitsDe(k), 0) << nome;
+            EXPECT_EQ(kitsDe(k2), 2) << nome;
+            EXPECT_EQ(marca(l2), QVariant(numero)) << nome;
+        }
+        EXPECT_EQ(marca(l1), QVariant(daDose)) << nome;
+        saida->Saida1.close();
+        saida->Saida2.close();
+    }
+}
+
 TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
 {
     parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
