@@ -173,6 +173,13 @@ void RelatorioTabular::titulosEm(ReportBand &banda) const
     poeTitulos(banda);
 }
 
+void RelatorioTabular::titulosEm(ReportBand &banda, const SubTabela &sub)
+{
+    for (const CelulaTabular &c : sub.faixaTitulos.celulas)
+        celula(banda, c);
+    poeTitulosDe(banda, sub.colunas, sub.yTitulos, sub.titulosItalico);
+}
+
 RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelatorio *mobilia) const
 {
     Bandas b;

@@ -163,8 +163,8 @@ struct LinhaTabular {
 // usual 0.2 mm (`espessuraLinhas`); its cell may sum a value no column prints (`soma`). A row
 // may go on over further lines (`linhasSeguintes`, each a child band of the row). `subTabelas`
 // are the rows of each row (an entry's items) with their own titles and footer; `titulosEm`
-// puts the titles into a band of the report's own. GrupoRotulado() is the usual
-// "Caption: value" group header.
+// puts the titles, or a sub-table's, into a band of the report's own. GrupoRotulado() is the
+// usual "Caption: value" group header.
 //
 //   RelatorioTabular t;
 //   t.colunas = {{.titulo = "Produto", .campo = "A_NOME", .x = 0, .largura = 120},
@@ -221,6 +221,11 @@ public:
     // With Titulos::Nenhum, puts the titles (after the cells of `faixaTitulos`) into a band of
     // the report's own, as a child of the title band that heads only the first page.
     void titulosEm(ReportBand &banda) const;
+    // Puts the titles of `sub` (after the cells of its `faixaTitulos`) at its `yTitulos` into a
+    // band of the report's own, for a sub-table titled apart from its rows: on each row it
+    // belongs to, whether rows of its own follow or not, or once in the column header. Give it
+    // no `faixaTitulos` height, so its rows carry no header of their own.
+    static void titulosEm(ReportBand &banda, const SubTabela &sub);
 
 private:
     void preenche(ReportBand &banda, const FaixaTabular &faixa) const;

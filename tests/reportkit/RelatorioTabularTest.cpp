@@ -579,3 +579,78 @@ TEST(RelatorioTabular, ColumnsAtTheirOwnHeightInTheRowAndAsBarcodes)
         EXPECT_NEAR(codigo->rect.top(), linha.top() + 1, 0.001) << "a column without its own height sits at the table's";
     }
 }
+
+namespace {
+
+// Two products, only the first with orders; the orders' titles on each product's row or once
+// in the column header, never in a header of the orders.
+class PedidosTituladosAParte : public Report {
+public:
+    explicit PedidosTituladosAParte(bool naLinha)
+        : m_produtos({n("NUMERO"), n("NOME")}), m_pedidos({n("PRODUTO"), n("PEDIDO"), n("QUANT")}),
+          m_fontePedidos(m_pedidos, n("PRODUTO"), m_produtos, n("NUMERO"))
+    {
+        m_produtos.addRow({1, n("GAZE")});
+        m_produtos.addRow({2, n("LUVA")});
+        m_pedidos.addRow({1, 10, 7});
+        m_pedidos.addRow({1, 11, 8});
+        m_fontePedidos.indexa();
+
+        RelatorioTabular t;
+        t.colunas = {{.titulo = n("Número"), .campo = n("NUMERO"), .x = 0, .largura = 15},
+                     {.titulo = n("Produto"), .campo = n("NOME"), .x = 17, .largura = 60}};
+        t.fonte = &m_produtos;
+        t.alturaLinha = naLinha ? 10 : 5;
+        t.subTabelas = {{.colunas = {{.titulo = n("Pedido"), .campo = n("PEDIDO"), .x = 20, .largura = 20},
+                                     {.titulo = n("Quant."), .campo = n("QUANT"), .x = 50, .largura = 20,
+                                      .alinhamento = Qt::AlignRight}},
+                         .fonte = &m_fontePedidos,
+                         .alturaLinha = 4,
+                         .yTitulos = naLinha ? 5.0 : 1.0}};
+        bandas = t.monta(*this, nullptr);
+        RelatorioTabular::titulosEm(naLinha ? bandas.dados->band() : *bandas.titulos, t.subTabelas.front());
+    }
+
+    RelatorioTabular::Bandas bandas;
+
+private:
+    MemoryRowSource m_produtos, m_pedidos;
+    LinhasDoMestre m_fontePedidos;
+};
+
+} // namespace
+
+TEST(RelatorioTabular, SubTableTitledOnItsRowWithOrWithoutRowsOrOnceInTheColumnHeader)
+{
+    const struct {
+        bool naLinha;
+        QStringList linhas, cabecalho;
+    } casos[] = {
+        {true,
+         {n("D 1 GAZE Pedido Quant."), n("SD 10 7"), n("SD 11 8"), n("D 2 LUVA Pedido Quant.")},
+         {n("Número"), n("Produto")}},
+        {false,
+         {n("D 1 GAZE"), n("SD 10 7"), n("SD 11 8"), n("D 2 LUVA")},
+         {n("Número"), n("Produto"), n("Pedido"), n("Quant.")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.naLinha);
+        PedidosTituladosAParte rel(c.naLinha);
+        ReportDocument doc;
+        ASSERT_NO_THROW(doc = rel.prepare());
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(bandLines(doc), c.linhas);
+        const ReportPage &p = doc.pages.front();
+        EXPECT_EQ(p.texts(BandType::ColumnHeader), c.cabecalho);
+
+        // in bold at the sub-table's height in the band, each over its column, in its alignment
+        const ReportItem *pedido = p.findText(n("Pedido"));
+        const ReportItem *quant = p.findText(n("Quant."));
+        const ReportItem *valor = p.findText(n("8"));
+        ASSERT_TRUE(pedido && quant && valor);
+        EXPECT_TRUE(pedido->font.bold);
+        EXPECT_NEAR(pedido->rect.top() - p.bands[size_t(pedido->band)].rect.top(), c.naLinha ? 5 : 1, 0.001);
+        EXPECT_DOUBLE_EQ(quant->rect.left(), valor->rect.left());
+        EXPECT_TRUE(quant->alignment & Qt::AlignRight);
+    }
+}
