@@ -4,8 +4,11 @@
 #include "report/DatasetRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QVariant>
+
+#include <vector>
 
 class TDados;
 class Transaction;
@@ -13,7 +16,8 @@ class Transaction;
 // What the lists of users and rights share: one dataset on the main database read from its
 // first row to its last, the company's header with the list's title, column titles and page
 // footer in the company's report colour, and a closing line with the number of rows printed.
-// The dataset is opened by the layout and closed after it.
+// Each list describes its table and hands it to monta() in its constructor. The dataset is
+// opened by the layout and closed after it.
 class ListaUsuarios : public Report {
 public:
     ListaUsuarios(Transaction &tr, const QString &titulo, const QString &identificador, TDados *dados = nullptr);
@@ -26,10 +30,17 @@ public:
     static QString DataHora(const QVariant &valor);
 
 protected:
-    // The closing line counts the rows of this band (the detail unless said otherwise).
+    // Builds `t` over the dataset's rows with the shared titles band, closing count and page
+    // footer; the count is of the detail's rows.
+    RelatorioTabular::Bandas monta(RelatorioTabular t);
+    // The closing line counts the rows of this band instead.
     void contaLinhasDe(DataBand &banda);
+    // "Incluir", "Alterar" and "Excluir": the three columns of a right.
+    static std::vector<ColunaTabular> ColunasDireitos();
 
     DatasetRowSource m_fonte;
     MobiliaRelatorio m_mobilia;
-    double m_largura;
+
+private:
+    QString m_identificador;
 };

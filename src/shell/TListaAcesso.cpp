@@ -2,54 +2,35 @@
 
 #include "data/Query.h"
 #include "report/PrintContext.h"
-#include "report/ReportGroup.h"
 
 TListaAcesso::TListaAcesso(Transaction &tr, TDados *dados)
     : ListaUsuarios(tr, QStringLiteral("Listagem de Acesso por Usuário"), QStringLiteral("ListaAcesso"), dados)
 {
     setUsuario(true, 0);
-    ReportBand &titulos = columnHeader();
-    titulos.label(QStringLiteral("Acesso"), {0, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Nome da Rotina"), {20, 1, 110, 4}).bold();
-    titulos.label(QStringLiteral("Incluir"), {132, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Alterar"), {151, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Excluir"), {170, 1, 18, 4}).bold();
-
-    ReportGroup &usuario = detail().addGroup(QStringLiteral("OPERADOR"), 7);
-    ReportBand &cab = usuario.header();
-    cab.label(QStringLiteral("Usuário:"), {0, 1, 16, 5}).bold();
-    cab.field(QStringLiteral("OPERADOR"), {17, 1, 12, 5}).bold();
-    const auto le = [this](const PrintContext &c) { leUsuario(c.value(QStringLiteral("OPERADOR"))); };
-    cab.expression(
-           [this, le](const PrintContext &c) {
-               le(c);
-               return m_nome;
-           },
-           {30, 1, 80, 5})
-        .bold()
-        .named(QStringLiteral("NomeUsuario"));
-    cab.label(QStringLiteral("Data Cadastro:"), {112, 1, 26, 5});
-    cab.expression(
-        [this, le](const PrintContext &c) {
-            le(c);
-            return m_cadastro;
-        },
-        {138, 1, 22, 5});
-    cab.label(QStringLiteral("Ativo:"), {162, 1, 12, 5});
-    cab.expression(
-        [this, le](const PrintContext &c) {
-            le(c);
-            return m_ativo;
-        },
-        {175, 1, 10, 5});
+    // the user's name, registration date and state, read once per user
+    const auto doUsuario = [this](QString TListaAcesso::*membro) -> ValueFunction {
+        return [this, membro](const PrintContext &c) {
+            leUsuario(c.value(QStringLiteral("OPERADOR")));
+            return QVariant(this->*membro);
+        };
+    };
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Acesso"), .campo = QStringLiteral("ACESSO"), .x = 0, .largura = 18},
+                 {.titulo = QStringLiteral("Nome da Rotina"), .campo = QStringLiteral("PROGRAMA"), .x = 20, .largura = 110}};
+    for (const ColunaTabular &c : ColunasDireitos())
+        t.colunas.push_back(c);
+    t.grupos = {{.campo = QStringLiteral("OPERADOR"),
+                 .cabecalho = {7, {}, {},
+                               {{.texto = QStringLiteral("Usuário:"), .rect = Milimetros::r(0, 1, 16, 5), .negrito = true},
+                                {.campo = QStringLiteral("OPERADOR"), .rect = Milimetros::r(17, 1, 12, 5), .negrito = true},
+                                {.funcao = doUsuario(&TListaAcesso::m_nome), .rect = Milimetros::r(30, 1, 80, 5), .negrito = true,
+                                 .nome = QStringLiteral("NomeUsuario")},
+                                {.texto = QStringLiteral("Data Cadastro:"), .rect = Milimetros::r(112, 1, 26, 5)},
+                                {.funcao = doUsuario(&TListaAcesso::m_cadastro), .rect = Milimetros::r(138, 1, 22, 5)},
+                                {.texto = QStringLiteral("Ativo:"), .rect = Milimetros::r(162, 1, 12, 5)},
+                                {.funcao = doUsuario(&TListaAcesso::m_ativo), .rect = Milimetros::r(175, 1, 10, 5)}}}}};
+    monta(t);
     beforePrint = [this](Report &) { m_lido = QVariant(); };
-
-    ReportBand &linha = detail().band();
-    linha.field(QStringLiteral("ACESSO"), {0, 0, 18, 4});
-    linha.field(QStringLiteral("PROGRAMA"), {20, 0, 110, 4});
-    linha.field(QStringLiteral("INCLUIR"), {132, 0, 18, 4});
-    linha.field(QStringLiteral("ALTERAR"), {151, 0, 18, 4});
-    linha.field(QStringLiteral("EXCLUIR"), {170, 0, 18, 4});
 }
 
 void TListaAcesso::setUsuario(bool todos, int codigo)

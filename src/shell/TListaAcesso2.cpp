@@ -17,16 +17,11 @@ TListaAcesso2::TListaAcesso2(Transaction &tr, TDados *dados)
         .bold()
         .named(QStringLiteral("Tela"));
 
-    ReportBand &titulos = columnHeader();
-    titulos.label(QStringLiteral("Nome da Usuário"), {0, 1, 120, 4}).bold();
-    titulos.label(QStringLiteral("Incluir"), {132, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Alterar"), {151, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Excluir"), {170, 1, 18, 4}).bold();
-    ReportBand &linha = detail().band();
-    linha.field(QStringLiteral("NOMEUSUARIO"), {0, 0, 120, 4});
-    linha.field(QStringLiteral("INCLUIR"), {132, 0, 18, 4});
-    linha.field(QStringLiteral("ALTERAR"), {151, 0, 18, 4});
-    linha.field(QStringLiteral("EXCLUIR"), {170, 0, 18, 4});
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Nome da Usuário"), .campo = QStringLiteral("NOMEUSUARIO"), .x = 0, .largura = 120}};
+    for (const ColunaTabular &c : ColunasDireitos())
+        t.colunas.push_back(c);
+    monta(t);
 }
 
 void TListaAcesso2::setPrograma(const QString &programa)

@@ -2,7 +2,6 @@
 
 #include "data/Query.h"
 #include "report/PrintContext.h"
-#include "report/ReportGroup.h"
 
 TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
     : ListaUsuarios(tr, QStringLiteral("Lista de Log de Usuário"), QStringLiteral("ListaLogUser"), dados)
@@ -15,25 +14,25 @@ TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
     usuario.label(QStringLiteral("Nome:"), {33, 1, 12, 5}).bold();
     usuario.expression([this](const PrintContext &) { return m_nome; }, {46, 1, 140, 5}).named(QStringLiteral("Nome"));
 
-    ReportBand &titulos = columnHeader();
-    titulos.label(QStringLiteral("Entrada"), {0, 1, 32, 4}).bold();
-    titulos.label(QStringLiteral("Saída"), {33, 1, 32, 4}).bold();
-    titulos.label(QStringLiteral("IP"), {66, 1, 30, 4}).bold();
-    titulos.label(QStringLiteral("Versão"), {97, 1, 40, 4}).bold();
-    titulos.label(QStringLiteral("Sistema"), {138, 1, 50, 4}).bold();
-
-    ReportGroup &data = detail().addGroup(QStringLiteral("DATA"), 7);
-    data.header().label(QStringLiteral("Data:"), {0, 1, 12, 5}).bold();
-    data.header()
-        .expression([](const PrintContext &c) { return Data(c.value(QStringLiteral("DATA"))); }, {13, 1, 30, 5})
-        .bold();
-
-    ReportBand &linha = detail().band();
-    linha.expression([](const PrintContext &c) { return DataHora(c.value(QStringLiteral("ENTRADA"))); }, {0, 0, 32, 4});
-    linha.expression([](const PrintContext &c) { return DataHora(c.value(QStringLiteral("SAIDA"))); }, {33, 0, 32, 4});
-    linha.field(QStringLiteral("IP"), {66, 0, 30, 4});
-    linha.field(QStringLiteral("VERSAO"), {97, 0, 40, 4});
-    linha.field(QStringLiteral("SISTEMA"), {138, 0, 50, 4});
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Entrada"),
+                  .funcao = [](const PrintContext &c) { return QVariant(DataHora(c.value(QStringLiteral("ENTRADA")))); },
+                  .x = 0,
+                  .largura = 32},
+                 {.titulo = QStringLiteral("Saída"),
+                  .funcao = [](const PrintContext &c) { return QVariant(DataHora(c.value(QStringLiteral("SAIDA")))); },
+                  .x = 33,
+                  .largura = 32},
+                 {.titulo = QStringLiteral("IP"), .campo = QStringLiteral("IP"), .x = 66, .largura = 30},
+                 {.titulo = QStringLiteral("Versão"), .campo = QStringLiteral("VERSAO"), .x = 97, .largura = 40},
+                 {.titulo = QStringLiteral("Sistema"), .campo = QStringLiteral("SISTEMA"), .x = 138, .largura = 50}};
+    t.grupos = {{.campo = QStringLiteral("DATA"),
+                 .cabecalho = {7, {}, {},
+                               {{.texto = QStringLiteral("Data:"), .rect = Milimetros::r(0, 1, 12, 5), .negrito = true},
+                                {.funcao = [](const PrintContext &c) { return QVariant(Data(c.value(QStringLiteral("DATA")))); },
+                                 .rect = Milimetros::r(13, 1, 30, 5),
+                                 .negrito = true}}}}};
+    monta(t);
 }
 
 void TListaLogUser::setFiltro(int usuario, const QDateTime &de, const QDateTime &ate, const QString &sistema)

@@ -10,23 +10,23 @@ TListaPerfil::TListaPerfil(Transaction &tr, TDados *dados)
     Direitos.setReadOnly(true);
     Direitos.setMaster(&Dados);
 
-    ReportBand &titulos = columnHeader();
-    titulos.label(QStringLiteral("Nome da Rotina"), {10, 1, 120, 4}).bold();
-    titulos.label(QStringLiteral("Incluir"), {132, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Alterar"), {151, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Excluir"), {170, 1, 18, 4}).bold();
-
-    ReportBand &perfil = detail().band();
-    perfil.height = 7;
-    perfil.label(QStringLiteral("Perfil:"), {0, 1, 14, 5}).bold();
-    perfil.field(QStringLiteral("NOME"), {15, 1, 120, 5}).bold();
-
-    DataBand &direitos = detail().addSubDetail(&m_fonteDireitos, 5);
-    direitos.band().field(QStringLiteral("PROGRAMA"), {10, 0, 120, 4});
-    direitos.band().field(QStringLiteral("INCLUIR"), {132, 0, 18, 4});
-    direitos.band().field(QStringLiteral("ALTERAR"), {151, 0, 18, 4});
-    direitos.band().field(QStringLiteral("EXCLUIR"), {170, 0, 18, 4});
-    contaLinhasDe(direitos);
+    RelatorioTabular t;
+    // the profile's line, its rights under it titled once in the column header
+    t.colunas = {{.x = 0, .largura = 14, .texto = QStringLiteral("Perfil:"), .negrito = true, .altura = 5},
+                 {.campo = QStringLiteral("NOME"), .x = 15, .largura = 120, .negrito = true, .altura = 5}};
+    t.alturaLinha = 7;
+    t.yLinha = 1;
+    SubTabela direitos{.colunas = {{.titulo = QStringLiteral("Nome da Rotina"), .campo = QStringLiteral("PROGRAMA"), .x = 10,
+                                    .largura = 120}},
+                       .fonte = &m_fonteDireitos,
+                       .alturaLinha = 5,
+                       .yTitulos = 1};
+    for (const ColunaTabular &c : ColunasDireitos())
+        direitos.colunas.push_back(c);
+    t.subTabelas = {direitos};
+    const RelatorioTabular::Bandas bandas = monta(t);
+    RelatorioTabular::titulosEm(*bandas.titulos, direitos);
+    contaLinhasDe(*bandas.subTabelas.front());
     afterPrint = [this](Report &) {
         Direitos.close();
         Dados.close();

@@ -1,33 +1,30 @@
 #include "shell/TListaUserDepto.h"
 
 #include "report/PrintContext.h"
-#include "report/ReportGroup.h"
 
 TListaUserDepto::TListaUserDepto(Transaction &tr, TDados *dados)
     : ListaUsuarios(tr, QStringLiteral("Usuários por Departamento"), QStringLiteral("xListaUserDepto"), dados)
 {
     setDepartamento(true, 0);
-    ReportBand &titulos = columnHeader();
-    titulos.label(QStringLiteral("Nome Completo"), {0, 1, 55, 4}).bold();
-    titulos.label(QStringLiteral("Telefone"), {56, 1, 20, 4}).bold();
-    titulos.label(QStringLiteral("Tel. Aux."), {77, 1, 20, 4}).bold();
-    titulos.label(QStringLiteral("Função"), {98, 1, 48, 4}).bold();
-    titulos.label(QStringLiteral("Matricula"), {148, 1, 18, 4}).bold();
-    titulos.label(QStringLiteral("Data Admissão"), {167, 1, 23, 4}).bold();
+    RelatorioTabular t;
+    t.colunas = {{.titulo = QStringLiteral("Nome Completo"), .campo = QStringLiteral("A_NOME"), .x = 0, .largura = 55},
+                 {.titulo = QStringLiteral("Telefone"), .campo = QStringLiteral("TELEFONE1"), .x = 56, .largura = 20},
+                 {.titulo = QStringLiteral("Tel. Aux."), .campo = QStringLiteral("TELEFONE2"), .x = 77, .largura = 20},
+                 {.titulo = QStringLiteral("Função"), .campo = QStringLiteral("FUNCAO"), .x = 98, .largura = 48},
+                 {.titulo = QStringLiteral("Matricula"), .campo = QStringLiteral("MATRICULA"), .x = 148, .largura = 18},
+                 {.titulo = QStringLiteral("Data Admissão"),
+                  .funcao = [](const PrintContext &c) { return QVariant(Data(c.value(QStringLiteral("DATAADMISSAO")))); },
+                  .x = 167,
+                  .largura = 23}};
+    t.alturaLinha = 10;
+    t.grupos = {{.campo = QStringLiteral("NOME"),
+                 .cabecalho = {7, {}, {},
+                               {{.texto = QStringLiteral("Depto:"), .rect = Milimetros::r(0, 1, 13, 5), .negrito = true},
+                                {.campo = QStringLiteral("NOME"), .rect = Milimetros::r(14, 1, 120, 5), .negrito = true}}}}};
+    const RelatorioTabular::Bandas bandas = monta(t);
 
-    ReportGroup &depto = detail().addGroup(QStringLiteral("NOME"), 7);
-    depto.header().label(QStringLiteral("Depto:"), {0, 1, 13, 5}).bold();
-    depto.header().field(QStringLiteral("NOME"), {14, 1, 120, 5}).bold();
-
-    ReportBand &linha = detail().band();
-    linha.height = 10;
-    linha.field(QStringLiteral("A_NOME"), {0, 0, 55, 4});
-    linha.field(QStringLiteral("TELEFONE1"), {56, 0, 20, 4});
-    linha.field(QStringLiteral("TELEFONE2"), {77, 0, 20, 4});
-    linha.field(QStringLiteral("FUNCAO"), {98, 0, 48, 4});
-    linha.field(QStringLiteral("MATRICULA"), {148, 0, 18, 4});
-    linha.expression([](const PrintContext &c) { return Data(c.value(QStringLiteral("DATAADMISSAO"))); },
-                     {167, 0, 23, 4});
+    // the address and e-mail on the row's second line, untitled
+    ReportBand &linha = bandas.dados->band();
     linha.field(QStringLiteral("ENDERECO"), {4, 5, 70, 4});
     linha.label(QStringLiteral("Bairro:"), {76, 5, 13, 4});
     linha.field(QStringLiteral("BAIRRO"), {90, 5, 40, 4});
