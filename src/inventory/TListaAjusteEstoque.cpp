@@ -6,6 +6,7 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -54,74 +55,79 @@ TListaAjusteEstoque::TListaAjusteEstoque(Transaction &trZelva, Transaction &trFa
     titulo.label(QStringLiteral("Estoque:"), {0, 31, 16, 5}).bold();
     titulo.label(QString(), {17, 31, 40, 5}).named(QStringLiteral("w_Estoque")).bold();
 
-    DataBand &itens = detail(&m_itens, 13);
-    ReportGroup &porData = itens.addGroup(QStringLiteral("DATA"), 7);
-    porData.header().label(QStringLiteral("Data:"), {0, 1.5, 12, 4.5}).bold();
-    porData.header().field(QStringLiteral("DATA"), {13, 1.5, 30, 4.5}).format(QStringLiteral("dd/mm/yyyy")).bold();
-    ReportGroup &ajuste = itens.addGroup(QStringLiteral("NUMERO"), 12);
-    ReportBand &cab = ajuste.header();
-    cab.label(QStringLiteral("Código do Ajuste:"), {0, 1, 32, 4}).bold();
-    cab.field(QStringLiteral("NUMERO"), {33, 1, 20, 4});
-    cab.label(QStringLiteral("Centro de Custo:"), {60, 1, 30, 4}).bold();
-    cab.field(QStringLiteral("A_NOME"), {91, 1, 99, 4});
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Cód.Prod"), {0, 6.5, 16, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {17, 6.5, 60, 4}).bold();
-    cab.label(QStringLiteral("QTDE"), {78, 6.5, 16, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Ajuste"), {95, 6.5, 16, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Saldo"), {112, 6.5, 16, 4}).bold().alignRight();
-    cab.label(QStringLiteral("Vl Unit"), {129, 6.5, 16, 4}).bold().alignRight().named(QStringLiteral("t_VlUnit"));
-    cab.label(QStringLiteral("Total"), {146, 6.5, 18, 4}).bold().alignRight().named(QStringLiteral("t_Total"));
+    const QString quantidade = QStringLiteral("0.####");
+    const auto numero = [](const char *titulo, const char *campo, double x, double largura, const QString &formato) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x, .largura = largura,
+                             .alinhamento = Qt::AlignRight, .formato = formato};
+    };
+    RelatorioTabular t;
+    ColunaTabular unitario = numero("Vl Unit", "VALORUNITARIO", 129, 16, QStringLiteral("0.000"));
+    unitario.nome = QStringLiteral("d_VlUnit");
+    unitario.nomeTitulo = QStringLiteral("t_VlUnit");
+    ColunaTabular valor = numero("Total", "VALOR", 146, 18, kMoeda);
+    valor.nome = QStringLiteral("d_Total");
+    valor.nomeTitulo = QStringLiteral("t_Total");
+    t.colunas = {{.titulo = QStringLiteral("Cód.Prod"), .campo = QStringLiteral("CODIGO"), .x = 0, .largura = 16},
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCPRODUTO"), .x = 17, .largura = 60},
+                 numero("QTDE", "QUANTIDADE", 78, 16, quantidade),
+                 numero("Ajuste", "AJUSTE", 95, 16, quantidade),
+                 numero("Saldo", "SALDO", 112, 16, quantidade),
+                 unitario,
+                 valor};
+    // the titles head each adjustment, under its code and cost centre
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.yTitulos = 6.5;
+    t.fonte = &m_itens;
+    t.alturaLinha = 13;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("DATA"),
+                 .cabecalho = {7, {}, {},
+                               {{.texto = QStringLiteral("Data:"), .rect = Milimetros::r(0, 1.5, 12, 4.5), .negrito = true},
+                                {.campo = QStringLiteral("DATA"), .rect = Milimetros::r(13, 1.5, 30, 4.5),
+                                 .formato = QStringLiteral("dd/mm/yyyy"), .negrito = true}}}},
+                {.campo = QStringLiteral("NUMERO"),
+                 .cabecalho = {12, {}, {},
+                               {{.texto = QStringLiteral("Código do Ajuste:"), .rect = Milimetros::r(0, 1, 32), .negrito = true},
+                                {.campo = QStringLiteral("NUMERO"), .rect = Milimetros::r(33, 1, 20)},
+                                {.texto = QStringLiteral("Centro de Custo:"), .rect = Milimetros::r(60, 1, 30), .negrito = true},
+                                {.campo = QStringLiteral("A_NOME"), .rect = Milimetros::r(91, 1, 99)}}}}};
+    // each item's lots, titled on the item's row whether it has lots or not
+    t.subTabelas = {{.colunas = {{.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("LOTE"), .x = 20, .largura = 30},
+                                 {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 51, .largura = 25,
+                                  .formato = QStringLiteral("dd/mm/yyyy")},
+                                 {.titulo = QStringLiteral("Qtde"), .campo = QStringLiteral("QUANTIDADE2"), .x = 78, .largura = 16,
+                                  .alinhamento = Qt::AlignRight},
+                                 {.titulo = QStringLiteral("Qtd. Ajuste"), .campo = QStringLiteral("QUANTIDADE"), .x = 95,
+                                  .largura = 18, .alinhamento = Qt::AlignRight}},
+                     .fonte = &m_lotes,
+                     .alturaLinha = 4.5,
+                     .yLinha = 0.3,
+                     .yTitulos = 8.5}};
+    t.sumario = {16, {}, {QLineF(0, 0.5, 190, 0.5)}, {}};
+    const auto total = [this, &t](const char *rotulo, const char *nomeRotulo, Decimal TListaAjusteEstoque::*soma,
+                                  const char *nomeValor, double y, bool negrito) {
+        t.sumario.celulas.push_back({.texto = QString::fromUtf8(rotulo), .rect = Milimetros::r(110, y, 30),
+                                     .alinhamento = Qt::AlignRight, .negrito = true, .nome = QLatin1String(nomeRotulo)});
+        t.sumario.celulas.push_back({.funcao = [this, soma](const PrintContext &) { return QVariant::fromValue(this->*soma); },
+                                     .rect = Milimetros::r(141, y, 23), .alinhamento = Qt::AlignRight, .formato = kMoeda,
+                                     .negrito = negrito, .nome = QLatin1String(nomeValor)});
+    };
+    total("Total", "s_Total", &TListaAjusteEstoque::x_Total, "s_TotalValor", 1.5, true);
+    total("Devolução:", "s_Devolucao", &TListaAjusteEstoque::x_Devolucao, "s_DevolucaoValor", 6, false);
+    total("Saidas:", "s_Saidas", &TListaAjusteEstoque::x_Saidas, "s_SaidasValor", 10.5, false);
+    t.rodape = QStringLiteral("ListaAjusteEstoque");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
 
-    ReportBand &linha = itens.band();
-    linha.field(QStringLiteral("CODIGO"), {0, 0.5, 16, 4});
-    linha.field(QStringLiteral("DESCPRODUTO"), {17, 0.5, 60, 4});
-    linha.field(QStringLiteral("QUANTIDADE"), {78, 0.5, 16, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("AJUSTE"), {95, 0.5, 16, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("SALDO"), {112, 0.5, 16, 4}).format(QStringLiteral("0.####")).alignRight();
-    linha.field(QStringLiteral("VALORUNITARIO"), {129, 0.5, 16, 4})
-        .format(QStringLiteral("0.000"))
-        .alignRight()
-        .named(QStringLiteral("d_VlUnit"));
-    linha.field(QStringLiteral("VALOR"), {146, 0.5, 18, 4}).format(kMoeda).alignRight().named(QStringLiteral("d_Total"));
+    ReportBand &ajuste = bandas.grupos[1]->header();
+    m_mobilia.ColoreComCorRelatorio(ajuste);
+    t.titulosEm(ajuste);
+    ReportBand &linha = bandas.dados->band();
     linha.field(QStringLiteral("DESCUSUARIOS"), {165, 0.5, 25, 8}).fontSize(6);
-    linha.label(QStringLiteral("Lote"), {20, 8.5, 30, 4}).bold();
-    linha.label(QStringLiteral("Validade"), {51, 8.5, 25, 4}).bold();
-    linha.label(QStringLiteral("Qtde"), {78, 8.5, 16, 4}).bold().alignRight();
-    linha.label(QStringLiteral("Qtd. Ajuste"), {95, 8.5, 18, 4}).bold().alignRight();
+    RelatorioTabular::titulosEm(linha, t.subTabelas.front());
     linha.background = m_mobilia.CorZebra();
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
 
-    DataBand &lotes = itens.addSubDetail(&m_lotes, 4.5);
-    lotes.band().field(QStringLiteral("LOTE"), {20, 0.3, 30, 4});
-    lotes.band().field(QStringLiteral("VALIDADE"), {51, 0.3, 25, 4}).format(QStringLiteral("dd/mm/yyyy"));
-    lotes.band().field(QStringLiteral("QUANTIDADE2"), {78, 0.3, 16, 4}).alignRight();
-    lotes.band().field(QStringLiteral("QUANTIDADE"), {95, 0.3, 18, 4}).alignRight();
-
-    ReportBand &resumo = summary(16);
-    resumo.line(QLineF(0, 0.5, 190, 0.5));
-    resumo.label(QStringLiteral("Total"), {110, 1.5, 30, 4}).bold().alignRight().named(QStringLiteral("s_Total"));
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Total); },
-                      {141, 1.5, 23, 4})
-        .format(kMoeda)
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("s_TotalValor"));
-    resumo.label(QStringLiteral("Devolução:"), {110, 6, 30, 4}).bold().alignRight().named(QStringLiteral("s_Devolucao"));
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Devolucao); },
-                      {141, 6, 23, 4})
-        .format(kMoeda)
-        .alignRight()
-        .named(QStringLiteral("s_DevolucaoValor"));
-    resumo.label(QStringLiteral("Saidas:"), {110, 10.5, 30, 4}).bold().alignRight().named(QStringLiteral("s_Saidas"));
-    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_Saidas); },
-                      {141, 10.5, 23, 4})
-        .format(kMoeda)
-        .alignRight()
-        .named(QStringLiteral("s_SaidasValor"));
-
-    ReportBand &rodape = m_mobilia.Rodape(QStringLiteral("ListaAjusteEstoque"), MobiliaRelatorio::CorRodape::CorRelatorio);
-    (void)rodape;
     beforePrint = [this](Report &) { somaTotais(); };
     afterPrint = [this](Report &) {
         Lotes.close();

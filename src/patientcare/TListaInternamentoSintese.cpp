@@ -2,7 +2,7 @@
 
 #include "core/Parametros.h"
 #include "report/ReportElement.h"
-#include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
@@ -83,78 +83,84 @@ void TListaInternamentoSintese::monta()
     cabecalho.label(QString(), {41, y, 18, 4}).named(QStringLiteral("w_DataFinal"));
     cabecalho.height = y + 6;
 
-    const struct {
-        const char *titulo, *campo;
-        double x, largura;
-    } colunas[] = {{"Ordem", "ORDEM", 0, 10},          {"Horário", "HORA", 11, 10},
-                   {"Matricula/CNS", "MATRICULA", 22, 24}, {"C.P.S.", "CODIGOCPS", 47, 14},
-                   {"Nome do Paciente", "PACIENTE", 62, 55}, {"Profissional", "PROFISSIONAL", 118, 40},
-                   {"Convênio", "CONVENIO", 159, 25}, {"Tipo", "PLANO", 185, 7},
-                   {"CID", "CID", 193, 9},              {"Usuário", "USUARIO", 203, 20},
-                   {"Perm.", "PER", 224, 9},            {"Ala / Leito", "ALALEITO", 234, 28},
-                   {"Aut/AIH", "AUTORIZA", 263, 18}};
-    ReportBand &titulos = columnHeader(6);
-    m_mobilia.ColoreComCorRelatorio(titulos);
-    for (const auto &c : colunas)
-        titulos.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-
-    DataBand &lista = detail(&m_internamentos, 5);
-    ReportGroup &dia = lista.addGroup(QStringLiteral("A_DATAFAT"), 6);
-    dia.header().label(QStringLiteral("Data do Internamento:"), {0, 1, 35, 4}).bold();
-    dia.header().field(QStringLiteral("A_DATAFAT"), {35, 1, 20, 4}).bold();
-    for (const auto &c : colunas) {
-        ReportElement &e = lista.band().field(QLatin1String(c.campo), {c.x, 0.5, c.largura, 4});
-        if (QLatin1String(c.campo) == u"PER")
-            e.named(QStringLiteral("w_Per")).alignRight();
-    }
-
-    DataBand &movs = lista.addSubDetail(&m_movimentos, 4);
-    ReportBand &cab = movs.header(9);
-    const struct {
-        const char *texto;
-        double x, y, largura;
-    } rotulos[] = {{"Ala", 22, 4.5, 40},      {"Leito", 63, 4.5, 25},   {"Entrada", 89, 0.5, 30},
-                   {"Data", 89, 4.5, 16},     {"Hora", 106, 4.5, 12},   {"Saída", 120, 0.5, 30},
-                   {"Data", 120, 4.5, 16},    {"Hora", 137, 4.5, 12},   {"Permanência", 151, 4.5, 20},
-                   {"Saida em", 180, 0.5, 14}, {"às", 214, 0.5, 5},     {"Saida por", 180, 4.5, 14}};
-    for (const auto &r : rotulos)
-        cab.label(QString::fromUtf8(r.texto), {r.x, r.y, r.largura, 4}).bold();
-    cab.expression([this](const PrintContext &) { return m_internamentos.value(QStringLiteral("SAIDA")); },
-                   {195, 0.5, 18, 4});
-    cab.expression([this](const PrintContext &) { return m_internamentos.value(QStringLiteral("HORASAIDA")); },
-                   {220, 0.5, 12, 4});
-    cab.expression([this](const PrintContext &) { return m_internamentos.value(QStringLiteral("MOTIVO")); },
-                   {195, 4.5, 40, 4});
-    ReportBand &mov = movs.band();
-    ReportElement &ala = mov.field(QStringLiteral("ALA"), {22, 0, 40, 4});
-    mov.beforePrint = [&ala, this](ReportBand &, bool &) {
-        ala.color = m_movimentos.value(QStringLiteral("DESTAQUE")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
+    const auto coluna = [](const char *titulo, const char *campo, double x, double largura) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x, .largura = largura};
     };
-    mov.field(QStringLiteral("LEITO"), {63, 0, 25, 4});
-    mov.field(QStringLiteral("DATA"), {89, 0, 16, 4});
-    mov.field(QStringLiteral("HORA"), {106, 0, 12, 4});
-    mov.field(QStringLiteral("DATAFIM"), {120, 0, 16, 4});
-    mov.field(QStringLiteral("HORAFIM"), {137, 0, 12, 4});
-    mov.field(QStringLiteral("PERMANENCIA"), {151, 0, 15, 4}).alignRight();
-    movs.printIfEmpty = true;
+    RelatorioTabular t;
+    ColunaTabular permanencia = coluna("Perm.", "PER", 224, 9);
+    permanencia.alinhamento = Qt::AlignRight;
+    permanencia.nome = QStringLiteral("w_Per");
+    permanencia.alinhamentoTitulo = Qt::AlignLeft;
+    t.colunas = {coluna("Ordem", "ORDEM", 0, 10),          coluna("Horário", "HORA", 11, 10),
+                 coluna("Matricula/CNS", "MATRICULA", 22, 24), coluna("C.P.S.", "CODIGOCPS", 47, 14),
+                 coluna("Nome do Paciente", "PACIENTE", 62, 55), coluna("Profissional", "PROFISSIONAL", 118, 40),
+                 coluna("Convênio", "CONVENIO", 159, 25),   coluna("Tipo", "PLANO", 185, 7),
+                 coluna("CID", "CID", 193, 9),              coluna("Usuário", "USUARIO", 203, 20),
+                 permanencia,                              coluna("Ala / Leito", "ALALEITO", 234, 28),
+                 coluna("Aut/AIH", "AUTORIZA", 263, 18)};
+    t.fonte = &m_internamentos;
+    t.yLinha = 0.5;
+    t.grupos = {{.campo = QStringLiteral("A_DATAFAT"),
+                 .cabecalho = {6, {}, {},
+                               {{.texto = QStringLiteral("Data do Internamento:"), .rect = Milimetros::r(0, 1, 35), .negrito = true},
+                                {.campo = QStringLiteral("A_DATAFAT"), .rect = Milimetros::r(35, 1, 20), .negrito = true}}}}};
 
-    ReportBand &soma = summary(40);
+    // Each internment's bed movements under the captions of the entry, the exit and the
+    // internment's own discharge, which print even without movements; an intensive-care bed
+    // entered during the period in red.
+    const auto daInternacao = [this](const char *campo) -> ValueFunction {
+        return [this, campo](const PrintContext &) { return m_internamentos.value(QLatin1String(campo)); };
+    };
+    const auto legenda = [](const char *texto, double x, double y, double largura) {
+        return CelulaTabular{.texto = QString::fromUtf8(texto), .rect = Milimetros::r(x, y, largura), .negrito = true};
+    };
+    const auto movimento = [](const char *titulo, const char *campo, double x, double largura) {
+        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x, .largura = largura};
+    };
+    ColunaTabular ala = movimento("Ala", "ALA", 22, 40);
+    ala.destaque = [this](const PrintContext &) { return m_movimentos.value(QStringLiteral("DESTAQUE")).toBool(); };
+    ColunaTabular dias = movimento("Permanência", "PERMANENCIA", 151, 15);
+    dias.alinhamento = Qt::AlignRight;
+    dias.larguraTitulo = 20;
+    dias.alinhamentoTitulo = Qt::AlignLeft;
+    t.subTabelas = {{.colunas = {ala, movimento("Leito", "LEITO", 63, 25), movimento("Data", "DATA", 89, 16),
+                                 movimento("Hora", "HORA", 106, 12), movimento("Data", "DATAFIM", 120, 16),
+                                 movimento("Hora", "HORAFIM", 137, 12), dias},
+                     .fonte = &m_movimentos,
+                     .alturaLinha = 4,
+                     .faixaTitulos = {9, {}, {},
+                                      {legenda("Entrada", 89, 0.5, 30), legenda("Saída", 120, 0.5, 30),
+                                       legenda("Saida em", 180, 0.5, 14), legenda("às", 214, 0.5, 5),
+                                       legenda("Saida por", 180, 4.5, 14),
+                                       {.funcao = daInternacao("SAIDA"), .rect = Milimetros::r(195, 0.5, 18)},
+                                       {.funcao = daInternacao("HORASAIDA"), .rect = Milimetros::r(220, 0.5, 12)},
+                                       {.funcao = daInternacao("MOTIVO"), .rect = Milimetros::r(195, 4.5, 40)}}},
+                     .yTitulos = 4.5}};
+
+    // the period's figures, filled as the summary prints
     const struct {
         const char *rotulo, *nome;
-        double x, y;
-    } totais[] = {{"Total de Internamentos Clinicos:", "qdClinicos", 0, 2},
-                  {"Cirúrgicos:", "qdCirurgicos", 0, 6},
-                  {"Obstetricos:", "qdObstetricos", 0, 10},
-                  {"Pediatricos:", "qdPediatricos", 0, 14},
-                  {"NeoNatal:", "qdNeoNatal", 0, 18},
-                  {"Média Permanência", "qdMedia", 0, 22},
-                  {"Pacientes readmissáo prazo 30 dd", "qdReadmissao", 0, 26}};
-    for (const auto &t : totais) {
-        ReportElement &r = soma.label(QString::fromUtf8(t.rotulo), {t.x, t.y, 50, 4});
-        if (QLatin1String(t.nome) == u"qdNeoNatal")
-            r.named(QStringLiteral("qlNeoNatal"));
-        soma.label(QString(), {t.x + 50, t.y, 15, 4}).bold().named(QLatin1String(t.nome));
+        double y;
+    } totais[] = {{"Total de Internamentos Clinicos:", "qdClinicos", 2},
+                  {"Cirúrgicos:", "qdCirurgicos", 6},
+                  {"Obstetricos:", "qdObstetricos", 10},
+                  {"Pediatricos:", "qdPediatricos", 14},
+                  {"NeoNatal:", "qdNeoNatal", 18},
+                  {"Média Permanência", "qdMedia", 22},
+                  {"Pacientes readmissáo prazo 30 dd", "qdReadmissao", 26}};
+    t.sumario.altura = 40;
+    for (const auto &c : totais) {
+        const bool neonatal = QLatin1String(c.nome) == u"qdNeoNatal";
+        t.sumario.celulas.push_back(
+            {.texto = QString::fromUtf8(c.rotulo), .rect = Milimetros::r(0, c.y, 50), .nome = neonatal ? QStringLiteral("qlNeoNatal") : QString()});
+        t.sumario.celulas.push_back({.rect = Milimetros::r(50, c.y, 15), .negrito = true, .nome = QLatin1String(c.nome)});
     }
+    t.rodape = QStringLiteral("ListaInternamentoSintese");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.subTabelas.front()->printIfEmpty = true;
+
+    ReportBand &soma = *bandas.sumario;
     soma.label(QString(), {80, 2, 80, 36}).wrap().named(QStringLiteral("ListaAlas"));
     soma.label(QString(), {165, 2, w - 165, 36}).wrap().named(QStringLiteral("ListaUti"));
     soma.beforePrint = [this](ReportBand &, bool &) {
@@ -170,5 +176,4 @@ void TListaInternamentoSintese::monta()
         poe("ListaAlas", r.LinhasAlas().join(u'\n'));
         poe("ListaUti", r.LinhasUti().join(u'\n'));
     };
-    m_mobilia.Rodape(QStringLiteral("ListaInternamentoSintese"), MobiliaRelatorio::CorRodape::CorRelatorio);
 }

@@ -151,6 +151,24 @@ void TListaPacInt::monta()
         .fonte = &m_tratamentos,
         .alturaLinha = 4};
     t.subTabelas = {transferencias, tratamentos};
+    // the patients counted by kind of care, then the occupied beds per ward
+    t.sumario = {40, {}, {},
+                 {{.texto = QStringLiteral("Totais de Pacientes Internados:"), .rect = Milimetros::r(0, 2, 50), .negrito = true},
+                  {.funcao = [this](const PrintContext &) { return QVariant(x_Total); }, .rect = Milimetros::r(50, 2, 12),
+                   .negrito = true, .nome = QStringLiteral("x_Total")}}};
+    const struct {
+        const char *rotulo;
+        int TListaPacInt::*contador;
+        double x;
+    } totais[] = {{"Clinicos:", &TListaPacInt::x_Clinico, 65},
+                  {"Cirurgicos:", &TListaPacInt::x_Cirurgico, 92},
+                  {"Obstetricos:", &TListaPacInt::x_Obstetrico, 120},
+                  {"Pediatrico:", &TListaPacInt::x_Pediatrico, 150}};
+    for (const auto &c : totais) {
+        t.sumario.celulas.push_back({.texto = QString::fromUtf8(c.rotulo), .rect = Milimetros::r(c.x, 2, 18)});
+        t.sumario.celulas.push_back({.funcao = [this, contador = c.contador](const PrintContext &) { return QVariant(this->*contador); },
+                                     .rect = Milimetros::r(c.x + 18, 2, 9)});
+    }
     t.rodape = QStringLiteral("ListaPacInt");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
@@ -227,22 +245,7 @@ void TListaPacInt::monta()
     rodape.line({w, 0, w, CensoInternacao::Pixels(74) - 0.5}).named(QStringLiteral("Linha3"));
     m_rodapeLinha->enabled = true;
 
-    ReportBand &soma = summary(40);
-    soma.label(QStringLiteral("Totais de Pacientes Internados:"), {0, 2, 50, 4}).bold();
-    soma.expression([this](const PrintContext &) { return x_Total; }, {50, 2, 12, 4}).bold().named(QStringLiteral("x_Total"));
-    const struct {
-        const char *rotulo;
-        int TListaPacInt::*contador;
-        double x;
-    } totais[] = {{"Clinicos:", &TListaPacInt::x_Clinico, 65},
-                  {"Cirurgicos:", &TListaPacInt::x_Cirurgico, 92},
-                  {"Obstetricos:", &TListaPacInt::x_Obstetrico, 120},
-                  {"Pediatrico:", &TListaPacInt::x_Pediatrico, 150}};
-    for (const auto &t : totais) {
-        soma.label(QString::fromUtf8(t.rotulo), {t.x, 2, 18, 4});
-        auto contador = t.contador;
-        soma.expression([this, contador](const PrintContext &) { return this->*contador; }, {t.x + 18, 2, 9, 4});
-    }
+    ReportBand &soma = *bandas.sumario;
     soma.expression([this](const PrintContext &) { return TextoResumo(); }, {0, 8, w, 30})
         .fontFamily(QStringLiteral("Courier New"))
         .wrap()
