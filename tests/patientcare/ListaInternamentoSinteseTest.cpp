@@ -160,6 +160,52 @@ TEST_F(Permanencia, PeriodFiguresOfTheLastThirtyDays)
     EXPECT_TRUE(PdfRenderer::render(filtro.ListaInternamentoSintese().prepare(), pdf).ok);
 }
 
+TEST_F(Permanencia, EachInternmentOverItsBedMovementsAndThePeriodFiguresInTheSummary)
+{
+    TFiltroDataInter filtro(*h.a.ambiente.dados);
+    OpcoesSaida opcoes;
+    const ReportDocument doc = filtro.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes)->prepare();
+    ASSERT_GT(doc.pageCount(), 0);
+
+    // Each internment's patient and days, then its beds: ward ("*" when printed in red: an
+    // intensive-care bed entered in the period), bed and days.
+    QStringList linhas;
+    for (const ReportPage &p : doc.pages)
+        for (int b = 0; b < int(p.bands.size()); ++b) {
+            const BandType tipo = p.bands[size_t(b)].type;
+            QStringList l;
+            for (const ReportItem *i : p.itemsOf(b)) {
+                if (i->text.isEmpty())
+                    continue;
+                if (tipo == BandType::Detail && (i->element == u"PACIENTE" || i->element == u"w_Per"))
+                    l << i->text;
+                else if (tipo == BandType::SubDetail
+                         && (i->element.isEmpty() || i->element == u"LEITO" || i->element == u"PERMANENCIA"))
+                    l << i->text + (i->color == QColor(Qt::red) ? QStringLiteral("*") : QString());
+            }
+            if (tipo == BandType::Detail || tipo == BandType::SubDetail)
+                linhas << (tipo == BandType::Detail ? QStringLiteral("D ") : QStringLiteral("  ")) + l.join(u' ');
+        }
+    EXPECT_EQ(linhas, QStringList({QStringLiteral("D ANA 31"), QStringLiteral("  UTI ADULTO* U1 11"),
+                                   QStringLiteral("  CLÍNICA MÉDICA C1 21"), QStringLiteral("D DIEGO 4"),
+                                   QStringLiteral("  CLÍNICA MÉDICA C2 4"), QStringLiteral("D EVA 1"),
+                                   QStringLiteral("  CLÍNICA MÉDICA C3 1"), QStringLiteral("D EVA 11"),
+                                   QStringLiteral("  CLÍNICA MÉDICA C3 11"), QStringLiteral("D BRUNO 6"),
+                                   QStringLiteral("  UTI ADULTO* U1 6"), QStringLiteral("D CARLA 4"),
+                                   QStringLiteral("  UTI ADULTO* U1 4"), QStringLiteral("D DIEGO 3"),
+                                   QStringLiteral("  CLÍNICA MÉDICA C2 3")}));
+
+    // The figures, each after its caption; the neonatal line only where the company asks for it.
+    const QStringList soma = doc.pages.back().texts(BandType::Summary);
+    EXPECT_EQ(soma.mid(0, 12), QStringList({QStringLiteral("Total de Internamentos Clinicos:"), QStringLiteral("2"),
+                                            QStringLiteral("Cirúrgicos:"), QStringLiteral("1"), QStringLiteral("Obstetricos:"),
+                                            QStringLiteral("1"), QStringLiteral("Pediatricos:"), QStringLiteral("2"),
+                                            QStringLiteral("Média Permanência"), QStringLiteral("8,57"),
+                                            QStringLiteral("Pacientes readmissáo prazo 30 dd"), QStringLiteral("1")}));
+    EXPECT_TRUE(soma.contains(QStringLiteral("UTI ADULTO - 21\nCLÍNICA MÉDICA - 40")));
+    EXPECT_FALSE(soma.contains(QStringLiteral("NeoNatal:")));
+}
+
 TEST_F(Permanencia, APeriodWithoutInternmentsProducesNoPage)
 {
     TFiltroDataInter filtro(*h.a.ambiente.dados);

@@ -180,6 +180,19 @@ TEST_F(ListasInternados, ListCountsWhoWasInBedAtTheReferenceTime)
     }
 }
 
+TEST_F(ListasInternados, SummaryPrintsThePatientsByKindOfCareThenTheBedsPerWard)
+{
+    lanca();
+    ASSERT_GT(saida.doc.pageCount(), 0);
+    const QStringList soma = saida.doc.pages.back().texts(BandType::Summary);
+    EXPECT_EQ(soma.mid(0, 10), QStringList({QStringLiteral("Totais de Pacientes Internados:"), QStringLiteral("4"),
+                                            QStringLiteral("Clinicos:"), QStringLiteral("2"), QStringLiteral("Cirurgicos:"),
+                                            QStringLiteral("1"), QStringLiteral("Obstetricos:"), QStringLiteral("0"),
+                                            QStringLiteral("Pediatrico:"), QStringLiteral("1")}));
+    ASSERT_EQ(soma.size(), 11);
+    EXPECT_TRUE(soma.last().contains(QStringLiteral("CLÍNICA MÉDICA")));
+}
+
 TEST_F(ListasInternados, OnlyExpiredHidesTheOthersButCountsThem)
 {
     filtro->CaixaClick(QStringLiteral("CheckBox6"), true);
