@@ -114,18 +114,15 @@ void TListaInternamentoSintese::monta()
     const auto legenda = [](const char *texto, double x, double y, double largura) {
         return CelulaTabular{.texto = QString::fromUtf8(texto), .rect = Milimetros::r(x, y, largura), .negrito = true};
     };
-    const auto movimento = [](const char *titulo, const char *campo, double x, double largura) {
-        return ColunaTabular{.titulo = QString::fromUtf8(titulo), .campo = QLatin1String(campo), .x = x, .largura = largura};
-    };
-    ColunaTabular ala = movimento("Ala", "ALA", 22, 40);
+    ColunaTabular ala = coluna("Ala", "ALA", 22, 40);
     ala.destaque = [this](const PrintContext &) { return m_movimentos.value(QStringLiteral("DESTAQUE")).toBool(); };
-    ColunaTabular dias = movimento("Permanência", "PERMANENCIA", 151, 15);
+    ColunaTabular dias = coluna("Permanência", "PERMANENCIA", 151, 15);
     dias.alinhamento = Qt::AlignRight;
     dias.larguraTitulo = 20;
     dias.alinhamentoTitulo = Qt::AlignLeft;
-    t.subTabelas = {{.colunas = {ala, movimento("Leito", "LEITO", 63, 25), movimento("Data", "DATA", 89, 16),
-                                 movimento("Hora", "HORA", 106, 12), movimento("Data", "DATAFIM", 120, 16),
-                                 movimento("Hora", "HORAFIM", 137, 12), dias},
+    t.subTabelas = {{.colunas = {ala, coluna("Leito", "LEITO", 63, 25), coluna("Data", "DATA", 89, 16),
+                                 coluna("Hora", "HORA", 106, 12), coluna("Data", "DATAFIM", 120, 16),
+                                 coluna("Hora", "HORAFIM", 137, 12), dias},
                      .fonte = &m_movimentos,
                      .alturaLinha = 4,
                      .faixaTitulos = {9, {}, {},
@@ -151,8 +148,9 @@ void TListaInternamentoSintese::monta()
     t.sumario.altura = 40;
     for (const auto &c : totais) {
         const bool neonatal = QLatin1String(c.nome) == u"qdNeoNatal";
-        t.sumario.celulas.push_back(
-            {.texto = QString::fromUtf8(c.rotulo), .rect = Milimetros::r(0, c.y, 50), .nome = neonatal ? QStringLiteral("qlNeoNatal") : QString()});
+        t.sumario.celulas.push_back({.texto = QString::fromUtf8(c.rotulo),
+                                     .rect = Milimetros::r(0, c.y, 50),
+                                     .nome = neonatal ? QStringLiteral("qlNeoNatal") : QString()});
         t.sumario.celulas.push_back({.rect = Milimetros::r(50, c.y, 15), .negrito = true, .nome = QLatin1String(c.nome)});
     }
     t.rodape = QStringLiteral("ListaInternamentoSintese");
