@@ -35,7 +35,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     montaEntradas();
     montaParcelas();
     montaPaginasInferiores();
-    montaPedidos();
+    montaTransferencias();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 

@@ -5,6 +5,7 @@
 #include "data/Transaction.h"
 #include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
+#include "receiving/ImportaPedidoEntrada.h"
 #include "receiving/ParcelasEntrada.h"
 #include "receiving/XmlEntrada.h"
 #include "ui/AcoesCadastro.h"
@@ -33,8 +34,9 @@
 // field rules), TCad_EntradaGuardas.cpp (lock and rights guards, deletion),
 // TCad_EntradaTotais.cpp (document totals), TCad_EntradaNavegacao.cpp (moving between entries)
 // and TCad_EntradaExibicao.cpp (what the screen shows for the current entry). The instalments
-// and apportionment (ParcelasEntrada) and the invoice files (XmlEntrada) are classes of their
-// own, each holding only its own state; the members of the same names here forward to them.
+// and apportionment (ParcelasEntrada), the purchase-order import and its lists
+// (ImportaPedidoEntrada) and the invoice files (XmlEntrada) are classes of their own, each
+// holding only its own state; the members of the same names here forward to them.
 //
 //   TCad_Entrada tela(sgbd.TransZelva());
 //   tela.FormCreate();
@@ -456,17 +458,26 @@ public:
     // Leaving "Pedido Compra" of a new entry: the order's signatures and earlier receipts are
     // checked, then the header, lines, instalments, services and apportionment are copied.
     void w_PedidoExit();
+
+private:
+    ImportaPedidoEntrada m_pedidos{m_trZelva, Entra1,
+                                   {[this] { return NumeroAtual(); },
+                                    [this](const QString &campo) { emit focaCampo(campo); },
+                                    [this](const QString &tipo) { return escolhe ? escolhe(tipo) : std::nullopt; }},
+                                   this};
+
+public:
     // Page "Lista Pedidos": orders of the period (ListaPedidosInicio to ListaPedidosFim) that
     // no entry took yet, optionally of one supplier or only those with a commitment; the
-    // lines of the order the list stands on below it.
-    Dataset ListaPC{m_trZelva, this};
-    Dataset ListaPCItens{m_trZelva, this};
-    std::optional<qint64> ListaPedidosFornecedor;
-    bool ListaPedidosSomenteEmpenho = false;
-    void ListaPCBeforeOpen();
-    void ListaPCAfterOpen();
+    // lines of the order the list stands on below it. The lists are ImportaPedidoEntrada's.
+    Dataset &ListaPC = m_pedidos.ListaPC;
+    Dataset &ListaPCItens = m_pedidos.ListaPCItens;
+    std::optional<qint64> &ListaPedidosFornecedor = m_pedidos.ListaPedidosFornecedor;
+    bool &ListaPedidosSomenteEmpenho = m_pedidos.ListaPedidosSomenteEmpenho;
+    void ListaPCBeforeOpen() { m_pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim); }
+    void ListaPCAfterOpen() { m_pedidos.ListaPCAfterOpen(); }
     // Page "Pedidos Pendêntes": orders of the last 180 days without entry, newest first.
-    Dataset PedidosPendentes{m_trZelva, this};
+    Dataset &PedidosPendentes = m_pedidos.PedidosPendentes;
 
     // Tab "* Especial *": the box "Código da Saída", the log above it and "Processar Entrada".
     QString CodigoSaida;
@@ -488,11 +499,14 @@ public:
     void BuscaTransferenciaClick();
     // Orders list: the column its title orders by (empty: newest first), a double-click, and
     // "Imprimir" through the printed order the window supplies (none: the button rests).
-    QString ListaPedidosOrdem;
-    void ListaPCTituloClick(const QString &coluna);
+    QString &ListaPedidosOrdem = m_pedidos.ListaPedidosOrdem;
+    void ListaPCTituloClick(const QString &coluna)
+    {
+        m_pedidos.ListaPCTituloClick(coluna, ListaPedidosInicio, ListaPedidosFim);
+    }
     // The suppliers the list box beside the supplier filter offers (code, name), in name order;
     // read again each time the page is entered.
-    QList<QPair<qint64, QString>> FornecedoresListaPedidos();
+    QList<QPair<qint64, QString>> FornecedoresListaPedidos() const { return m_pedidos.FornecedoresListaPedidos(); }
     void ListaPCDblClick();
     std::function<void(qint64 pedido)> imprimePedido;
     void ImprimirPedidoClick();
@@ -503,20 +517,18 @@ public:
     // "Cancelar Transferência": the chosen exit becomes a cancelled transfer (type "E").
     void CancelarTransferenciaClick();
     // Pending orders: the title flips the direction and orders by its column.
-    bool PedidosPendentesDescendente = true;
-    void PedidosPendentesTituloClick(const QString &coluna);
+    bool &PedidosPendentesDescendente = m_pedidos.PedidosPendentesDescendente;
+    void PedidosPendentesTituloClick(const QString &coluna) { m_pedidos.PedidosPendentesTituloClick(coluna); }
     void PedidosPendentesDblClick();
     // Entries list: "&Filtrar" and the type list (`tipo` as the list shows it), double-click.
     void EntradasFiltrar(const QString &tipo);
     void EntradasDblClick();
 
 private:
-    void montaPedidos();
     void montaTransferencias();
     void buscaPor(const QString &condicao);
     void novaEntradaDoPedido(const QVariant &pedido);
-    struct PedidoLido;
-    void preenchePedido(const PedidoLido &pedido, const QDate &programacao);
+    // The order's lines through the lines' own saving, their field rules quiet.
     void copiaLinhasPedido(qint64 pedido, const QDate &programacao);
     void copiaDetalhesPedido(qint64 pedido);
     struct Transferencia;

@@ -2,7 +2,6 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
-#include "core/AssinaturaPedido.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -23,11 +22,6 @@ qint64 numeroDigitado(const QString &texto)
     return v;
 }
 
-bool assinada(const QVariant &v)
-{
-    return !v.isNull() && v.toLongLong() != 0;
-}
-
 } // namespace
 
 void TCad_Entrada::w_Pedido1Exit(const QString &texto)
@@ -38,30 +32,7 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
     if (t == u"0" || Entra1.state() != Dataset::State::Edit)
         return;
     const qint64 pedido = numeroDigitado(t);
-    Query pc(m_trZelva);
-    pc.setSql(QStringLiteral("SELECT PC1.LIQUIDO, PC1.ASSINATURA1, PC1.ASSINATURA2, PC1.ASSINATURA3 FROM PC1 "
-                             "WHERE PC1.NUMERO = :P"));
-    pc.setParam(QStringLiteral("P"), pedido);
-    pc.open();
-    const bool existe = !pc.eof();
-    if (existe && parametro(QStringLiteral("EXIGIRASSINATURA")) == u"S") {
-        const bool a1 = assinada(pc.value(1)), a2 = assinada(pc.value(2)), a3 = assinada(pc.value(3));
-        const Decimal liquido = pc.value(0).isNull() ? Decimal() : Convert::toDecimal(pc.value(0));
-        const QString falta = RecusaAssinaturaPedido(liquido, a1, a2, a3);
-        if (!falta.isEmpty())
-            recusa(Prompter::Kind::Error, falta);
-    }
-    pc.close();
-    {
-        Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM ENTRA1 WHERE PEDIDO1 = :P AND CLIFOR = :F"));
-        q.setParam(QStringLiteral("P"), pedido);
-        q.setParam(QStringLiteral("F"), Entra1.fieldByName("CLIFOR").value());
-        const QVariant anterior = q.singleValue();
-        if (anterior.isValid() && !anterior.isNull())
-            recusa(Prompter::Kind::Warning, QStringLiteral("Pedido já registrado para esse fornecedor."));
-    }
-    if (!existe)
+    if (!m_pedidos.SegundoPedido(pedido))
         return;
     // The lines go under the saved header, so the header keeps the order it came with.
     Entra1.fieldByName("PEDIDO1").setValue(pedido);
@@ -107,34 +78,6 @@ void TCad_Entrada::BuscaTransferenciaClick()
 
 // ---------------------------------------------------------------- orders lists
 
-QList<QPair<qint64, QString>> TCad_Entrada::FornecedoresListaPedidos()
-{
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
-    QList<QPair<qint64, QString>> r;
-    for (q.open(); !q.eof(); q.next())
-        r.append({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});
-    q.close();
-    return r;
-}
-
-void TCad_Entrada::ListaPCTituloClick(const QString &coluna)
-{
-    static const QStringList colunas = {
-        QStringLiteral("NUMERO"),   QStringLiteral("EMPENHO"), QStringLiteral("CLIFOR"),  QStringLiteral("DATA"),
-        QStringLiteral("PAG"),      QStringLiteral("TOTAL"),   QStringLiteral("DATAENTR"), QStringLiteral("LIQUIDO"),
-        QStringLiteral("HORA"),     QStringLiteral("COTACAO"), QStringLiteral("NATUREZA"), QStringLiteral("STATUS"),
-    };
-    // Only a column of the list may name the ordering; the name column is the supplier's.
-    if (coluna == u"NOME")
-        ListaPedidosOrdem = QStringLiteral("CADASTRO.NOME");
-    else if (colunas.contains(coluna))
-        ListaPedidosOrdem = QStringLiteral("PC1.") + coluna;
-    else
-        return;
-    ListaPCBeforeOpen();
-}
-
 void TCad_Entrada::novaEntradaDoPedido(const QVariant &pedido)
 {
     emit mostraPagina(QStringLiteral("Dados Gerais"));
@@ -155,21 +98,6 @@ void TCad_Entrada::ImprimirPedidoClick()
 {
     if (imprimePedido && ListaPC.active() && !ListaPC.isEmpty())
         imprimePedido(ListaPC.fieldByName("NUMERO").asLargeInt());
-}
-
-void TCad_Entrada::PedidosPendentesTituloClick(const QString &coluna)
-{
-    if (!PedidosPendentes.active())
-        return;
-    PedidosPendentes.close();
-    PedidosPendentesDescendente = !PedidosPendentesDescendente;
-    QStringList &sql = PedidosPendentes.selectSql();
-    sql.last() = PedidosPendentesDescendente ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    static const QStringList colunas = {QStringLiteral("DATAENTR"), QStringLiteral("NUMERO"), QStringLiteral("DATA"),
-                                        QStringLiteral("CLIFOR")};
-    if (colunas.contains(coluna))
-        sql[sql.size() - 2] = QStringLiteral("ORDER BY PC1.") + coluna;
-    PedidosPendentes.open();
 }
 
 void TCad_Entrada::PedidosPendentesDblClick()
