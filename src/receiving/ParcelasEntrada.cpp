@@ -11,13 +11,6 @@
 
 namespace {
 
-Transaction *transFinanceiro()
-{
-    if (!ContextoSistema::existe() || !ContextoSistema::atual().sgbd)
-        return nullptr;
-    return ContextoSistema::atual().sgbd->TransFinanceiro();
-}
-
 QString parametro(const QString &nome)
 {
     return ContextoSistema::existe() ? LeParametroEmpresa(nome).trimmed() : QString();
@@ -39,6 +32,13 @@ qint64 inteiroDigitado(const QString &texto)
 }
 
 } // namespace
+
+Transaction *ParcelasEntrada::transFinanceiro()
+{
+    if (!ContextoSistema::existe() || !ContextoSistema::atual().sgbd)
+        return nullptr;
+    return ContextoSistema::atual().sgbd->TransFinanceiro();
+}
 
 ParcelasEntrada::ParcelasEntrada(Transaction &tr, const Dataset &cabecalho, Tela tela, QObject *dono)
     : Entra3(tr, dono), Entra4(tr, dono), m_tr(tr), m_cabecalho(cabecalho), m_tela(std::move(tela))

@@ -64,6 +64,10 @@ public:
     // summed by their products' one) become apportionment rows, all of them or none.
     void CopiarParaCCustos();
 
+    // The finance database's transaction; none where this installation keeps no finance
+    // database (the names and codes it holds are then unknown).
+    static Transaction *transFinanceiro();
+
 private:
     void montaEntra3(QObject *dono);
     void montaEntra4(QObject *dono);

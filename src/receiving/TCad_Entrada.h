@@ -296,6 +296,7 @@ protected:
 private:
     ParcelasEntrada m_parcelas{m_trZelva, Entra1,
                                {[this] { return NumeroAtual(); }, [this](const QString &c) { return estoque(c); }}, this};
+    Transaction *transFinanceiro() const { return ParcelasEntrada::transFinanceiro(); }
 
 public:
     // The entry's instalments (lower tab "Parcelas") and cost apportionment ("C. Custos/Nat. de

@@ -7,20 +7,10 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
-#include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 
 namespace {
-
-
-Transaction *transFinanceiro()
-{
-    if (!ContextoSistema::existe() || !ContextoSistema::atual().sgbd)
-        return nullptr;
-    return ContextoSistema::atual().sgbd->TransFinanceiro();
-}
 
 // A typed whole number; the platform's conversion message otherwise.
 qint64 inteiroDigitado(const QString &texto)
