@@ -322,8 +322,6 @@ public:
     // A service line's activity code (four digits): the description of the activity of the
     // finance list; refuses an unknown code ("Atividade não encontrada").
     QString ServicosATIVIDADEFEDERALValidate(const QString &codigo);
-    // "Busca por Nota Fiscal".
-    void BuscaPorNotaFiscalClick();
     // "XML NF" and "XML NFS": the entry as the supplier's electronic invoice or as a service
     // invoice batch, in the export folder, written by XmlEntrada; the entry is then marked
     // exported (TCad_EntradaXml.cpp).
@@ -498,6 +496,9 @@ public:
     void BuscaPedidoClick();
     void BuscaPedido1Click();
     void BuscaTransferenciaClick();
+    // "Busca por Nota Fiscal": the running stock's entry of that invoice number, looked for
+    // before the one shown and then after it; none: a warning and the last entry.
+    void BuscaPorNotaFiscalClick();
     // Orders list: the column its title orders by (empty: newest first), a double-click, and
     // "Imprimir" through the printed order the window supplies (none: the button rests).
     QString &ListaPedidosOrdem = m_pedidos.ListaPedidosOrdem;

@@ -76,6 +76,28 @@ void TCad_Entrada::BuscaTransferenciaClick()
     buscaPor(QStringLiteral("WHERE TRIM(E.EMPENHO) = :EMPENHO AND E.STOK = :STOK"));
 }
 
+void TCad_Entrada::BuscaPorNotaFiscalClick()
+{
+    QString resposta;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), resposta))
+        return;
+    resposta = resposta.trimmed();
+    if (resposta.isEmpty())
+        return;
+    const qint64 nf = numeroDigitado(resposta);
+    if (nf <= 0)
+        return;
+    const qint64 atual = NumeroAtual();
+    if (abreCondicao(QStringLiteral("WHERE E.NUMERONF = :NF AND E.NUMERO < :ATUAL AND E.STOK = :STOK"),
+                     {{QStringLiteral("NF"), resposta}, {QStringLiteral("ATUAL"), atual}, {QStringLiteral("STOK"), NumEstoque}}))
+        return;
+    if (abreCondicao(QStringLiteral("WHERE E.NUMERONF = :NF AND E.NUMERO > :ATUAL AND E.STOK = :STOK"),
+                     {{QStringLiteral("NF"), resposta}, {QStringLiteral("ATUAL"), atual}, {QStringLiteral("STOK"), NumEstoque}}))
+        return;
+    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+    VaiParaUltimo();
+}
+
 // ---------------------------------------------------------------- orders lists
 
 void TCad_Entrada::novaEntradaDoPedido(const QVariant &pedido)

@@ -1,6 +1,5 @@
 // The screen's side of the instalments and the apportionment (ParcelasEntrada holds their rows
-// and rules), the service activity codes, the rows handed to the label screen and the search by
-// invoice number.
+// and rules), the service activity codes and the rows handed to the label screen.
 
 #include "receiving/TCad_Entrada.h"
 
@@ -9,20 +8,6 @@
 #include "base/SilentAbort.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
-
-namespace {
-
-// A typed whole number; the platform's conversion message otherwise.
-qint64 inteiroDigitado(const QString &texto)
-{
-    bool ok = false;
-    const qint64 v = texto.trimmed().toLongLong(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return v;
-}
-
-} // namespace
 
 void TCad_Entrada::CopiarParaCCustosClick()
 {
@@ -85,28 +70,6 @@ void TCad_Entrada::BitBtn1Click()
 {
     if (abreEtiquetas && NumeroAtual() > 0)
         abreEtiquetas(QStringLiteral("Impressão de Etiqueta"), LinhasEtiqueta());
-}
-
-void TCad_Entrada::BuscaPorNotaFiscalClick()
-{
-    QString resposta;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), resposta))
-        return;
-    resposta = resposta.trimmed();
-    if (resposta.isEmpty())
-        return;
-    const qint64 nf = inteiroDigitado(resposta);
-    if (nf <= 0)
-        return;
-    const qint64 atual = NumeroAtual();
-    if (abreCondicao(QStringLiteral("WHERE E.NUMERONF = :NF AND E.NUMERO < :ATUAL AND E.STOK = :STOK"),
-                     {{QStringLiteral("NF"), resposta}, {QStringLiteral("ATUAL"), atual}, {QStringLiteral("STOK"), NumEstoque}}))
-        return;
-    if (abreCondicao(QStringLiteral("WHERE E.NUMERONF = :NF AND E.NUMERO > :ATUAL AND E.STOK = :STOK"),
-                     {{QStringLiteral("NF"), resposta}, {QStringLiteral("ATUAL"), atual}, {QStringLiteral("STOK"), NumEstoque}}))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
 }
 
 void TCad_Entrada::montaParcelas()
