@@ -52,7 +52,7 @@ DYNAMIC = {
     ],
     # The solution prescribed names the parameter that holds its product.
     ('src/requests/TCad_PVPrescricao.cpp', 'l.parametro'): [(None, 'Venoclise<n>')],
-    ('src/issuing/TCad_SaidaConversao.cpp', 'l.parametro'): [(None, 'Venoclise<n>')],
+    ('src/issuing/ConversaoPrescricaoSaida.cpp', 'l.parametro'): [(None, 'Venoclise<n>')],
     ('src/labels/TImpEtiqueta.cpp', 'nome'): [
         (None, 'ZebraGT420'), (None, 'Etiqueta3colunasGT800'), (None, 'Etiqueta3colunas11cm'), (None, 'Etiqueta3colunas10.3cm'),
     ],

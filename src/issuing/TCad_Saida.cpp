@@ -12,6 +12,8 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "issuing/ConversaoPrescricaoSaida.h"
+#include "issuing/FaturamentoSaida.h"
 #include "issuing/TCupom.h"
 #include "issuing/TEtiquetaPedidoKit.h"
 #include "issuing/TEtiquetaPedidoKit1.h"
@@ -39,7 +41,8 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     : Documento(dados.Saida1(), {&dados.Saida2()},
                 {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QStringLiteral("GEN_SAIDA1")}, parent),
       Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
-      m_dados(dados), m_ctx(dados.contexto())
+      m_dados(dados), m_ctx(dados.contexto()), PrescricaoSemChecarAlta(m_conversao->SemChecarAlta),
+      PrescricaoTodasParcelas(m_conversao->TodasParcelas), PrescricaoNaoFinalizada(m_conversao->NaoFinalizada)
 {
     defineLinhas({&Saida2, &Saida3});
     DireitoSaidaDireta = [this] {

@@ -9,6 +9,8 @@
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
+#include "issuing/ConversaoPrescricaoSaida.h"
+#include "issuing/FaturamentoSaida.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -23,7 +25,6 @@
 #include <vector>
 
 class TDados;
-class TMostraPrescricao;
 class AprazamentoPrescricao;
 class ContextoSistema;
 struct ReportDocument;
@@ -499,8 +500,8 @@ private:
     bool m_kitNovo = false;
     bool m_expandindo = false;
 
-    // ---- closing an exit and posting it to the patient's bill (TCad_SaidaFechamento.cpp,
-    //      TCad_SaidaFaturamento.cpp)
+    // ---- closing an exit (TCad_SaidaFechamento.cpp) and posting it to the patient's bill
+    //      (FaturamentoSaida, wired in TCad_SaidaFaturamento.cpp)
 public:
     // The print action: checks, note, bill, printed mark, surgical close, pharmacy discharge,
     // marker lines and the direct exit. A refusal shows its message and ends in SilentAbort.
@@ -541,17 +542,12 @@ public:
     QString TipoEmpresa();
 
 private:
-    struct ContaPaciente;
-    struct LinhaConta;
     void checaLinhasFechamento();
     void marcaImpressa();
     void fechaTratamentoCirurgico();
-    void lancaAmbulatorial(ContaPaciente &c);
-    void lancaInternado(ContaPaciente &c);
-    ContaPaciente abreConta();
-    bool restricaoInternado(ContaPaciente &c, qint64 produto, QString &cobrar);
-    void restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar);
-    QVariant unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed);
+    // The posting to the bill (FaturamentoSaida.cpp), wired to this screen.
+    std::unique_ptr<FaturamentoSaida> criaFaturamento();
+    std::unique_ptr<FaturamentoSaida> m_faturamento = criaFaturamento();
 
     // ==== barcode hand-off, barcode dialog buttons, direct dispensing in the kit grid and the
     // settings shared with the line rules (TCad_SaidaCodigoBarras.cpp, TCad_SaidaKits.cpp)
@@ -598,11 +594,6 @@ public:
 
     // The line rules' switches taken from the same reading of the settings as Config.
     void AplicaConfiguracaoItens(const ConfiguracaoSaida &c);
-
-    // ==== steps shared by the outpatient and the inpatient bill passes (TCad_SaidaFaturamento.cpp)
-private:
-    void gravaLinhaConta(LinhaConta linha);
-    Decimal precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
 
     // ==== the item grid window's lookups and computed columns (TCad_SaidaGrade.cpp)
 public:
@@ -690,10 +681,11 @@ private:
     void CopiaKitsPedido(qint64 pedido);
     void ConfereItensPedido(qint64 pedido);
     void CarimbaItensPedido(qint64 codsaida);
+    void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
 
     // ==== the prescriptions tab: the list, its filters and timers, the item grid, the sheets
     // (TCad_SaidaPrescricao.cpp); converting a listed part into an exit, its solutions and the
-    // alignment of the lines (TCad_SaidaConversao.cpp)
+    // alignment of the lines (ConversaoPrescricaoSaida.cpp, wired in TCad_SaidaConversao.cpp)
 public:
     struct FiltroPrescricoes {
         QDate de = QDate::currentDate().addDays(-3), ate = QDate::currentDate(); // w_Inicio, w_Fim
@@ -747,13 +739,19 @@ public:
     // The active wards (A_ALA, A_NOME) of the ward list.
     void AbreAlas();
 
+private:
+    std::unique_ptr<ConversaoPrescricaoSaida> criaConversao();
+    std::unique_ptr<ConversaoPrescricaoSaida> m_conversao = criaConversao();
+
+public:
     // The conversion (double-click on the list): the row becomes an exit of this stock.
     void DBGridPDblClick();
     // Installation options, by configuration (config.ini [prescricao]): the discharge-date
-    // check skipped, every part at once, unfinished prescriptions dispensed.
-    bool PrescricaoSemChecarAlta = false;
-    bool PrescricaoTodasParcelas = false;
-    bool PrescricaoNaoFinalizada = false;
+    // check skipped, every part at once, unfinished prescriptions dispensed. They are the
+    // conversion's, reached here by the screen's names.
+    bool &PrescricaoSemChecarAlta;
+    bool &PrescricaoTodasParcelas;
+    bool &PrescricaoNaoFinalizada;
     // The intravenous solutions of the header's prescription, as lines.
     void IncluiSolucoesPrescricao();
     // Every line takes the header's date and cost centre; a line left negative where the
@@ -765,10 +763,7 @@ private:
     struct ConsultasEstado;
     std::shared_ptr<ConsultasEstado> m_consultasEstado;
     void instalaPrescricao();
-    void paraTimersPrescricao(bool &refresh, bool &impressao);
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
-    void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
-    void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
 
     // ==== device outputs of the exit: the text-mode note for dot-matrix printers, the patient's
     // ZPL label, the kit and solution labels and the list receipt (TCad_SaidaNotaTexto.cpp,

@@ -1,523 +1,81 @@
-// Converting a listed prescription part into an exit: the checks, the viewer, the header and the
-// claim of the part, one or more lines per kit item, the intravenous solutions and the pass
-// that aligns the lines with the header.
+// The exit screen's side of converting a prescription part into an exit: what the conversion
+// may ask of the screen, the screen's names of its steps, and the lot requirements suspended
+// while a prescription or the dose schedule fills the exit.
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/ControleDeErro.h"
-#include "base/Recusa.h"
-#include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
-#include "core/FuncoesPrescricao.h"
-#include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
-#include "data/Query.h"
-#include "data/Transaction.h"
-#include "documento/FuncoesDocumento.h"
-#include "documento/TMostraPrescricao.h"
-#include "documento/UnidadeDeTrabalho.h"
+#include "issuing/ConversaoPrescricaoSaida.h"
 
 #include <QTimer>
 
-#include <algorithm>
+#include <utility>
 
-namespace {
-
-// Upper case of the letters a to z only, as the frequency texts are compared.
-QString maiusculasAZ(const QString &t)
+std::unique_ptr<ConversaoPrescricaoSaida> TCad_Saida::criaConversao()
 {
-    QString r = t;
-    for (QChar &c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return r;
-}
-
-// The part's lines of a prescription (every part when none is given), written as a condition.
-QString condicaoParte(const std::optional<int> &parte)
-{
-    return parte ? QStringLiteral("A_NOTAMED = :A_NOTAMED AND (PARCELA = :PARCELA OR (PARCELA IS NULL AND :PARCELA = 1))")
-                 : QStringLiteral("A_NOTAMED = :A_NOTAMED");
-}
-
-} // namespace
-
-void TCad_Saida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
-{
-    Transaction &fatura = transFatura();
-    UnidadeDeTrabalho unidade(fatura);
-    Query q(fatura);
-    q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :CODSAIDA WHERE SEQUENCIA = :SEQUENCIA\n"
-                            "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-    q.setParam(QStringLiteral("CODSAIDA"), codsaida);
-    q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
-    q.exec();
-    unidade.confirma();
-}
-
-void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
-{
-    Query pend(Saida1.transaction());
-    pend.setSql(QStringLiteral(
-        "INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO, STOK, CCUSTO,\n"
-        "USER1, DATAUSER1, IP, VERSAO)\n"
-        "VALUES (0, :ITEM, :PEDIDO, :USUARIO, 'N', :QTD, :TRATAMENTO, :STOK, :CCUSTO, :USUARIO, :AGORA, :IP, :VERSAO)"));
-    pend.setParam(QStringLiteral("ITEM"), produto);
-    pend.setParam(QStringLiteral("PEDIDO"), pedido);
-    pend.setParam(QStringLiteral("USUARIO"), usuario());
-    pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(quantidade));
-    pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName("TRATAMENTO").value());
-    pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
-    pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName("CCUSTO").value());
-    pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
-    pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-    pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-    pend.exec();
+    ConversaoPrescricaoSaida::Tela tela;
+    tela.dispensaParaPacientes = [this] { return GrupoPacienteHabilitado; };
+    tela.processaLista = [this] { w_ProcessaClick(); };
+    tela.paraTimers = [this] {
+        const bool refresh = TimerPrescricao->isActive(), impressao = TimerPrescricaoImp->isActive();
+        TimerPrescricao->stop();
+        TimerPrescricaoImp->stop();
+        return std::function<void()>([this, refresh, impressao] {
+            if (refresh)
+                TimerPrescricao->start();
+            if (impressao)
+                TimerPrescricaoImp->start();
+        });
+    };
+    tela.iniciaNovaSaida = [this] { return IniciaNovaSaida(); };
+    tela.gravaMantendoHora = [this] { GravarMantendoHora(); };
+    tela.saidaMostrada = [this] { return SaidaMostrada(); };
+    tela.abreSaida = [this](qint64 codsaida) { AbreSaida(codsaida); };
+    tela.vaiParaUltima = [this] { VaiParaUltima(); };
+    tela.abrePaciente = [this](qint64 atendimento) { AbrePaciente(atendimento); };
+    tela.suspendeLotes = [this] {
+        // The settings come back when the conversion calls the function, and again when it lets
+        // it go (also on an error), as with the schedule's guard. Made in place: a copy of the
+        // guard would give them back as the original went.
+        std::shared_ptr<LotesSuspensos> lotes(new LotesSuspensos(suspendeLotes()));
+        return std::function<void()>([lotes] { lotes->volta(); });
+    };
+    tela.leitorCodigoBarras = [this](const QString &prompt) { LeitorCodigoBarras(prompt); };
+    tela.incluiSolucao = [this](const QString &parametro, int quantidade) { IncluiSolucao(parametro, quantidade); };
+    tela.estoqueRecusaNegativo = [this] { return EstoqueRecusaNegativo(); };
+    tela.gravaPendente = [this](qint64 produto, qint64 pedido, const Decimal &quantidade) {
+        gravaPendente(produto, pedido, quantidade);
+    };
+    tela.dispensaQuantidadeTotal = [this] { return Config.DISPENSAQUANTTOTAL; };
+    tela.linhaIncluida = [this](bool incluida) { ci = incluida; };
+    tela.suspendeRegrasItem = [this](bool suspende) { SuspendeRegrasItem = suspende; };
+    tela.focaData = [this] {
+        if (FocaData)
+            FocaData();
+    };
+    return std::make_unique<ConversaoPrescricaoSaida>(m_ctx, transFatura(), transZelva(), Saida1, Saida2, NotaMed,
+                                                      Paciente, std::move(tela), this);
 }
 
 void TCad_Saida::DBGridPDblClick()
 {
-    if (!NotaMed.active() || NotaMed.isEmpty())
-        return;
-    Prompter &p = Prompter::current();
-    if (!GrupoPacienteHabilitado) {
-        p.information(QStringLiteral("Estoque não pode dispensar itens para pacientes"));
-        return;
-    }
-    const qint64 numero = NotaMed.fieldByName("A_NOTAMED").asLargeInt();
-    const int parte = NotaMed.fieldByName("PARCELA").asInteger();
-    const qint64 atendimento = NotaMed.fieldByName("CODIGOCPS").asLargeInt();
-    const QVariant marca = NotaMed.fieldByName("NUMEROREF").value();
-    const QString impresso = NotaMed.fieldByName("IMPRESSO").asString().trimmed();
-    Transaction &fatura = transFatura();
-
-    if (!NotaMed.fieldByName("MOTIVOALTA").asString().isEmpty()) {
-        if (p.confirm(QStringLiteral("Deseja eliminar da tela esta prescrição.\rPaciente se encontra em alta\r"
-                                     "Não é correto dispensar para pacientes\rque não estão na unidade"),
-                      Prompter::Kind::Warning)) {
-            // Lines already dispensed keep the exit that dispensed them.
-            UnidadeDeTrabalho unidade(fatura);
-            Query q(fatura);
-            q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = -1 WHERE A_NOTAMED = :A_NOTAMED\n"
-                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-            q.setParam(QStringLiteral("A_NOTAMED"), numero);
-            q.exec();
-            unidade.confirma();
-            w_ProcessaClick();
-        }
-        if (ParametroPedido("SAIDAALTAINTERNADO") != u"S")
-            return;
-    }
-
-    // Both timers wait for the conversion and come back as they were.
-    struct Timers {
-        QTimer *refresh, *impressao;
-        bool r, i;
-        ~Timers()
-        {
-            if (r)
-                refresh->start();
-            if (i)
-                impressao->start();
-        }
-    } timers{TimerPrescricao, TimerPrescricaoImp, TimerPrescricao->isActive(), TimerPrescricaoImp->isActive()};
-    TimerPrescricao->stop();
-    TimerPrescricaoImp->stop();
-
-    if (!marca.isNull() && Convert::toInt64(marca) != 0) {
-        p.information(QStringLiteral("Já dispensado"));
-        return;
-    }
-    if (impresso != u"S" && !PrescricaoNaoFinalizada) {
-        p.information(QStringLiteral("Prescrição não está finalizada"));
-        return;
-    }
-
-    // The include step tells why it could not start a new exit (an earlier exit incomplete).
-    if (!IniciaNovaSaida())
-        return;
-    AbrePaciente(atendimento);
-    if (!PrescricaoSemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
-        const Field &alta = Paciente.fieldByName("DATASAIDA");
-        if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
-            p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
-            Saida1.cancel();
-            VaiParaUltima();
-            return;
-        }
-    }
-
-    const std::optional<int> parteDispensada = PrescricaoTodasParcelas ? std::nullopt : std::optional<int>(parte);
-    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, transZelva(), this);
-    visualizador.Prepara(numero, parteDispensada);
-    if (!visualizador.Mostra()) {
-        Saida1.cancel();
-        VaiParaUltima();
-        return;
-    }
-
-    Saida1.fieldByName("CCUSTO").setValue(visualizador.CCusto);
-    Saida1.fieldByName("CODIGOINT").setValue(atendimento);
-    // Without a treatment chosen in the viewer the prescription's own applies, when it has one.
-    const QVariant tratamento =
-        Convert::toInt64(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
-    if (Convert::toInt64(tratamento) != 0)
-        Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
-    Saida1.fieldByName("PRESCRICAO").setValue(numero);
-    Saida1.fieldByName("PEDIDO").setValue(parte);
-    // The header keeps the server's time of day its new record took.
-    GravarMantendoHora();
-    // The exit is the one its insert returned, never one found again by prescription and part.
-    const qint64 codsaida = SaidaMostrada();
-
-    // The part is claimed before anything is issued: of two workstations converting it from
-    // lists up to 90 seconds old, the second finds nothing left to claim.
-    struct Reivindicada {
-        qint64 sequencia;
-        QVariant anterior;
-    };
-    std::vector<Reivindicada> reivindicadas;
-    {
-        Query livres(fatura);
-        livres.setSql(QStringLiteral("SELECT SEQUENCIA, NUMEROREF FROM NOTAMED2 WHERE ") + condicaoParte(parteDispensada)
-                      + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-        Query claim(fatura);
-        claim.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :CODSAIDA WHERE ") + condicaoParte(parteDispensada)
-                     + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-        for (Query *q : {&livres, &claim}) {
-            q->setParam(QStringLiteral("A_NOTAMED"), numero);
-            if (parteDispensada)
-                q->setParam(QStringLiteral("PARCELA"), *parteDispensada);
-        }
-        claim.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        for (livres.open(); !livres.eof(); livres.next())
-            reivindicadas.push_back({Convert::toInt64(livres.value(0)), livres.value(1)});
-        livres.close();
-        // The claim is confirmed before any line is issued, and each line then commits on its
-        // own (a refused line must roll back alone, which a unit spanning the lines could not
-        // do). What is claimed is written down in the stock database, committed before the
-        // claim: a conversion cut from here on leaves there exactly the lines it did not
-        // reach, for the next opening of this workstation's exit screen to give back.
-        UnidadeDeTrabalho reivindicacao({&Saida1.transaction(), &fatura});
-        Query pendente(Saida1.transaction());
-        pendente.setSql(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO)\n"
-                                       "VALUES (:C, :S, :A, CURRENT_CONNECTION)"));
-        pendente.setParam(QStringLiteral("C"), codsaida);
-        for (const Reivindicada &r : reivindicadas) {
-            pendente.setParam(QStringLiteral("S"), r.sequencia);
-            pendente.setParam(QStringLiteral("A"), r.anterior);
-            pendente.exec();
-        }
-        claim.exec();
-        const int claimed = claim.rowsAffected();
-        if (claimed == 0) {
-            // Another workstation claimed the part first: this exit goes, with its pending list.
-            for (const char *sql : {"DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA",
-                                    "DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"}) {
-                Query apaga(Saida1.transaction());
-                apaga.setSql(QString::fromLatin1(sql));
-                apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
-                apaga.exec();
-            }
-        }
-        reivindicacao.confirma();
-        if (claimed == 0) {
-            VaiParaUltima();
-            p.information(QStringLiteral("Já dispensado"));
-            return;
-        }
-    }
-
-    // A claimed line that no item reached (suspended, no item in the stock catalogue, or an error
-    // that stopped the conversion half-way) is released again, so that it can still be dispensed.
-    std::vector<qint64> marcadas;
-    const auto soltaNaoAlcancadas = [&] {
-        // The prescription first, then the pending list: cut between the two, the next sweep
-        // finds the list and giving back again changes nothing.
-        UnidadeDeTrabalho unidade({&fatura, &Saida1.transaction()});
-        Query solta(fatura);
-        solta.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :ANTERIOR WHERE SEQUENCIA = :SEQUENCIA AND NUMEROREF = :CODSAIDA"));
-        for (const Reivindicada &r : reivindicadas) {
-            if (std::find(marcadas.begin(), marcadas.end(), r.sequencia) != marcadas.end())
-                continue;
-            solta.setParam(QStringLiteral("ANTERIOR"), r.anterior);
-            solta.setParam(QStringLiteral("SEQUENCIA"), r.sequencia);
-            solta.setParam(QStringLiteral("CODSAIDA"), codsaida);
-            solta.exec();
-        }
-        // Given back, or reached: nothing of this conversion is pending any more.
-        Query fim(Saida1.transaction());
-        fim.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA"));
-        fim.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        fim.exec();
-        unidade.confirma();
-    };
-
-    // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
-    // take the lot field's earlier setting.
-    LotesSuspensos lotes = suspendeLotes();
-
-    try {
-        Dataset &kits = visualizador.NotaMed2;
-        std::vector<qint64> sequencias;
-        for (kits.first(); !kits.eof(); kits.next())
-            if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
-                sequencias.push_back(kits.fieldByName("SEQUENCIA").asLargeInt());
-        for (qint64 s : sequencias) {
-            // A line dispensed since the list was read (a dose of the schedule) was not claimed.
-            const auto reivindicada = [s](const Reivindicada &r) { return r.sequencia == s; };
-            if (std::none_of(reivindicadas.begin(), reivindicadas.end(), reivindicada) || !kits.locate(QStringLiteral("SEQUENCIA"), s))
-                continue;
-            dispensaKitPrescricao(visualizador, codsaida, marcadas);
-        }
-
-        if (parte == 1)
-            IncluiSolucoesPrescricao();
-    } catch (...) {
-        // The lines already issued keep their marks; the rest goes back to the prescription
-        // before the error reaches the user.
-        try {
-            soltaNaoAlcancadas();
-        } catch (...) {
-            // The error that stopped the conversion is the one the user reads.
-        }
-        throw;
-    }
-
-    lotes.volta();
-    visualizador.FechaItens();
-    soltaNaoAlcancadas();
-
-    AbreSaida(codsaida);
-    AlinhaItensPrescricao();
-    Saida2.close();
-    Saida2.open();
-    if (FocaData)
-        FocaData();
-}
-
-void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas)
-{
-    Dataset &kit = visualizador.NotaMed2;
-    Dataset &itens = visualizador.Pacote2;
-    const qint64 sequencia = kit.fieldByName("SEQUENCIA").asLargeInt();
-    const QString posologia = kit.fieldByName("POSOLOGIA").asString();
-    const QString seNecessario = kit.fieldByName("SENECESSARIO").asString().trimmed();
-    const int quantidadeKit = std::max(1, kit.fieldByName("QUANTIDADE").asInteger());
-    const bool dispensaSeNec = ParametroPedido("DispensaSeNec") == u"S";
-    const bool dispensaSeACM = ParametroPedido("DispensaSeACM") == u"S";
-    const bool codigoBarra = ParametroPedido("codigodebarra") == u"1";
-    const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
-    Transaction &zelva = Saida1.transaction();
-
-
-    struct Item {
-        qint64 produto;
-        int quantidade;
-        bool unitario;
-    };
-    std::vector<Item> lista;
-    bool multidose = false;
-    for (itens.first(); !itens.eof(); itens.next()) {
-        const qint64 produto = itens.fieldByName("CODIGOMM").asLargeInt();
-        const Field &q = itens.fieldByName("QUANTIDADE");
-        lista.push_back({produto, q.isNull() ? 1 : q.asInteger(),
-                         itens.fieldByName("UNITARIO").asString().trimmed() == u"S"});
-        Query m(zelva);
-        m.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE MULTIDOSE = 'S' AND NUMERO = :P"));
-        m.setParam(QStringLiteral("P"), produto);
-        if (!m.singleValue().isNull())
-            multidose = true;
-    }
-
-    // The line is reached: it leaves the pending list with the first thing this exit commits
-    // for it (its first exit line, or the note of what was not dispensed).
-    bool alcancada = false;
-    const auto alcanca = [&] {
-        if (alcancada)
-            return;
-        Query q(zelva);
-        q.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C AND SEQUENCIA = :S"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        q.setParam(QStringLiteral("S"), sequencia);
-        q.exec();
-        alcancada = true;
-    };
-    const auto marca = [&] {
-        alcanca();
-        marcaLinhaPrescricao(sequencia, codsaida);
-        if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
-            marcadas.push_back(sequencia);
-    };
-    const auto naoDispensado = [&](qint64 produto, const QString &nome) {
-        UnidadeDeTrabalho unidade(zelva);
-        Query obs(zelva);
-        obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
-        obs.setParam(QStringLiteral("TEXTO"), QStringLiteral("\r\n") + QString::number(produto) + u'-' + nome.trimmed()
-                                                  + QStringLiteral(" não foi dispensado\r\n"));
-        obs.setParam(QStringLiteral("C"), codsaida);
-        obs.exec();
-        if (gradePendentes)
-            gravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
-        unidade.confirma();
-    };
-
-    for (const Item &item : lista) {
-        QString nome;
-        {
-            Query c(zelva);
-            c.setSql(QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
-            c.setParam(QStringLiteral("P"), item.produto);
-            c.open();
-            if (c.eof())
-                continue;
-            nome = Convert::toString(c.value(1)).trimmed();
-        }
-        if (dispensaSeNec && (maiusculasAZ(posologia) == QStringLiteral("SE NECESSáRIO") || maiusculasAZ(seNecessario) == u"S")) {
-            marca();
-            continue;
-        }
-        if (dispensaSeACM && maiusculasAZ(posologia.left(5)) == QStringLiteral("A.C.M")) {
-            marca();
-            continue;
-        }
-        int doses = DosesPorDia(posologia);
-        if (quantidadeKit > 1)
-            doses *= quantidadeKit;
-
-        if (codigoBarra) {
-            alcanca();
-            const int total = item.quantidade * doses;
-            for (int i = 1; i <= total; ++i) {
-                const int antes = Saida2.recordCount();
-                LeitorCodigoBarras(nome + u' ' + QString::number(i) + u'/' + QString::number(total));
-                if (Saida2.isEditing()) {
-                    try {
-                        Saida2.post();
-                    } catch (const SilentAbort &) {
-                        Saida2.cancel();
-                        break;
-                    } catch (const DbError &e) {
-                        Saida2.cancel();
-                        ControleDeErroException(std::make_exception_ptr(e));
-                        break;
-                    }
-                } else if (Saida2.recordCount() <= antes) {
-                    break;
-                }
-            }
-            marca();
-            continue;
-        }
-
-        ci = false;
-        const int q = item.unitario || multidose ? 1 : item.quantidade * doses;
-        const bool porUnidade = Config.DISPENSAQUANTTOTAL.trimmed() == u"N";
-        const int linhas = porUnidade ? std::max(0, q) : 1;
-        for (int n = 0; n < linhas; ++n) {
-            alcanca();
-            Saida2.append();
-            try {
-                Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));
-                Saida2.fieldByName("DATA").setValue(Saida1.fieldByName("DATA").value());
-                Saida2.fieldByName("CODIGOMM").setValue(item.produto);
-            } catch (const SilentAbort &) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
-                break;
-            }
-            try {
-                Saida2.fieldByName("QUANTIDADE").setValue(porUnidade ? 1 : q);
-                Saida2.post();
-                ci = true;
-            } catch (const SilentAbort &) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
-                naoDispensado(item.produto, nome);
-            } catch (const DbError &e) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
-                ControleDeErroException(std::make_exception_ptr(e));
-                naoDispensado(item.produto, nome);
-            } catch (const DataError &e) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
-                ControleDeErroException(std::make_exception_ptr(e));
-                naoDispensado(item.produto, nome);
-            }
-        }
-        marca();
-    }
+    m_conversao->DBGridPDblClick();
 }
 
 void TCad_Saida::IncluiSolucoesPrescricao()
 {
-    const QList<SolucaoPrescrita> linhas =
-        SolucoesDaPrescricao(transFatura(), Saida1.fieldByName("PRESCRICAO").value(), false);
-    for (const SolucaoPrescrita &l : linhas) {
-        try {
-            IncluiSolucao(l.parametro, l.quantidade);
-        } catch (const SilentAbort &) {
-            if (Saida2.isEditing())
-                Saida2.cancel();
-        }
-    }
+    m_conversao->IncluiSolucoesPrescricao();
 }
 
 void TCad_Saida::AlinhaItensPrescricao()
 {
-    const QVariant data = Saida1.fieldByName("DATA").value();
-    const QVariant ccusto = Saida1.fieldByName("CCUSTO").value();
-    const QString dataTexto = data.isNull() ? QString() : data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    const bool recusaNegativo = EstoqueRecusaNegativo();
-    Saida2.close();
-    Saida2.open();
-    Saida2.disableControls();
-    struct Fim {
-        Dataset &d;
-        ~Fim() { d.enableControls(); }
-    } fim{Saida2};
-    try {
-        Saida2.first();
-        while (!Saida2.eof()) {
-            const Decimal saldo = Saida2.fieldByName("MOSTRASALDO").asDecimal();
-            if (!(saldo < Decimal())) {
-                const Field &d = Saida2.fieldByName("DATA");
-                const QString dl = d.isNull() ? QString() : d.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-                if (Saida2.fieldByName("CCUSTO").asString() != Convert::toString(ccusto) || dl != dataTexto) {
-                    Saida2.edit();
-                    Saida2.fieldByName("DATA").setValue(data);
-                    Saida2.fieldByName("CCUSTO").setValue(ccusto);
-                    SuspendeRegrasItem = true;
-                    struct Volta {
-                        bool &b;
-                        ~Volta() { b = false; }
-                    } volta{SuspendeRegrasItem};
-                    Saida2.post();
-                }
-            } else if (recusaNegativo) {
-                const qint64 produto = Saida2.fieldByName("CODIGOMM").asLargeInt();
-                Query n(Saida1.transaction());
-                n.setSql(QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"));
-                n.setParam(QStringLiteral("P"), produto);
-                Prompter::current().warning(QStringLiteral("O item ") + QString::number(produto) + u'-'
-                                            + Convert::toString(n.singleValue()) + u'\r'
-                                            + QStringLiteral(" não pode ser baixado do estoque, pois deixará o saldo negativo.") + u'\r'
-                                            + QStringLiteral("O sistema no momento está configurado para não permitir") + u'\r'
-                                            + QStringLiteral("deixar os saldos do estoque negativos. (6350)"));
-                Saida2.remove();
-                continue;
-            }
-            Saida2.next();
-        }
-    } catch (...) {
-        // A line the pass could not align stays as it is, and the user is told why.
-        if (Saida2.isEditing())
-            Saida2.cancel();
-        ControleDeErroException(std::current_exception());
-    }
+    m_conversao->AlinhaItensPrescricao();
+}
+
+void TCad_Saida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
+{
+    m_conversao->marcaLinhaPrescricao(sequencia, codsaida);
 }
 
 TCad_Saida::LotesSuspensos TCad_Saida::suspendeLotes()

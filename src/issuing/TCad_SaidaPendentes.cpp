@@ -111,3 +111,24 @@ void TCad_Saida::DBGrid5DblClick()
     unidade.confirma();
     BitBtn6Click();
 }
+
+// A request item left pending on the exit shown (the pending items tab lists it).
+void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
+{
+    Query pend(Saida1.transaction());
+    pend.setSql(QStringLiteral(
+        "INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO, STOK, CCUSTO,\n"
+        "USER1, DATAUSER1, IP, VERSAO)\n"
+        "VALUES (0, :ITEM, :PEDIDO, :USUARIO, 'N', :QTD, :TRATAMENTO, :STOK, :CCUSTO, :USUARIO, :AGORA, :IP, :VERSAO)"));
+    pend.setParam(QStringLiteral("ITEM"), produto);
+    pend.setParam(QStringLiteral("PEDIDO"), pedido);
+    pend.setParam(QStringLiteral("USUARIO"), usuario());
+    pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(quantidade));
+    pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName("TRATAMENTO").value());
+    pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
+    pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName("CCUSTO").value());
+    pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+    pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+    pend.exec();
+}

@@ -1,6 +1,6 @@
 // The exit screen's tab "Prescrição Médica": period, attendance types and wards, the list of
 // prescription parts over the items of the selected part, the print buttons and the automatic
-// printing box. Rules live in TCad_Saida (TCad_SaidaPrescricao.cpp, TCad_SaidaConversao.cpp).
+// printing box. Rules live in TCad_Saida (TCad_SaidaPrescricao.cpp) and ConversaoPrescricaoSaida.
 
 #include "issuing/TCad_SaidaWindow.h"
 
