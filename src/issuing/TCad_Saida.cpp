@@ -40,8 +40,8 @@ std::function<void(qint64, const QString &)> TCad_Saida::AbreSaidaDireta;
 TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     : Documento(dados.Saida1(), {&dados.Saida2()},
                 {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QStringLiteral("GEN_SAIDA1")}, parent),
-      Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
-      m_dados(dados), m_ctx(dados.contexto()), PrescricaoSemChecarAlta(m_conversao->SemChecarAlta),
+      SessaoDocumento(dados), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
+      PrescricaoSemChecarAlta(m_conversao->SemChecarAlta),
       PrescricaoTodasParcelas(m_conversao->TodasParcelas), PrescricaoNaoFinalizada(m_conversao->NaoFinalizada)
 {
     defineLinhas({&Saida2, &Saida3});
@@ -64,7 +64,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     Saida3.setMaster(&Saida1);
 
     RelogioServidor = [this] {
-        Query q(m_dados.sgbd().TransFatura());
+        Query q(transFatura());
         q.setSql(QStringLiteral("SELECT CAST(CURRENT_TIMESTAMP AS TIMESTAMP) AS DATAEHORA FROM RDB$DATABASE"));
         return q.singleValue().toDateTime();
     };
@@ -116,11 +116,6 @@ QDate TCad_Saida::DataMinimaSaida() const
     return f && !f->isNull() ? f->asDateTime().date() : QDate();
 }
 
-int TCad_Saida::usuario() const
-{
-    return m_ctx.UsuarioEmUso.toInt();
-}
-
 QDateTime TCad_Saida::dataHoraServidor()
 {
     // Whole seconds, as every stamp of a document.
@@ -136,13 +131,7 @@ void TCad_Saida::AbreSaida(qint64 codsaida)
     while (sql.size() < 3)
         sql.append(QString());
     sql[1] = QStringLiteral("WHERE CODSAIDA = :CODSAIDA_ABERTA");
-    Saida1.close();
-    Saida1.setParam(QStringLiteral("CODSAIDA_ABERTA"), codsaida);
-    Saida1.open();
-    if (!Saida2.active())
-        Saida2.open();
-    if (!Saida3.active())
-        Saida3.open();
+    abreDocumento(QStringLiteral("CODSAIDA_ABERTA"), codsaida);
 }
 
 void TCad_Saida::instalaCabecalho()

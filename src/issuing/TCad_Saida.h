@@ -9,6 +9,7 @@
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
+#include "documento/SessaoDocumento.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
 #include "ui/AcoesCadastro.h"
@@ -47,7 +48,7 @@ class Transaction;
 //   saida.Saida1.fieldByName("CCUSTO").setValue(3);
 //   saida.Saida1.post();                 // the header is reopened on the key the database gave
 //   saida.Saida2.append();               // a line of that exit
-class TCad_Saida : public Documento, public DestinoLinhasDocumento, public AprazamentoDaTela {
+class TCad_Saida : public Documento, public DestinoLinhasDocumento, public AprazamentoDaTela, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
@@ -153,10 +154,7 @@ private:
     void instalaKits();
     void instalaGuardas();
     QDateTime dataHoraServidor();
-    int usuario() const;
 
-    TDados &m_dados;
-    ContextoSistema &m_ctx;
     // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
     // TCad_SaidaCabecalho.cpp)
 public:
@@ -198,7 +196,6 @@ public:
     qint64 TransferenciaPendente();
     // Colour of the header panel (hex text, "80000000" the system colour); empty: left alone.
     QString CorCabecalho();
-    static QString TextoEstado(Dataset::State s);
 
     // The patient shown (patient query) and the attendance's open treatments.
     Dataset Paciente{transFatura(), this};
@@ -242,8 +239,6 @@ private:
     // The cost centre of the ward where the inpatient lies now; none: no business unit.
     void custoPelaAla(qint64 atendimento);
     void cancelaCabecalho();
-    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
-    Transaction &transFatura() const;
     bool m_configAplicada = false;
     bool m_preenchendo = false;
     // The reading thread, waited for when the screen goes first.
@@ -493,7 +488,6 @@ private:
     void abre(qint64 codsaida) override { AbreSaida(codsaida); }
     // The four buttons over the exits of the running stock.
     NavegacaoDocumento navegacao() override;
-    Transaction &transZelva() const;
     void instalaKitsExpansao();
     void validaKit(Field &f);
     void mostraOuUltima(qint64 codsaida, const QString &aviso);

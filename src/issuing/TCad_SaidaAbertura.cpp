@@ -4,10 +4,8 @@
 #include "issuing/TCad_Saida.h"
 
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "estoque/ReservaPedido.h"
 
@@ -15,11 +13,6 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
-
-Transaction &TCad_Saida::transFatura() const
-{
-    return m_dados.sgbd().TransFatura();
-}
 
 TCad_Saida::ConfiguracaoSaida TCad_Saida::LeConfiguracaoSaida(const ContextoSistema &ctx)
 {
@@ -104,14 +97,6 @@ bool TCad_Saida::EsperaConfiguracao(int ms)
     while (!m_configAplicada && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return m_configAplicada;
-}
-
-QString TCad_Saida::iniMain(bool usuario, const char *chave, const QString &padrao) const
-{
-    const IniFile *ini = usuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
-    if (!ini)
-        return padrao;
-    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
 }
 
 void TCad_Saida::Cria()
@@ -217,18 +202,6 @@ void TCad_Saida::Ativa()
         Saida2.open();
     if (!Saida3.active())
         Saida3.open();
-}
-
-QString TCad_Saida::TextoEstado(Dataset::State s)
-{
-    switch (s) {
-    case Dataset::State::Insert:
-        return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit:
-        return QStringLiteral("Editando...");
-    default:
-        return QStringLiteral("Navegando...");
-    }
 }
 
 QString TCad_Saida::CorCabecalho()

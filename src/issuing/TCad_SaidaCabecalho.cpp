@@ -6,11 +6,10 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 
 namespace {
 
@@ -251,12 +250,9 @@ void TCad_Saida::custoPelaAla(qint64 atendimento)
 
 void TCad_Saida::BuscaPeloMapa()
 {
-    if (!MapaOcupacao)
+    if (!PoeAtendimentoDoMapa(MapaOcupacao, Saida1))
         return;
-    const qint64 atendimento = MapaOcupacao();
-    if (atendimento <= 0 || !Saida1.isEditing())
-        return;
-    Saida1.fieldByName("CODIGOINT").setValue(atendimento);
+    const qint64 atendimento = InteiroDoCampo(Saida1.fieldByName("CODIGOINT"));
     if (parametro(m_ctx, "CCustoPelaAla") == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
         && Paciente.fieldByName("CODIGOPLA").asString().trimmed() == QLatin1String("3"))
         custoPelaAla(atendimento);

@@ -6,7 +6,6 @@
 #include "issuing/TCad_Saida.h"
 
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/LinhasDoDestino.h"
 
@@ -51,7 +50,7 @@ void TCad_Saida::LancaPacoteCodigoBarra()
     };
     std::vector<Unidade> unidades;
     {
-        Query q(m_dados.sgbd().TransFatura());
+        Query q(transFatura());
         q.setSql(QStringLiteral("SELECT CODIGOMM, CODIGOBARRA FROM PACOTEBARRAITEM\n"
                                 "WHERE PACOTEBARRA = :PACOTEBARRA\n"
                                 "ORDER BY INDICE"));

@@ -5,7 +5,6 @@
 #include "issuing/TCad_Saida.h"
 
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 
 #include <QTimer>

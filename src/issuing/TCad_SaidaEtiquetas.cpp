@@ -6,7 +6,6 @@
 
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "impressora/PortaImpressora.h"
@@ -98,7 +97,7 @@ void TCad_Saida::BitBtn8Click()
 ReportDocument TCad_Saida::BitBtn5Click()
 {
     if (!m_etiquetaKit)
-        m_etiquetaKit = std::make_unique<TEtiquetaPedidoKit>(m_dados.sgbd().TransZelva(), transFatura());
+        m_etiquetaKit = std::make_unique<TEtiquetaPedidoKit>(transZelva(), transFatura());
     abreEtiquetas(*m_etiquetaKit, Saida1);
     return m_etiquetaKit->prepare();
 }
@@ -106,7 +105,7 @@ ReportDocument TCad_Saida::BitBtn5Click()
 ReportDocument TCad_Saida::w_EtiquetaSoroClick()
 {
     if (!m_etiquetaSoro)
-        m_etiquetaSoro = std::make_unique<TEtiquetaPedidoKit1>(m_dados.sgbd().TransZelva(), transFatura());
+        m_etiquetaSoro = std::make_unique<TEtiquetaPedidoKit1>(transZelva(), transFatura());
     abreEtiquetas(*m_etiquetaSoro, Saida1);
     if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Etiqueta de Soro?"),
                                     Prompter::Ok | Prompter::Cancel)
@@ -123,7 +122,7 @@ ReportDocument TCad_Saida::w_EtiquetaSoroClick()
 ReportDocument TCad_Saida::BitBtn11Click()
 {
     if (!m_cupom)
-        m_cupom = std::make_unique<TCupom>(m_dados.sgbd().TransZelva(), transFatura(), &m_dados);
+        m_cupom = std::make_unique<TCupom>(transZelva(), transFatura(), &m_dados);
     m_cupom->Abre(Convert::toInt64(Saida1.fieldByName("CODSAIDA").value()));
     return m_cupom->prepare();
 }

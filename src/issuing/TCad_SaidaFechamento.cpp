@@ -45,7 +45,7 @@ QString campo(Query &q, const char *nome)
 
 bool TCad_Saida::TravarViaCodBarras()
 {
-    Transaction &zelva = m_dados.sgbd().TransZelva();
+    Transaction &zelva = transZelva();
     {
         Query q(zelva);
         q.setSql(QStringLiteral("SELECT TRAVACODBARRA FROM ESTOQUE WHERE ESTOQUE = :E"));
@@ -76,7 +76,7 @@ void TCad_Saida::checaLinhasFechamento()
 {
     const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     const bool paciente = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value()) > 0;
-    Query q(m_dados.sgbd().TransZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral(
         "SELECT S2.CODIGOMM, P.A_NOME, S2.LOTE, S2.VALIDADE, S2.CODIGOBARRA, P.CONTROLADO, P.ANTIBIOTICO, "
         "P.CONSIGNADO, P.CODIGOBARRA AS RASTREAVEL, P.OBRIGATORIOBARRAS AS BARRAS, "
@@ -115,7 +115,7 @@ void TCad_Saida::checaLinhasFechamento()
         for (const Linha &l : linhas) {
             const QString item = l.codigo + QStringLiteral(" - ") + l.nome;
             if (!l.lote.isEmpty() || !l.validadeVazia) {
-                Query lv(m_dados.sgbd().TransZelva());
+                Query lv(transZelva());
                 lv.setSql(QStringLiteral("SELECT COUNT(*), SUM(QTDE) FROM LOTEVALIDADE(:P, :E) "
                                          "WHERE TRIM(COALESCE(LOTE, '')) = :L AND VALIDADE IS NOT DISTINCT FROM :V"));
                 lv.setParam(QStringLiteral("P"), l.codigo.toLongLong());
@@ -177,7 +177,7 @@ void TCad_Saida::checaLinhasFechamento()
 void TCad_Saida::marcaImpressa()
 {
     const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
-    Transaction &zelva = m_dados.sgbd().TransZelva();
+    Transaction &zelva = transZelva();
     UnidadeDeTrabalho unidade(zelva);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S', UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO) "
@@ -247,7 +247,7 @@ void TCad_Saida::ActImprimirExecute()
 
     int linhas = 0;
     {
-        Query q(m_dados.sgbd().TransZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C"));
         q.setParam(QStringLiteral("C"), cod);
         linhas = Convert::toInt(q.singleValue());
@@ -295,7 +295,7 @@ void TCad_Saida::ActImprimirExecute()
         }
     }
     if (linhas > 0) {
-        Transaction &zelva = m_dados.sgbd().TransZelva();
+        Transaction &zelva = transZelva();
         UnidadeDeTrabalho unidade(zelva);
         Query q(zelva);
         q.setSql(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C AND LOTE = :L"));
@@ -307,7 +307,7 @@ void TCad_Saida::ActImprimirExecute()
     AbreSaida(cod);
 
     if (tipo == u"4") {
-        Query q(m_dados.sgbd().TransZelva());
+        Query q(transZelva());
         q.setSql(QStringLiteral("SELECT FIRST 1 ESTOQUE, A_NOME, SAIDADIRETA FROM ESTOQUE WHERE CCUSTO = :CC"));
         q.setParam(QStringLiteral("CC"), Saida1.fieldByName("CCUSTO").value());
         q.open();
@@ -335,7 +335,7 @@ void TCad_Saida::VerificaSaidaNaoImpressa(qint64 codsaida, const QString &estoqu
 {
     if (Config.saidaimpressa.trimmed() != u"1")
         return;
-    Query q(m_dados.sgbd().TransZelva());
+    Query q(transZelva());
     q.setSql(QStringLiteral("SELECT S1.CODIGOINT FROM SAIDA1 S1 WHERE S1.CODSAIDA = :C AND S1.STOK = :E "
                             "AND COALESCE(S1.IMPRESSO, '') <> 'S' "
                             "AND EXISTS (SELECT 1 FROM SAIDA2 S2 WHERE S2.CODSAIDA = S1.CODSAIDA)"));

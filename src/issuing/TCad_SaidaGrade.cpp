@@ -5,10 +5,8 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/SaldoDocumento.h"
 
@@ -213,7 +211,7 @@ void TCad_Saida::calculaItem(Dataset &d)
     const Field &atendimento = Saida1.fieldByName("CODIGOINT");
     if (Saida1.fieldByName("IMPRESSO").asString().trimmed() == u"S" && !atendimento.isNull()
         && atendimento.asLargeInt() > 0) {
-        Transaction &fatura = m_dados.sgbd().TransFatura();
+        Transaction &fatura = transFatura();
         Query tipo(fatura);
         tipo.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
         tipo.setParam(QStringLiteral("CODIGOCPS"), atendimento.asLargeInt());
@@ -320,7 +318,7 @@ QString TCad_Saida::MensagemPreencherLote()
 std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
 {
     std::vector<ItemKit> itens;
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT P2.CODIGO, P2.QUANTIDADE, P2.DISPENSAR FROM PACOTE2 P2\n"
                             "WHERE P2.PACOTE = :PACOTE ORDER BY P2.INDICE"));
     q.setParam(QStringLiteral("PACOTE"), kit);
@@ -332,6 +330,5 @@ std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
 
 bool TCad_Saida::ConsultaProdutoPorCCusto() const
 {
-    const IniFile *ini = m_ctx.IniConfig();
-    return ini && ini->readString(QStringLiteral("main"), QStringLiteral("tipof1estoque")).trimmed().toUpper() == u"CCUSTO";
+    return iniMain(false, "tipof1estoque").toUpper() == u"CCUSTO";
 }

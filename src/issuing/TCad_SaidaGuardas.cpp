@@ -8,7 +8,6 @@
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 
 namespace {
@@ -82,7 +81,7 @@ TCad_Saida::EstadoSaida TCad_Saida::Estado()
     e.atendimento = atendimento > 0;
     e.tratamento = !campo("TRATAMENTO").isNull() && campo("TRATAMENTO").asInteger() > 0;
     if (e.atendimento) {
-        Query q(m_dados.sgbd().TransFatura());
+        Query q(transFatura());
         q.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
         q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
         const QVariant plano = q.singleValue();

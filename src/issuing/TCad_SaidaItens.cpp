@@ -9,7 +9,6 @@
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -163,7 +162,7 @@ void TCad_Saida::validaProduto(Field &f)
             recusa(Prompter::Kind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente\r"
                                                                "Dúvidas, entre em contato com o setor\rdo Estoque"));
         if (atendimento > 0 && coluna("EMERGENCIA") == u"N") {
-            Query a(m_dados.sgbd().TransFatura());
+            Query a(transFatura());
             a.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
             a.setParam(QStringLiteral("CODIGOCPS"), atendimento);
             if (a.singleValue().toInt() == 2)
@@ -271,7 +270,7 @@ void TCad_Saida::validaProduto(Field &f)
 TCad_Saida::ConvenioAtendimento TCad_Saida::convenioDoAtendimento(qint64 atendimento)
 {
     ConvenioAtendimento c;
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT CONVENIO, CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
     q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
     q.open();
@@ -294,7 +293,7 @@ void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
     const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
     if (!ligado(m_ctx, "ChecaMatMedUnimed") || (c.fromConvenio != u"3" && c.fromConvenio != u"1"))
         return;
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT codigomm, acrescdescon, generico, GENER_ETICO, (SELECT a_nome FROM matmed where "
                             "matmed.codigomm=matmedconv.codigomm) as nome\n"
                             "FROM matmedconv WHERE (matmedconv.convenio = :CONVENIO) and (matmedconv.codigomm = :PRODUTO)"));
@@ -302,7 +301,7 @@ void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.open();
     if (q.eof()) {
-        Query m(m_dados.sgbd().TransFatura());
+        Query m(transFatura());
         m.setSql(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :PRODUTO"));
         m.setParam(QStringLiteral("PRODUTO"), produto);
         recusa(Prompter::Kind::Error,
@@ -327,14 +326,14 @@ bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
     qint64 convenio = c.convenio;
     const Field &tratamento = Saida1.fieldByName("TRATAMENTO");
     if (internamento && !tratamento.isNull() && tratamento.asLargeInt() > 0) {
-        Query t(m_dados.sgbd().TransFatura());
+        Query t(transFatura());
         t.setSql(QStringLiteral("SELECT CONVENIO FROM INTER2 WHERE TRATAMENTO = :TRATAMENTO"));
         t.setParam(QStringLiteral("TRATAMENTO"), tratamento.asLargeInt());
         const QVariant v = t.singleValue();
         if (!v.isNull() && v.toLongLong() != 0 && v.toLongLong() != convenio)
             convenio = v.toLongLong();
     }
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT INTER, AMBUL, EMERG, OBSERVACAO FROM MatMedConvRest\n"
                             "WHERE CODIGOMM = :PRODUTO AND CONVENIO = :CONVENIO"));
     q.setParam(QStringLiteral("PRODUTO"), produto);
@@ -461,7 +460,7 @@ void TCad_Saida::validaPrescritor(Field &f)
 {
     if (f.isNull())
         return;
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT A_NOME, ATIVO, UNIDADENEGOCIO FROM MEDICOS WHERE A_MEDICOS = :A_MEDICOS"));
     q.setParam(QStringLiteral("A_MEDICOS"), f.asLargeInt());
     q.open();

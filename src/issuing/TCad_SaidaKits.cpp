@@ -7,7 +7,6 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -47,7 +46,7 @@ void TCad_Saida::instalaKitsExpansao()
 
 QString TCad_Saida::NomeKit(qint64 kit)
 {
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :PACOTE"));
     q.setParam(QStringLiteral("PACOTE"), kit);
     return q.singleValue().toString();
@@ -57,7 +56,7 @@ void TCad_Saida::validaKit(Field &f)
 {
     if (f.isNull() || f.asLargeInt() == 0)
         return;
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT NOME, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"));
     q.setParam(QStringLiteral("PACOTE"), f.asLargeInt());
     q.open();
@@ -86,7 +85,7 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
 
     std::vector<ItemDoKit> itens;
     {
-        Query q(m_dados.sgbd().TransFatura());
+        Query q(transFatura());
         q.setSql(QStringLiteral("SELECT P2.CODIGO, P2.QUANTIDADE, P2.DISPENSAR, P2.LOTE, P2.VALIDADE FROM PACOTE2 P2\n"
                                 "INNER JOIN MATMED M ON M.CODIGOMM = P2.CODIGO\n"
                                 "WHERE P2.PACOTE = :PACOTE ORDER BY P2.INDICE"));

@@ -5,7 +5,6 @@
 
 #include "core/FuncoesData.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 
 #include <QSet>
@@ -74,7 +73,7 @@ QString TCad_Saida::NomePaciente(qint64 atendimento)
 {
     if (atendimento == 0)
         return {};
-    Query q(m_dados.sgbd().TransFatura());
+    Query q(transFatura());
     q.setSql(QStringLiteral("SELECT P.A_NOME FROM CPS1 C1\n"
                             "INNER JOIN PACIENTE P ON (P.CODIGOPAC=C1.CODIGOPAC)\n"
                             "WHERE C1.CODIGOCPS = :CODIGOCPS"));

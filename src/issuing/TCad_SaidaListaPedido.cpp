@@ -5,7 +5,6 @@
 
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
@@ -36,14 +35,14 @@ void TCad_Saida::instalaListaPedido()
     ListaPedido.onCalcFields.add(this, [this](Dataset &d) {
         const qint64 autor = d.fieldByName("A_CODIGO1").asLargeInt();
         const qint64 usuario = autor != 0 ? autor : d.fieldByName("CODIGO").asLargeInt();
-        Query u(m_dados.sgbd().TransFatura());
+        Query u(transFatura());
         u.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
         u.setParam(QStringLiteral("C"), usuario);
         d.fieldByName("USUARIO").setValue(Convert::toString(u.singleValue()).trimmed());
         const qint64 atendimento = d.fieldByName("CODIGOINT").asLargeInt();
         if (atendimento == 0)
             return;
-        Query p(m_dados.sgbd().TransFatura());
+        Query p(transFatura());
         p.setSql(QStringLiteral("SELECT TRIM(P.A_NOME), C.MOTIVO FROM CPS1 C LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
                                 "WHERE C.CODIGOCPS = :C"));
         p.setParam(QStringLiteral("C"), atendimento);
@@ -69,9 +68,7 @@ void TCad_Saida::instalaListaPedido()
 
 int TCad_Saida::EstoqueDaLista() const
 {
-    int estoque = 0;
-    if (const IniFile *ini = m_ctx.IniUsuario())
-        estoque = ini->readString(QStringLiteral("main"), QStringLiteral("estoque")).trimmed().toInt();
+    const int estoque = iniMain(true, "estoque").toInt();
     return estoque != 0 ? estoque : Estoque.toInt();
 }
 
@@ -98,7 +95,7 @@ int TCad_Saida::AbreListaPedido()
     sql << QStringLiteral("ORDER BY PV1.URGENCIA DESC NULLS LAST, PV1.DATA, PV1.HORA");
 
     ListaPedido.close();
-    ListaPedido.setTransaction(m_dados.sgbd().TransZelva());
+    ListaPedido.setTransaction(transZelva());
     ListaPedido.setSelectSql(sql.join(u'\n'));
     ListaPedido.setParam(QStringLiteral("DE"), f.de.startOfDay());
     ListaPedido.setParam(QStringLiteral("ATE"), f.ate.addDays(1).startOfDay());
@@ -163,8 +160,8 @@ void TCad_Saida::DBGrid3DblClick()
     const qint64 numero = ListaPedido.fieldByName("NUMERO").asLargeInt();
     if (!ListaPedido.fieldByName("MOTIVOALTA").asString().isEmpty()) {
         if (Prompter::current().confirm(QStringLiteral("Deseja eliminar da tela esta solicitação"), Prompter::Kind::Warning)) {
-            UnidadeDeTrabalho unidade(m_dados.sgbd().TransZelva());
-            Query q(m_dados.sgbd().TransZelva());
+            UnidadeDeTrabalho unidade(transZelva());
+            Query q(transZelva());
             q.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = -1 WHERE NUMERO = :N AND COALESCE(NOTASAIDA, 0) = 0"));
             q.setParam(QStringLiteral("N"), numero);
             q.exec();

@@ -11,7 +11,6 @@
 #include "core/FuncoesTexto.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "documento/CongelaDatasets.h"
@@ -30,11 +29,6 @@ bool vazioOuNulo(Dataset &ds, const char *campo)
 }
 
 } // namespace
-
-Transaction &TCad_Saida::transZelva() const
-{
-    return m_dados.sgbd().TransZelva();
-}
 
 void TCad_Saida::instalaNavegacao()
 {
@@ -411,7 +405,7 @@ QString nomeUsuario(Transaction &tr, qint64 codigo)
 
 QString TCad_Saida::TextoAuditoriaCabecalho()
 {
-    Transaction &fatura = m_dados.sgbd().TransFatura();
+    Transaction &fatura = transFatura();
     const qint64 criador = Saida1.fieldByName("CODIGO").asLargeInt();
     const qint64 alterou = Saida1.fieldByName("A_CODIGO1").asLargeInt();
     const qint64 assinou = Saida1.fieldByName("ASSINATURA1").asLargeInt();
@@ -438,7 +432,7 @@ void TCad_Saida::AuditoriaCabecalho()
 
 QString TCad_Saida::TextoAuditoriaItem()
 {
-    Transaction &fatura = m_dados.sgbd().TransFatura();
+    Transaction &fatura = transFatura();
     auto quem = [&fatura](const QString &codigo, QString &depto) {
         Query q(fatura);
         q.setSql(QStringLiteral("SELECT Usuarios.A_NOME, Depto.NOME AS NOME FROM USUARIOS\n"

@@ -7,7 +7,6 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "impressora/Cp1252.h"
@@ -42,7 +41,7 @@ QString quantidade(const QVariant &v)
 
 QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
 {
-    Transaction &zelva = m_dados.sgbd().TransZelva();
+    Transaction &zelva = transZelva();
     Query cab(zelva);
     cab.setSql(QStringLiteral("SELECT S.CODSAIDA, S.DATA, S.HORA, S.PEDIDO, S.PRESCRICAO, S.CODIGOINT, S.TRATAMENTO, "
                               "C.A_NOME AS NOMECCUSTO FROM SAIDA1 S LEFT JOIN CCUSTO C ON C.CCUSTO = S.CCUSTO "

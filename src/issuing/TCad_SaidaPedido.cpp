@@ -10,7 +10,6 @@
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"

@@ -6,7 +6,6 @@
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -44,7 +43,7 @@ int TCad_Saida::BitBtn6Click()
     sql << QStringLiteral("ORDER BY S.INDICE, S.DATASINC");
 
     Pendentes.close();
-    Pendentes.setTransaction(m_dados.sgbd().TransZelva());
+    Pendentes.setTransaction(transZelva());
     Pendentes.setReadOnly(true);
     Pendentes.setSelectSql(sql.join(u'\n'));
     Pendentes.setParam(QStringLiteral("STOK"), Estoque.toInt());
@@ -101,7 +100,7 @@ void TCad_Saida::DBGrid5DblClick()
 
     ActImprimirExecute();
 
-    Transaction &zelva = m_dados.sgbd().TransZelva();
+    Transaction &zelva = transZelva();
     UnidadeDeTrabalho unidade(zelva);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET DISPENSADO = 'S', DATA_DISP = :AGORA WHERE INDICE = :INDICE"));

@@ -8,7 +8,6 @@
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
