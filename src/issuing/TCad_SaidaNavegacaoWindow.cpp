@@ -83,15 +83,20 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     l.InstalaAcoes();
     l.AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
 
+    // Two rows: in one, the eleven buttons ask for more than a 1280-pixel display gives the
+    // whole screen, and the sheet would be cut on the right.
     auto *botoes = new QWidget(ficha);
-    auto *lb = new QHBoxLayout(botoes);
-    lb->setContentsMargins(0, 0, 0, 0);
-    auto botao = [this, botoes, lb](const QString &texto, std::function<void()> passo) {
+    auto *linhas = new QVBoxLayout(botoes);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    auto *lb = new QHBoxLayout;
+    linhas->addLayout(lb);
+    auto botao = [this, botoes, &lb](const QString &texto, std::function<void()> passo) {
         auto *b = new QPushButton(texto, botoes);
         lb->addWidget(b);
         connect(b, &QPushButton::clicked, this, [passo] { ::protege(passo); });
         return b;
     };
+    // The document's searches, signature and checks.
     botao(QStringLiteral("Busca por Codigo - F6"), [&l] { l.IrParaCodigo(); });
     botao(QStringLiteral("Busca pelo Pedido - F3"), [&l] { l.IrParaPedido(); });
     botao(QStringLiteral("Busca pela Prescrição"), [&l] { l.IrParaPrescricao(); });
@@ -99,6 +104,10 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     QPushButton *destravar = botao(QStringLiteral("Destravar ?"), [&l] { l.Destrava(); });
     destravar->setVisible(l.PodeDestravar());
     botao(QStringLiteral("Verificar Integridade"), [&l] { l.VerificaIntegridade(); });
+    lb->addStretch(1);
+    // The transfer, the audits, the restocking and the chemotherapy sheet.
+    lb = new QHBoxLayout;
+    linhas->addLayout(lb);
     QPushButton *transf = botao(QStringLiteral("Transf. Geral"), [&l] { l.TransfGeral(); });
     botao(QStringLiteral("Auditória Itens"), [&l] { l.AuditoriaItem(); });
     botao(QStringLiteral("Auditória Kits"), [&l] { l.AuditoriaKit(); });

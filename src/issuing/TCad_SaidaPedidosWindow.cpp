@@ -190,19 +190,25 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
     kits->setDataset(&l.KitsPedido);
     kits->setColumns({QStringLiteral("KIT"), QStringLiteral("NOMEKIT"), QStringLiteral("QUANTIDADE")});
 
+    // The filters in two rows: in one they ask for more than a 1280-pixel display gives the
+    // whole screen.
     auto *topo = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{intervalo, new QLabel(QStringLiteral("De"), aba), de,
                                                         new QLabel(QStringLiteral("Até"), aba), ate, todosEstoques,
-                                                        new QLabel(QStringLiteral("Impresso"), aba), impresso,
-                                                        new QLabel(QStringLiteral("Autorização"), aba), autorizacao,
-                                                        porCCusto, ccusto, automatico, atualizar, imprimir})
+                                                        new QLabel(QStringLiteral("Impresso"), aba), impresso})
         topo->addWidget(w);
     topo->addStretch(1);
+    auto *topo2 = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("Autorização"), aba), autorizacao,
+                                                        porCCusto, ccusto, automatico, atualizar, imprimir})
+        topo2->addWidget(w);
+    topo2->addStretch(1);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(itens, 2);
     baixo->addWidget(kits, 1);
     auto *la = new QVBoxLayout(aba);
     la->addLayout(topo);
+    la->addLayout(topo2);
     la->addWidget(grade, 3);
     la->addLayout(baixo, 1);
 

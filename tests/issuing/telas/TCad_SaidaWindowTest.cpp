@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -143,5 +144,31 @@ TEST(TCad_SaidaWindow, PesquisasDoCentroDeCustoEDoParceiroSoNaInclusao)
     EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("Fornecedor"));
     EXPECT_EQ(s.Saida1.fieldByName("CLIFOR").asInteger(), 9);
     barra->acao(AcoesCadastro::Cancelar)->trigger();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+// The screen fits a 1280-pixel-wide display: no page of it asks for more, and every button of
+// the sheet is still there to click.
+TEST(TCad_SaidaWindow, CabeNumaTelaDe1280PixelsSemEsconderBotoes)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    p.janela->botao(QStringLiteral("SpeedButton7"))->click();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->minimumSizeHint().width(), 1280);
+    auto *moldura = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(moldura, nullptr);
+    EXPECT_LE(moldura->minimumSizeHint().width(), 1280);
+
+    QStringList aVista;
+    for (const QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisibleTo(w))
+            aVista << b->text();
+    for (const char *texto : {"Busca por Codigo - F6", "Busca pelo Pedido - F3", "Busca pela Prescrição",
+                              "Assinatura\nEletrônica", "Verificar Integridade", "Auditória Itens", "Auditória Kits",
+                              "Reposição", "&Quimioterapia", "Busca Paciente", "Busca pelo Mapa de Ocupação",
+                              "Cód. Barras", "Lote/Validade", "Etiqueta Paciente", "Lista"})
+        EXPECT_TRUE(aVista.contains(QString::fromUtf8(texto))) << texto;
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
