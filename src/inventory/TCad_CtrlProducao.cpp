@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
@@ -164,7 +165,7 @@ void TCad_CtrlProducao::DepoisDeIncluir()
     Query q(CtrlProducao.transaction());
     q.setSql(QStringLiteral("SELECT PRODUTO, QTDE FROM PRODMANIPULADO WHERE MANIPULADO = :M ORDER BY INDICE"));
     q.setParam(QStringLiteral("M"), formula);
-    LinhasSaida ingredientes;
+    std::vector<std::pair<qint64, Decimal>> ingredientes;
     for (q.open(); !q.eof(); q.next())
         ingredientes.emplace_back(q.value(0).toLongLong(), q.fieldByName("QTDE").asDecimal());
     q.close();
@@ -186,6 +187,27 @@ bool TCad_CtrlProducao::saidaTemLinhas(qint64 codsaida) const
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C"));
     q.setParam(QStringLiteral("C"), codsaida);
     return q.singleValue().toInt() > 0;
+}
+
+bool TCad_CtrlProducao::estoqueDeLoteManual() const
+{
+    Query q(CtrlProducao.transaction());
+    q.setSql(QStringLiteral("SELECT RASTROMANUAL FROM ESTOQUE WHERE ESTOQUE = :E"));
+    q.setParam(QStringLiteral("E"), Dados().contexto().EstoqueAtual.trimmed().toInt());
+    return q.singleValue().toString().trimmed() == u"S";
+}
+
+// The batch keeps only the lot; its expiry is the one that lot has in this stock, an open
+// balance first, so the exit line lands on the lot the stock holds.
+QDate TCad_CtrlProducao::validadeDoLote(qint64 produto, const QString &lote) const
+{
+    Query q(CtrlProducao.transaction());
+    q.setSql(QStringLiteral("SELECT FIRST 1 VALIDADE FROM LOTEVALIDADE(:P, :E) WHERE LOTE = :L "
+                            "ORDER BY IIF(QTDE > 0, 0, 1), VALIDADE"));
+    q.setParam(QStringLiteral("P"), produto);
+    q.setParam(QStringLiteral("E"), Dados().contexto().EstoqueAtual.trimmed().toInt());
+    q.setParam(QStringLiteral("L"), lote);
+    return q.singleValue().toDate();
 }
 
 void TCad_CtrlProducao::Finalizar()
@@ -218,12 +240,26 @@ void TCad_CtrlProducao::Finalizar()
     if (!EmiteSaida)
         recusa(Prompter::Kind::Error, QStringLiteral("A tela de saídas não está disponível"));
 
+    // Where lots are chosen by hand the exit refuses a line without one; the batch is refused
+    // first, naming the ingredient, so nothing is written.
+    const bool loteManual = estoqueDeLoteManual();
     LinhasSaida linhas;
     if (!CtrlProducaoItem.active())
         CtrlProducaoItem.open();
-    for (CtrlProducaoItem.first(); !CtrlProducaoItem.eof(); CtrlProducaoItem.next())
-        linhas.emplace_back(CtrlProducaoItem.fieldByName("PRODUTO").value().toLongLong(),
-                            QuantidadeSaida(CtrlProducaoItem.fieldByName("QTDE").asDecimal()));
+    for (CtrlProducaoItem.first(); !CtrlProducaoItem.eof(); CtrlProducaoItem.next()) {
+        LinhaLida linha;
+        linha.produto = CtrlProducaoItem.fieldByName("PRODUTO").value().toLongLong();
+        linha.quantidade = QuantidadeSaida(CtrlProducaoItem.fieldByName("QTDE").asDecimal());
+        if (loteManual) {
+            linha.lote = CtrlProducaoItem.fieldByName("LOTE").asString().trimmed();
+            if (linha.lote.isEmpty())
+                recusa(Prompter::Kind::Warning,
+                       QStringLiteral("Informe o lote do insumo %1.")
+                           .arg(CtrlProducaoItem.fieldByName("A_NOME").asString().trimmed()));
+            linha.validade = validadeDoLote(linha.produto, linha.lote);
+        }
+        linhas.push_back(linha);
+    }
 
     Transaction &tr = CtrlProducao.transaction();
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Decimal.h"
+#include "documento/DestinoLinhasDocumento.h"
 #include "inventory/CadastroManipulacao.h"
 #include "inventory/OpcoesLista.h"
 
@@ -71,17 +72,19 @@ public:
     Opcoes Formulas() const;
     Opcoes Usuarios() const;
 
-    // "Finalizar": refused (a warning) unless the evaluation approves the batch, and refused
-    // for a batch whose exit already has lines; otherwise the exit is written, header, link
+    // "Finalizar": refused (a warning) unless the evaluation approves the batch, refused for a
+    // batch whose exit already has lines, and in a stock whose lots are chosen by hand refused
+    // for an ingredient line without a lot; otherwise the exit is written, header, link
     // and every line, as one unit: a line the exit refuses leaves no exit and the batch
     // unfinished.
     void Finalizar();
 
     // What writes the exit: `codsaida` 0 makes a new header of cost centre `ccusto` (then
     // `cabecalhoGravado` gets its code), an existing code receives the lines; each line
-    // (product, quantity) goes through the exit's line rules. Returns the exit's code; throws
+    // (product, quantity, and in a stock whose lots are chosen by hand the ingredient's lot
+    // and its expiry) goes through the exit's line rules. Returns the exit's code; throws
     // what the exit's rules throw. The program sets it to the exit screen at start-up.
-    using LinhasSaida = std::vector<std::pair<qint64, Decimal>>;
+    using LinhasSaida = std::vector<LinhaLida>;
     using Emissor = std::function<qint64(qint64 codsaida, qint64 ccusto, const LinhasSaida &linhas,
                                          const std::function<void(qint64)> &cabecalhoGravado)>;
     static Emissor EmiteSaida;
@@ -102,6 +105,8 @@ private:
     std::unique_ptr<TListaCtrlProducao> m_listagem;
     int ingredientesDaFormula(const QVariant &formula) const;
     bool saidaTemLinhas(qint64 codsaida) const;
+    bool estoqueDeLoteManual() const;
+    QDate validadeDoLote(qint64 produto, const QString &lote) const;
     Avaliacao m_avaliacao;
     // What the shared samples dataset did on a post before the screen had it commit each one.
     bool m_amostraConfirmava = false;

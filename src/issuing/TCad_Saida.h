@@ -106,12 +106,12 @@ public:
     void AbreSaida(qint64 codsaida);
 
     // ---- exits written for another screen (TCad_SaidaEmissao.cpp)
-    // Writes lines (product, quantity) through this screen's datasets, so every rule of a
-    // typed line applies: to exit `codsaida`, or, for 0, to a new exit of cost centre
+    // Writes lines (product, quantity, lot and expiry when given) through this screen's
+    // datasets, so every rule of a typed line applies: to exit `codsaida`, or, for 0, to a new exit of cost centre
     // `ccusto` with the new-exit defaults, whose code `cabecalhoGravado` is given once the
     // header is written. Returns the exit's code and leaves it shown. The caller holds the
     // unit of work: a refusal is thrown, and the screen goes back to the exit it showed.
-    qint64 EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<std::pair<qint64, Decimal>> &linhas,
+    qint64 EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<LinhaLida> &linhas,
                        const std::function<void(qint64)> &cabecalhoGravado = {});
 
     // ---- guards (TCad_SaidaGuardas.cpp)

@@ -2,7 +2,7 @@
 
 #include "issuing/TCad_Saida.h"
 
-qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<std::pair<qint64, Decimal>> &linhas,
+qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<LinhaLida> &linhas,
                                const std::function<void(qint64)> &cabecalhoGravado)
 {
     // What the user is typing on the screen is not thrown away for another screen's lines.
@@ -23,12 +23,8 @@ qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector
         } else {
             AbreSaida(codsaida);
         }
-        for (const auto &[produto, quantidade] : linhas) {
-            Saida2.append();
-            Saida2.fieldByName("CODIGOMM").setValue(produto);
-            Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
-            Saida2.post();
-        }
+        for (const LinhaLida &linha : linhas)
+            IncluiLinhaLida(linha);
     } catch (...) {
         if (Saida2.isEditing())
             Saida2.cancel();

@@ -316,4 +316,110 @@ TEST_F(TCad_CtrlProducaoTest, IrParaCodigoInexistenteFicaOndeEstava)
     EXPECT_NE(primeiro, segundo);
 }
 
+// A stock whose lots are chosen by hand: the lot typed on each ingredient line goes out on its
+// exit line with the expiry that lot has in the stock, so the lot balances follow the batch.
+class ProducaoLoteManualTest : public TCad_CtrlProducaoTest {
+protected:
+    void SetUp() override
+    {
+        TCad_CtrlProducaoTest::SetUp();
+        le(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+        base = produto(QStringLiteral("BASE"), 20);
+        ativo = produto(QStringLiteral("ATIVO"), 20);
+        entraLote(base, QStringLiteral("B-1"), QDate(2030, 6, 30), 20);
+        entraLote(ativo, QStringLiteral("A-VELHO"), QDate(2029, 3, 31), 5);
+        entraLote(ativo, QStringLiteral("A-NOVO"), QDate(2031, 1, 31), 15);
+    }
+
+    void entraLote(qint64 prod, const QString &lote, const QDate &validade, int qtde)
+    {
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+                                         "VALUES (0, :P, 1, CURRENT_TIMESTAMP, :L, :V, :Q) RETURNING INDICE"),
+           {{QStringLiteral("P"), prod}, {QStringLiteral("L"), lote}, {QStringLiteral("V"), validade.startOfDay()},
+            {QStringLiteral("Q"), qtde}});
+    }
+
+    // A batch of one unit of base x2 and ativo x3, approved, whose ingredient lines carry `lotes`
+    // as the user typed them on the tab "Produtos".
+    qint64 loteAprovado(TCad_CtrlProducao &t, const QString &loteBase, const QString &loteAtivo)
+    {
+        const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{base, 2}, {ativo, 3}}), QStringLiteral("1"));
+        for (const auto &[prod, texto] : {std::pair{base, loteBase}, std::pair{ativo, loteAtivo}}) {
+            EXPECT_TRUE(t.CtrlProducaoItem.locate(QStringLiteral("PRODUTO"), prod));
+            t.CtrlProducaoItem.edit();
+            t.CtrlProducaoItem.fieldByName("LOTE").setValue(texto);
+            t.CtrlProducaoItem.post();
+        }
+        amostras(t, {10});
+        return lote;
+    }
+
+    // Each lot of `prod` in stock 1 with its expiry and balance, as the lot listing reads them.
+    QStringList saldosDosLotes(qint64 prod)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT LOTE, VALIDADE, SUM(QTDE) FROM LOTEVALIDADE(:P, 1) GROUP BY 1, 2 ORDER BY 1, 2"));
+        q.setParam(QStringLiteral("P"), prod);
+        QStringList lidos;
+        for (q.open(); !q.eof(); q.next())
+            lidos << QStringLiteral("%1 %2 %3")
+                         .arg(q.value(0).toString().trimmed(), q.value(1).toDate().toString(Qt::ISODate))
+                         .arg(Convert::toDouble(q.value(2)));
+        return lidos;
+    }
+
+    qint64 base = 0;
+    qint64 ativo = 0;
+};
+
+TEST_F(ProducaoLoteManualTest, FinalizarLevaOLoteEAValidadeDeCadaInsumoParaASaida)
+{
+    TCad_CtrlProducao &t = abre();
+    // The exit window reads the stock's lot rule as it is shown.
+    saida->Ativa();
+    const qint64 lote = loteAprovado(t, QStringLiteral("B-1"), QStringLiteral("A-NOVO"));
+    EXPECT_NO_THROW(t.Finalizar());
+
+    const qint64 codsaida = saidaDoLote(lote).toLongLong();
+    ASSERT_GT(codsaida, 0);
+    Transaction tr(a.dbs.zelva());
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT CODIGOMM, LOTE, VALIDADE, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("C"), codsaida);
+    QStringList lidas;
+    for (q.open(); !q.eof(); q.next())
+        lidas << QStringLiteral("%1 %2 %3 %4")
+                     .arg(q.value(0).toString(), q.value(1).toString().trimmed(),
+                          q.value(2).toDateTime().date().toString(Qt::ISODate))
+                     .arg(Convert::toDouble(q.value(3)));
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("%1 B-1 2030-06-30 2").arg(base),
+                                  QStringLiteral("%1 A-NOVO 2031-01-31 3").arg(ativo)}));
+    EXPECT_EQ(saldosDosLotes(base), QStringList{QStringLiteral("B-1 2030-06-30 18")});
+    EXPECT_EQ(saldosDosLotes(ativo), (QStringList{QStringLiteral("A-NOVO 2031-01-31 12"), QStringLiteral("A-VELHO 2029-03-31 5")}));
+    EXPECT_DOUBLE_EQ(saldo(base), 18);
+    EXPECT_DOUBLE_EQ(saldo(ativo), 17);
+}
+
+TEST_F(ProducaoLoteManualTest, InsumoSemLoteRecusaOFinalizarENadaEGravado)
+{
+    TCad_CtrlProducao &t = abre();
+    saida->Ativa();
+    for (const QString &semLote : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(semLote.size());
+        const qint64 lote = loteAprovado(t, QStringLiteral("B-1"), semLote);
+        const int antes = saidas();
+        const int linhas = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2"));
+        p.shown.clear();
+        EXPECT_THROW(t.Finalizar(), Recusa);
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Informe o lote do insumo ATIVO.")});
+        EXPECT_EQ(saidas(), antes);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2")), linhas);
+        EXPECT_TRUE(saidaDoLote(lote).isNull());
+        EXPECT_DOUBLE_EQ(saldo(base), 20);
+        EXPECT_DOUBLE_EQ(saldo(ativo), 20);
+        EXPECT_EQ(saldosDosLotes(base), QStringList{QStringLiteral("B-1 2030-06-30 20")});
+    }
+}
+
 } // namespace
