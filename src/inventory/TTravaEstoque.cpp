@@ -113,6 +113,9 @@ void TTravaEstoque::w_GeralClick(bool marcado)
     w_Geral = marcado;
     const int escolhido = dbComboEstoque.toInt();
     carregaFechamentos(!marcado && escolhido > 0 ? escolhido : 0);
+    // The list now shows another stock's closings: left as it was, the button stayed dead on
+    // a dialog opened afresh and turned to the general stock, whose closing it listed.
+    bbAbrirEnabled = !PosicaoEstoque.isEmpty();
     emit alterado();
 }
 

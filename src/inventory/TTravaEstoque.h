@@ -78,6 +78,8 @@ public:
     QList<QDate> Fechamentos() const;
 
     void FormActivate();
+    // Choosing a stock, or ticking or unticking "Estoque Geral", lists that stock's closings
+    // and enables "Abrir ultima data" exactly when one is listed.
     void dbComboEstoqueClick(const QVariant &estoque);
     void w_GeralClick(bool marcado);
     void w_ProcessoChange(int indice);

@@ -82,6 +82,32 @@ TEST_F(JanelasFechamentoTest, FechamentoPelaJanelaApareceNaListaEHabilitaAbrir)
     mostra(janela, "TTravaEstoque-fechado");
 }
 
+// A window opened afresh and ticked to the general stock lists its closing and can reopen it.
+TEST_F(JanelasFechamentoTest, EstoqueGeralMarcadoNaJanelaNovaHabilitaAbrir)
+{
+    const int p = produto(QStringLiteral("DIPIRONA"));
+    entrada(p, QDate(2024, 3, 1), 10, 1);
+    saida(p, QDate(2024, 3, 20), 2);
+    {
+        TTravaEstoque trava(*a.dados);
+        trava.Hoje = [] { return QDate(2024, 4, 10); };
+        trava.w_GeralClick(true);
+        trava.w_Data1 = QDate(2024, 3, 31);
+        trava.bbFecharClick();
+    }
+    TTravaEstoqueDialog janela;
+    mostra(janela, "TTravaEstoque-geral");
+    auto *abrir = janela.findChild<QPushButton *>(QStringLiteral("bbAbrir"));
+    auto *lista = janela.findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+    auto *geral = janela.findChild<QCheckBox *>(QStringLiteral("w_Geral"));
+    ASSERT_NE(geral, nullptr);
+    EXPECT_FALSE(abrir->isEnabled());
+    geral->click();
+    ASSERT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(lista->item(0, 0)->text(), QStringLiteral("31/03/2024"));
+    EXPECT_TRUE(abrir->isEnabled());
+}
+
 TEST_F(JanelasFechamentoTest, FiltrosMostramSeusControlesEEnviamOsBotoes)
 {
     SaidaContada saida;

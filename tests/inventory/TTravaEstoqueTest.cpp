@@ -320,4 +320,48 @@ TEST_F(TTravaEstoqueTest, PausaACadaVinteLinhasGravadas)
     EXPECT_TRUE(pausas.isEmpty());
 }
 
+// "Abrir ultima data" follows the list of closings shown, whichever box changed it: a dialog
+// opened afresh (another day, another workstation) and turned to the general stock can reopen
+// the general closing it lists. A closing is listed by its snapshot rows, so the month closed
+// here has an exit: without one the general closing would snapshot nothing and list nothing.
+TEST_F(TTravaEstoqueTest, AbrirSegueOsFechamentosMostradosAoMarcarEstoqueGeral)
+{
+    const int dipirona = produto(QStringLiteral("DIPIRONA"));
+    entrada(dipirona, QDate(2024, 3, 1), 100, 2);
+    saida(dipirona, QDate(2024, 3, 20), 30);
+    trava->w_GeralClick(true);
+    fecha(Marco);
+    ASSERT_EQ(foto(dipirona, Marco, 0), QStringLiteral("70.0000 2.0000"));
+
+    TTravaEstoque outra(*a.dados);
+    outra.Hoje = [] { return Hoje; };
+    outra.FormActivate();
+    EXPECT_FALSE(outra.bbAbrirEnabled) << "no stock chosen yet";
+
+    const struct {
+        const char *passo;
+        std::function<void()> faz;
+        QList<QDate> lista;
+        bool abrir;
+    } passos[] = {
+        {"Estoque Geral marcado", [&] { outra.w_GeralClick(true); }, {Marco}, true},
+        {"o estoque escolhido, sem fechamento", [&] { outra.w_GeralClick(false); outra.dbComboEstoqueClick(Estoque); },
+         {}, false},
+        {"Estoque Geral marcado de novo", [&] { outra.w_GeralClick(true); }, {Marco}, true},
+        {"Estoque Geral desmarcado", [&] { outra.w_GeralClick(false); }, {}, false},
+    };
+    for (const auto &p : passos) {
+        SCOPED_TRACE(p.passo);
+        p.faz();
+        EXPECT_EQ(outra.Fechamentos(), p.lista);
+        EXPECT_EQ(outra.bbAbrirEnabled, p.abrir);
+    }
+
+    outra.w_GeralClick(true);
+    outra.bbAbrirClick();
+    EXPECT_EQ(dataEmpresa("DATASTOKSAIDA"), QDate(2000, 1, 1));
+    EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Estoque geral aberto. Ultima data Travado 01/01/2000"));
+    EXPECT_TRUE(outra.Fechamentos().isEmpty());
+}
+
 } // namespace
