@@ -191,9 +191,11 @@ Sheet leXls(const QString &fileName)
                 switch (v.type) {
                 case FREEXL_CELL_INT:
                     texto = QString::number(v.value.int_value);
+                    s.numbers.insert({int(r) + 1, int(c) + 1});
                     break;
                 case FREEXL_CELL_DOUBLE:
                     texto = QString::number(v.value.double_value, 'g', 15);
+                    s.numbers.insert({int(r) + 1, int(c) + 1});
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
@@ -282,6 +284,9 @@ Sheet readFirstSheet(const QString &fileName)
             while (l.size() < col)
                 l.append(QString());
             l[col - 1] = valor;
+            // A cell without a type, or of type "n", holds a number.
+            if ((tipo.isEmpty() || tipo == u"n") && !valor.isEmpty())
+                s.numbers.insert({linha, col});
         }
     }
     if (x.hasError()) {

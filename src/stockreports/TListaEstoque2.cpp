@@ -22,21 +22,20 @@ const char *const kSql = "SELECT Produtos.NUMERO, Produtos.A_NOME, Produtos.FABR
                          "ORDER BY Classes.CLASSE, Grupo1.A_NOME, Grupo2.A_NOME, Produtos.A_NOME\n"
                          "ASC";
 
-QString geral(const Decimal &d)
-{
-    return d.toString().replace(u'.', u',');
-}
+// The balance figures, printed in the general format (as many decimals as they have) and
+// held as numbers, so a spreadsheet of the listing can sum them.
+const char *const kFiguras[] = {"ANTERIOR", "ENTRADAS", "SAIDAS", "DEVOL", "SALDO"};
 
 } // namespace
 
 TListaEstoque2::TListaEstoque2(Transaction &trZelva, TDados *dados)
     : Produtos(trZelva), m_dados(dados),
       m_linhas({QStringLiteral("NOMECLASSE"), QStringLiteral("NOMEGRUPO"), QStringLiteral("NOMESUBGRUPO"),
-                QStringLiteral("NUMERO"), QStringLiteral("DESCRICAO"), QStringLiteral("ANTERIOR"),
-                QStringLiteral("ENTRADAS"), QStringLiteral("SAIDAS"), QStringLiteral("DEVOL"),
-                QStringLiteral("SALDO")}),
+                QStringLiteral("NUMERO"), QStringLiteral("DESCRICAO")}),
       m_mobilia(*this, dados)
 {
+    for (const char *figura : kFiguras)
+        m_linhas.addColumn(QString::fromLatin1(figura), FieldType::Numeric);
     Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.setSelectSql(QString::fromUtf8(kSql));
@@ -53,9 +52,8 @@ TListaEstoque2::TListaEstoque2(Transaction &trZelva, TDados *dados)
     t.colunas = {{.titulo = QStringLiteral("Conta"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 14},
                  {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 15, .largura = 85}};
     const char *titulos[] = {"Anterior", "Entradas", "Saidas", "Devol.", "Saldo"};
-    const char *colunas[] = {"ANTERIOR", "ENTRADAS", "SAIDAS", "DEVOL", "SALDO"};
     for (int i = 0; i < 5; ++i)
-        t.colunas.push_back({.titulo = QString::fromUtf8(titulos[i]), .campo = QString::fromLatin1(colunas[i]),
+        t.colunas.push_back({.titulo = QString::fromUtf8(titulos[i]), .campo = QString::fromLatin1(kFiguras[i]),
                              .x = 101.0 + i * 18, .largura = 17, .alinhamento = Qt::AlignRight});
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;
@@ -106,7 +104,7 @@ void TListaEstoque2::Calcula()
     Produtos.close();
     Produtos.open();
     const auto figura = [this](int produto, const char *coluna) {
-        return m_dados ? geral(m_dados->produtodados(produto, Estoque, QString::fromLatin1(coluna))) : QStringLiteral("0");
+        return QVariant::fromValue(m_dados ? m_dados->produtodados(produto, Estoque, QString::fromLatin1(coluna)) : Decimal());
     };
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         const int numero = Produtos.fieldByName("NUMERO").asInteger();

@@ -4,17 +4,11 @@
 #include "data/Query.h"
 #include "report/ReportGroup.h"
 #include "reportkit/RelatorioTabular.h"
-#include "stockreports/FormatoCatalogo.h"
 
 namespace {
 
 const char *const kColunas = "SELECT C.nome AS Classe, G1.a_nome AS Grupo, P.TIPO, P.A_NOME, K.ATIVO, K.PRODUTO, "
                              "K.RESUPRIMENTO, K.STOK, K.PRECOULTCOMPRA, K.QUANTOCOMPRAR, M.FATOR AS FatorEntrada, ";
-
-QString texto(const Decimal &d)
-{
-    return d.toString().replace(u'.', u',');
-}
 
 QString dataTexto(const QDateTime &d)
 {
@@ -25,11 +19,17 @@ QString dataTexto(const QDateTime &d)
 
 TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
     : Produtos(trZelva), m_dados(dados), m_tr(trZelva),
-      m_linhas({QStringLiteral("CLASSE"), QStringLiteral("GRUPO"), QStringLiteral("PRODUTO"), QStringLiteral("A_NOME"),
-                QStringLiteral("SALDO"), QStringLiteral("CUSTOUNITARIO"), QStringLiteral("PONTOPEDIDO"),
-                QStringLiteral("QUANTOCOMPRAR"), QStringLiteral("CUSTO")}),
+      m_linhas({QStringLiteral("CLASSE"), QStringLiteral("GRUPO"), QStringLiteral("PRODUTO"), QStringLiteral("A_NOME")}),
       m_mobilia(*this, dados)
 {
+    // Quantities in the general format, costs as money; held as numbers, so a spreadsheet of
+    // the report can sum them.
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    m_linhas.addColumn(QStringLiteral("SALDO"), FieldType::Numeric);
+    m_linhas.addColumn(QStringLiteral("CUSTOUNITARIO"), FieldType::Unknown, dinheiro);
+    m_linhas.addColumn(QStringLiteral("PONTOPEDIDO"), FieldType::Numeric);
+    m_linhas.addColumn(QStringLiteral("QUANTOCOMPRAR"), FieldType::Numeric);
+    m_linhas.addColumn(QStringLiteral("CUSTO"), FieldType::Numeric, dinheiro);
     Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Produtos.selectSql() = QStringList{
@@ -85,8 +85,9 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
     ReportBand &resumo = summary(16);
     resumo.label(QStringLiteral("Valor Mínimo para Resuprimento de Estoque"), {60, 2, 90, 4.5}).bold().named(
         QStringLiteral("rotuloTotal"));
-    resumo.expression([this](const PrintContext &) -> QVariant { return FormatoCatalogo::Valor(m_total); },
+    resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(m_total); },
                       {151, 2, 39, 4.5})
+        .format(QStringLiteral("#,##0.00"))
         .bold()
         .alignRight()
         .named(QStringLiteral("w_Total"));
@@ -182,22 +183,24 @@ void TListaPontoPedido::Calcula()
             continue;
         const Decimal quanto = pontoPedido - saldo;
         const Decimal preco = campo("PRECOULTCOMPRA").asDecimal();
-        QString unitario, custoTexto;
+        QVariant unitario, custoLinha;
         if (m_custos) {
             Decimal custo;
             if (preco > Decimal(0)) {
-                unitario = FormatoCatalogo::Valor(preco);
+                unitario = QVariant::fromValue(preco);
                 custo = preco * pontoPedido;
             } else {
                 const std::optional<Decimal> cmu = CustoMedio(produto, stok);
-                unitario = cmu ? FormatoCatalogo::Valor(*cmu) : QStringLiteral("0.00");
+                // Without an average cost the column prints the text it always printed.
+                unitario = cmu ? QVariant::fromValue(*cmu) : QVariant(QStringLiteral("0.00"));
                 custo = cmu.value_or(Decimal()) * quanto;
             }
-            custoTexto = FormatoCatalogo::Valor(custo);
+            custoLinha = QVariant::fromValue(custo);
             m_total += custo;
         }
         m_linhas.addRow({campo("CLASSE").value(), campo("GRUPO").value(), produto, campo("A_NOME").asString().trimmed(),
-                         texto(saldo), unitario, texto(pontoPedido), texto(quanto), custoTexto});
+                         QVariant::fromValue(saldo), unitario, QVariant::fromValue(pontoPedido), QVariant::fromValue(quanto),
+                         custoLinha});
     }
     Produtos.close();
 }

@@ -1,5 +1,6 @@
 #include "ConsumoCC.h"
 #include "LinhasPorProduto.h"
+#include "PlanilhaDoRelatorio.h"
 
 #include "stockreports/TAvisoPontoPedido.h"
 #include "stockreports/TAvisoPontoPedidoWindow.h"
@@ -369,6 +370,39 @@ TEST(TListaPontoPedido, ReorderRowsWithAndWithoutLastPriceAndTheTotal)
     // a text that is no number stops the run
     c.f->w_Dias = n("cinco");
     EXPECT_THROW(c.f->BotaoSaidaClick(FiltroRelatorio::TagTela), DataError);
+}
+
+// The spreadsheet of the report: quantities, costs and the total go in as numbers a sheet can
+// sum, the product's name as text.
+TEST(TListaPontoPedido, SpreadsheetHoldsTheFiguresAsNumbers)
+{
+    PontoPedido c;
+    c.f->w_Ativo = 2;
+    c.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(c.gravada.doc);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    // Produto, Descrição, Saldo Atual, Custo Unitário, P. de Pedido, Rep. Mínima, Custo Rep. Mínimo
+    const int r = LinhaDaPlanilha(s, 1, QString::number(c.amoxicilina));
+    ASSERT_GT(r, 0);
+    EXPECT_FALSE(s.isNumber(r, 2));
+    EXPECT_FALSE(s.cell(r, 2).isEmpty());
+    const struct {
+        int coluna;
+        const char *valor;
+    } figuras[] = {{1, nullptr}, {3, "3"}, {4, "2"}, {5, "10"}, {6, "7"}, {7, "20"}};
+    for (const auto &f : figuras) {
+        SCOPED_TRACE(f.coluna);
+        EXPECT_TRUE(s.isNumber(r, f.coluna)) << s.cell(r, f.coluna).toStdString();
+        if (f.valor)
+            EXPECT_EQ(s.cell(r, f.coluna), n(f.valor));
+    }
+    const int total = LinhaDaPlanilha(s, 2, n("Valor Mínimo para Resuprimento de Estoque"));
+    ASSERT_GT(total, 0);
+    EXPECT_TRUE(s.isNumber(total, 7)) << s.cell(total, 7).toStdString();
+    EXPECT_EQ(s.cell(total, 7), n("41"));
+    // The printed report is as it was.
+    EXPECT_TRUE(c.gravada.textos.contains(n("2,00")));
+    EXPECT_TRUE(c.gravada.textos.contains(n("41,00")));
 }
 
 TEST(TListaPontoPedido, AStockThatDoesNotBuyGetsNoCostColumns)

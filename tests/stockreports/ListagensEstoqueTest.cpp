@@ -1,6 +1,7 @@
 #include "ConsumoCC.h"
 #include "SaidaRegistrada.h"
 #include "LinhasPorProduto.h"
+#include "PlanilhaDoRelatorio.h"
 
 #include "stockreports/TEstatProduto1.h"
 #include "stockreports/TFiltroClasse1.h"
@@ -215,6 +216,38 @@ TEST(TListaEstoque2, SaldosDoEstoque)
     l.marca("CheckBox1", true);
     lista();
     EXPECT_FALSE(l.f->ListaEstoque2().QRGroup2->enabled);
+}
+
+// The spreadsheet of the listing: the figures go in as numbers a sheet can sum, the product
+// number as a number, the description (with a public code that begins with zeros) as text.
+TEST(TListaEstoque2, PlanilhaComAsQuantidadesComoNumeros)
+{
+    Listagens l;
+    l.zelva(n("UPDATE PRODUTOS SET CODPUBLICO = '0078910' WHERE NUMERO = :P"), {{n("P"), l.dipirona}});
+    l.abre(TFiltroClasse1::TituloSaldos);
+    l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(l.gravada.doc);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    // Conta, Descrição, Anterior, Entradas, Saidas, Devol., Saldo
+    const int r = LinhaDaPlanilha(s, 1, QString::number(l.dipirona));
+    ASSERT_GT(r, 0);
+    EXPECT_TRUE(s.isNumber(r, 1));
+    EXPECT_TRUE(s.cell(r, 2).contains(n("(0078910)"))) << s.cell(r, 2).toStdString();
+    EXPECT_FALSE(s.isNumber(r, 2));
+    const struct {
+        int coluna;
+        const char *valor;
+    } figuras[] = {{3, "0"}, {4, "40"}, {5, "4"}, {6, "2.5"}, {7, "38.5"}};
+    for (const auto &f : figuras) {
+        SCOPED_TRACE(f.coluna);
+        EXPECT_TRUE(s.isNumber(r, f.coluna)) << s.cell(r, f.coluna).toStdString();
+        EXPECT_EQ(s.cell(r, f.coluna), n(f.valor));
+    }
+    // The printed listing is as it was.
+    EXPECT_TRUE(l.gravada.textos.contains(n("38,5")));
+    const int titulos = LinhaDaPlanilha(s, 2, n("Descrição"));
+    ASSERT_GT(titulos, 0);
+    EXPECT_FALSE(s.isNumber(titulos, 7));
 }
 
 // Products Irregulares: the negative balances of this stock, active products only.
