@@ -202,14 +202,14 @@ bool TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
     };
     // A line is claimed before its kits are written: one a dose's exit or request dispensed
     // since the part was listed is not dispensed again. A mark of 0 is only the printed sheet.
+    Query reivindicacao(transFatura());
+    reivindicacao.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
+                                        "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+    reivindicacao.setParam(QStringLiteral("N"), pedido);
     const auto reivindica = [&](qint64 sequencia) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
-                                "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
-        q.setParam(QStringLiteral("N"), pedido);
-        q.setParam(QStringLiteral("S"), sequencia);
-        q.exec();
-        return q.rowsAffected() > 0;
+        reivindicacao.setParam(QStringLiteral("S"), sequencia);
+        reivindicacao.exec();
+        return reivindicacao.rowsAffected() > 0;
     };
 
     Dataset &kits = v.NotaMed2;
