@@ -15,9 +15,11 @@ source "$repo/scripts/ccache.sh"
 
 # Any finding ends the test that made it, so ctest reports it as a failure. -O1 keeps the
 # checks and halves the run against unoptimised code, which CI pays twice (build and tests).
+# Line tables (-g1) are all the reports' stacks need for file and line; full debug information
+# made the test programs ten times larger and their links and the compile cache as much slower.
 flags="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARO_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 cmake --build "$build" -j"${ZELVARO_JOBS:-$(nproc)}"
 
 # The embedded Firebird engine (libfbclient and the libEngine12 it loads) runs inside the test
