@@ -24,8 +24,12 @@ void TCad_Saida::BitBtn9Click()
         return;
     const bool refresh = TimerPrescricao->isActive();
     TimerPrescricao->stop();
-    if (ImprimeFicha)
-        ImprimeFicha({.prescricao = QString::number(prescricao), .ficha = RelatoriosPrescricao::Ficha::Itens});
+    if (ImprimeFicha) {
+        RelatoriosPrescricao::PedidoPrescricao pedido;
+        pedido.prescricao = QString::number(prescricao);
+        pedido.ficha = RelatoriosPrescricao::Ficha::Itens;
+        ImprimeFicha(pedido);
+    }
     if (refresh || NotaMed.active())
         TimerPrescricao->start();
 }

@@ -29,8 +29,12 @@ void TCad_PV::BitBtn9Click()
     const qint64 prescricao = PrescricaoDaDoseAtual();
     if (prescricao == 0)
         return;
-    if (ImprimeFicha)
-        ImprimeFicha({.prescricao = QString::number(prescricao), .ficha = RelatoriosPrescricao::Ficha::Itens});
+    if (ImprimeFicha) {
+        RelatoriosPrescricao::PedidoPrescricao pedido;
+        pedido.prescricao = QString::number(prescricao);
+        pedido.ficha = RelatoriosPrescricao::Ficha::Itens;
+        ImprimeFicha(pedido);
+    }
     TimerPrescricao->start();
 }
 
