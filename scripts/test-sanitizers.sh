@@ -16,7 +16,7 @@ source "$repo/scripts/ccache.sh"
 # Any finding ends the test that made it, so ctest reports it as a failure. -O1 keeps the
 # checks and halves the run against unoptimised code, which CI pays twice (build and tests).
 # Line tables (-g1) are all the reports' stacks need for file and line; full debug information
-# made the test programs ten times larger and their links and the compile cache as much slower.
+# made the test programs twice as large, and their links and the compile cache slower with them.
 flags="-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVARO_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
