@@ -10,9 +10,6 @@ namespace {
 const char *const kColunas = "SELECT C.nome AS Classe, G1.a_nome AS Grupo, P.TIPO, P.A_NOME, K.ATIVO, K.PRODUTO, "
                              "K.RESUPRIMENTO, K.STOK, K.PRECOULTCOMPRA, K.QUANTOCOMPRAR, M.FATOR AS FatorEntrada, ";
 
-// Costs and the reorder total print as money.
-const char *const kDinheiro = "#,##0.00";
-
 QString dataTexto(const QDateTime &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -27,7 +24,7 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
 {
     // Quantities in the general format, costs as money; held as numbers, so a spreadsheet of
     // the report can sum them.
-    const QString dinheiro = QString::fromLatin1(kDinheiro);
+    const QString dinheiro = QStringLiteral("#,##0.00");
     m_linhas.addColumn(QStringLiteral("SALDO"), FieldType::Numeric);
     m_linhas.addColumn(QStringLiteral("CUSTOUNITARIO"), FieldType::Unknown, dinheiro);
     m_linhas.addColumn(QStringLiteral("PONTOPEDIDO"), FieldType::Numeric);
@@ -90,7 +87,7 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
         QStringLiteral("rotuloTotal"));
     resumo.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(m_total); },
                       {151, 2, 39, 4.5})
-        .format(QString::fromLatin1(kDinheiro))
+        .format(dinheiro)
         .bold()
         .alignRight()
         .named(QStringLiteral("w_Total"));
