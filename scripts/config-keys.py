@@ -199,7 +199,19 @@ def scope_of(sources, s, fname, fclass, is_lambda):
     if fname[:1].isupper() and not fclass and not re.search(r'\b' + re.escape(fname) + r'\s*\(', s.text.split(fname)[0] + ' '):
         return None
     if fclass:
-        return frozenset(o.rel for o in sources if re.search(r'\b' + re.escape(fclass) + r'\b', o.text))
+        # a member is called through the class and through every class derived from it, in
+        # files that may name only the derived class (TCad_Saida's files for SessaoDocumento's)
+        classes, grown = {fclass}, True
+        while grown:
+            grown = False
+            for o in sources:
+                for m in re.finditer(r'\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{', o.text):
+                    bases = set(re.findall(r'\w+', m.group(2)))
+                    if m.group(1) not in classes and bases & classes:
+                        classes.add(m.group(1))
+                        grown = True
+        named = re.compile(r'\b(?:' + '|'.join(re.escape(c) for c in sorted(classes)) + r')\b')
+        return frozenset(o.rel for o in sources if named.search(o.text))
     if s.rel.endswith('.h'):
         headers = [s.rel]
     else:
