@@ -108,6 +108,13 @@ TRelCtrlLoteValidade &TFiltroAuditaSaida::RelCtrlLoteValidade()
 
 bool TFiltroAuditaSaida::Valida()
 {
+    // The batch report's stock box opens empty; run on no stock it searched every batch for
+    // stock 0 and showed nothing, which reads as a report that never came.
+    if (Caption == LoteValidade && (!w_Estoque.isValid() || w_Estoque.isNull() || w_Estoque.toInt() <= 0)) {
+        Prompter::current().information(QStringLiteral("Favor selecionar uma unidade de estoque"));
+        emit focoPedido(QStringLiteral("w_Estoque"));
+        return false;
+    }
     if (!ValidaProduto())
         return false;
     if (!TodosFornecedor && w_Fornecedor.trimmed().isEmpty()) {

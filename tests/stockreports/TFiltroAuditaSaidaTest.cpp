@@ -256,10 +256,14 @@ QStringList L(std::initializer_list<const char *> t)
 TEST(TRelCtrlLoteValidade, LotesComESemOpcaoDeSaldo)
 {
     Lotes l;
-    // no stock chosen: stock 0 has no entries, nothing is printed
+    // no stock chosen: refused with a word and the focus on the stock box, nothing run
+    ScriptedPrompter prompter;
+    QString foco;
+    QObject::connect(l.f.get(), &FiltroRelatorio::focoPedido, [&](const QString &c) { foco = c; });
     l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_TRUE(l.gravada.textos.isEmpty());
-    EXPECT_EQ(l.f->RelCtrlLoteValidade().linhas().rowCount(), 0);
+    EXPECT_TRUE(l.gravada.chamadas.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList{n("Favor selecionar uma unidade de estoque")});
+    EXPECT_EQ(foco, n("w_Estoque"));
 
     l.f->w_Estoque = 1;
     l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);

@@ -88,6 +88,14 @@ TEST(TelasAuditoriaLotes, DialogosMostramSeusControlesESaem)
     d2.atualiza();
     EXPECT_TRUE(aVista(d2.findChild<QCheckBox *>(n("cbSomenteComSaldo"))));
     captura(d2, "TFiltroAuditaSaida-lote");
+    // the batch report's stock box opens empty: "Tela" pressed as it stands says so and prints nothing
+    gravada.chamadas.clear();
+    auto *tela = d2.findChild<QPushButton *>(n("BitBtn3"));
+    ASSERT_TRUE(tela);
+    QTest::mouseClick(tela, Qt::LeftButton);
+    EXPECT_TRUE(gravada.chamadas.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList{n("Favor selecionar uma unidade de estoque")});
+    prompter.shown.clear();
 
     TTabFiltroZelva tab(*l.ambiente.sgbd);
     TFiltroDataAvaliacao avaliacao(*l.ambiente.dados, &tab);
