@@ -259,13 +259,19 @@ void RelatorioInventario::poeValoracao(QVariantList &l, const ValoracaoInventari
     if (!marca.isEmpty())
         w_MostraLegenda = true;
     poe(l, "STATUSPRODUTOS", marca);
+    poeCategoria(l, v.saldoTotal);
+}
+
+void RelatorioInventario::poeCategoria(QVariantList &l, Decimal valorFinal)
+{
+    namespace V = ValoracaoInventario;
     const auto categoria = V::CategoriaDe(valor("ORTESEPROTESE").toString(), valor("AGRUPAMENTO").toString());
     poe(l, Categorias[categoria == V::Categoria::Medicamento     ? 0
                       : categoria == V::Categoria::Material      ? 1
                       : categoria == V::Categoria::OrteseProtese ? 2
                                                                  : 3]
                .second,
-        dv(v.saldoTotal));
+        QVariant::fromValue(valorFinal));
 }
 
 QString RelatorioInventario::DiaSeguinte() const

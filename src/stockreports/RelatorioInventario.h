@@ -157,6 +157,8 @@ protected:
     // ABC letter, the negative-balance mark (a mark shows the legend) and the closing value
     // under its category.
     void poeValoracao(QVariantList &linha, const ValoracaoInventario::Custos &c, const ValoracaoInventario::Valores &v);
+    // The closing value under the row's category (medicines, materials, OPME, the others).
+    void poeCategoria(QVariantList &linha, Decimal valorFinal);
     // Produtos' value of a column, null when the select leaves it out.
     QVariant valor(const char *coluna);
     Decimal decimal(const char *coluna);

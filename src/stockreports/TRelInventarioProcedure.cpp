@@ -146,6 +146,9 @@ void TRelInventarioProcedure::preparaLinhas()
         const std::optional<Fechamento> f = ProdutosSF(produto, custoFechamento);
         v.saidaTotal = V::Reconcilia(v.saidaTotal, v.saldoTotal, f ? std::optional(f->valor) : std::nullopt);
         poeValoracao(l, c, v);
+        // The summary splits by category the same closing value that its grand total sums (the
+        // valuation on the day after), so the split adds up to that total to the cent.
+        poeCategoria(l, f ? f->valor : Decimal());
         if (f) {
             poe(l, "FECHAMENTO", dv(f->valor));
             poe(l, "CUSTOFECHAMENTO", dv(f->custo));

@@ -463,3 +463,32 @@ TEST(RamosInventario, SimplesMascaraDaQuantidadePelasCasasDoEstoque)
     for (const auto &c : casos)
         EXPECT_EQ(TRelInventarioProcedureSimples::FormatoQuantidade(n(c.casas)), n(c.formato)) << c.casas;
 }
+
+// A large purchase at another price within the period: the row's own arithmetic (exits at the
+// period's unit cost, kept to four decimals) and the valuation of the closing stock on the day
+// after part by a cent; the split of the closing value by category still adds up to the closing
+// total printed above it.
+TEST(RamosInventario, CategoriasDividemOMesmoSaldoDoTotalGeral)
+{
+    Inventario l;
+    l.entrada(l.buscopan, {2026, 2, 4}, "1000", "7");
+    l.saida(l.buscopan, {2026, 2, 6}, "503");
+    l.abre();
+    l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const QStringList t = l.gravada.textos;
+    const auto valor = [](const QString &texto) { return Decimal::parse(texto).value_or(Decimal(-999999)); };
+    const auto depois = [&](const char *rotulo) {
+        const qsizetype i = t.indexOf(n(rotulo));
+        return i >= 0 && i + 1 < t.size() ? valor(t[i + 1]) : Decimal(-999999);
+    };
+    ASSERT_EQ(l.gravada.de("w_Saldo2").size(), 1);
+    const Decimal geral = valor(l.gravada.de("w_Saldo2")[0]);
+    const Decimal categorias = depois("Total de Medicamento:") + depois("Total de Material:") + depois("OPME:")
+                               + depois("Constrastes e Produtos não cobrados do paciente:");
+    EXPECT_EQ(categorias, geral) << qPrintable(t.join(u'|'));
+    // the row itself is reconciled to the same closing value
+    const TRelInventarioProcedure &r = l.completo;
+    EXPECT_EQ(l.dec(r, l.buscopan, "ANTERIORTOTAL") + l.dec(r, l.buscopan, "ENTRADATOTAL")
+                  + l.dec(r, l.buscopan, "DEVOLUCAOTOTAL") - l.dec(r, l.buscopan, "SAIDATOTAL"),
+              l.dec(r, l.buscopan, "FECHAMENTO"));
+}
