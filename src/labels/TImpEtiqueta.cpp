@@ -1,6 +1,7 @@
 #include "labels/TImpEtiqueta.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/IniFile.h"
@@ -280,13 +281,14 @@ QString TImpEtiqueta::linhaLargura(const QString &anterior) const
 void TImpEtiqueta::escreve(const QString &chave, const QList<QStringList> &trabalhos, const QString &padrao)
 {
     const QString porta = PortaImpressora::confere(iniUsuario(QStringLiteral("impressao"), chave, padrao), chave);
-    for (const QStringList &linhas : trabalhos) {
-        PortaImpressora p(porta);
-        p.abre();
+    // The jobs go out in one opening of the port: a file port opened again for each job kept
+    // only the last one, and a device or a queue receives the same bytes either way.
+    PortaImpressora p(porta);
+    p.abre();
+    for (const QStringList &linhas : trabalhos)
         for (const QString &l : linhas)
             p.linha(l);
-        p.fecha();
-    }
+    p.fecha();
 }
 
 void TImpEtiqueta::BitBtn2Click()
@@ -415,17 +417,23 @@ void TImpEtiqueta::BotaoQuirselClick()
         return;
     const QString chave = QStringLiteral("portprint");
     const QString porta = PortaImpressora::confere(iniUsuario(QStringLiteral("impressao"), chave, QStringLiteral("LPT2")), chave);
+    // A label of no size is not a label: the printer would take the job and print nothing useful.
+    const AjustesTSPL ajustes = ajustesQuirsel();
+    if (ajustes.largura <= 0 || ajustes.altura <= 0)
+        recusa(Prompter::Kind::Warning, QStringLiteral("A impressora QUIRSEL não está configurada.\rInforme a largura e "
+                                                       "a altura da etiqueta na aba \"Configuração\"."));
+    // One opening of the port for every row, as the other buttons: a file port opened again for
+    // each row kept only the last one.
+    PortaImpressora p(porta);
+    p.abre();
     for (int i = 0; i < lista.total; i += 3) {
-        const QStringList linhas = ProgramaQuirsel(lista, i, ajustesQuirsel());
-        PortaImpressora p(porta);
-        p.abre();
-        for (const QString &l : linhas)
+        for (const QString &l : ProgramaQuirsel(lista, i, ajustesQuirsel()))
             p.linha(l);
         // The printer takes the print command only once it has laid the page out.
         Espera(100);
         p.linha(QStringLiteral("PRINT 1"));
-        p.fecha();
     }
+    p.fecha();
 }
 
 void TImpEtiqueta::imprimeFolha()

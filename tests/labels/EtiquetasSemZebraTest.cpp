@@ -15,8 +15,7 @@ protected:
     {
         EtiquetaAmbiente::SetUp();
         abre();
-        // Each TSPL job is looked at while the printer waits for its print command; the port
-        // file holds one job at a time.
+        // The port is looked at while the printer waits for each row's print command.
         tela->Espera = [this](int ms) {
             esperas << ms;
             trabalhos << porta();
@@ -46,15 +45,6 @@ protected:
             c << m.next().captured(1);
         return c;
     }
-    // What the TSPL jobs sent, each with its print command.
-    QByteArray fluxo() const
-    {
-        QByteArray f;
-        for (const QByteArray &t : trabalhos)
-            f += t + "PRINT 1\r\n";
-        return f;
-    }
-
     QList<int> esperas;
     QList<QByteArray> trabalhos;
     QList<bool> diretos;
@@ -62,7 +52,7 @@ protected:
     QStringList folhas;
 };
 
-TEST_F(EtiquetasSemZebraTest, QuirselSendsOneJobPerRowWithThePrinterSettings)
+TEST_F(EtiquetasSemZebraTest, QuirselSendsEveryRowInOneOpeningWithThePrinterSettings)
 {
     Database &z = a.dbs.zelva();
     ASSERT_DB(z.executeImmediate("INSERT INTO CONFIGETIQUETA (INDICE, MODELO, REFERENCE, DIRECTION, GAP, ALTURA, LARGURA) "
@@ -72,29 +62,33 @@ TEST_F(EtiquetasSemZebraTest, QuirselSendsOneJobPerRowWithThePrinterSettings)
     linha(1, {"12", "DIPIRONA SODICA 500MG COMPRIMIDO", "L1", "31/05/27", "3", "2", "7"});
     linha(2, {"LUVA", "LUVA PROCEDIMENTO", "L\"2", "01/01/28", "1"});
     tela->BotaoQuirselClick();
-    regrava(QStringLiteral("quirsel"), fluxo());
-    EXPECT_EQ(fluxo(), golden(QStringLiteral("quirsel")));
-    // Two jobs, the second with column 1 alone; the print command comes after the wait.
+    // Both rows stay on a file port, each with its print command after the wait.
+    regrava(QStringLiteral("quirsel"), porta());
+    EXPECT_EQ(porta(), golden(QStringLiteral("quirsel")));
     ASSERT_EQ(trabalhos.size(), 2);
     EXPECT_EQ(esperas, QList<int>({100, 100}));
-    EXPECT_EQ(porta(), trabalhos.back() + "PRINT 1\r\n");
-    EXPECT_TRUE(trabalhos[0].startsWith("SIZE 105 mm, 25 mm\r\nGAP 3mm, 0\r\nDIRECTION 1\r\nREFERENCE 0, 0\r\nCLS\r\n"));
-    EXPECT_FALSE(trabalhos[1].contains("BARCODE 290"));
-    EXPECT_TRUE(trabalhos[1].contains("BARCODE 20,0,\"128\",45,1,0,2,2,\"LUVA\""));
+    ASSERT_TRUE(trabalhos[1].startsWith(trabalhos[0] + "PRINT 1\r\n"));
+    const QByteArray segunda = trabalhos[1].mid(trabalhos[0].size() + 9);
+    EXPECT_EQ(porta(), trabalhos[1] + "PRINT 1\r\n");
+    for (const QByteArray &linhaDaPagina : {trabalhos[0], segunda})
+        EXPECT_TRUE(linhaDaPagina.startsWith("SIZE 105 mm, 25 mm\r\nGAP 3mm, 0\r\nDIRECTION 1\r\nREFERENCE 0, 0\r\nCLS\r\n"));
+    EXPECT_FALSE(segunda.contains("BARCODE 290"));
+    EXPECT_TRUE(segunda.contains("BARCODE 20,0,\"128\",45,1,0,2,2,\"LUVA\""));
 }
 
-TEST_F(EtiquetasSemZebraTest, QuirselWithoutItsRowTakesTheHighestRowOrZeros)
+TEST_F(EtiquetasSemZebraTest, QuirselTakesTheHighestRowWithoutItsOwnAndRefusesALabelOfNoSize)
 {
     linha(1, {"12", "DIPIRONA", "L1", "31/05/27", "1"});
-    tela->BotaoQuirselClick();
-    regrava(QStringLiteral("quirsel-sem-configuracao"), fluxo());
-    EXPECT_EQ(fluxo(), golden(QStringLiteral("quirsel-sem-configuracao")));
-    EXPECT_TRUE(fluxo().startsWith("SIZE 0 mm, 0 mm\r\nGAP 0mm, 0\r\nDIRECTION 0\r\nREFERENCE 0, 0\r\nCLS\r\n"));
+    // no settings at all: nothing is sent, and the user is told what to configure
+    apagaPorta();
+    EXPECT_THROW(tela->BotaoQuirselClick(), SilentAbort);
+    EXPECT_EQ(porta(), "<ausente>");
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("A impressora QUIRSEL não está configurada."))) << mensagens()[0].toStdString();
 
     Database &z = a.dbs.zelva();
     ASSERT_DB(z.executeImmediate("INSERT INTO CONFIGETIQUETA (INDICE, MODELO, GAP, ALTURA, LARGURA) VALUES (3, 'ZEBRA GT 420', 2, 20, 32)"));
     ASSERT_DB(z.executeImmediate("INSERT INTO CONFIGETIQUETA (INDICE, MODELO, REFERENCE) VALUES (1, 'OUTRA', 5)"));
-    trabalhos.clear();
     tela->BotaoQuirselClick();
     ASSERT_EQ(trabalhos.size(), 1);
     EXPECT_TRUE(trabalhos[0].startsWith("SIZE 32 mm, 20 mm\r\nGAP 2mm, 0\r\nDIRECTION 0\r\nREFERENCE 0, 0\r\n"));

@@ -77,7 +77,7 @@ TEST_F(ProgramasEPL2Test, EachThreeColumnLayoutWritesItsGoldenJob)
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
 }
 
-TEST_F(ProgramasEPL2Test, TheFourColumnButtonWritesOneJobPerRowOfFour)
+TEST_F(ProgramasEPL2Test, TheFourColumnButtonWritesOneJobPerRowOfFourInOneOpening)
 {
     abre();
     tela->MgEsq4Via = QStringLiteral("10");
@@ -86,10 +86,10 @@ TEST_F(ProgramasEPL2Test, TheFourColumnButtonWritesOneJobPerRowOfFour)
     regrava(QStringLiteral("4-colunas"), porta());
     EXPECT_EQ(porta(), golden(QStringLiteral("4-colunas")));
 
-    // A fifth label makes a second row, which opens the port anew: a file port keeps that job.
+    // A fifth label makes a second row, after the first on the same port: a file keeps both.
     linha(4, {"8", "LUVA", "L2", "02/02/29", "1"});
     tela->BitBtn1Click();
-    EXPECT_EQ(porta(), QByteArray("q712\r\nN\r\nB30,0,0,1,1,6,30,N,\"00008\"\r\n\r\nA11,33,0,1,1,1,N,\"LUVA           \"\r\n\r\n"
+    EXPECT_EQ(porta(), golden(QStringLiteral("4-colunas")) + QByteArray("q712\r\nN\r\nB30,0,0,1,1,6,30,N,\"00008\"\r\n\r\nA11,33,0,1,1,1,N,\"LUVA           \"\r\n\r\n"
                                   "A11,45,0,1,1,1,N,\"Lt:L2\"\r\n\r\nA11,57,0,1,1,1,N,\"Vc:02/02/29\"\r\n\r\nP1\r\n"));
 }
 

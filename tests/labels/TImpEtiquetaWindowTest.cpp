@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -82,7 +83,18 @@ TEST_F(TImpEtiquetaWindowTest, EveryPrintingButtonRunsItsProgram)
     w->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
     EXPECT_TRUE(porta().startsWith("^XA\r\nPQ1\r\n")) << porta().toStdString();
     EXPECT_TRUE(porta().contains("^FD00123^FS"));
-    w->findChild<QPushButton *>(QStringLiteral("BotaoQuirsel"))->click();
+    // the TSPL printer without its settings says so and sends nothing; configured, it prints
+    auto *quirsel = w->findChild<QPushButton *>(QStringLiteral("BotaoQuirsel"));
+    apagaPorta();
+    QTest::mouseClick(quirsel, Qt::LeftButton);
+    EXPECT_EQ(porta(), "<ausente>");
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("A impressora QUIRSEL não está configurada.")));
+    a.prompter.shown.clear();
+    ASSERT_DB(a.dbs.zelva().executeImmediate("INSERT INTO CONFIGETIQUETA (INDICE, MODELO, GAP, ALTURA, LARGURA) "
+                                             "VALUES (1, 'QUIRSEL', 2, 20, 32)"));
+    QTest::mouseClick(quirsel, Qt::LeftButton);
+    EXPECT_TRUE(porta().startsWith("SIZE 32 mm, 20 mm\r\n")) << porta().toStdString();
     EXPECT_TRUE(porta().endsWith("PRINT 1\r\n")) << porta().toStdString();
 
     // The sheet goes where the box says, read when the button is pressed.
