@@ -5,6 +5,7 @@
 #include "base/SilentAbort.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -70,7 +71,9 @@ DrenagemConta::Itens DrenagemConta::SomaItens(Dataset &saidas, Dataset &devoluco
     };
     if (saidas.active())
         for (saidas.first(); !saidas.eof(); saidas.next()) {
-            item(saidas, true).saida += saidas.fieldByName("QUANTIDADE").asDecimal();
+            Item &i = item(saidas, true);
+            i.saida += saidas.fieldByName("QUANTIDADE").asDecimal();
+            i.saidas.append(saidas.fieldByName("SEQUENCIA").asLargeInt());
             r.saidaAnterior = r.saidaAnterior || data(saidas.fieldByName("DATA")) < inicioTratamento;
         }
     if (devolucoes.active())
@@ -180,8 +183,14 @@ void DrenagemConta::Executa()
     // The bill lines carry the loaded attendance: the shared row may have moved since it loaded.
     t.PosicionaAtendimento(atendimento);
     trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName("ESPECIALIDADE").asString());
+    // Without a claim, workstations draining the same treatment at once would each find nothing
+    // posted yet and each post every line: the check of what is billed and the posting go
+    // under one.
+    UnidadeDeTrabalho unidade(m_dados->Inter32().transaction());
+    Reserva(guia);
     const QList<Linha> linhas = Prepara(trat, itens.itens, dataLinhas, hora);
     Grava(linhas);
+    unidade.confirma();
 
     if (t.ConsultaSaida.active())
         t.ConsultaSaida.first();
@@ -290,18 +299,43 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
     QHash<QPair<qint64, qint64>, qint64> lancadas;
     for (ja.open(); !ja.eof(); ja.next())
         lancadas.insert({ja.field(0).asLargeInt(), ja.field(1).asLargeInt()}, ja.field(2).asLargeInt());
+    // A product's net spans all its exit lines, while a bill line names one of them: lines
+    // drained a day or an exit at a time each name their own.
     QStringList repetidas;
-    for (const Linha &l : linhas) {
-        const auto it = lancadas.constFind({l.item.produto, l.item.sequencia});
-        if (it != lancadas.constEnd())
-            repetidas << rotulo(l.item) + QStringLiteral(" (saída %1): %2 já lançados").arg(l.item.sequencia).arg(*it);
-    }
+    for (const Linha &l : linhas)
+        for (const qint64 saida : l.item.saidas) {
+            const auto it = lancadas.constFind({l.item.produto, saida});
+            if (it != lancadas.constEnd())
+                repetidas << rotulo(l.item) + QStringLiteral(" (saída %1): %2 já lançados").arg(saida).arg(*it);
+        }
     if (!repetidas.isEmpty()
         && !Prompter::current().confirm(QStringLiteral("Atenção!\rEstes itens já foram drenados para o tratamento pela "
                                                        "mesma saída:\r")
                                         + lista(repetidas) + QStringLiteral("\rLançar novamente?")))
         throw SilentAbort();
     return linhas;
+}
+
+void DrenagemConta::Reserva(qint64 guia)
+{
+    // A lock, not a write: the treatment row belongs to the billing system, whose triggers and
+    // columns stay untouched.
+    Query q(m_dados->Inter32().transaction());
+    q.setSql(QStringLiteral("SELECT INTER2NO FROM INTER2 WHERE INTER2NO = :INTER2NO WITH LOCK"));
+    q.setParam(QStringLiteral("INTER2NO"), guia);
+    try {
+        q.open();
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        recusa(Prompter::Kind::Warning, QStringLiteral("Este tratamento está sendo drenado ou alterado em outra estação. "
+                                                       "Aguarde o término e drene novamente.\r")
+                                            + NadaImportado);
+    }
+    const bool existe = !q.eof();
+    q.close();
+    if (!existe)
+        recusa(Prompter::Kind::Warning, QStringLiteral("O tratamento escolhido não está mais no atendimento.\r") + NadaImportado);
 }
 
 void DrenagemConta::Grava(const QList<Linha> &linhas)

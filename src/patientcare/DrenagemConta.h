@@ -20,8 +20,9 @@ class Transaction;
 //
 // Every line is priced and checked before the first is written, and the whole drain is one
 // unit of work: a refused line, a declined question or a failure midway leaves the bill as it
-// was. A second drain of lines the treatment already holds (same product and exit line) asks
-// first.
+// was. The unit claims the treatment first: while one workstation drains into it, another is
+// told so and drains nothing, and a drain that follows sees every line the first posted. A
+// second drain of lines the treatment already holds (same product and exit line) asks first.
 //
 //   DrenagemConta drenagem(tela);
 //   drenagem.Executa();            // refusals, questions and messages through Prompter
@@ -41,6 +42,8 @@ public:
         qint64 sequencia = 0;
         // Cost centre of that first line.
         int ccusto = 0;
+        // Every exit line of the product the net counts, the first one included.
+        QList<qint64> saidas;
         Decimal liquido() const { return saida - devolucao; }
     };
     struct Itens {
@@ -75,8 +78,13 @@ public:
     // Prices and checks every product with a positive net: a product the insurer's table
     // blocks, without a price, or whose quantity does not fit the bill's column refuses the
     // whole drain, naming each one. Asks about quantities with fractions (only whole units
-    // are billed) and about lines the treatment already holds; a No stops (SilentAbort).
+    // are billed) and about lines the treatment already holds, naming every exit line of the
+    // product already billed; a No stops (SilentAbort). Runs under Reserva's claim.
     QList<Linha> Prepara(const Tratamento &t, const QList<Item> &itens, const QDate &data, const QTime &hora);
+    // Claims treatment guide `guia` (INTER2NO) for the drain in the unit of work open on the
+    // bill's transaction, until that unit ends: a treatment another workstation is draining
+    // or editing refuses the drain.
+    void Reserva(qint64 guia);
     // Posts the lines through the central data module's bill lines, all or none.
     void Grava(const QList<Linha> &linhas);
 

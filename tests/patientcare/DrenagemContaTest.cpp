@@ -1,11 +1,15 @@
 #include "AmbienteAuditoria.h"
 
 #include "base/SilentAbort.h"
+#include "core/IniFile.h"
 #include "data/Database.h"
 #include "patientcare/DrenagemConta.h"
 #include "patientcare/TAuditConta.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,41 @@ void PrintTo(const LinhaConta &l, std::ostream *os)
         << l.data.toString(Qt::ISODate).toStdString() << " " << l.hora.toString().toStdString() << " un="
         << l.unidade.toString().toStdString() << " " << l.cobrar.toStdString();
 }
+
+// Another workstation on the same databases: connections, data module and audit screen of
+// its own.
+struct OutraEstacao {
+    explicit OutraEstacao(AmbienteDados &a) : sgbd(a.dbs.folder())
+    {
+        ctx.EstoqueAtual = QStringLiteral("1");
+        ctx.pastaPrograma = a.dbs.folder();
+        ctx.setIniConfig(std::make_unique<IniFile>(QDir(a.dbs.folder()).filePath(QStringLiteral("config.ini"))));
+        ctx.sgbd = &sgbd;
+        dados = std::make_unique<TDados>(sgbd, ctx);
+        ctx.dados = dados.get();
+        tela = std::make_unique<TAuditConta>(sgbd.TransZelva(), sgbd.TransFatura(), dados.get());
+    }
+
+    TSGBD sgbd;
+    ContextoSistema ctx;
+    std::unique_ptr<TDados> dados;
+    std::unique_ptr<TAuditConta> tela;
+};
+
+// Answers as ScriptedPrompter does, but first runs `aoMostrar` once, at the first box whose
+// text holds `trecho`: what another workstation does while this one waits on the box.
+class PrompterComPausa : public ScriptedPrompter {
+public:
+    QString trecho;
+    std::function<void()> aoMostrar;
+
+    int message(Kind kind, const QString &text, Buttons buttons, const QString &caption, Button defaultButton) override
+    {
+        if (aoMostrar && text.contains(trecho))
+            std::exchange(aoMostrar, {})();
+        return ScriptedPrompter::message(kind, text, buttons, caption, defaultButton);
+    }
+};
 
 // MARIA's attendance (plan 3, insurer 1) with one open treatment started on 1 March 2026 at
 // 10:00, products priced in the billing catalogue, the UTI cost centre in business unit
@@ -63,22 +102,26 @@ protected:
         }
     }
 
-    void carrega()
+    void carrega() { carrega(tela, *a.ambiente.dados); }
+
+    void carrega(TAuditConta &t, TDados &dados)
     {
-        tela.Edit1 = QString::number(a.cps1);
-        ASSERT_TRUE(tela.Edit1Exit());
-        tela.w_Inicio = QDate(2026, 3, 1);
-        tela.w_Fim = QDate(2026, 3, 2);
-        tela.DataConta = QDate(2026, 3, 2);
-        tela.MudaAba(TAuditConta::Aba::Drenar);
-        ASSERT_TRUE(a.ambiente.dados->Inter2().locate(QStringLiteral("INTER2NO"), guia));
+        t.Edit1 = QString::number(a.cps1);
+        ASSERT_TRUE(t.Edit1Exit());
+        t.w_Inicio = QDate(2026, 3, 1);
+        t.w_Fim = QDate(2026, 3, 2);
+        t.DataConta = QDate(2026, 3, 2);
+        t.MudaAba(TAuditConta::Aba::Drenar);
+        ASSERT_TRUE(dados.Inter2().locate(QStringLiteral("INTER2NO"), guia));
     }
 
     // "Drenar Itens"; false when a refusal or a No ended it.
-    bool clica()
+    bool clica() { return clica(tela); }
+
+    static bool clica(TAuditConta &t)
     {
         try {
-            tela.BitBtn1Click();
+            t.BitBtn1Click();
             return true;
         } catch (const SilentAbort &) {
             return false;
@@ -248,6 +291,86 @@ TEST_F(DrenagemContaTest, SecondDrainOfTheSamePeriodAsksFirst)
     a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
     EXPECT_TRUE(clica());
     EXPECT_EQ(conta().size(), 4);
+}
+
+TEST_F(DrenagemContaTest, SecondDrainNamesEveryExitLineAlreadyBilled)
+{
+    // Dipirona issued in three exits, each drained on its own (the exit filter), then the
+    // whole period: the product's one line covers the three, all billed before.
+    const int s1 = a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 3, "L1", {}}});
+    const int s2 = a.saida(a.cps1, a.uti, {{2026, 3, 2}, {9, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}});
+    const int s3 = a.saida(a.cps1, a.uti, {{2026, 3, 2}, {15, 0}}, {{AmbienteAuditoria::Dipirona, 1, "L1", {}}});
+    for (const int s : {s1, s2, s3}) {
+        carrega();
+        tela.CheckBox2 = false;
+        tela.w_NotaSaida = QString::number(s);
+        a.ambiente.prompter.defaultAnswer = Prompter::mrYes;
+        EXPECT_TRUE(clica());
+    }
+    ASSERT_EQ(conta().size(), 3);
+
+    carrega();
+    tela.CheckBox2 = true;
+    tela.w_NotaSaida = QStringLiteral("0");
+    a.ambiente.prompter.shown.clear();
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    EXPECT_FALSE(clica());
+    const QString item = QStringLiteral("%1 - DIPIRONA 500MG/ML AMPOLA 2ML INJETAVEL").arg(AmbienteAuditoria::Dipirona);
+    EXPECT_TRUE(disse(QStringLiteral("Atenção!\rEstes itens já foram drenados para o tratamento pela mesma saída:\r"
+                                     "%1 (saída %2): 3 já lançados\r%1 (saída %3): 2 já lançados\r"
+                                     "%1 (saída %4): 1 já lançados\rLançar novamente?")
+                          .arg(item)
+                          .arg(sequencia(s1, AmbienteAuditoria::Dipirona))
+                          .arg(sequencia(s2, AmbienteAuditoria::Dipirona))
+                          .arg(sequencia(s3, AmbienteAuditoria::Dipirona))))
+        << a.ambiente.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(conta().size(), 3);
+}
+
+TEST_F(DrenagemContaTest, TreatmentDrainedElsewhereMeanwhileIsNotDrainedAgain)
+{
+    // Luva's restriction for the insurer warns while the lines are being posted: this
+    // workstation waits on that box with Dipirona's line posted and nothing committed, and
+    // the other workstation drains meanwhile.
+    a.fatura(QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, INTER) VALUES (0, :P, 1, 'M')"),
+             {{QStringLiteral("P"), AmbienteAuditoria::Luva}});
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Luva, 4, "", {}}});
+    OutraEstacao outra(a.ambiente);
+    PrompterComPausa prompter;
+    prompter.defaultAnswer = Prompter::mrYes;
+    carrega();
+    carrega(*outra.tela, *outra.dados);
+    bool drenouLa = true;
+    qsizetype vistasAntes = 0;
+    prompter.trecho = QStringLiteral("com restrição para o Convênio");
+    prompter.aoMostrar = [&] {
+        vistasAntes = qsizetype(prompter.shown.size());
+        drenouLa = clica(*outra.tela);
+    };
+    EXPECT_TRUE(clica());
+    ASSERT_GT(vistasAntes, 0);
+
+    const QList<LinhaConta> linhas = conta();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas.at(0).produto, AmbienteAuditoria::Dipirona);
+    EXPECT_EQ(linhas.at(1).produto, AmbienteAuditoria::Luva);
+    EXPECT_FALSE(drenouLa);
+    QStringList la;
+    for (std::size_t i = std::size_t(vistasAntes); i < prompter.shown.size(); ++i)
+        la << prompter.shown.at(i).text;
+    EXPECT_TRUE(la.contains(QStringLiteral("Este tratamento está sendo drenado ou alterado em outra estação. Aguarde o término e "
+                                           "drene novamente.\rATENÇÃO! NADA FOI IMPORTADO PARA CONTA")))
+        << la.join(u'\n').toStdString();
+
+    // Once this one is done, the other sees every line it posted and asks.
+    prompter.shown.clear();
+    prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    EXPECT_FALSE(clica(*outra.tela));
+    bool perguntou = false;
+    for (const QString &t : prompter.texts())
+        perguntou = perguntou || (t.contains(QStringLiteral("já foram drenados")) && t.contains(QStringLiteral("LUVA")));
+    EXPECT_TRUE(perguntou) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(conta().size(), 2);
 }
 
 TEST_F(DrenagemContaTest, OneRefusedLinePostsNothing)
