@@ -255,12 +255,12 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_marcados = marcados;
     connect(marcados, &QCheckBox::toggled, this, [this](bool on) { protege([&] { m_logica->FiltraMarcados(on); }); });
     lp->addWidget(marcados);
-    std::vector<ColunaGrade> colunas(std::begin(kLinhas), std::end(kLinhas));
-    for (ColunaGrade &c : colunas) {
-        const QString campo = QLatin1String(c.campo);
-        if (campo == u"DEPTO")
-            c.oculta = !l.DeptoVisivel;
-    }
+    // The department column is left out rather than hidden where it is not shown: a grid whose
+    // first column is hidden never asks for the lines past the first one read.
+    std::vector<ColunaGrade> colunas;
+    for (const ColunaGrade &c : kLinhas)
+        if (l.DeptoVisivel || QLatin1String(c.campo) != u"DEPTO")
+            colunas.push_back(c);
     m_linhas = new GradeDocumentoWindow(l.PedidoItem, colunas, produtos);
     m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
     m_linhas->protegeSoLeitura();
@@ -309,8 +309,8 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_linhas->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoApagaItem"),
                     [this] { m_linhas->apagaLinha(QStringLiteral("Deseja apagar o item?")); });
     connect(m_linhas->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-        if (c >= 0 && c < int(std::size(kLinhas)))
-            protege([&] { m_logica->OrdenaPor(QString::fromUtf8(kLinhas[c].rotulo)); });
+        if (c >= 0 && c < int(m_linhas->colunas().size()))
+            protege([&] { m_logica->OrdenaPor(QString::fromUtf8(m_linhas->colunas()[size_t(c)].rotulo)); });
     });
     connect(m_linhas->grade(), &QAbstractItemView::doubleClicked, this,
             [this] { protege([this] { m_logica->MarcaLinha(); }); });
