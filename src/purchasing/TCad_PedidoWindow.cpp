@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -376,7 +378,19 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     direita->addWidget(situacao);
     ligaGeracao(direita);
     direita->addStretch();
-    ld->addLayout(direita);
+    // The totals, situation and generation column scrolls on its own: standing in full beside
+    // the grids it made the screen taller than a 1280x800 display, and the toolbar under it
+    // fell out of sight.
+    auto *coluna = new QWidget;
+    coluna->setLayout(direita);
+    auto *rolagem = new QScrollArea(dados);
+    rolagem->setObjectName(QStringLiteral("PainelDireito"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(coluna);
+    rolagem->setMinimumWidth(coluna->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    ld->addWidget(rolagem);
     inferior->addTab(dados, QStringLiteral("Dados da Cotação"));
     auto *documentos = new QWidget(inferior);
     documentos->setObjectName(QStringLiteral("Documentos"));

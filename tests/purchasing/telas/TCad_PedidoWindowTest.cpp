@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -393,6 +394,35 @@ TEST(TCad_PedidoWindow, CompraAutomaticaDeixaAsTresLinhasNaGrade)
               3);
     EXPECT_TRUE(espera([&] { return linhas->model()->rowCount() == 3; })) << linhas->model()->rowCount();
     EXPECT_TRUE(espera([&] { return cotacoes->model()->rowCount() == 3; })) << cotacoes->model()->rowCount();
+}
+
+// The screen fits the height of a 1280x800 display: its toolbar (include, save, print) stands
+// inside the main window's screen area.
+TEST(TCad_PedidoWindow, CabeNaAlturaDe800PixelsComABarraAVista)
+{
+    for (const QSize tamanho : {QSize(1280, 800)}) {
+        SCOPED_TRACE(tamanho.width());
+        Programa p(1);
+        ASSERT_TRUE(p.pronto);
+        p.janela->resize(tamanho);
+        TCad_PedidoWindow *w = p.abreAutoriza();
+        ASSERT_NE(w, nullptr);
+        auto *moldura = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(moldura, nullptr);
+        moldura->showMaximized();
+        QMdiArea *area = p.janela->areaTelas();
+        espera([] { return false; }, 200);
+        EXPECT_LE(moldura->minimumSizeHint().height(), area->height());
+        auto *barra = w->findChild<BarraCadastro *>();
+        ASSERT_NE(barra, nullptr);
+        for (AcoesCadastro::Acao a : {AcoesCadastro::Incluir, AcoesCadastro::Salvar, AcoesCadastro::Imprimir}) {
+            QWidget *b = barra->botao(a);
+            ASSERT_NE(b, nullptr);
+            const QRect onde(b->mapTo(area, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(area->rect().contains(onde)) << int(a) << " " << onde.y() << "+" << onde.height() << " > "
+                                                     << area->height();
+        }
+    }
 }
 
 TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
