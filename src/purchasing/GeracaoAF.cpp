@@ -6,6 +6,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "purchasing/ImpressaoMapaCotacao.h"
 #include "purchasing/TCad_PC.h"
@@ -68,6 +69,7 @@ void GeracaoAF::executa(const std::function<void()> &corpo)
     m_fatores.clear();
     try {
         UnidadeDeTrabalho unidade(m_tr);
+        reivindicaCotacao();
         corpo();
         unidade.confirma();
     } catch (...) {
@@ -77,6 +79,26 @@ void GeracaoAF::executa(const std::function<void()> &corpo)
         } catch (...) {
         }
         throw;
+    }
+}
+
+// The quotation's header row is locked before anything is read for the walk, and stays locked
+// until the unit ends. Of two workstations generating from one quotation, the second is refused
+// while the first is at work, and once the first has committed its check for an existing order
+// sees the first's orders.
+void GeracaoAF::reivindicaCotacao()
+{
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT NUMERO FROM PEDIDO WHERE NUMERO = :NUMERO WITH LOCK"));
+    q.setParam(QStringLiteral("NUMERO"), m_numero);
+    try {
+        q.open();
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        recusa(Kind::Warning, QStringLiteral("Cotação nº ") + QString::number(m_numero)
+                                  + QStringLiteral(" está sendo atualizada neste momento em outra estação.\r"
+                                                   "Aguarde e tente novamente."));
     }
 }
 

@@ -79,7 +79,11 @@ private:
     QVariant fator(const QVariant &medida);
     QString naturezaBotao() const;
     QString naturezaPopup() const;
-    // Runs `corpo` as one unit of work; the quotation is read again when it fails.
+    // Locks the quotation's header for the rest of the unit; refuses when another workstation
+    // holds it.
+    void reivindicaCotacao();
+    // Runs `corpo` as one unit of work, the quotation claimed first; the quotation is read again
+    // when it fails.
     void executa(const std::function<void()> &corpo);
 
     TCad_Pedido &m_cot;

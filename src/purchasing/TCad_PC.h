@@ -227,6 +227,7 @@ private:
     void instalaLista();
     void aplicaFormatos();
     void depoisDeLinha(Dataset &d);
+    void totalSegueAsLinhas();
     std::optional<qint64> prazoEntrega(qint64 fornecedor) const;
 
     void validaEmpenho(Field &f);

@@ -68,6 +68,9 @@ void TCad_PC::ImprimePedido()
     const qint64 numero = PedidoMostrado();
     if (numero == 0)
         return;
+    // A product line still being typed is saved first, so the total the signatures go by is its.
+    if (PC2.active() && PC2.isEditing())
+        PC2.post();
     ExigeAssinaturas();
     if (!assinada(PC1.fieldByName("ASSINATURA3")))
         RecalculaTotalBruto();
@@ -164,6 +167,9 @@ void TCad_PC::EnviaEmailFornecedor()
     const qint64 numero = PedidoMostrado();
     if (numero == 0)
         return;
+    // A product line still being typed is saved first, so the total the signatures go by is its.
+    if (PC2.active() && PC2.isEditing())
+        PC2.post();
     ExigeAssinaturas();
     if (!assinada(PC1.fieldByName("ASSINATURA1")) || !assinada(PC1.fieldByName("ASSINATURA2"))
         || !assinada(PC1.fieldByName("ASSINATURA3"))) {

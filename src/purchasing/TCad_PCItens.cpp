@@ -45,6 +45,48 @@ void TCad_PC::depoisDeLinha(Dataset &d)
     emit totaisMudaram();
 }
 
+// The gross total goes with every change of the product lines, in the line's own unit: the
+// signatures the print requires, the printout and the entry made from the order all read the net
+// total, and would otherwise see the one before the change. An order paid in a single instalment
+// that covered its whole net total (the one the authorisation generation makes) keeps it whole.
+void TCad_PC::totalSegueAsLinhas()
+{
+    if (!PC1.active() || PC1.isEmpty() || PC1.state() == State::Insert)
+        return;
+    const qint64 numero = PC1.fieldByName("NUMERO").asLargeInt();
+    Transaction &tr = transZelva();
+    Query antes(tr);
+    antes.setSql(QStringLiteral("SELECT P.LIQUIDO, COUNT(I.SEQUENCIA), MAX(I.VALOR) FROM PC1 P\n"
+                                "LEFT JOIN PC3 I ON I.NUMERO = P.NUMERO\n"
+                                "WHERE P.NUMERO = :N GROUP BY P.LIQUIDO"));
+    antes.setParam(QStringLiteral("N"), numero);
+    antes.open();
+    if (antes.eof())
+        return;
+    const bool parcelaUnica = antes.field(1).asLargeInt() == 1
+                              && antes.field(2).asDecimal()
+                                     == antes.field(0).asDecimal().rounded(2, Decimal::Rounding::HalfAwayFromZero);
+    antes.close();
+
+    const Decimal total = TotalBrutoPC(tr, numero, PC1.fieldByName("ACRESCIMO").asDecimal());
+    Query t(tr);
+    t.setSql(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :N"));
+    t.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(total));
+    t.setParam(QStringLiteral("N"), numero);
+    t.exec();
+    // A header being written keeps the new total when it is saved.
+    if (PC1.isEditing())
+        PC1.fieldByName("TOTAL").setAsDecimal(total);
+    if (!parcelaUnica)
+        return;
+    Query parcela(tr);
+    parcela.setSql(QStringLiteral("UPDATE PC3 SET VALOR = (SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N) WHERE NUMERO = :N"));
+    parcela.setParam(QStringLiteral("N"), numero);
+    parcela.exec();
+    if (PC1.isEditing() && PC3.active() && !PC3.isEditing())
+        PC3.refresh();
+}
+
 void TCad_PC::recusaItemSeAssinado()
 {
     if (PC1.active() && !PC1.isEmpty() && !PC1.fieldByName("ASSINATURA3").isNull())
@@ -112,8 +154,14 @@ void TCad_PC::instalaItens()
         if (d.fieldByName("DESCONTO").asDecimal() > valorDaLinha())
             recusa(Kind::Error, QStringLiteral("Desconto não pode ser maior que valor do Produto"));
     });
-    PC2.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
-    PC2.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC2.afterPost.add(this, [this](Dataset &d) {
+        totalSegueAsLinhas();
+        depoisDeLinha(d);
+    });
+    PC2.afterDelete.add(this, [this](Dataset &d) {
+        totalSegueAsLinhas();
+        depoisDeLinha(d);
+    });
     UnidadeDeTrabalho::porGravacao(PC2);
 }
 

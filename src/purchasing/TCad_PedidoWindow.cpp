@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -255,12 +257,12 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_marcados = marcados;
     connect(marcados, &QCheckBox::toggled, this, [this](bool on) { protege([&] { m_logica->FiltraMarcados(on); }); });
     lp->addWidget(marcados);
-    std::vector<ColunaGrade> colunas(std::begin(kLinhas), std::end(kLinhas));
-    for (ColunaGrade &c : colunas) {
-        const QString campo = QLatin1String(c.campo);
-        if (campo == u"DEPTO")
-            c.oculta = !l.DeptoVisivel;
-    }
+    // The department column is left out rather than hidden where it is not shown: a grid whose
+    // first column is hidden never asks for the lines past the first one read.
+    std::vector<ColunaGrade> colunas;
+    for (const ColunaGrade &c : kLinhas)
+        if (l.DeptoVisivel || QLatin1String(c.campo) != u"DEPTO")
+            colunas.push_back(c);
     m_linhas = new GradeDocumentoWindow(l.PedidoItem, colunas, produtos);
     m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
     m_linhas->protegeSoLeitura();
@@ -309,8 +311,8 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_linhas->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoApagaItem"),
                     [this] { m_linhas->apagaLinha(QStringLiteral("Deseja apagar o item?")); });
     connect(m_linhas->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-        if (c >= 0 && c < int(std::size(kLinhas)))
-            protege([&] { m_logica->OrdenaPor(QString::fromUtf8(kLinhas[c].rotulo)); });
+        if (c >= 0 && c < int(m_linhas->colunas().size()))
+            protege([&] { m_logica->OrdenaPor(QString::fromUtf8(m_linhas->colunas()[size_t(c)].rotulo)); });
     });
     connect(m_linhas->grade(), &QAbstractItemView::doubleClicked, this,
             [this] { protege([this] { m_logica->MarcaLinha(); }); });
@@ -376,7 +378,19 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     direita->addWidget(situacao);
     ligaGeracao(direita);
     direita->addStretch();
-    ld->addLayout(direita);
+    // The totals, situation and generation column scrolls on its own: standing in full beside
+    // the grids it made the screen taller than a 1280x800 display, and the toolbar under it
+    // fell out of sight.
+    auto *coluna = new QWidget;
+    coluna->setLayout(direita);
+    auto *rolagem = new QScrollArea(dados);
+    rolagem->setObjectName(QStringLiteral("PainelDireito"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(coluna);
+    rolagem->setMinimumWidth(coluna->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    ld->addWidget(rolagem);
     inferior->addTab(dados, QStringLiteral("Dados da Cotação"));
     auto *documentos = new QWidget(inferior);
     documentos->setObjectName(QStringLiteral("Documentos"));

@@ -3,6 +3,8 @@
 #include "purchasing/AmbienteCotacoes.h"
 
 #include "base/SilentAbort.h"
+#include "core/TSGBD.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/GeracaoAF.h"
 #include "support/ScriptedPrompter.h"
 
@@ -327,6 +329,70 @@ TEST_F(Geracao, MapaArquivadoSoComAOpcaoDaInstalacao)
     p.answers = {Prompter::mrYes, Prompter::mrYes, Prompter::mrYes};
     g.GerarPedidos();
     EXPECT_EQ(mapas, std::vector<qint64>{c});
+}
+
+// Two workstations generating from one quotation. The other one runs the same generation over a
+// connection of its own, and its unit of work is held open by an outer unit on its transaction,
+// so it is always caught at work when this one starts.
+TEST_F(Geracao, SegundaEstacaoRecusadaEnquantoAPrimeiraGeraEDepoisPerguntaPelosPedidos)
+{
+    monta();
+    TSGBD sgbdOutra(a.dbs.folder());
+    TDados dadosOutra(sgbdOutra, a.ctx);
+    TCad_Pedido outra(dadosOutra);
+    outra.Cria();
+    ASSERT_TRUE(outra.MostraCotacao(c));
+    outra.xGerarAFItensMarcados = QStringLiteral("N");
+    outra.PodeGerarPedidos = true;
+    auto *geracaoOutra = new GeracaoAF(outra, dadosOutra);
+    geracaoOutra->ArquivaMapa = {};
+
+    const auto pedidosDaCotacao = [&] {
+        return conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}});
+    };
+    const std::map<qint64, std::pair<int, int>> umaVez{
+        {forn[0], {1, 2}}, {forn[1], {1, 1}}, {forn[3], {0, 0}}};
+
+    ScriptedPrompter p;
+    TCad_Pedido &t = mostra(c);
+    GeracaoAF &g = gerador(t);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    {
+        UnidadeDeTrabalho emCurso(sgbdOutra.TransZelva());
+        p.answers = {Prompter::mrYes};
+        geracaoOutra->GerarPedidos();
+        ASSERT_TRUE(p.answers.empty());
+
+        // While the other workstation's generation is not committed, this one is refused and
+        // writes nothing.
+        p.shown.clear();
+        p.answers = {Prompter::mrYes};
+        EXPECT_THROW(g.GerarPedidos(), SilentAbort);
+        EXPECT_TRUE(p.answers.empty());
+        ASSERT_EQ(p.texts().size(), 2) << p.texts().join(u'|').toStdString();
+        EXPECT_EQ(p.texts().at(1), QStringLiteral("Cotação nº %1 está sendo atualizada neste momento em outra estação.\r"
+                                                  "Aguarde e tente novamente.")
+                                       .arg(c));
+        EXPECT_EQ(pedidosDaCotacao(), 0);
+        EXPECT_EQ(t.CotacaoMostrada(), c);
+        emCurso.confirma();
+    }
+    EXPECT_EQ(pedidos(), umaVez);
+
+    // Committed, the other workstation's orders are found: the question comes at each of the
+    // lines of a supplier that has one (supplier 0 has two), and No generates nothing more.
+    p.shown.clear();
+    p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrNo, Prompter::mrNo};
+    g.GerarPedidos();
+    EXPECT_TRUE(p.answers.empty());
+    QStringList perguntas = p.texts().filter(QStringLiteral("Pedido já encontrado para o fornecedor "));
+    perguntas.sort();
+    QStringList esperadas;
+    for (qint64 f : {forn[0], forn[0], forn[1]})
+        esperadas << QStringLiteral("Pedido já encontrado para o fornecedor %1\rDeseja gerar pedido novamente?").arg(f);
+    esperadas.sort();
+    EXPECT_EQ(perguntas, esperadas);
+    EXPECT_EQ(pedidos(), umaVez);
 }
 
 } // namespace

@@ -621,3 +621,71 @@ TEST_F(AmbientePC, CliqueNoTituloAlternaAOrdemDosItens)
     EXPECT_EQ(primeiraLinha(), segundo);
     EXPECT_EQ(c.PC2.recordCount(), 2);
 }
+
+// Each change of the product lines carries the gross total with it, and an order paid in one
+// instalment of its whole net total keeps that instalment whole; instalments the buyer split,
+// or one that covered only part, stay as they were.
+TEST_F(AmbientePC, TotalEParcelaUnicaDoTotalSeguemCadaMudancaDasLinhas)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<const char *> parcelas;
+        std::vector<const char *> alterada, comOutra;
+    };
+    const Caso casos[] = {
+        {"parcela única do total", {"0.07"}, {"7000.00"}, {"7003.00"}},
+        {"duas parcelas", {"0.03", "0.04"}, {"0.03", "0.04"}, {"0.03", "0.04"}},
+        {"parcela de parte do total", {"0.05"}, {"0.05"}, {"0.05"}},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        ScriptedPrompter p;
+        PedidoGravado g;
+        g.total = QStringLiteral("0.07");
+        const qint64 n = criaPedido(g);
+        criaLinha(n, produto(0), QStringLiteral("1"), QStringLiteral("0.07"));
+        for (const char *v : k.parcelas)
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES "
+                                   "(0, :N, CURRENT_DATE, CURRENT_DATE, %1)").arg(QLatin1String(v)),
+                    {{"N", n}});
+        const auto parcelas = [&] {
+            std::vector<std::string> r;
+            Transaction tr(a.dbs.zelva());
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) FROM PC3 WHERE NUMERO = :N ORDER BY VALOR"));
+            q.setParam(QStringLiteral("N"), n);
+            for (q.open(); !q.eof(); q.next())
+                r.push_back(q.field(0).asString().toStdString());
+            return r;
+        };
+        const auto esperadas = [](const std::vector<const char *> &v) { return std::vector<std::string>(v.begin(), v.end()); };
+        const auto totalGravado = [&] {
+            return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"), {{"N", n}})
+                .toString();
+        };
+        TCad_PC &c = abre();
+        ASSERT_TRUE(c.MostraPedido(n));
+
+        c.PC2.edit();
+        poe(c.PC2, "QUANTIDADE", 100000);
+        c.PC2.post();
+        EXPECT_EQ(totalGravado(), QStringLiteral("7000.0000"));
+        EXPECT_EQ(valor(c.PC1, "LIQUIDO"), QStringLiteral("7000.0000"));
+        EXPECT_EQ(parcelas(), esperadas(k.alterada));
+
+        c.PC2.append();
+        poe(c.PC2, "NUMERO", produto(1));
+        poe(c.PC2, "QUANTIDADE", 2);
+        poe(c.PC2, "UNITARIO", QStringLiteral("1.5"));
+        c.PC2.post();
+        EXPECT_EQ(totalGravado(), QStringLiteral("7003.0000"));
+        EXPECT_EQ(parcelas(), esperadas(k.comOutra));
+
+        ASSERT_TRUE(c.PC2.locate(QStringLiteral("NUMERO"), produto(1)));
+        c.PC2.remove();
+        EXPECT_EQ(totalGravado(), QStringLiteral("7000.0000"));
+        EXPECT_EQ(valor(c.PC1, "TOTAL"), QStringLiteral("7000.0000"));
+        EXPECT_EQ(parcelas(), esperadas(k.alterada));
+        EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
+    }
+}

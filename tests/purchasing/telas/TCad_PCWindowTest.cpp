@@ -18,6 +18,7 @@
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
 #include "ui/TCheckDBGrid.h"
 #include "ui/EditorRtf.h"
 
@@ -35,6 +36,8 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,19 @@ void captura(QWidget *w, const QString &nome)
 void poe(Dataset &d, const char *campo, const QVariant &v)
 {
     d.fieldByName(QLatin1String(campo)).setValue(v);
+}
+
+// Digits and Enter typed on whatever has the keyboard, as the keyboard's keys go.
+void digita(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key(Qt::Key_0 + c.digitValue()), Qt::NoModifier);
+    }
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_Return);
 }
 
 } // namespace
@@ -365,4 +381,70 @@ TEST(TCad_PCWindow, FiltroDeFornecedorDaListaComSuaListaPorNome)
     w->findChild<QPushButton *>(QStringLiteral("BtnAtualizar"))->click();
     EXPECT_EQ(w->logica()->FornecedorFiltro, lista->itemData(0).toLongLong());
     EXPECT_EQ(p.erros, QStringList());
+}
+
+// An order of 1 x 0,07 signed by the buyer and the controllership, paid in one instalment: the
+// quantity changed to 100000 in the line's cell makes it 7.000,00, which the print must refuse
+// without the superintendent's signature. The total and the instalment follow the line at once.
+TEST(TCad_PCWindow, QuantidadeDigitadaNaLinhaValeParaAsAssinaturasDaImpressao)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    const qint64 produto = le(p.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                                            "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"))
+                               .toLongLong();
+    const qint64 numero =
+        le(p.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, TOTAL, DESCONTO, IMPOSTO, ACRESCIMO, "
+                                         "PARCELA, CODIGO, A_CODIGO1, ASSINATURA1, ASSINATURA2, CHECADO) VALUES (0, "
+                                         "'P-Pedido', (SELECT MIN(FORNECEDOR) FROM CADASTRO), CURRENT_DATE, 0.07, 0, 0, 0, "
+                                         "0, 1, 1, 1, 1, 'N') RETURNING NUMERO"))
+            .toLongLong();
+    const QVariantMap n{{QStringLiteral("N"), numero}};
+    executa(p.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO, DESCONTO, "
+                                          "IPI) VALUES (0, :N, :P, 1, 1, 0.07, 0, 0)"),
+            {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto}});
+    executa(p.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, :N, "
+                                          "CURRENT_DATE + 30, CURRENT_DATE + 30, 0.07)"),
+            n);
+    p.ctx.VetorConfig << QStringLiteral("EXIGIRASSINATURA");
+    p.ctx.VetorConfigVal << QStringLiteral("S");
+
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->window()->resize(1400, 900);
+    TCad_PC &c = *w->logica();
+    ASSERT_EQ(c.PedidoMostrado(), numero);
+    int impressoes = 0;
+    c.mostraRelatorio = [&](Report &, bool) { ++impressoes; };
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+
+    QTest::mouseClick(barra->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+    ASSERT_EQ(c.PC1.state(), Dataset::State::Edit);
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("GradeItens"));
+    ASSERT_NE(grade, nullptr);
+    int quantidade = -1;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (grade->model()->headerData(i, Qt::Horizontal).toString() == u"Quant.")
+            quantidade = i;
+    ASSERT_GE(quantidade, 0);
+    const QModelIndex celula = grade->model()->index(0, quantidade);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == grade; }));
+    ASSERT_EQ(grade->currentIndex(), celula);
+    digita(QStringLiteral("100000"));
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_FALSE(c.PC2.isEditing());
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CAST(QUANTIDADE AS INTEGER) FROM PC2 WHERE PEDIDOPC = :N"), n).toInt(),
+              100000);
+    // The header's total and its one instalment are the line's at once.
+    EXPECT_EQ(c.PC1.fieldByName("LIQUIDO").asDecimal().toString(2), QStringLiteral("7000.00"));
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) FROM PC3 WHERE NUMERO = :N"), n).toString(),
+              QStringLiteral("7000.00"));
+
+    p.prompter.shown.clear();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Imprimir), Qt::LeftButton);
+    EXPECT_EQ(p.prompter.texts(),
+              QStringList{QStringLiteral("impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas")});
+    EXPECT_EQ(impressoes, 0);
 }

@@ -36,6 +36,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -337,6 +339,89 @@ TEST(TCad_PedidoWindow, CotacoesDeTresFornecedoresCompraAutomaticaEGraficos)
         l.TimerFornecedoresTimer();
         QApplication::processEvents();
         p.janela->grab().save(QDir(pasta).filePath(QStringLiteral("cotacoes.png")));
+    }
+}
+
+// "Compra Automatica" on a quotation of three lines, each quoted by three suppliers: every line
+// gets its cheapest supplier and the line grid still shows the three lines, with the quotes of
+// the line it stands on under it.
+TEST(TCad_PedidoWindow, CompraAutomaticaDeixaAsTresLinhasNaGrade)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto sql = [&p](const QString &texto, const QVariantMap &valores = {}) {
+        Transaction tr(p.dbs.zelva());
+        return executa(tr, texto, valores);
+    };
+    const qint64 c = sql(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+                                        "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
+                                        "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
+                         .toLongLong();
+    for (int n = 1; n <= 3; ++n) {
+        const QVariant prod = sql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = "
+                                                 "P.COD_EMBALAGEM WHERE P.ATIVO = 'S' ORDER BY P.NUMERO ROWS %1 TO %1")
+                                      .arg(n));
+        sql(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, USER1) "
+                           "VALUES (0, :C, :P, 12, 12, 1)"),
+            {{QStringLiteral("C"), c}, {QStringLiteral("P"), prod}});
+        int i = 0;
+        for (const char *preco : {"4.20", "3.95", "4.05"})
+            sql(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, ATIVO, DATA, "
+                               "REFERENCIA) VALUES (0, :P, (SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS "
+                               "%1 TO %1), 'P', :C, :PRECO, 'S', CURRENT_DATE, 'REF-%1')")
+                    .arg(++i),
+                {{QStringLiteral("P"), prod}, {QStringLiteral("C"), c}, {QStringLiteral("PRECO"), QString::fromLatin1(preco)}});
+    }
+
+    p.janela->resize(1400, 900);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->showMaximized();
+    TCad_Pedido &l = *w->logica();
+    ASSERT_TRUE(l.MostraCotacao(c));
+    auto *linhas = w->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    auto *cotacoes = w->findChild<DBGrid *>(QStringLiteral("DBGridFornecedores"));
+    ASSERT_TRUE(linhas && cotacoes);
+    ASSERT_TRUE(espera([&] { return cotacoes->model()->rowCount() == 3; }));
+    EXPECT_TRUE(espera([&] { return linhas->model()->rowCount() == 3; })) << linhas->model()->rowCount();
+
+    p.prompter.answers = {Prompter::mrYes};
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoCompraAutomatica")), Qt::LeftButton);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :C AND TRIM(MARCA) = 'REF-2'"),
+                  {{QStringLiteral("C"), c}})
+                  .toInt(),
+              3);
+    EXPECT_TRUE(espera([&] { return linhas->model()->rowCount() == 3; })) << linhas->model()->rowCount();
+    EXPECT_TRUE(espera([&] { return cotacoes->model()->rowCount() == 3; })) << cotacoes->model()->rowCount();
+}
+
+// The screen fits the height of a 1280x800 display: its toolbar (include, save, print) stands
+// inside the main window's screen area.
+TEST(TCad_PedidoWindow, CabeNaAlturaDe800PixelsComABarraAVista)
+{
+    for (const QSize tamanho : {QSize(1280, 800)}) {
+        SCOPED_TRACE(tamanho.width());
+        Programa p(1);
+        ASSERT_TRUE(p.pronto);
+        p.janela->resize(tamanho);
+        TCad_PedidoWindow *w = p.abreAutoriza();
+        ASSERT_NE(w, nullptr);
+        auto *moldura = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(moldura, nullptr);
+        moldura->showMaximized();
+        QMdiArea *area = p.janela->areaTelas();
+        espera([] { return false; }, 200);
+        EXPECT_LE(moldura->minimumSizeHint().height(), area->height());
+        auto *barra = w->findChild<BarraCadastro *>();
+        ASSERT_NE(barra, nullptr);
+        for (AcoesCadastro::Acao a : {AcoesCadastro::Incluir, AcoesCadastro::Salvar, AcoesCadastro::Imprimir}) {
+            QWidget *b = barra->botao(a);
+            ASSERT_NE(b, nullptr);
+            const QRect onde(b->mapTo(area, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(area->rect().contains(onde)) << int(a) << " " << onde.y() << "+" << onde.height() << " > "
+                                                     << area->height();
+        }
     }
 }
 
