@@ -46,7 +46,6 @@ Colunas ColunasVisiveis(int ordem, bool marca2, bool marca3)
     Colunas c;
     if (ordem > 0) {
         c.inserirContagem = c.saldoDtAjuste = c.ajusteNecessario = c.saldoAgora = false;
-        c.cont1 = ordem == 1;
         c.cont2 = ordem == 2;
         c.cont3 = ordem == 3;
         return c;

@@ -23,8 +23,9 @@ int Ordem(qint64 usuario, qint64 cont01, qint64 cont02, qint64 cont03);
 std::optional<Decimal> Quantidade(int ordem, std::optional<Decimal> c1, std::optional<Decimal> c2,
                                   std::optional<Decimal> c3);
 
-// The columns of the item grid that may be shown. A counter sees his own count column only:
-// neither the quantity, the balances nor another rank's count reach his grid.
+// The columns of the item grid that may be shown. The first count is always shown; a counter
+// also sees his own rank's count, and neither the quantity, the balances nor the other later
+// rank's count.
 struct Colunas {
     bool inserirContagem = true;
     bool saldoDtAjuste = true;

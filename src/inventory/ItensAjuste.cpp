@@ -71,8 +71,9 @@ QString ItensAjuste::FormatoAjusteNecessario(const QString &casaDecimal)
 
 void ItensAjuste::montaSelect()
 {
-    // A counter's list carries neither the quantity, the balance nor another rank's count: what
-    // he must not see never reaches his screen.
+    // A counter's list carries neither the quantity, the balance nor the count of a rank after
+    // the first other than his own: what he must not see never reaches his screen. The first
+    // count is every counter's reference.
     const bool contador = m_ordem > 0;
     auto oculta = [](const char *coluna) { return QStringLiteral("CAST(NULL AS NUMERIC(18,4)) AS %1").arg(QLatin1String(coluna)); };
     QStringList colunas{QStringLiteral("AJUSTEITEM.SEQUENCIA"), QStringLiteral("AJUSTEITEM.NUMERO"),
@@ -81,7 +82,8 @@ void ItensAjuste::montaSelect()
     colunas << (contador ? oculta("SALDO") : QStringLiteral("AJUSTEITEM.SALDO"));
     for (int r = 1; r <= 3; ++r) {
         const QByteArray c = "CONT0" + QByteArray::number(r);
-        colunas << (!contador || r == m_ordem ? QStringLiteral("AJUSTEITEM.") + QLatin1String(c) : oculta(c.constData()));
+        colunas << (!contador || r == 1 || r == m_ordem ? QStringLiteral("AJUSTEITEM.") + QLatin1String(c)
+                                                        : oculta(c.constData()));
     }
     colunas << QStringLiteral("AJUSTEITEM.USER1") << QStringLiteral("AJUSTEITEM.DATA1") << QStringLiteral("AJUSTEITEM.USER2")
             << QStringLiteral("AJUSTEITEM.DATA2") << QStringLiteral("PRODUTOS.A_NOME") << QStringLiteral("PRODUTOS.TIPO")
@@ -239,13 +241,10 @@ void ItensAjuste::instalaItens()
     });
 }
 
-bool ItensAjuste::JaIncluso(qint64 numero, qint64 produto, int ordem) const
+bool ItensAjuste::JaIncluso(qint64 numero, qint64 produto) const
 {
     Query q(trZelva());
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :NUMERO AND CODIGO = :CODIGO");
-    if (ordem >= 1 && ordem <= 3)
-        sql += QStringLiteral(" AND CONT0%1 IS NOT NULL").arg(ordem);
-    q.setSql(sql);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :NUMERO AND CODIGO = :CODIGO"));
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.setParam(QStringLiteral("CODIGO"), produto);
     return q.singleValue().toInt() > 0;
@@ -256,7 +255,7 @@ void ItensAjuste::validaProduto(Field &f)
     if (f.isNull() || f.asString().trimmed().isEmpty())
         return;
     const qint64 produto = f.asLargeInt();
-    if (JaIncluso(m_numero, produto, m_ordem))
+    if (JaIncluso(m_numero, produto))
         recusa(Kind::Information, kJaIncluso);
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT P.A_NOME, M.NOME, P.ATIVO FROM PRODUTOS P\n"

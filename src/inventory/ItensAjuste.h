@@ -69,10 +69,9 @@ public:
     QString OrdemSql() const { return m_ordemSql; }
 
     // ---- items
-    // Whether adjustment `numero` already has an item of `produto`, whatever the list shows.
-    // For a counter (`ordem` above 0) only an item that carries his count is his duplicate:
-    // the other ranks' items are where his count goes.
-    bool JaIncluso(qint64 numero, qint64 produto, int ordem) const;
+    // Whether adjustment `numero` already has an item of `produto`, whatever the list shows
+    // and whoever counted it: a counter's list does not show the other ranks' items.
+    bool JaIncluso(qint64 numero, qint64 produto) const;
     // Appends an item with `produto` and `quantidade` and posts it; a refusal leaves the
     // line cancelled and is thrown on.
     void IncluiItem(qint64 produto, Decimal quantidade);

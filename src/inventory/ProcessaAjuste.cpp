@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
@@ -301,6 +302,32 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
     return numero;
 }
 
+void ProcessaAjuste::reserva(qint64 numero)
+{
+    // What was read before the question may be stale: another workstation may have processed
+    // the adjustment since, or be processing it now. The adjustment is marked concluded first,
+    // and only when it is still open; the mark holds the row until this unit ends, so a second
+    // workstation fails here instead of posting the differences again.
+    Query q(tr());
+    prepara(q,
+            QStringLiteral("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N AND COALESCE(CONCLUIDO, 'N') <> 'S' "
+                           "AND COALESCE(CODSAIDA, 0) = 0 AND COALESCE(CODDEVOLUCAO, 0) = 0"),
+            {{QStringLiteral("N"), numero}});
+    try {
+        q.exec();
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        recusa(Kind::Warning, QStringLiteral("O ajuste %1 está sendo processado neste momento em outra estação.\r"
+                                             "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
+                                  .arg(numero));
+    }
+    if (q.rowsAffected() != 1)
+        recusa(Kind::Warning, QStringLiteral("O ajuste %1 já foi processado em outra estação.\r"
+                                             "Nada foi alterado neste processamento.")
+                                  .arg(numero));
+}
+
 void ProcessaAjuste::Processar()
 {
     CodSaida = CodDevolucao = 0;
@@ -344,6 +371,7 @@ void ProcessaAjuste::Processar()
 
     {
         UnidadeDeTrabalho unidade(tr());
+        reserva(numero);
         if (m_ajuste.Gerente)
             primeiraContagem(numero);
         itens = leItens(numero);
@@ -356,8 +384,8 @@ void ProcessaAjuste::Processar()
                                  "UNION SELECT NUMERO FROM DEV2 WHERE CODDEV = :D"),
                   {{QStringLiteral("S"), CodSaida}, {QStringLiteral("D"), CodDevolucao}});
         executa(tr(),
-                 QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, CONCLUIDO = 'S', USER2 = :U, "
-                                "DATA2 = :AGORA WHERE NUMERO = :N"),
+                 QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, USER2 = :U, DATA2 = :AGORA "
+                                "WHERE NUMERO = :N"),
                  {{QStringLiteral("CS"), CodSaida ? QVariant(CodSaida) : QVariant()},
                   {QStringLiteral("CD"), CodDevolucao ? QVariant(CodDevolucao) : QVariant()},
                   {QStringLiteral("U"), m_dados.contexto().UsuarioEmUso.toInt()},

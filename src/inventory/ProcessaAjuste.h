@@ -22,7 +22,9 @@ class Transaction;
 // a concluded adjustment never hides an item that was never posted. The documents, the lot
 // lines and the conclusion are one unit of work: an error anywhere leaves the adjustment open,
 // with no document, and a second run starts clean. Answering no to the question leaves the
-// adjustment open and its lots untouched.
+// adjustment open and its lots untouched. The unit first marks the adjustment concluded, only
+// if it still is open, so two workstations pressing the button together post it once: the
+// other one is refused, with nothing written.
 //
 //   ProcessaAjuste processa(dados, ajuste);
 //   processa.Processar();                  // questions and messages through the Prompter
@@ -64,6 +66,9 @@ private:
     QList<Diferenca> diferencas(const QList<Item> &itens, Sentido sentido) const;
     void gravaLinhas(Query &linha, const QList<Diferenca> &linhas) const;
     QList<Item> leItens(qint64 numero) const;
+    // Takes the adjustment for this run inside its unit of work: refused when another
+    // workstation has processed it or is processing it.
+    void reserva(qint64 numero);
     // Rebuilds from the ledger the balances of the products `produtos` selects.
     void recalcula(const QString &produtos, const QVariantMap &valores);
     void primeiraContagem(qint64 numero);

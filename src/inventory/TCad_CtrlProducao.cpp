@@ -240,8 +240,9 @@ void TCad_CtrlProducao::Finalizar()
     if (!EmiteSaida)
         recusa(Prompter::Kind::Error, QStringLiteral("A tela de saídas não está disponível"));
 
-    // Where lots are chosen by hand the exit refuses a line without one; the batch is refused
-    // first, naming the ingredient, so nothing is written.
+    // Where lots are chosen by hand the exit refuses a line without one, or with a lot this
+    // stock does not hold; the batch is refused first, naming the ingredient, so no exit is
+    // opened and nothing is written.
     const bool loteManual = estoqueDeLoteManual();
     LinhasSaida linhas;
     if (!CtrlProducaoItem.active())
@@ -251,12 +252,16 @@ void TCad_CtrlProducao::Finalizar()
         linha.produto = CtrlProducaoItem.fieldByName("PRODUTO").value().toLongLong();
         linha.quantidade = QuantidadeSaida(CtrlProducaoItem.fieldByName("QTDE").asDecimal());
         if (loteManual) {
+            const QString insumo = CtrlProducaoItem.fieldByName("A_NOME").asString().trimmed();
             linha.lote = CtrlProducaoItem.fieldByName("LOTE").asString().trimmed();
             if (linha.lote.isEmpty())
-                recusa(Prompter::Kind::Warning,
-                       QStringLiteral("Informe o lote do insumo %1.")
-                           .arg(CtrlProducaoItem.fieldByName("A_NOME").asString().trimmed()));
+                recusa(Prompter::Kind::Warning, QStringLiteral("Informe o lote do insumo %1.").arg(insumo));
             linha.validade = validadeDoLote(linha.produto, linha.lote);
+            if (!linha.validade.isValid())
+                recusa(Prompter::Kind::Warning,
+                       QStringLiteral("O insumo %1 não tem o lote %2 neste estoque.\r"
+                                      "A produção não foi finalizada; nada foi gravado.")
+                           .arg(insumo, linha.lote));
         }
         linhas.push_back(linha);
     }

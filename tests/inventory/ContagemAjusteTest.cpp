@@ -40,17 +40,20 @@ TEST(ContagemAjusteTest, CountsDecideTheQuantity)
         EXPECT_EQ(ContagemAjuste::Quantidade(c.ordem, c.c1, c.c2, c.c3), c.quantidade) << c.nome;
 }
 
-TEST(ContagemAjusteTest, ACounterSeesOnlyHisOwnCount)
+TEST(ContagemAjusteTest, ACounterSeesTheFirstCountAndHisOwn)
 {
     EXPECT_EQ(ContagemAjuste::Ordem(7, 7, 0, 7), 1) << "first and third counter works as first";
     EXPECT_EQ(ContagemAjuste::Ordem(7, 3, 7, 0), 2);
     EXPECT_EQ(ContagemAjuste::Ordem(7, 3, 4, 5), 0);
 
-    const ContagemAjuste::Colunas segundo = ContagemAjuste::ColunasVisiveis(2, true, true);
-    EXPECT_FALSE(segundo.cont1);
-    EXPECT_TRUE(segundo.cont2);
-    EXPECT_FALSE(segundo.cont3);
-    EXPECT_FALSE(segundo.inserirContagem || segundo.saldoDtAjuste || segundo.ajusteNecessario || segundo.saldoAgora);
+    for (int ordem = 1; ordem <= 3; ++ordem) {
+        SCOPED_TRACE(ordem);
+        const ContagemAjuste::Colunas c = ContagemAjuste::ColunasVisiveis(ordem, true, true);
+        EXPECT_TRUE(c.cont1);
+        EXPECT_EQ(c.cont2, ordem == 2);
+        EXPECT_EQ(c.cont3, ordem == 3);
+        EXPECT_FALSE(c.inserirContagem || c.saldoDtAjuste || c.ajusteNecessario || c.saldoAgora);
+    }
 
     const ContagemAjuste::Colunas gerente = ContagemAjuste::ColunasVisiveis(0, false, true);
     EXPECT_TRUE(gerente.cont1 && gerente.inserirContagem && gerente.saldoDtAjuste && gerente.saldoAgora);

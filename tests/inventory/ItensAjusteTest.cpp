@@ -106,6 +106,7 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
 {
     const int p = produto({"LUVA", 0, 30});
     const int q = produto({"MASCARA", 0, 5});
+    const int r = produto({"AVENTAL", 0, 8});
     const qint64 numero = criaAjuste(1, {2, 3, 1});
     // First counter (user 2): a new product goes in with his count.
     TCad_Ajuste &c1 = abre("2");
@@ -120,49 +121,66 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     c1.Itens.AjusteItem.post();
     EXPECT_EQ(c1.Itens.AjusteItem.recordCount(), 2);
 
-    // Second counter (user 3): an empty list; his count joins the first one's row, and nothing
-    // of the first count nor of the balance reaches his screen.
+    // Second counter (user 3): an empty list. A product already in the adjustment is refused
+    // though his list does not show it; a new one goes in with his count. He sees the first
+    // count beside his own, and nothing of the quantity or the balance.
     TCad_Ajuste &c2 = abre("3");
     EXPECT_EQ(c2.OrdemDoUsuario(), 2);
     EXPECT_TRUE(c2.Itens.AjusteItem.isEmpty());
     const ContagemAjuste::Colunas colunas = c2.Colunas();
-    EXPECT_TRUE(colunas.cont2);
-    EXPECT_FALSE(colunas.cont1 || colunas.saldoDtAjuste || colunas.inserirContagem);
-    c2.Itens.AjusteItem.append();
-    item("CODIGO").setValue(p);
-    c2.Itens.DefineContagem(2, Decimal(12));
-    c2.Itens.AjusteItem.post();
-    ASSERT_EQ(c2.Itens.AjusteItem.recordCount(), 1);
-    EXPECT_TRUE(item("CONT01").isNull());
-    EXPECT_TRUE(item("SALDO").isNull());
-    EXPECT_TRUE(item("QUANTIDADE").isNull());
-    EXPECT_EQ(item("CONT02").asDecimal(), Decimal(12));
+    EXPECT_TRUE(colunas.cont1 && colunas.cont2);
+    EXPECT_FALSE(colunas.cont3 || colunas.saldoDtAjuste || colunas.inserirContagem);
     a.prompter.shown.clear();
     c2.Itens.AjusteItem.append();
-    EXPECT_THROW(item("CODIGO").setValue(p), SilentAbort) << "his own count twice";
+    EXPECT_THROW(item("CODIGO").setValue(p), SilentAbort) << "counted by the first counter";
     c2.Itens.AjusteItem.cancel();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Produto já incluso na listagem para ajuste."});
+    c2.Itens.AjusteItem.append();
+    item("CODIGO").setValue(r);
+    c2.Itens.DefineContagem(2, Decimal(7));
+    c2.Itens.AjusteItem.post();
+    ASSERT_EQ(c2.Itens.AjusteItem.recordCount(), 1);
+    EXPECT_TRUE(item("SALDO").isNull());
+    EXPECT_TRUE(item("QUANTIDADE").isNull());
+    EXPECT_EQ(item("CONT02").asDecimal(), Decimal(7));
+    a.prompter.shown.clear();
+    c2.Itens.AjusteItem.append();
+    EXPECT_THROW(item("CODIGO").setValue(r), SilentAbort) << "his own count twice";
+    c2.Itens.AjusteItem.cancel();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Produto já incluso na listagem para ajuste."});
+    EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", p}})
+                    .isNull());
 
-    // Third counter (user 1) agrees with the second.
+    // The second and third counts of LUVA written elsewhere: the second counter's list shows
+    // the first count beside his own, the third counter's beside his.
+    le(a.dbs.zelva(), "UPDATE AJUSTEITEM SET CONT02 = 12, CONT03 = 12 WHERE NUMERO = :N AND CODIGO = :P RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", p}});
+    for (const auto &[usuario, coluna] : {std::pair{"3", "CONT02"}, std::pair{"1", "CONT03"}}) {
+        SCOPED_TRACE(usuario);
+        TCad_Ajuste &c = abre(QString::fromLatin1(usuario));
+        ASSERT_TRUE(c.Itens.Busca(p));
+        EXPECT_EQ(item("CONT01").asDecimal(), Decimal(10));
+        EXPECT_EQ(item(coluna).asDecimal(), Decimal(12));
+        EXPECT_TRUE(item("SALDO").isNull());
+    }
+    // Third counter (user 1): the products of the others are refused as well.
     TCad_Ajuste &c3 = abre("1");
     EXPECT_EQ(c3.OrdemDoUsuario(), 3);
-    c3.Itens.AjusteItem.append();
-    item("CODIGO").setValue(p);
-    c3.Itens.DefineContagem(3, Decimal(12));
-    c3.Itens.AjusteItem.post();
-
-    EXPECT_EQ(itens(numero), 2);
-    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CONT01 || '/' || CONT02 || '/' || CONT03 || '=' || QUANTIDADE || ' ' || SALDO FROM AJUSTEITEM "
-                 "WHERE NUMERO = :N AND CODIGO = :P",
-                 {{"N", numero}, {"P", p}})
-                  .toString(),
-              "10.0000/12.0000/12.0000=12.0000 30.0000");
+    for (int outro : {q, r}) {
+        a.prompter.shown.clear();
+        c3.Itens.AjusteItem.append();
+        EXPECT_THROW(item("CODIGO").setValue(outro), SilentAbort);
+        c3.Itens.AjusteItem.cancel();
+        EXPECT_EQ(a.prompter.texts(), QStringList{"Produto já incluso na listagem para ajuste."});
+    }
+    EXPECT_EQ(itens(numero), 3);
 
     // The manager (not a counter of it) sees every item with its quantity and balance.
     le(a.dbs.zelva(), "UPDATE AJUSTE SET CONT03 = NULL WHERE NUMERO = :N RETURNING NUMERO", {{"N", numero}});
     TCad_Ajuste &g = abre("1");
     EXPECT_EQ(g.OrdemDoUsuario(), 0);
-    EXPECT_EQ(listados(), (QStringList{"LUVA", "MASCARA"}));
-    EXPECT_EQ(item("QUANTIDADE").asDecimal(), Decimal(12));
+    EXPECT_EQ(listados(), (QStringList{"LUVA", "MASCARA", "AVENTAL"}));
+    EXPECT_EQ(item("QUANTIDADE").asDecimal(), Decimal(10));
     EXPECT_EQ(item("SALDO").asDecimal(), Decimal(30));
 }
 

@@ -8,7 +8,37 @@
 #include "base/Recusa.h"
 #include "data/DbError.h"
 
+#include <functional>
+
 namespace {
+
+// Another workstation on the same databases: its own connections, data module and adjustment
+// screen, showing adjustment `numero`.
+struct OutraEstacao {
+    OutraEstacao(AmbienteDados &a, qint64 numero)
+        : sgbd(std::make_unique<TSGBD>(a.dbs.folder())), dados(std::make_unique<TDados>(*sgbd, a.ctx)),
+          ajuste(std::make_unique<TCad_Ajuste>(*dados))
+    {
+        ajuste->Cria();
+        EXPECT_TRUE(ajuste->MostraAjuste(numero));
+    }
+    std::unique_ptr<TSGBD> sgbd;
+    std::unique_ptr<TDados> dados;
+    std::unique_ptr<TCad_Ajuste> ajuste;
+};
+
+// A prompter that runs `antes` once, at the first box, before it answers: what another
+// workstation does while this one waits for the user.
+class PrompterComAcao : public ScriptedPrompter {
+public:
+    int message(Kind kind, const QString &text, Buttons buttons, const QString &caption, Button defaultButton) override
+    {
+        if (antes)
+            std::exchange(antes, {})();
+        return ScriptedPrompter::message(kind, text, buttons, caption, defaultButton);
+    }
+    std::function<void()> antes;
+};
 
 class ProcessaAjusteTest : public AmbienteAjuste {
 protected:
@@ -325,6 +355,90 @@ TEST_F(ProcessaAjusteTest, TheLotPassTakesItemsInOrderAlsoWhenAProductIsCountedT
     EXPECT_EQ(linhas.value(b), (QStringList{"L5 -1 -", "L5 2 2*", "L6 -3 -", "L6 0 -"}));
     EXPECT_EQ(lotes(x), (QMap<QString, int>{{"L1", 8}}));
     EXPECT_EQ(lotes(y), (QMap<QString, int>{{"L5", 2}}));
+}
+
+// Two workstations press "Processar Ajuste" on the same adjustment: the second one reaches its
+// unit of work while the first one's is still open (between the first one's items).
+TEST_F(ProcessaAjusteTest, ASecondWorkstationWhileTheFirstProcessesIsRefusedAndNothingIsDoubled)
+{
+    const int menos = produto({"FALTA DUPLA", 0, 10});
+    const int mais = produto({"SOBRA DUPLA", 0, 10});
+    const qint64 numero = criaAjuste();
+    itemDireto(numero, menos, "7", "10");
+    itemDireto(numero, mais, "12", "10");
+    TCad_Ajuste &aj = abre();
+    OutraEstacao outra(a, numero);
+
+    ProcessaAjuste primeira(*a.dados, aj);
+    ProcessaAjuste segunda(*outra.dados, *outra.ajuste);
+    bool segundaRodou = false;
+    QString recusaDaSegunda;
+    primeira.EntreItens = [&] {
+        // The first in-unit pause of the first workstation, after its question was answered.
+        if (segundaRodou || a.prompter.shown.empty())
+            return;
+        segundaRodou = true;
+        try {
+            segunda.Processar();
+        } catch (const Recusa &r) {
+            recusaDaSegunda = r.texto;
+        }
+    };
+    a.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    a.prompter.shown.clear();
+    primeira.Processar();
+
+    ASSERT_TRUE(segundaRodou);
+    const QString recusa = QStringLiteral("O ajuste %1 está sendo processado neste momento em outra estação.\r"
+                                          "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
+                               .arg(numero);
+    EXPECT_EQ(recusaDaSegunda, recusa);
+    EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja realmente corrigir o estoque?", "Deseja realmente corrigir o estoque?",
+                                               recusa, "Ajuste Realizado com sucesso!"}));
+    EXPECT_EQ(segunda.CodSaida, 0);
+    EXPECT_EQ(segunda.CodDevolucao, 0);
+    EXPECT_EQ(documentos(), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 WHERE CODIGOMM = :P", {{"P", menos}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM DEV2 WHERE NUMERO = :P", {{"P", mais}}), 1);
+    EXPECT_EQ(saldo(menos), Decimal(7));
+    EXPECT_EQ(saldo(mais), Decimal(12));
+    EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), primeira.CodSaida);
+    EXPECT_EQ(campoAjuste(numero, "CODDEVOLUCAO").toLongLong(), primeira.CodDevolucao);
+    EXPECT_EQ(campoAjuste(numero, "CONCLUIDO").toString(), "S");
+}
+
+// The second workstation read the adjustment open and asked its question; while its user
+// answers, the first one processes the adjustment to the end.
+TEST_F(ProcessaAjusteTest, AnAdjustmentProcessedElsewhereWhileTheQuestionWasOpenIsRefused)
+{
+    const int menos = produto({"FALTA TARDIA", 0, 10});
+    const qint64 numero = criaAjuste();
+    itemDireto(numero, menos, "6", "10");
+    TCad_Ajuste &aj = abre();
+    OutraEstacao outra(a, numero);
+
+    PrompterComAcao p;
+    ProcessaAjuste primeira(*a.dados, aj);
+    p.antes = [&] { primeira.Processar(); };
+    // The first workstation's question and its closing box, then the second one's question.
+    p.answers = {Prompter::mrYes, Prompter::mrOk, Prompter::mrYes};
+    ProcessaAjuste segunda(*outra.dados, *outra.ajuste);
+    const QString recusa =
+        QStringLiteral("O ajuste %1 já foi processado em outra estação.\rNada foi alterado neste processamento.").arg(numero);
+    try {
+        segunda.Processar();
+        ADD_FAILURE() << "the second processing went through";
+    } catch (const Recusa &r) {
+        EXPECT_EQ(r.texto, recusa);
+    }
+    EXPECT_EQ(p.texts(), (QStringList{"Deseja realmente corrigir o estoque?", "Ajuste Realizado com sucesso!",
+                                      "Deseja realmente corrigir o estoque?", recusa}));
+    EXPECT_GT(primeira.CodSaida, 0);
+    EXPECT_EQ(segunda.CodSaida, 0);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 WHERE CODIGOMM = :P", {{"P", menos}}), 1);
+    EXPECT_EQ(saldo(menos), Decimal(6));
+    EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), primeira.CodSaida);
 }
 
 } // namespace

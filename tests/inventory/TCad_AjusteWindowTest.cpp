@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -96,25 +97,34 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
     captura("ajuste-filtro");
     paginas->setCurrentIndex(0);
 
-    const int quantidades[3][3] = {{10, 4, 6}, {12, 4, 6}, {12, 5, 7}};
+    // Each counter finds his list empty, sees the first count beside his own, and neither the
+    // quantity nor the balances.
     for (int rank = 1; rank <= 3; ++rank) {
         TCad_AjusteWindow &c = abreJanela(rank == 3 ? "1" : QString::number(rank + 1));
         ASSERT_EQ(c.logica()->OrdemDoUsuario(), rank);
-        EXPECT_EQ(colunasVisiveis(), (QStringList{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA",
-                                                  QStringLiteral("CONT0%1").arg(rank)}));
-        ItensAjuste &it = c.logica()->Itens;
-        EXPECT_TRUE(it.AjusteItem.isEmpty()) << "nothing counted by this rank yet";
-        const QStringList nomes{"ALCOOL 70", "ATADURA", "COMPRESSA"};
-        for (int i = 0; i < 3; ++i) {
-            it.AjusteItem.append();
-            it.AjusteItem.fieldByName("CODIGO").setValue(
-                le(a.dbs.zelva(), "SELECT NUMERO FROM PRODUTOS WHERE A_NOME = :N", {{"N", nomes[i]}}));
-            it.DefineContagem(rank, Decimal(quantidades[rank - 1][i]));
-            it.AjusteItem.post();
-        }
-        EXPECT_EQ(it.AjusteItem.recordCount(), 3);
+        QStringList colunas{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", "CONT01"};
+        if (rank > 1)
+            colunas << QStringLiteral("CONT0%1").arg(rank);
+        EXPECT_EQ(colunasVisiveis(), colunas);
+        EXPECT_TRUE(c.logica()->Itens.AjusteItem.isEmpty()) << "nothing counted by this rank yet";
         if (rank == 2)
             captura("ajuste-segundo-contador");
+    }
+
+    // The manager, no longer a counter of it, types the three counts of each item.
+    TCad_AjusteWindow &m = abreJanela("1");
+    m.logica()->Alterar();
+    m.logica()->DefineContador(3, 0);
+    m.logica()->Gravar();
+    ASSERT_EQ(m.logica()->OrdemDoUsuario(), 0);
+    const int quantidades[3][3] = {{10, 4, 6}, {12, 4, 6}, {12, 5, 7}};
+    const QStringList nomes{"ALCOOL 70", "ATADURA", "COMPRESSA"};
+    ItensAjuste &it = m.logica()->Itens;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(it.Busca(le(a.dbs.zelva(), "SELECT NUMERO FROM PRODUTOS WHERE A_NOME = :N", {{"N", nomes[i]}}).toLongLong()));
+        for (int rank = 1; rank <= 3; ++rank)
+            it.DefineContagem(rank, Decimal(quantidades[rank - 1][i]));
+        it.AjusteItem.post();
     }
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 3);
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM AJUSTEITEM "
@@ -122,6 +132,38 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
                  {{"N", numero}})
                   .toString(),
               "12,4,6");
+}
+
+// A counter's list shows only what he counted; a product the adjustment already has, counted
+// by anybody, is refused when he types it, as any user's would be.
+TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefused)
+{
+    const int luva = produto({"LUVA DE PROCEDIMENTO", 0, 30});
+    const qint64 numero = criaAjuste(1, {2, 3});
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01) "
+       "VALUES (0, :N, :P, 10, 30, 10) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", luva}});
+    gravaDireito(a.dbs.fatura(), 3, "Ajuste de Estoque", "SSNN");
+    a.dados->Acesso().open();
+    TCad_AjusteWindow &w = abreJanela("3");
+    ASSERT_EQ(w.logica()->OrdemDoUsuario(), 2);
+    ASSERT_TRUE(w.logica()->Itens.AjusteItem.isEmpty());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    a.prompter.shown.clear();
+    QTest::mouseClick(w.findChild<QPushButton *>("BotaoNovoItem"), Qt::LeftButton);
+    QApplication::processEvents();
+    for (QChar c : QString::number(luva)) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Produto já incluso na listagem para ajuste."});
+    w.logica()->Cancelar();
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 1);
+    EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).isNull());
 }
 
 // The manager's view on a 1280x800 display, where the program's menu, title band and status

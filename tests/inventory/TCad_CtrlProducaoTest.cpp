@@ -422,4 +422,46 @@ TEST_F(ProducaoLoteManualTest, InsumoSemLoteRecusaOFinalizarENadaEGravado)
     }
 }
 
+// A lot typed by hand that this stock does not hold (never came in, or came in and is used
+// up): the batch says so, naming the ingredient, before any exit is opened.
+TEST_F(ProducaoLoteManualTest, LoteQueOEstoqueNaoTemRecusaOFinalizarSemAbrirSaida)
+{
+    TCad_CtrlProducao &t = abre();
+    saida->Ativa();
+    int emissoes = 0;
+    const TCad_CtrlProducao::Emissor emite = TCad_CtrlProducao::EmiteSaida;
+    TCad_CtrlProducao::EmiteSaida = [&emissoes, emite](qint64 codsaida, qint64 ccusto, const TCad_CtrlProducao::LinhasSaida &l,
+                                                       const std::function<void(qint64)> &gravado) {
+        ++emissoes;
+        return emite(codsaida, ccusto, l, gravado);
+    };
+    entraLote(ativo, QStringLiteral("A-GASTO"), QDate(2030, 1, 31), 5);
+    entraLote(ativo, QStringLiteral("A-GASTO"), QDate(2030, 1, 31), -5);
+    for (const QString &digitado : {QStringLiteral("GL2612-A"), QStringLiteral("A-GASTO")}) {
+        SCOPED_TRACE(digitado.toStdString());
+        const qint64 lote = loteAprovado(t, QStringLiteral("B-1"), digitado);
+        const int antes = saidas();
+        p.shown.clear();
+        EXPECT_THROW(t.Finalizar(), Recusa);
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("O insumo ATIVO não tem o lote %1 neste estoque.\r"
+                                                        "A produção não foi finalizada; nada foi gravado.")
+                                             .arg(digitado)});
+        EXPECT_EQ(emissoes, 0);
+        EXPECT_EQ(saidas(), antes);
+        EXPECT_TRUE(saidaDoLote(lote).isNull());
+        EXPECT_TRUE(t.CtrlProducao.fieldByName("SAIDA").isNull());
+        EXPECT_DOUBLE_EQ(saldo(base), 20);
+        EXPECT_DOUBLE_EQ(saldo(ativo), 20);
+        EXPECT_EQ(saldosDosLotes(base), QStringList{QStringLiteral("B-1 2030-06-30 20")});
+    }
+    // The lot corrected on the line: the same batch is finished whole.
+    EXPECT_TRUE(t.CtrlProducaoItem.locate(QStringLiteral("PRODUTO"), ativo));
+    t.CtrlProducaoItem.edit();
+    t.CtrlProducaoItem.fieldByName("LOTE").setValue(QStringLiteral("A-NOVO"));
+    t.CtrlProducaoItem.post();
+    EXPECT_NO_THROW(t.Finalizar());
+    EXPECT_EQ(emissoes, 1);
+    EXPECT_EQ(saldosDosLotes(ativo), (QStringList{QStringLiteral("A-NOVO 2031-01-31 12"), QStringLiteral("A-VELHO 2029-03-31 5")}));
+}
+
 } // namespace

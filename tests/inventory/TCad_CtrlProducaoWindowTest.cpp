@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -161,6 +162,59 @@ TEST_F(TCad_CtrlProducaoWindowTest, SamplesAreTypedAfterTheBatchIsSavedOnTheQual
     QApplication::processEvents();
     EXPECT_TRUE(p.texts().isEmpty()) << p.texts().join(u'|').toStdString();
     EXPECT_EQ(producao.findChild<QLabel *>(QStringLiteral("Status"))->text(), "Amostra Aprovada");
+}
+
+// In a stock whose lots are chosen by hand, a batch whose ingredient carries a lot typed by
+// hand that the stock does not hold: "Finalizar" says why it cannot finish, opens no exit and
+// leaves the batch as it was.
+TEST_F(TCad_CtrlProducaoWindowTest, FinalizarComLoteQueOEstoqueNaoTemDizPorQueENadaGrava)
+{
+    le(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+    const qint64 glicerina = produto(QStringLiteral("GLICERINA"), 40);
+    le(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+                                     "VALUES (0, :P, 1, CURRENT_TIMESTAMP, 'GL2611-B', DATE '2030-01-31', 40) RETURNING INDICE"),
+       {{QStringLiteral("P"), glicerina}});
+    const qint64 formula = this->formula(QStringLiteral("GLICERINA EM POTE"), {{glicerina, 1}});
+    ligaSaida();
+    saida->Ativa();
+    int emissoes = 0;
+    const TCad_CtrlProducao::Emissor emite = TCad_CtrlProducao::EmiteSaida;
+    TCad_CtrlProducao::EmiteSaida = [&emissoes, emite](qint64 codsaida, qint64 ccusto, const TCad_CtrlProducao::LinhasSaida &l,
+                                                       const std::function<void(qint64)> &gravado) {
+        ++emissoes;
+        return emite(codsaida, ccusto, l, gravado);
+    };
+
+    auto &producao = abre<TCad_CtrlProducaoWindow>();
+    TCad_CtrlProducao &l = producao.logica();
+    l.Acoes.executa(AcoesCadastro::Incluir);
+    l.CtrlProducao.fieldByName("MANIPULADO").setValue(formula);
+    l.CtrlProducao.fieldByName("QTDE").setValue(2);
+    l.CtrlProducao.fieldByName("PESO").setValue(30);
+    l.Acoes.executa(AcoesCadastro::Salvar);
+    const qint64 lote = l.CtrlProducao.fieldByName("INDICE").value().toLongLong();
+    l.CtrlProducaoItem.first();
+    l.CtrlProducaoItem.edit();
+    l.CtrlProducaoItem.fieldByName("LOTE").setValue(QStringLiteral("GL2612-A"));
+    l.CtrlProducaoItem.post();
+    mostraPagina(producao, QStringLiteral("Qualidade"));
+    l.CtrlAmostra.append();
+    l.CtrlAmostra.fieldByName("VALOR").setValue(30);
+    l.CtrlAmostra.post();
+    QApplication::processEvents();
+    ASSERT_EQ(producao.findChild<QLabel *>(QStringLiteral("Status"))->text(), "Amostra Aprovada");
+
+    const int saidasAntes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+    p.shown.clear();
+    QTest::mouseClick(producao.findChild<QPushButton *>(QStringLiteral("Finalizar")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("O insumo GLICERINA não tem o lote GL2612-A neste estoque.\r"
+                                                    "A produção não foi finalizada; nada foi gravado.")});
+    EXPECT_EQ(emissoes, 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), saidasAntes);
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}})
+                    .isNull());
+    EXPECT_DOUBLE_EQ(saldo(glicerina), 40);
 }
 
 } // namespace
