@@ -57,14 +57,8 @@ QString coluna(const QString &v, int largura)
     return v.left(largura);
 }
 
-} // namespace
-
-ImportacaoBionexo::ImportacaoBionexo(TCad_Pedido &cotacao, TDados &dados) : m_cot(cotacao), m_dados(dados)
-{
-    BionexoXtr = LeParametroEmpresa(QStringLiteral("BIONEXOXTR")).trimmed().toUpper();
-}
-
-QStringList ImportacaoBionexo::LeLinhas(const QString &arquivo)
+// The file's text with its line ends as "\n" (see LeLinhas).
+QString textoDoArquivo(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -81,10 +75,27 @@ QStringList ImportacaoBionexo::LeLinhas(const QString &arquivo)
     }
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
+    return texto;
+}
+
+QStringList linhasDoTexto(const QString &texto)
+{
     QStringList l = texto.split(u'\n');
     if (!l.isEmpty() && l.last().isEmpty())
         l.removeLast();
     return l;
+}
+
+} // namespace
+
+ImportacaoBionexo::ImportacaoBionexo(TCad_Pedido &cotacao, TDados &dados) : m_cot(cotacao), m_dados(dados)
+{
+    BionexoXtr = LeParametroEmpresa(QStringLiteral("BIONEXOXTR")).trimmed().toUpper();
+}
+
+QStringList ImportacaoBionexo::LeLinhas(const QString &arquivo)
+{
+    return linhasDoTexto(textoDoArquivo(arquivo));
 }
 
 QString ImportacaoBionexo::Valor(const QString &linha)
@@ -202,9 +213,14 @@ void ImportacaoBionexo::ImportarXMLBionexo()
 void ImportacaoBionexo::ImportarXMLBionexo(const QString &arquivo)
 {
     m_cot.MudaSomenteDessaCotacao(true);
-    if (BionexoXtr == u"F")
-        formatoOrdem(LeLinhas(arquivo));
-    else if (BionexoXtr == u"N")
+    if (BionexoXtr == u"F") {
+        const QString texto = textoDoArquivo(arquivo);
+        // Read by its lines, the order file is still an XML document: a file that is not one
+        // is refused as the answer file is, rather than yielding nothing without a word.
+        if (const QString erro = RespostaBionexo::ErroXml(texto); !erro.isEmpty())
+            recusa(Kind::Error, erro);
+        formatoOrdem(linhasDoTexto(texto));
+    } else if (BionexoXtr == u"N")
         formatoResposta(arquivo);
     else
         formatoFornecedoresItens(LeLinhas(arquivo));

@@ -20,7 +20,8 @@ class TDados;
 //
 // Tax numbers are always bound, never pasted into a statement. A block of a file whose closing
 // line is missing, or an answer whose price divisor is zero, is skipped with a message naming
-// it instead of ending the import. Numbers are read in the program's format (decimal comma);
+// it instead of ending the import; a file of the "F" or "N" format that is not well-formed XML
+// is refused before anything is written. Numbers are read in the program's format (decimal comma);
 // one that is not a number ends the import with a message, the rows saved before staying.
 //
 //   ImportacaoBionexo imp(cotacao, dados);

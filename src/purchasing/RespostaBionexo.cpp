@@ -30,7 +30,27 @@ RespostaBionexo::Colunas leExtra(QXmlStreamReader &x)
     return c;
 }
 
+QString erroXml(const QXmlStreamReader &x)
+{
+    return QStringLiteral("Arquivo XML inválido (linha %1): %2").arg(x.lineNumber()).arg(x.errorString());
+}
+
 } // namespace
+
+QString RespostaBionexo::ErroXml(const QString &texto)
+{
+    QXmlStreamReader x(texto);
+    // As in LeTexto, the document ends with its root element.
+    int nivel = 0;
+    while (!x.atEnd()) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::StartElement)
+            ++nivel;
+        else if (t == QXmlStreamReader::EndElement && --nivel == 0)
+            break;
+    }
+    return x.hasError() ? erroXml(x) : QString();
+}
 
 QString RespostaBionexo::Colunas::valor(const QString &nome) const
 {
@@ -109,7 +129,7 @@ bool RespostaBionexo::LeTexto(const QByteArray &conteudo)
     }
     if (x.hasError()) {
         Artigos.clear();
-        Erro = QStringLiteral("Arquivo XML inválido (linha %1): %2").arg(x.lineNumber()).arg(x.errorString());
+        Erro = erroXml(x);
         return false;
     }
     return true;

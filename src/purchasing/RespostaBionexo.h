@@ -51,4 +51,9 @@ public:
     // (Artigos then empty).
     bool Le(const QString &arquivo);
     bool LeTexto(const QByteArray &conteudo);
+
+    // Empty when `texto` is well-formed XML up to the end of its root element; otherwise the
+    // refusal Le gives ("Arquivo XML inválido (linha n): ..."). The order file, read by its
+    // lines, is checked with it, so a broken file is refused as an answer file is.
+    static QString ErroXml(const QString &texto);
 };

@@ -109,10 +109,11 @@ void atributos(LeitorNFe::Nota &nf, const QXmlStreamReader &x)
 
 } // namespace
 
-LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml)
+namespace {
+
+LeitorNFe::Nota leitura(QXmlStreamReader &x, LeitorNFe::Parte parte)
 {
-    Nota nf;
-    QXmlStreamReader x(xml);
+    LeitorNFe::Nota nf;
     QStringList caminho;
     QString texto;
     bool folha = false;
@@ -120,8 +121,16 @@ LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml)
     QString raiz;
     while (!x.atEnd()) {
         switch (x.readNext()) {
+        case QXmlStreamReader::DTD:
+            // An invoice has no document type: a declaration could only bring entities that
+            // name other files or swell the text, and dropping them would import a changed
+            // invoice without telling.
+            x.raiseError(QStringLiteral("O arquivo traz uma declaração DOCTYPE, que uma NF-e não tem."));
+            break;
         case QXmlStreamReader::StartElement: {
             const QString nome = x.name().toString();
+            if (nome == u"det" && parte == LeitorNFe::Parte::Cabecalho && caminho.contains(u"infNFe"))
+                break;
             if (caminho.isEmpty())
                 raiz = nome;
             caminho << nome;
@@ -136,11 +145,11 @@ LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml)
             else if (nome == u"dup")
                 nf.duplicatas.append(LeitorNFe::Registro());
             atributos(nf, x);
-            break;
+            continue;
         }
         case QXmlStreamReader::Characters:
             texto += x.text();
-            break;
+            continue;
         case QXmlStreamReader::EndElement: {
             if (folha) {
                 const Alvo a = alvo(caminho);
@@ -160,14 +169,16 @@ LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml)
             folha = false;
             texto.clear();
             caminho.removeLast();
-            break;
+            continue;
         }
-        default: break;
+        default: continue;
         }
+        // The DOCTYPE refused, or the first item of a read of the header.
+        break;
     }
 
     auto recusa = [&nf](const QString &motivo) {
-        nf = Nota();
+        nf = LeitorNFe::Nota();
         nf.erro = motivo;
         return nf;
     };
@@ -202,7 +213,15 @@ LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml)
     return nf;
 }
 
-LeitorNFe::Nota LeitorNFe::leArquivo(const QString &caminho)
+} // namespace
+
+LeitorNFe::Nota LeitorNFe::le(const QByteArray &xml, Parte parte)
+{
+    QXmlStreamReader x(xml);
+    return leitura(x, parte);
+}
+
+LeitorNFe::Nota LeitorNFe::leArquivo(const QString &caminho, Parte parte)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -210,7 +229,10 @@ LeitorNFe::Nota LeitorNFe::leArquivo(const QString &caminho)
         nf.erro = QStringLiteral("Não foi possível abrir o arquivo %1.\r%2").arg(caminho, f.errorString());
         return nf;
     }
-    return le(f.readAll());
+    // Read from the file as it goes: a read of the header stops at the first item, however
+    // large the file.
+    QXmlStreamReader x(&f);
+    return leitura(x, parte);
 }
 
 std::optional<Decimal> LeitorNFe::numero(const QString &texto, int decimals)

@@ -16,7 +16,7 @@
 // transport, signature, protocol), its items (one per "det") and its duplicates (one per
 // "dup"). Every value is kept as the file's text; numbers and dates are read through
 // numero() and data(), which take the file's own forms (decimal point, yyyy-mm-dd) whatever
-// the locale.
+// the locale. A file with a document type declaration (DOCTYPE) is refused: no invoice has one.
 //
 //   const LeitorNFe::Nota nota = LeitorNFe::le(bytes);
 //   if (!nota.erro.isEmpty()) ...                     // not an NF-e: nothing to import
@@ -33,8 +33,14 @@ public:
         QString erro;
     };
 
-    static Nota le(const QByteArray &xml);
-    static Nota leArquivo(const QString &caminho);
+    // How much of the invoice a read takes: all of it, or what comes before its first item
+    // (issue, issuer, recipient, and the key its Id names), which a large invoice gives without
+    // the rest of the file being read. A read of the header has no items, duplicates, totals,
+    // transport or protocol, and does not look at the rest of the file.
+    enum class Parte { Tudo, Cabecalho };
+
+    static Nota le(const QByteArray &xml, Parte parte = Parte::Tudo);
+    static Nota leArquivo(const QString &caminho, Parte parte = Parte::Tudo);
 
     // A value of the file as a number: digits with an optional sign and decimal point;
     // nullopt for anything else. An empty text is nullopt too. Unit values (vUnCom, up to ten

@@ -13,6 +13,7 @@
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "receiving/TCad_Entrada.h"
+#include "ui/AcoesCadastro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +118,16 @@ bool TImportaNFe::AbreArquivo(const QString &caminho)
     Nota = LeitorNFe::Nota();
     EXISTE.clear();
     ImportarHabilitado = false;
+    // An invoice already imported is told by the import from its header alone: its items,
+    // however many, are not read for a refusal.
+    const LeitorNFe::Nota cabecalho = LeitorNFe::leArquivo(caminho, LeitorNFe::Parte::Cabecalho);
+    if (cabecalho.erro.isEmpty() && !entradaDaChave(cabecalho.nota.value(QStringLiteral("chNFe"))).isEmpty()) {
+        Arquivo = caminho;
+        Nota = cabecalho;
+        ImportarHabilitado = true;
+        emit mudou();
+        return true;
+    }
     const LeitorNFe::Nota lida = LeitorNFe::leArquivo(caminho);
     if (!lida.erro.isEmpty()) {
         emit mudou();
@@ -139,6 +150,17 @@ void TImportaNFe::marcaExistentes()
 }
 
 // ---------------------------------------------------------------- lookups
+
+QString TImportaNFe::entradaDaChave(const QString &chave)
+{
+    if (chave.isEmpty())
+        return {};
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT NUMERO, CHNFE FROM ENTRA1 WHERE CHNFE = :CHAVE"));
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.open();
+    return q.eof() ? QString() : q.value(0).toString();
+}
 
 std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoPorCodigoBarras(const QString &ean)
 {
@@ -289,6 +311,10 @@ void TImportaNFe::ImportarNfeClick()
         return;
     EntradaImportada = 0;
     Prompter &p = Prompter::current();
+    // The menu offers the import to every user; what it writes is an entry, so it takes the
+    // entry screen's right to include one, before the supplier or a product is registered.
+    if (!DireitosDoPrograma(QString::fromLatin1(TCad_Entrada::Programa)).PodeIncluir)
+        recusa(Prompter::Kind::Warning, QStringLiteral("O usuário não esta autorizado a Incluir Entrada"));
 
     QString cnpjEmpresa;
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
@@ -307,21 +333,13 @@ void TImportaNFe::ImportarNfeClick()
 
     const qint64 clifor = fornecedor();
 
-    {
-        Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT NUMERO, CHNFE FROM ENTRA1 WHERE CHNFE = :CHAVE"));
-        q.setParam(QStringLiteral("CHAVE"), valor("chNFe"));
-        q.open();
-        if (!q.eof()) {
-            const QString numero = q.value(0).toString();
-            q.close();
-            if (!arquiva()) {
-                p.information(ErroPasta);
-                return;
-            }
-            p.information(QStringLiteral("Nota Fiscal já importada para o sistema\rEntrada nº ") + numero);
+    if (const QString numero = entradaDaChave(valor("chNFe")); !numero.isEmpty()) {
+        if (!arquiva()) {
+            p.information(ErroPasta);
             return;
         }
+        p.information(QStringLiteral("Nota Fiscal já importada para o sistema\rEntrada nº ") + numero);
+        return;
     }
 
     TCad_Entrada &e = entrada();
@@ -391,6 +409,7 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
         } religa{e.Entra2, cabecalho};
         // Likewise the header's totals, which each line would sum over every line again.
         TCad_Entrada::TotaisAdiados adiados(e);
+        int linhas = 0;
         for (const LeitorNFe::Registro &item : std::as_const(Nota.itens)) {
             const std::optional<ProdutoDoItem> produto = produtoDoItem(item);
             if (!produto)
@@ -398,7 +417,13 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
             if (produto->ativar)
                 ativaProduto(produto->numero, item);
             linha(e, numero, *produto, item);
+            ++linhas;
         }
+        // Every item answered No: an entry without lines would only hold the invoice's key,
+        // and refuse the file's real import later as already done.
+        if (linhas == 0)
+            recusa(Prompter::Kind::Warning, QStringLiteral("Nenhum produto da Nota Fiscal foi incluído.\r"
+                                                           "A Nota Fiscal não foi importada."));
         adiados.conclui();
     }
 

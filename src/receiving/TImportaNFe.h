@@ -19,9 +19,11 @@ class Transaction;
 // agrees, unknown products, and writes the entry through the entry screen's own datasets and
 // rules (a TCad_Entrada the importer owns). QtCore only; TImportaNFeWindow shows it.
 //
-// The entry (header, lines, instalments) is written all or nothing: a line the entry rules
-// refuse leaves no entry behind, so the same file can be imported again. The supplier and
-// the products registered on the way are committed on their own.
+// The import takes the entry screen's right to include an entry. The entry (header, lines,
+// instalments) is written all or nothing: a line the entry rules refuse, or no line at all (every
+// unknown product declined), leaves no entry behind, so the same file can be imported again.
+// The supplier and the products registered on the way are committed on their own. A file whose
+// key an entry already holds is read only up to its first item.
 //
 //   TImportaNFe nfe(sgbd.TransZelva());
 //   nfe.FormCreate();
@@ -73,6 +75,8 @@ signals:
 
 private:
     QString valor(const char *campo) const;
+    // The number of the entry that holds this invoice key; empty when none.
+    QString entradaDaChave(const QString &chave);
     // EXISTE read again for every item of the file.
     void marcaExistentes();
     qint64 fornecedor();

@@ -59,7 +59,7 @@ TEST_F(Importacao, OrdemFCadaProdutoComOFornecedorDoSeuBlocoEBlocoSemFechamentoI
         QStringLiteral("  </Ordem_Compra>"),
         QStringLiteral("  <Ordem_Compra>"),
         QStringLiteral("    <Cd_Fornecedor>") + CnpjA + QStringLiteral("</Cd_Fornecedor>"),
-        QStringLiteral("    <Cd_Produto>0815</Cd_Produto>"),
+        QStringLiteral("    <Cd_Produto>0815</Cd_Produto></Ordem_Compra>"),
         QStringLiteral("</Ordens>")});
     ImportacaoBionexo imp(t, *a.dados);
     imp.BionexoXtr = QStringLiteral("F");
@@ -79,7 +79,7 @@ TEST_F(Importacao, OrdemFComFornecedorDesconhecidoParaComAMensagem)
     TCad_Pedido &t = mostra(c);
     const QString f = arquivo(QStringLiteral("ordem.xml"), {
         QStringLiteral("<x>"), QStringLiteral("<Ordem_Compra>"), QStringLiteral("<Cd_Fornecedor>99000000000191</Cd_Fornecedor>"),
-        QStringLiteral("<Cd_Produto>4711</Cd_Produto>"), QStringLiteral("</Ordem_Compra>")});
+        QStringLiteral("<Cd_Produto>4711</Cd_Produto>"), QStringLiteral("</Ordem_Compra>"), QStringLiteral("</x>")});
     ImportacaoBionexo imp(t, *a.dados);
     imp.BionexoXtr = QStringLiteral("F");
     imp.ImportarXMLBionexo(f);
@@ -163,6 +163,47 @@ TEST_F(Importacao, RespostaNSemPadraoSedeComparaONumeroInternoEArquivoInvalidoRe
     const QString quebrado = arquivo(QStringLiteral("quebrado.xml"), {QStringLiteral("<Itens>"), QStringLiteral("<Item>")});
     EXPECT_THROW(imp.ImportarXMLBionexo(quebrado), SilentAbort);
     EXPECT_TRUE(a.prompter.shown.back().text.startsWith(QStringLiteral("Arquivo XML inválido")));
+}
+
+// A file that is not well-formed XML gets the same refusal in the order ("F") and answer ("N")
+// formats, and nothing of it is written: not even the complete order block of a truncated file.
+TEST_F(Importacao, ArquivoXmlInvalidoRecusadoIgualNosFormatosFEN)
+{
+    const qint64 c = cotacaoDeExemplo();
+    TCad_Pedido &t = mostra(c);
+    const QStringList bloco{QStringLiteral("  <Ordem_Compra>"),
+                            QStringLiteral("    <Cd_Fornecedor>") + CnpjA + QStringLiteral("</Cd_Fornecedor>"),
+                            QStringLiteral("    <Cd_Produto>4711</Cd_Produto>"), QStringLiteral("    <a/>"),
+                            QStringLiteral("    <b/>"), QStringLiteral("    <c/>"),
+                            QStringLiteral("    <Ds_Unidade_Compra>CX</Ds_Unidade_Compra>"), QStringLiteral("    <d/>"),
+                            QStringLiteral("    <Qt_Produto>2</Qt_Produto>"), QStringLiteral("    <e/>"),
+                            QStringLiteral("    <Vl_Preco_Produto>1.50</Vl_Preco_Produto>"), QStringLiteral("  </Ordem_Compra>")};
+    const struct {
+        const char *caso;
+        QStringList linhas;
+    } casos[] = {
+        {"truncated after a complete block", QStringList{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<Ordens>")}
+                                                 + bloco + QStringList{QStringLiteral("  <Ordem_Compra>")}},
+        {"tags that do not match", QStringList{QStringLiteral("<Ordens>")} + bloco + QStringList{QStringLiteral("</Ordem>")}},
+        {"not XML", {QStringLiteral("Cd_Fornecedor;Cd_Produto;Qt_Produto"), CnpjA + QStringLiteral(";4711;2")}},
+        {"empty", {}},
+    };
+    ImportacaoBionexo imp(t, *a.dados);
+    for (const auto &caso : casos) {
+        const QString f = arquivo(QStringLiteral("ordem.xml"), caso.linhas);
+        QStringList textos;
+        for (const char *formato : {"N", "F"}) {
+            imp.BionexoXtr = QString::fromLatin1(formato);
+            a.prompter.shown.clear();
+            EXPECT_THROW(imp.ImportarXMLBionexo(f), SilentAbort) << caso.caso << ", " << formato;
+            ASSERT_EQ(a.prompter.shown.size(), 1u) << caso.caso << ", " << formato;
+            EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Error) << caso.caso << ", " << formato;
+            textos << a.prompter.shown.at(0).text;
+        }
+        EXPECT_TRUE(textos.at(0).startsWith(QStringLiteral("Arquivo XML inválido (linha "))) << caso.caso;
+        EXPECT_EQ(textos.at(1), textos.at(0)) << caso.caso;
+        EXPECT_TRUE(cotacoesDe(c, p0).isEmpty()) << caso.caso;
+    }
 }
 
 TEST_F(Importacao, FornecedoresEItensCriaFornecedorNovoEFicaComAUltimaResposta)

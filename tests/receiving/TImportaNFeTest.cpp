@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -29,6 +31,8 @@ const QString JaImportada = QStringLiteral("Nota Fiscal já importada para o sis
 const QString Sucesso = QStringLiteral("Importado com sucesso!");
 const QString ErroPasta = QStringLiteral("Erro ao acessar a pasta nfe\\importada, dentro da pasta do sistema. Favor "
                                          "verificar a existencia da pasta, se não existir crie");
+const QString SemDireito = QStringLiteral("O usuário não esta autorizado a Incluir Entrada");
+const QString NenhumaLinha = QStringLiteral("Nenhum produto da Nota Fiscal foi incluído.\rA Nota Fiscal não foi importada.");
 
 QDate emissao()
 {
@@ -42,6 +46,15 @@ QByteArray fixture(const char *nome)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().replace("@EMISSAO@", emissao().toString(Qt::ISODate).toLatin1());
+}
+
+// The invoice with a document type declaring `entidades` after its XML declaration, and the
+// issuer's trade name replaced by a reference to `usada`.
+QByteArray comDoctype(QByteArray xml, const QByteArray &entidades, const QByteArray &usada)
+{
+    xml.insert(xml.indexOf('\n') + 1, "<!DOCTYPE nfeProc [" + entidades + "]>\n");
+    xml.replace("<xFant>MEDSUL</xFant>", "<xFant>&" + usada + ";</xFant>");
+    return xml;
 }
 
 } // namespace
@@ -132,6 +145,11 @@ TEST(LeitorNFeTest, RefusesWhatIsNoImportableInvoice)
         {"no recipient", semDest, "A Nota Fiscal não tem o destinatário (dest)."},
         {"no key", semChave, "A Nota Fiscal não tem a chave de acesso (chNFe)."},
         {"short key", chaveCurta, "A chave de acesso da Nota Fiscal é inválida"},
+        // No invoice has a document type: its entities name other files or swell the text.
+        {"external entity", comDoctype(boa, "<!ENTITY segredo SYSTEM \"file:///etc/hostname\">", "segredo"),
+         "Arquivo XML inválido ou incompleto (linha 2):\r"},
+        {"internal entities", comDoctype(boa, "<!ENTITY a \"MEDSUL\"><!ENTITY b \"&a;&a;&a;&a;\">", "b"),
+         "Arquivo XML inválido ou incompleto (linha 2):\r"},
     };
     for (const auto &c : casos) {
         const LeitorNFe::Nota n = LeitorNFe::le(c.xml);
@@ -203,6 +221,26 @@ protected:
         return true;
     }
 
+    // The menu item's window, shown, as the user opens it.
+    TImportaNFeWindow &janela()
+    {
+        RegistraTelasEntrada();
+        const MenuPrincipal::Fabrica *fabrica = MenuPrincipal::fabrica(QStringLiteral("TImportaNFe"));
+        EXPECT_TRUE(fabrica);
+        m_janela.reset(fabrica->cria(nullptr));
+        m_janela->show();
+        return *qobject_cast<TImportaNFeWindow *>(m_janela.get());
+    }
+    QPushButton *botao(const char *nome) const { return m_janela->findChild<QPushButton *>(QString::fromLatin1(nome)); }
+    void clica(const char *nome) { QTest::mouseClick(botao(nome), Qt::LeftButton); }
+    // "Abrir Arquivo NF-e XML", the file chosen in its dialog.
+    void abreNaJanela(const QString &caminho)
+    {
+        a.prompter.files = {caminho};
+        clica("BtnAbrir");
+    }
+    QString campo(const char *nome) const { return m_janela->findChild<QLineEdit *>(QString::fromLatin1(nome))->text(); }
+
     QString arquivada(const QString &chave) const
     {
         return QDir(a.dbs.folder()).filePath(QStringLiteral("nfe/importada/") + chave + QStringLiteral(".xml"));
@@ -210,12 +248,14 @@ protected:
 
     void TearDown() override
     {
+        m_janela.reset();
         nfe.reset();
         EntradaAmbiente::TearDown();
     }
 
     QTemporaryDir origem;
     std::unique_ptr<TImportaNFe> nfe;
+    std::unique_ptr<QWidget> m_janela;
 };
 
 TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAndInstalments)
@@ -603,5 +643,128 @@ TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
         w->findChild<QTabWidget *>("Paginas")->setCurrentIndex(3);
         w->resize(1100, 420);
         w->grab().save(pasta + QStringLiteral("/TImportaNFe_Produtos.png"));
+    }
+}
+
+TEST_F(TImportaNFeTest, AFileWithADocumentTypeIsRefusedOnOpeningAndNothingOfItIsShown)
+{
+    QFile segredo(QDir(origem.path()).filePath("segredo.txt"));
+    ASSERT_TRUE(segredo.open(QIODevice::WriteOnly));
+    segredo.write("SENHA-DO-BANCO");
+    segredo.close();
+    const QString caminho = arquivo(
+        "nfe400.xml", comDoctype(fixture("nfe400.xml"),
+                                 "<!ENTITY segredo SYSTEM \"" + QUrl::fromLocalFile(segredo.fileName()).toEncoded() + "\">",
+                                 "segredo"));
+    janela();
+    abreNaJanela(caminho);
+    ASSERT_EQ(a.prompter.shown.size(), 1u) << mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Error);
+    EXPECT_TRUE(mensagens().at(0).startsWith("Arquivo XML inválido ou incompleto (linha 2):\r")) << mensagens().at(0).toStdString();
+    EXPECT_EQ(campo("emit_CNPJ"), QString());
+    EXPECT_EQ(campo("xFant"), QString());
+    EXPECT_FALSE(botao("BtnImportar")->isEnabled());
+    clica("BtnImportar");
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 0);
+    EXPECT_TRUE(QFileInfo::exists(caminho));
+}
+
+TEST_F(TImportaNFeTest, AnImportThatWritesNoLineWritesNoEntryAndSaysSo)
+{
+    // No product has a barcode of the invoice: every item is asked about, and answered No.
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODIGOBARRA1 = NULL, CODIGOBARRA3 = NULL");
+    a.prompter.defaultAnswer = Prompter::mrNo;
+    const QString caminho = arquivo("nfe400.xml");
+    janela();
+    abreNaJanela(caminho);
+    clica("BtnImportar");
+    const QStringList m = mensagens();
+    ASSERT_EQ(m.size(), 5) << m.join(u'\n').toStdString();
+    EXPECT_TRUE(m.at(3).startsWith("Produto não cadastrado:Seringa"));
+    EXPECT_EQ(m.last(), NenhumaLinha);
+    EXPECT_EQ(a.prompter.shown.back().kind, Prompter::Kind::Warning);
+    for (const char *tabela : {"ENTRA1", "ENTRA2", "ENTRA3"})
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))), 0) << tabela;
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS"), 1);
+    EXPECT_TRUE(QFileInfo::exists(caminho));
+    EXPECT_FALSE(QFileInfo::exists(arquivada(Chave400)));
+
+    // The invoice's key was not kept: answered Yes, the same file is imported.
+    a.prompter.defaultAnswer = Prompter::mrYes;
+    a.prompter.shown.clear();
+    clica("BtnImportar");
+    EXPECT_EQ(mensagens().last(), Sucesso);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), 4);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA3"), 2);
+}
+
+// The refusal of an invoice already imported needs only its key, which comes before the items:
+// the items, however many, are not read for it.
+TEST_F(TImportaNFeTest, AnInvoiceAlreadyImportedIsToldFromItsHeaderWithoutReadingItsItems)
+{
+    ASSERT_TRUE(importa(arquivo("nfe400.xml")));
+    const QString primeira = le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toString();
+    const int linhas = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2");
+    a.prompter.shown.clear();
+
+    janela();
+    abreNaJanela(arquivo("nfe400.xml"));
+    EXPECT_TRUE(a.prompter.shown.empty()) << mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(campo("emit_CNPJ"), "11222333000181");
+    EXPECT_EQ(campo("nNF"), "4567");
+    EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridProdutos")->rowCount(), 0);
+    EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridDuplicatas")->rowCount(), 0);
+    clica("BtnImportar");
+    EXPECT_EQ(mensagens(), QStringList{JaImportada + primeira});
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), linhas);
+
+    // A key that no entry holds: the whole invoice is read.
+    QByteArray outra = fixture("nfe400.xml");
+    outra.replace(Chave400.toLatin1(), Chave400.left(43).toLatin1() + "9");
+    a.prompter.shown.clear();
+    abreNaJanela(arquivo("outra.xml", outra));
+    EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridProdutos")->rowCount(), 4);
+    EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridDuplicatas")->rowCount(), 2);
+}
+
+// The menu offers the import to every user (the nurse of the demo included): the import itself
+// takes the entry screen's right to include an entry, before registering anything.
+TEST_F(TImportaNFeTest, TheImportTakesTheRightToIncludeAnEntryBeforeWritingAnything)
+{
+    const struct {
+        const char *caso;
+        int usuario;
+        const char *direitos; // INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR; nullptr: no rights row
+        bool importa;
+    } casos[] = {
+        {"no rights row", 3, nullptr, false},
+        {"every right but include", 4, "NSSS", false},
+        {"include", 5, "SSSS", true},
+    };
+    for (const auto &c : casos) {
+        if (c.direitos)
+            gravaDireito(a.dbs.fatura(), c.usuario, QStringLiteral("Entrada de Produtos"), QString::fromLatin1(c.direitos));
+        a.ctx.UsuarioEmUso = QString::number(c.usuario);
+        a.prompter.shown.clear();
+        const QString caminho = arquivo("nfe400.xml");
+        janela();
+        abreNaJanela(caminho);
+        ASSERT_TRUE(botao("BtnImportar")->isEnabled()) << c.caso;
+        clica("BtnImportar");
+        if (!c.importa) {
+            EXPECT_EQ(mensagens(), QStringList{SemDireito}) << c.caso;
+            EXPECT_EQ(a.prompter.shown.back().kind, Prompter::Kind::Warning) << c.caso;
+            EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 0) << c.caso;
+            EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS"), 1) << c.caso;
+            EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 0) << c.caso;
+            EXPECT_TRUE(QFileInfo::exists(caminho)) << c.caso;
+        } else {
+            EXPECT_EQ(mensagens().last(), Sucesso) << c.caso;
+            EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1) << c.caso;
+            EXPECT_EQ(le(a.dbs.zelva(), "SELECT CODIGO FROM CADASTRO WHERE CGC = '11222333000181'").toInt(), c.usuario);
+        }
     }
 }
