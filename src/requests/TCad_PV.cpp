@@ -199,6 +199,8 @@ void TCad_PV::instalaCabecalho()
             if (!cc.isEmpty())
                 d.fieldByName("CCUSTO").setValue(cc);
         }
+        // A new request has no patient yet: nothing of the request shown before stays in view.
+        AtualizaAtendimento();
     });
 
     PV1.afterEdit.add(this, [this](Dataset &d) {

@@ -293,8 +293,10 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     m_itens->setObjectName(QStringLiteral("PageControlItens"));
     auto *itens = new GradeDocumentoWindow(l.PV2, kColunasItens, m_itens);
     itens->grade()->setObjectName(QStringLiteral("DBGridItens"));
-    itens->botao(QStringLiteral("Incluir Item (INS)"), QStringLiteral("BotaoNovoItem"),
-                 [itens] { itens->novaLinha(QStringLiteral("CODIGO")); });
+    itens->botao(QStringLiteral("Incluir Item (INS)"), QStringLiteral("BotaoNovoItem"), [this, itens] {
+        if (pedidoGravado())
+            itens->novaLinha(QStringLiteral("CODIGO"));
+    });
     itens->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [itens] { itens->salvaLinha(); });
     itens->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
                  [itens] { itens->apagaLinha(QStringLiteral("Excluir o item?")); });
@@ -302,8 +304,10 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     m_itens->addTab(itens, QStringLiteral("Itens Individuais"));
     auto *kits = new GradeDocumentoWindow(l.PV3, kColunasKits, m_itens);
     kits->grade()->setObjectName(QStringLiteral("DBGridKits"));
-    kits->botao(QStringLiteral("Novo Kit"), QStringLiteral("BotaoNovoKit"),
-                [kits] { kits->novaLinha(QStringLiteral("KIT")); });
+    kits->botao(QStringLiteral("Novo Kit"), QStringLiteral("BotaoNovoKit"), [this, kits] {
+        if (pedidoGravado())
+            kits->novaLinha(QStringLiteral("KIT"));
+    });
     kits->botao(QStringLiteral("Gravar Kit"), QStringLiteral("BotaoGravarKit"), [kits] { kits->salvaLinha(); });
     kits->botao(QStringLiteral("Excluir Kit"), QStringLiteral("BotaoExcluirKit"),
                 [kits] { kits->apagaLinha(QStringLiteral("Excluir o kit?")); });
@@ -377,6 +381,17 @@ void TCad_PVWindow::escolhe(const QString &tipo, const QString &campo)
     mostraDados();
 }
 
+// A header being written is saved before a line is begun (a line of a request not yet stored
+// would go with the header's reading again); when it cannot be, the cost centre takes the focus.
+bool TCad_PVWindow::pedidoGravado()
+{
+    if (m_logica->PV1.isEditing() && !::protege([this] { m_logica->Gravar(); })) {
+        QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
+        return false;
+    }
+    return !m_logica->PV1.isEditing();
+}
+
 void TCad_PVWindow::carregaCentrosCusto()
 {
     m_nomesCCusto->clear();
@@ -403,8 +418,7 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
     if (!m_logica)
         return QWidget::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn && (o->objectName() == u"DBGridItens" || o->objectName() == u"DBGridKits")) {
-        if (m_logica->PV1.isEditing() && !::protege([this] { m_logica->Gravar(); }))
-            QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
+        pedidoGravado();
         return QWidget::eventFilter(o, e);
     }
     for (GradeDocumentoWindow *g : {m_gradeItens, m_gradeKits}) {

@@ -51,6 +51,7 @@ private:
     void aoIncluir() override;
     // The active cost centres by name, read again each time the screen is activated.
     void carregaCentrosCusto();
+    bool pedidoGravado();
     void escolhe(const QString &tipo, const QString &campo);
     // Item and kit lines beyond the shared grid keys (TCad_PVItensWindow.cpp).
     void instalaLinhas();

@@ -15,6 +15,7 @@
 
 class TDados;
 class ContextoSistema;
+class TSelecionaLoteValidade;
 class Transaction;
 
 // The return request: the header SOLDEV1, its products SOLDEV2 and its kits SOLDEV3 on the
@@ -86,6 +87,10 @@ public:
     // F4: the product whose public code is `codigo` into the current line; nothing for an empty
     // or unknown code.
     bool PoeCodPublico(const QString &codigo);
+    // The lot chooser of the current line: the lots of the stock the request goes back to; for a
+    // patient's request, those that stock issued to the attendance and that did not come back.
+    void PreparaLotes(TSelecionaLoteValidade &seletor);
+    // Leaving the product list: the line typed is saved when it has its product and quantity.
     void SaiDaGrade();
     // A column title clicked: the list ordered by that column, ascending and descending in
     // turn; the ORDER BY line used.

@@ -14,6 +14,7 @@
 #include "documento/FuncoesDocumento.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "estoque/TSelecionaLoteValidade.h"
 
 #include <algorithm>
 
@@ -290,9 +291,31 @@ bool TCad_SolDev::PoeCodPublico(const QString &codigo)
     return true;
 }
 
+void TCad_SolDev::PreparaLotes(TSelecionaLoteValidade &seletor)
+{
+    seletor.Estoque = campoCabecalho("ESTOQUE");
+    const qint64 atendimento = inteiroCabecalho("CODIGOINT");
+    if (atendimento <= 0)
+        return;
+    seletor.LoteValidade.close();
+    seletor.LoteValidade.setSelectSql(QStringLiteral(
+        "SELECT X.LOTE, X.VALIDADE, SUM(X.QTDE) QTDE FROM (\n"
+        "SELECT TRIM(S2.LOTE) LOTE, CAST(S2.VALIDADE AS DATE) VALIDADE, S2.QUANTIDADE QTDE FROM SAIDA2 S2\n"
+        "JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA\n"
+        "WHERE S1.CODIGOINT = :ATENDIMENTO AND S2.CODIGOMM = :numero AND S2.MOVSTOK = :stok AND TRIM(S2.LOTE) <> ''\n"
+        "UNION ALL\n"
+        "SELECT TRIM(D2.LOTE), CAST(D2.VALIDADE AS DATE), -D2.QUANTIDADE FROM DEV2 D2\n"
+        "JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV\n"
+        "WHERE D1.CODIGOINT = :ATENDIMENTO AND D2.NUMERO = :numero AND D2.MOVSTOK = :stok AND TRIM(D2.LOTE) <> '') X\n"
+        "GROUP BY 1, 2\nHAVING SUM(X.QTDE) > 0\nORDER BY 2, 1"));
+    seletor.LoteValidade.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+}
+
 void TCad_SolDev::SaiDaGrade()
 {
-    if (SOLDEV2.active() && SOLDEV2.isEditing() && !SOLDEV2.fieldByName("QUANTIDADE").isNull())
+    // A line still without its product is left as it is: there is nothing of it to save yet.
+    if (SOLDEV2.active() && SOLDEV2.isEditing() && !SOLDEV2.fieldByName("QUANTIDADE").isNull()
+        && !SOLDEV2.fieldByName("CODIGO").isNull())
         SOLDEV2.post();
 }
 

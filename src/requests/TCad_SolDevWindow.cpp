@@ -6,6 +6,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "estoque/TSelecionaLoteValidade.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/ConteudoKitWindow.h"
@@ -23,6 +24,7 @@
 #include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : DocumentoWindow(parent)
@@ -132,8 +135,10 @@ void TCad_SolDevWindow::monta()
     m_produtos = new GradeDocumentoWindow(l.SOLDEV2, kProdutos, m_abas);
     m_produtos->grade()->setObjectName(QStringLiteral("DBGridProdutos"));
     m_produtos->grade()->setButtonColumns({QStringLiteral("CODIGO"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
-    m_produtos->botao(QStringLiteral("Incluir Item"), QStringLiteral("BotaoNovoItem"),
-                      [this] { m_produtos->novaLinha(QStringLiteral("CODIGO")); });
+    m_produtos->botao(QStringLiteral("Incluir Item"), QStringLiteral("BotaoNovoItem"), [this] {
+        if (pedidoGravado())
+            m_produtos->novaLinha(QStringLiteral("CODIGO"));
+    });
     m_produtos->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [this] { m_produtos->salvaLinha(); });
     m_produtos->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
                       [this] { m_produtos->apagaLinha(QStringLiteral("Excluir o item?")); });
@@ -145,6 +150,8 @@ void TCad_SolDevWindow::monta()
     });
     connect(m_produtos->grade(), &DBGrid::buttonClicked, this, [this](const QString &campo) {
         ::protege([this, campo] {
+            if (!pedidoGravado())
+                return;
             if (campo == u"CODIGO")
                 escolheProduto({});
             else
@@ -155,12 +162,19 @@ void TCad_SolDevWindow::monta()
     m_kits = new GradeDocumentoWindow(l.SOLDEV3, kKits, m_abas);
     m_kits->grade()->setObjectName(QStringLiteral("DBGridKits"));
     m_kits->grade()->setButtonColumns({QStringLiteral("KIT")});
-    m_kits->botao(QStringLiteral("Incluir Kit"), QStringLiteral("BotaoNovoKit"), [this] { m_kits->novaLinha(QStringLiteral("KIT")); });
+    m_kits->botao(QStringLiteral("Incluir Kit"), QStringLiteral("BotaoNovoKit"), [this] {
+        if (pedidoGravado())
+            m_kits->novaLinha(QStringLiteral("KIT"));
+    });
     m_kits->botao(QStringLiteral("Gravar Kit"), QStringLiteral("BotaoGravarKit"), [this] { m_kits->salvaLinha(); });
     m_kits->botao(QStringLiteral("Excluir Kit"), QStringLiteral("BotaoExcluirKit"),
                   [this] { m_kits->apagaLinha(QStringLiteral("Excluir o kit?")); });
-    connect(m_kits->grade(), &DBGrid::buttonClicked, this,
-            [this](const QString &) { ::protege([this] { escolheKitDaLinha({}); }); });
+    connect(m_kits->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
+        ::protege([this] {
+            if (pedidoGravado())
+                escolheKitDaLinha({});
+        });
+    });
     if (auto *v = qobject_cast<QVBoxLayout *>(m_kits->layout()))
         v->addWidget(PainelConteudoKit(m_kits, l.ConteudoKit,
                                        {QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE")}));
@@ -286,13 +300,37 @@ bool TCad_SolDevWindow::eventFilter(QObject *o, QEvent *e)
         ::protege([this] { escolheAtendimento(); });
         return true;
     }
+    if (e->type() == QEvent::FocusIn && (o == m_produtos->grade() || o == m_kits->grade()))
+        pedidoGravado();
     if (o == m_produtos->grade()) {
         if (e->type() == QEvent::KeyPress && teclaProdutos(static_cast<QKeyEvent *>(e)))
             return true;
+        // Leaving the list saves the line typed, once the focus has settled: a cell editor of
+        // the list, a lookup or a message opened over the screen is no leaving.
         if (e->type() == QEvent::FocusOut)
-            ::protege([this] { m_logica->SaiDaGrade(); });
+            QTimer::singleShot(0, this, [this] {
+                QWidget *foco = QApplication::focusWidget();
+                if (!foco || foco == m_produtos->grade() || m_produtos->grade()->isAncestorOf(foco) || !isAncestorOf(foco))
+                    return;
+                ::protege([this] { m_logica->SaiDaGrade(); });
+            });
     }
     return QWidget::eventFilter(o, e);
+}
+
+// Lines belong to a stored request: a header being typed is saved first, as when the focus
+// enters a list. When it cannot be, the header takes the focus back and no line is begun.
+bool TCad_SolDevWindow::pedidoGravado()
+{
+    TCad_SolDev &l = *m_logica;
+    if (l.SOLDEV1.isEditing() && !::protege([&l] { l.Gravar(); })) {
+        QTimer::singleShot(0, m_ficha, [this] {
+            if (QWidget *cc = m_ficha->caixa(QStringLiteral("CCUSTO")))
+                cc->setFocus();
+        });
+        return false;
+    }
+    return !l.SOLDEV1.isEditing() && l.PedidoMostrado() > 0;
 }
 
 bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
@@ -303,6 +341,8 @@ bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
         if (!linhas.active() || linhas.isEditing() || !escolheKit)
             return false;
         ::protege([this] {
+            if (!pedidoGravado())
+                return;
             if (const auto escolha = escolheKit(this))
                 m_logica->IncluiItensKit(int(escolha->first), escolha->second);
         });
@@ -310,6 +350,8 @@ bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
     }
     if (k == Qt::Key_F4) {
         ::protege([this] {
+            if (!pedidoGravado())
+                return;
             QString codigo;
             if (Prompter::current().input(QStringLiteral("Cód Público"), QStringLiteral("Código"), codigo))
                 m_logica->PoeCodPublico(codigo);
@@ -324,7 +366,10 @@ bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
     if (k != Qt::Key_F1 && !letra)
         return false;
     const QString inicio = letra ? e->text() : QString();
-    ::protege([this, inicio] { escolheProduto(inicio); });
+    ::protege([this, inicio] {
+        if (pedidoGravado())
+            escolheProduto(inicio);
+    });
     return true;
 }
 
@@ -356,7 +401,10 @@ bool TCad_SolDevWindow::teclaKits(QKeyEvent *e)
     const Field *f = m_kits->grade()->datasetModel() ? m_kits->grade()->datasetModel()->fieldAt(atual.column()) : nullptr;
     if (k == Qt::Key_Space && (!f || f->fieldName() != u"KIT"))
         return false;
-    ::protege([this] { escolheKitDaLinha({}); });
+    ::protege([this] {
+        if (pedidoGravado())
+            escolheKitDaLinha({});
+    });
     return true;
 }
 
@@ -367,7 +415,24 @@ void TCad_SolDevWindow::escolheKitDaLinha(const QString &inicio)
 
 void TCad_SolDevWindow::escolheLote()
 {
-    TSelecionaLoteValidadeDialog::escolheParaLinha(this, m_logica->SOLDEV2, QStringLiteral("CODIGO"));
+    Dataset &linhas = m_logica->SOLDEV2;
+    if (!linhas.active() || linhas.isEmpty() || linhas.fieldByName("CODIGO").isNull())
+        return;
+    const qint64 produto = linhas.fieldByName("CODIGO").asLargeInt();
+    if (produto <= 0)
+        return;
+    TSelecionaLoteValidadeDialog d(this);
+    m_logica->PreparaLotes(*d.logica());
+    d.prepara(int(produto), linhas.fieldByName("A_NOME").asString());
+    QString lote;
+    QDate validade;
+    if (d.exec() != QDialog::Accepted || !d.logica()->escolha(lote, validade))
+        return;
+    editaLinhaAtual(linhas);
+    if (!lote.isEmpty())
+        linhas.fieldByName("LOTE").setValue(lote);
+    if (validade.isValid())
+        linhas.fieldByName("VALIDADE").setValue(QDateTime(validade, QTime(0, 0)));
 }
 
 void TCad_SolDevWindow::escolheAtendimento()

@@ -39,6 +39,7 @@ private:
     void monta();
     void mostraDados() override;
     void mostraEstado() override;
+    bool pedidoGravado();
     bool teclaProdutos(QKeyEvent *e);
     bool teclaKits(QKeyEvent *e);
     void escolheProduto(const QString &inicio);

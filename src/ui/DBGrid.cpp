@@ -5,6 +5,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -125,6 +126,29 @@ void DBGrid::setDataset(Dataset *ds)
     });
     // After the model has seen the reopened dataset, so a bad name surfaces from open().
     connect(ds, &Dataset::reset, m_model, [this] { verifyColumns(); });
+    // A record about to be saved or left takes what the open cell holds.
+    connect(ds, &Dataset::updateRecord, m_model, [this] { entregaCelula(); });
+    // A record typed here is saved before its dataset closes (its master line moved, the screen
+    // reads the lines again); one that cannot be saved is told before it goes.
+    ds->beforeClose.add(m_model, [this](Dataset &d) {
+        if (!d.isEditing() || !d.modified() || !isVisible())
+            return;
+        entregaCelula();
+        protege([&d] { d.post(); });
+    });
+    // A new line is typed from its first column, whichever column the cursor was in; after the
+    // model has placed the cursor on it.
+    connect(ds, &Dataset::stateChanged, m_model, [this, ds] { m_linhaNova = ds->state() == Dataset::State::Insert; });
+    connect(ds, &Dataset::currentRowChanged, m_model, [this, ds] {
+        if (!std::exchange(m_linhaNova, false) || ds->state() != Dataset::State::Insert || m_readOnly)
+            return;
+        const int linha = ds->currentRow();
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (celulaEditavel(linha, c)) {
+                setCurrentIndex(m_model->index(linha, c));
+                return;
+            }
+    });
     m_model->followSelection(selectionModel());
     applyColumnWidths();
     applyPickLists();
@@ -223,26 +247,29 @@ QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers 
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
+// A column is typed into when the model lets it be edited and its delegate gives an editor
+// (screens mark the columns their rules fill by a delegate that gives none).
+bool DBGrid::celulaEditavel(int linha, int coluna)
+{
+    const QModelIndex i = m_model->index(linha, coluna);
+    if (isColumnHidden(coluna) || !(m_model->flags(i) & Qt::ItemIsEditable))
+        return false;
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    QWidget *editor = itemDelegateForIndex(i)->createEditor(viewport(), opcao, i);
+    if (!editor)
+        return false;
+    delete editor;
+    return true;
+}
+
 // Tab and Shift+Tab go from one cell the user may type into to the next, as the typing goes:
 // the columns shown only for reading (a product's name, a computed total) are passed over.
 QModelIndex DBGrid::proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex atual = currentIndex();
     const int colunas = m_model->columnCount();
-    // A column is typed into when the model lets it be edited and its delegate gives an editor
-    // (screens mark the columns their rules fill by a delegate that gives none).
-    auto editavel = [this](int linha, int coluna) {
-        const QModelIndex i = m_model->index(linha, coluna);
-        if (isColumnHidden(coluna) || !(m_model->flags(i) & Qt::ItemIsEditable))
-            return false;
-        QStyleOptionViewItem opcao;
-        initViewItemOption(&opcao);
-        QWidget *editor = itemDelegateForIndex(i)->createEditor(viewport(), opcao, i);
-        if (!editor)
-            return false;
-        delete editor;
-        return true;
-    };
+    auto editavel = [this](int linha, int coluna) { return celulaEditavel(linha, coluna); };
     if (atual.isValid()) {
         for (int c = atual.column() + (adiante ? 1 : -1); c >= 0 && c < colunas; c += adiante ? 1 : -1)
             if (editavel(atual.row(), c))
@@ -263,6 +290,13 @@ QModelIndex DBGrid::proximaEditavel(bool adiante, Qt::KeyboardModifiers modifier
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
     Dataset *ds = dataset();
+    if (event->key() == Qt::Key_Down && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        && !m_readOnly && ds && ds->state() == Dataset::State::Insert && m_model
+        && currentIndex().row() == m_model->rowCount() - 1) {
+        desceDaLinhaNova();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && state() != EditingState && ds && ds->isEditing()) {
         try {
             ds->cancel();
@@ -273,6 +307,53 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// Down on the new line that was typed saves it and begins the next, as a typist goes on; on
+// one left empty it does nothing (Escape drops it).
+void DBGrid::desceDaLinhaNova()
+{
+    Dataset *ds = dataset();
+    entregaCelula();
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState && !m_recusada.isValid())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (m_recusada.isValid() || !ds->modified())
+        return;
+    protege([ds] {
+        ds->post();
+        ds->append();
+    });
+    setFocus();
+}
+
+// The open cell's text goes into the record (a cell refused keeps the record as it was).
+void DBGrid::entregaCelula()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
+// The record typed is saved when the focus goes on to another part of the same window (another
+// grid, the header, a button); a cell editor of this grid, or a dialog or lookup opened over
+// the window, is no leaving. Unsaved, the typing would be lost as soon as the screen moved its
+// master line or reread the lines.
+void DBGrid::gravaAoSair()
+{
+    Dataset *ds = dataset();
+    if (!ds || !ds->active() || !ds->isEditing() || !ds->modified() || m_recusada.isValid())
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || foco == this || isAncestorOf(foco) || foco->window() != window())
+        return;
+    protege([ds] { ds->post(); });
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    gravaAoSair();
 }
 
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -291,6 +372,8 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
             if (recusada.isValid())
                 setCurrentIndex(recusada);
         }, Qt::QueuedConnection);
+    if (!recusada.isValid())
+        gravaAoSair();
     if (!tinhaOTeclado || focusPolicy() == Qt::NoFocus)
         return;
     // The closed cell may still be named the window's focus while it waits to be deleted.

@@ -11,9 +11,12 @@ class DatasetModel;
 
 // A grid bound to a Dataset through a DatasetModel: one selected row, which is always the
 // dataset's current record; compact rows; rows fetched as the user scrolls or moves down.
-// Moving down past the last row never appends a record. Editing a cell edits the dataset's
-// current record; Escape outside a cell editor cancels the record's pending changes. Enter
-// commits a cell editor; outside one it emits activated() (lookup lists choose with it).
+// Moving down past the last row appends a record only from a new one that was typed, which is
+// saved first; a new record starts with the cursor in its first typed column. Editing a cell
+// edits the dataset's current record; Escape outside a cell editor cancels the record's pending
+// changes. Enter commits a cell editor; outside one it emits activated() (lookup lists choose
+// with it). A typed record is saved when the focus leaves the grid for another part of its
+// window, and a cell still open gives its text up whenever the record is saved or left.
 // Cell drawing can be replaced with setItemDelegate() (striping, check boxes). Columns named
 // by setButtonColumns() show a small "..." button at the right of the current cell; a click on
 // it emits buttonClicked() with the column's field name (the screens open a lookup there).
@@ -64,6 +67,7 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -75,6 +79,10 @@ private:
     void applyColumnWidths();
     void widenToTitles();
     QModelIndex proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers);
+    bool celulaEditavel(int linha, int coluna);
+    void entregaCelula();
+    void gravaAoSair();
+    void desceDaLinhaNova();
     void updateEditTriggers();
     void applyPickLists();
 
@@ -87,4 +95,6 @@ private:
     PickListDelegate *m_pickDelegate = nullptr;
     // The cell whose typed value was just refused: the cursor goes back to it.
     QPersistentModelIndex m_recusada;
+    // A line has just begun: the cursor goes to its first typed column once it is current.
+    bool m_linhaNova = false;
 };

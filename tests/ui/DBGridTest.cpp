@@ -5,10 +5,16 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
+#include "ui/EventosGrade.h"
+#include "ui/LinhaDaGrade.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -316,6 +322,156 @@ TEST_F(DBGridTest, AColumnIsNeverNarrowerThanItsTitle)
     ds->open();
     EXPECT_GT(outra.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Nome do Produto Cadastrado")));
     outra.setDataset(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A screen's two grids as the user meets them: quotes under a master line, read again (closed
+// and opened) whenever the master line moves, and a tool button that moves it without taking
+// the focus. Keys and clicks go to the real widgets of an active window.
+class DBGridMestreTest : public ProdutosFixture {
+protected:
+    void SetUp() override
+    {
+        ProdutosFixture::SetUp();
+        mestre = produtos();
+        mestre->setReadOnly(true);
+        detalhe = produtos();
+        detalhe->setSelectSql("SELECT * FROM PROD WHERE NUMERO >= :N ORDER BY NUMERO");
+        detalhe->setParam("N", 1);
+        mestre->afterScroll.add([this](Dataset &m) {
+            detalhe->close();
+            detalhe->setParam("N", m.fieldByName("NUMERO").value());
+            detalhe->open();
+        });
+        mestre->open();
+        detalhe->open();
+        auto *layout = new QVBoxLayout(&janela);
+        gradeMestre = new DBGrid(&janela);
+        gradeMestre->setDataset(mestre.get());
+        gradeMestre->setColumns({"NUMERO", "A_NOME"});
+        gradeMestre->setReadOnly(true);
+        gradeDetalhe = new DBGrid(&janela);
+        gradeDetalhe->setDataset(detalhe.get());
+        gradeDetalhe->setColumns({"NUMERO", "A_NOME", "PRECO"});
+        detalhe->fieldByName("NUMERO").setReadOnly(true);
+        proxima = new QToolButton(&janela);
+        proxima->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(proxima, &QToolButton::clicked, [this] { mestre->next(); });
+        layout->addWidget(gradeMestre);
+        layout->addWidget(gradeDetalhe);
+        layout->addWidget(proxima);
+        janela.resize(600, 500);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    }
+    void TearDown() override
+    {
+        gradeMestre->setDataset(nullptr);
+        gradeDetalhe->setDataset(nullptr);
+        detalhe.reset();
+        mestre.reset();
+        ProdutosFixture::TearDown();
+    }
+
+    void clica(DBGrid *g, int linha, int coluna)
+    {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, coluna)).center());
+    }
+    // Each character goes where the keyboard is, as typing does: the first opens the cell.
+    void digita(const QString &texto)
+    {
+        for (QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    void tecla(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
+    QString celula(DBGrid *g, int linha, const char *campo)
+    {
+        return g->model()->index(linha, g->datasetModel()->columnOf(campo)).data().toString();
+    }
+
+    QWidget janela;
+    std::unique_ptr<Dataset> mestre, detalhe;
+    DBGrid *gradeMestre = nullptr;
+    DBGrid *gradeDetalhe = nullptr;
+    QToolButton *proxima = nullptr;
+};
+
+// The price typed into the last quote shows on screen; whether the user then clicks another
+// master line (the cell still open or already closed by Enter) or moves it by a tool button
+// that takes no focus, the price is in the table.
+TEST_F(DBGridMestreTest, APriceTypedIsSavedWhenTheMasterLineChanges)
+{
+    enum class Como { CliqueComCelulaAberta, CliqueDepoisDoEnter, BotaoSemFoco };
+    const std::pair<Como, const char *> casos[] = {
+        {Como::CliqueComCelulaAberta, "11"}, {Como::CliqueDepoisDoEnter, "22"}, {Como::BotaoSemFoco, "33"}};
+    for (const auto &[como, preco] : casos) {
+        SCOPED_TRACE(preco);
+        ScriptedPrompter prompter;
+        const int ultima = gradeDetalhe->model()->rowCount() - 1;
+        const int numero = celula(gradeDetalhe, ultima, "NUMERO").toInt();
+        clica(gradeDetalhe, ultima, 2);
+        digita(QString::fromLatin1(preco).left(1));
+        tecla(Qt::Key_End);
+        digita(QString::fromLatin1(preco).mid(1));
+        if (como != Como::CliqueComCelulaAberta)
+            tecla(Qt::Key_Return);
+        ASSERT_EQ(detalhe->state(), como == Como::CliqueComCelulaAberta ? Dataset::State::Browse : Dataset::State::Edit)
+            << "Enter closes the cell and leaves the record typed";
+        const int proximaLinha = mestre->recNo() + 1;
+        if (como == Como::BotaoSemFoco)
+            QTest::mouseClick(proxima, Qt::LeftButton);
+        else
+            clica(gradeMestre, proximaLinha - 1, 1);
+        ASSERT_EQ(mestre->recNo(), proximaLinha);
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
+        EXPECT_EQ(stored(numero, "CAST(PRECO AS INTEGER)").toInt(), QString::fromLatin1(preco).toInt());
+        EXPECT_EQ(detalhe->state(), Dataset::State::Browse);
+    }
+}
+
+// The entry grid's typing: Insert begins a line in its first typed column, whichever column the
+// cursor was in; Down on the line typed saves it and begins the next; Escape then drops only
+// the new empty line.
+TEST_F(DBGridMestreTest, DownOnATypedNewLineSavesItAndBeginsTheNext)
+{
+    ScriptedPrompter prompter;
+    Escuta insert(gradeDetalhe, [this](QEvent *e) {
+        return e->type() == QEvent::KeyPress
+               && teclaDeLinhas(static_cast<QKeyEvent *>(e), gradeDetalhe, [this] { detalhe->append(); }, "Excluir?");
+    });
+    const int antes = gradeDetalhe->model()->rowCount();
+    clica(gradeDetalhe, 1, 2);
+    ASSERT_EQ(gradeDetalhe->currentIndex().column(), 2);
+    tecla(Qt::Key_Insert);
+    ASSERT_EQ(detalhe->state(), Dataset::State::Insert);
+    EXPECT_EQ(gradeDetalhe->currentIndex(), gradeDetalhe->model()->index(antes, 1)) << "the name, not the price";
+
+    digita("NOVO");
+    tecla(Qt::Key_Tab);
+    digita("3");
+    tecla(Qt::Key_Down);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(detalhe->state(), Dataset::State::Insert) << "the next line begun";
+    EXPECT_EQ(gradeDetalhe->model()->rowCount(), antes + 2);
+    EXPECT_EQ(gradeDetalhe->currentIndex(), gradeDetalhe->model()->index(antes + 1, 1));
+    Query q(transaction());
+    q.setSql("SELECT CAST(PRECO AS INTEGER) FROM PROD WHERE A_NOME = 'NOVO'");
+    EXPECT_EQ(q.singleValue().toInt(), 3);
+
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(detalhe->state(), Dataset::State::Browse);
+    EXPECT_EQ(gradeDetalhe->model()->rowCount(), antes + 1);
+    EXPECT_EQ(celula(gradeDetalhe, antes, "A_NOME"), "NOVO");
+
+    // Down on a new line left empty neither saves nor begins another.
+    tecla(Qt::Key_Insert);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(gradeDetalhe->model()->rowCount(), antes + 2);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('|').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "requests/TCad_PVWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 #include "ui/EscolhaAtendimento.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -74,6 +76,45 @@ TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALin
     EXPECT_EQ(l.PV2.state(), Dataset::State::Browse);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
     EXPECT_FALSE(l.PV2.fieldByName("A_NOME").asString().isEmpty()) << "the saved line shows its product";
+}
+
+// Ctrl+N over a patient's request starts one without a patient, whose panel shows nobody; the
+// cost centre typed and a click on "Incluir Item (INS)" save the header and begin its first line.
+TEST_F(TCad_PVWindowTest, ANewRequestShowsNoPatientAndItsFirstItemButtonBeginsALine)
+{
+    const qint64 internado = atendimento(3, 2);
+    criaPedido(NovoPedido{.atendimento = internado});
+    TCad_PVWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_PV &l = *w.logica();
+    auto *paciente = w.findChild<QLabel *>(QStringLiteral("l_DadosAtendimento"));
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    auto *novo = w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    ASSERT_TRUE(paciente && cc && novo);
+    ASSERT_TRUE(paciente->isVisibleTo(&w));
+    ASSERT_TRUE(paciente->text().contains(QStringLiteral("Internamento"))) << paciente->text().toStdString();
+
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(l.PV1.state(), Dataset::State::Insert);
+    EXPECT_EQ(l.PV1.fieldByName("CODIGOINT").asLargeInt(), 0);
+    EXPECT_FALSE(paciente->isVisibleTo(&w)) << paciente->text().toStdString();
+    EXPECT_FALSE(paciente->text().contains(QStringLiteral("Internamento")) && paciente->isVisibleTo(&w));
+
+    QTest::mouseClick(cc, Qt::LeftButton);
+    QTest::keyClick(cc, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cc, QStringLiteral("8"));
+    QTest::mouseClick(novo, Qt::LeftButton);
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    ASSERT_EQ(l.PV1.state(), Dataset::State::Browse);
+    EXPECT_GT(l.PedidoMostrado(), 0);
+    EXPECT_EQ(l.PV2.state(), Dataset::State::Insert) << "the first click begins the first line";
+    auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridItens"));
+    ASSERT_NE(itens, nullptr);
+    EXPECT_EQ(itens->currentIndex().column(), itens->datasetModel()->columnOf(QStringLiteral("CODIGO")));
 }
 
 TEST_F(TCad_PVWindowTest, TheListTabStartsOnTheNewestRequestAndLetsGoOfItWhenLeft)

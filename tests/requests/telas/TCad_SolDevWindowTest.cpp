@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -209,10 +210,12 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
         ~Desfaz() { TCad_SolDevWindow::mostraGenericos = nullptr; }
     } desfaz;
 
-    // A lot of the product in this stock, from a return note of another workstation.
-    const qint64 nota = criaNota(NovaNota{}, {4});
-    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV2 SET LOTE = 'L2026A', VALIDADE = :V WHERE CODDEV = :N"),
-            {{QStringLiteral("N"), nota}, {QStringLiteral("V"), QDate::currentDate().addYears(1)}});
+    // A lot of the product this stock issued to the patient, from an exit of another workstation.
+    const qint64 atendimento = novoAtendimento();
+    saida(produto, 4, atendimento);
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET LOTE = 'L2026A', VALIDADE = :V "
+                                          "WHERE CODSAIDA = (SELECT MAX(CODSAIDA) FROM SAIDA1)"),
+            {{QStringLiteral("V"), QDate::currentDate().addYears(1)}});
 
     TCad_SolDevWindow w;
     w.resize(1200, 760);
@@ -221,7 +224,7 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
     TCad_SolDev &l = *w.logica();
     l.Incluir();
     l.SOLDEV1.fieldByName("CCUSTO").setValue(8);
-    l.SOLDEV1.fieldByName("CODIGOINT").setValue(novoAtendimento());
+    l.SOLDEV1.fieldByName("CODIGOINT").setValue(atendimento);
     l.Gravar();
     l.IncluiProduto(produto, 1);
     l.IncluiProduto(outroProduto, 3);
@@ -286,4 +289,186 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
     ASSERT_FALSE(a.prompter.shown.empty());
     EXPECT_TRUE(a.prompter.shown.back().text.startsWith(QStringLiteral("Responsável pela inclusão:")))
         << a.prompter.shown.back().text.toStdString();
+}
+
+namespace {
+
+// The window on screen and active, as the nurse has it: keys and clicks reach its real widgets.
+void mostraAtiva(QWidget &w)
+{
+    w.resize(1200, 760);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// `texto` typed over what the box holds.
+void digitaNaCaixa(QLineEdit *caixa, const QString &texto)
+{
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(caixa, texto);
+}
+
+// A double click as the window system delivers it: press, release, press, double click, release.
+void dobraClique(QWidget *w, QPoint ponto)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto);
+    QTest::mousePress(w, Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, ponto);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, ponto);
+}
+
+void clicaCelula(DBGrid *g, const QModelIndex &i)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+}
+
+} // namespace
+
+// The nurse's way through a new request, in her order: Ctrl+N, the cost centre, "Incluir Item",
+// a double click on the new line's code, the code typed, "Gravar Item"; then "Incluir Item"
+// twice and a click back in the header. The request is saved as its lines are entered, so the
+// line is stored under it; no box asks for a product while none was chosen.
+TEST_F(TCad_SolDevWindowTest, ANewRequestTypedByTheNurseStoresItsProduct)
+{
+    TCad_SolDevWindow w;
+    mostraAtiva(w);
+    TCad_SolDev &l = *w.logica();
+    auto *estado = w.findChild<QLabel *>(QStringLiteral("l_Status"));
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"));
+    auto *novoItem = w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    auto *gravaItem = w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem"));
+    ASSERT_TRUE(estado && cc && grade && novoItem && gravaItem);
+
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(l.SOLDEV1.state(), Dataset::State::Insert);
+    digitaNaCaixa(cc, QStringLiteral("8"));
+    QTest::mouseClick(novoItem, Qt::LeftButton);
+    espera();
+    EXPECT_EQ(l.SOLDEV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(estado->text(), QStringLiteral("Navegando..."));
+    const qint64 pedido = l.PedidoMostrado();
+    ASSERT_GT(pedido, 0);
+    ASSERT_EQ(l.SOLDEV2.state(), Dataset::State::Insert);
+    const QModelIndex codigo = grade->currentIndex();
+    ASSERT_EQ(codigo.column(), colunaDe(grade, "CODIGO"));
+
+    dobraClique(grade->viewport(), grade->visualRect(codigo).center() - QPoint(8, 0));
+    espera();
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the code's cell is open for typing";
+    ASSERT_TRUE(grade->isAncestorOf(editor));
+    QTest::keyClicks(editor, QString::number(produto));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(gravaItem, Qt::LeftButton);
+    espera();
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+    const QString linhas = QStringLiteral("SELECT COUNT(*) FROM SOLDEV2 WHERE NUMERO = :N AND CODIGO = :P");
+    EXPECT_EQ(le(a.dbs.zelva(), linhas, {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), produto}}).toInt(), 1);
+
+    QTest::mouseClick(novoItem, Qt::LeftButton);
+    espera();
+    QTest::mouseClick(novoItem, Qt::LeftButton);
+    espera();
+    QTest::mouseClick(cc, Qt::LeftButton);
+    espera();
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(l.SOLDEV2.state(), Dataset::State::Insert) << "the empty line waits for its product";
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SOLDEV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), pedido}})
+                  .toInt(),
+              1);
+}
+
+// A product picked by the code's "..." button, then its lot by the lot's button: the lots
+// offered are those of the stock the request goes back to (2), not of the stock the screen runs
+// in (1); for a patient's request, those that stock issued to the patient. The line is stored
+// under the request.
+TEST_F(TCad_SolDevWindowTest, TheLotButtonOffersTheLotsOfTheStockThatServed)
+{
+    const QDate validade = QDate::currentDate().addYears(1);
+    for (const char *estoque : {"1", "2"}) {
+        const qint64 nota = criaNota(NovaNota{.stok = QLatin1String(estoque)}, {4});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV2 SET LOTE = :L, VALIDADE = :V WHERE CODDEV = :N"),
+                {{QStringLiteral("N"), nota},
+                 {QStringLiteral("L"), QStringLiteral("LOTE-EST") + QLatin1String(estoque)},
+                 {QStringLiteral("V"), validade}});
+    }
+    const qint64 paciente = novoAtendimento();
+    for (const char *estoque : {"1", "2"}) {
+        saida(produto, 2, paciente);
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET LOTE = :L, VALIDADE = :V, MOVSTOK = :S "
+                                              "WHERE CODSAIDA = (SELECT MAX(CODSAIDA) FROM SAIDA1)"),
+                {{QStringLiteral("L"), QStringLiteral("LOTE-PAC") + QLatin1String(estoque)},
+                 {QStringLiteral("V"), validade},
+                 {QStringLiteral("S"), QLatin1String(estoque)}});
+    }
+    ConsultaFixa consulta;
+    consulta.escolha = produto;
+    consulta.descricoes.insert(QStringLiteral("8"), {{QStringLiteral("CCUSTO"), 8}, {QStringLiteral("A_NOME"), QStringLiteral("ALA")}});
+
+    TCad_SolDevWindow w;
+    mostraAtiva(w);
+    TCad_SolDev &l = *w.logica();
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    auto *estoque = w.findChild<QLineEdit *>(QStringLiteral("w_Estoque"));
+    auto *atendimento = w.findChild<QLineEdit *>(QStringLiteral("w_CodigoInt"));
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"));
+    auto *novoItem = w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    auto *gravaItem = w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem"));
+    ASSERT_TRUE(cc && estoque && atendimento && grade && novoItem && gravaItem);
+
+    const std::pair<qint64, QString> casos[] = {{0, QStringLiteral("LOTE-EST2")}, {paciente, QStringLiteral("LOTE-PAC2")}};
+    for (const auto &[doPaciente, esperado] : casos) {
+        SCOPED_TRACE(esperado.toStdString());
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(l.SOLDEV1.state(), Dataset::State::Insert) << a.prompter.texts().join(u'|').toStdString();
+        digitaNaCaixa(cc, QStringLiteral("8"));
+        digitaNaCaixa(estoque, QStringLiteral("2"));
+        if (doPaciente)
+            digitaNaCaixa(atendimento, QString::number(doPaciente));
+        QTest::mouseClick(novoItem, Qt::LeftButton);
+        espera();
+        const qint64 pedido = l.PedidoMostrado();
+        ASSERT_GT(pedido, 0) << a.prompter.texts().join(u'|').toStdString();
+        ASSERT_EQ(l.SOLDEV1.fieldByName("CODIGOINT").asLargeInt(), doPaciente);
+        ASSERT_EQ(l.SOLDEV2.state(), Dataset::State::Insert);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->buttonRect(grade->currentIndex()).center());
+        espera();
+        EXPECT_EQ(l.SOLDEV2.fieldByName("CODIGO").asLargeInt(), produto);
+
+        const QModelIndex lote = grade->model()->index(grade->currentIndex().row(), colunaDe(grade, "LOTE"));
+        clicaCelula(grade, lote);
+        ASSERT_EQ(grade->currentIndex(), lote);
+        QStringList oferecidos;
+        quandoAbrir<TSelecionaLoteValidadeDialog>([&oferecidos, esperado](TSelecionaLoteValidadeDialog *d) {
+            auto *lista = d->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+            for (int i = 0; lista && i < lista->model()->rowCount(); ++i) {
+                const QModelIndex celula = lista->model()->index(i, colunaDe(lista, "LOTE"));
+                oferecidos << celula.data().toString().trimmed();
+                if (oferecidos.last() == esperado)
+                    lista->setCurrentIndex(celula);
+            }
+            d->accept();
+        });
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->buttonRect(lote).center());
+        espera();
+        EXPECT_TRUE(oferecidos.contains(esperado)) << oferecidos.join(u'|').toStdString();
+        for (const char *alheio : {"LOTE-EST1", "LOTE-PAC1"})
+            EXPECT_FALSE(oferecidos.contains(QLatin1String(alheio))) << oferecidos.join(u'|').toStdString();
+        if (doPaciente)
+            EXPECT_EQ(oferecidos, QStringList{esperado}) << "only what the patient was given";
+        EXPECT_EQ(l.SOLDEV2.fieldByName("LOTE").asString().trimmed(), esperado);
+
+        QTest::mouseClick(gravaItem, Qt::LeftButton);
+        espera();
+        EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LOTE FROM SOLDEV2 WHERE NUMERO = :N AND CODIGO = :P"),
+                     {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), produto}})
+                      .toString()
+                      .trimmed(),
+                  esperado);
+    }
 }
