@@ -1,9 +1,11 @@
 #include "imagens/ImageStore.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
+#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
@@ -262,23 +264,40 @@ void ImageStore::NaoConfirmarClick()
         Imag.cancel();
 }
 
-namespace {
+qint64 ImageStore::tamanhoMaximoArquivo()
+{
+    const IniFile *config = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr;
+    const int mb = config ? config->readInteger(QStringLiteral("imagens"), QStringLiteral("tamanhomaximo"),
+                                                TamanhoMaximoPadraoMB)
+                          : TamanhoMaximoPadraoMB;
+    return qint64(mb > 0 ? mb : TamanhoMaximoPadraoMB) * 1024 * 1024;
+}
 
-QByteArray leArquivo(const QString &fileName)
+QByteArray ImageStore::leArquivoImportado(const QString &fileName)
 {
     QFile arquivo(fileName);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(fileName), arquivo.errorString())
                                      .toStdString());
-    return arquivo.readAll();
+    // The whole document goes into memory and into one blob: a file past the limit is refused
+    // before it is read, and one that is still growing (or has no size) is cut short by it.
+    const qint64 limite = tamanhoMaximoArquivo();
+    QByteArray dados;
+    if (arquivo.size() <= limite)
+        dados = arquivo.read(limite + 1);
+    if (arquivo.size() > limite || dados.size() > limite)
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("O arquivo \"%1\" passa do tamanho máximo de %2 MB de um documento e não foi "
+                              "importado (config.ini, [imagens] tamanhomaximo).")
+                   .arg(QDir::toNativeSeparators(fileName))
+                   .arg(limite / (1024 * 1024)));
+    return dados;
 }
-
-} // namespace
 
 void ImageStore::CarregaFoto(const QString &fileName)
 {
-    const QByteArray dados = leArquivo(fileName);
+    const QByteArray dados = leArquivoImportado(fileName);
     if (navegando())
         Imag.edit();
     Imag.fieldByName("IMAGEM").setValue(dados);
@@ -302,7 +321,7 @@ bool ImageStore::ArquivoClick(const QString &escolhido)
         : escolhido;
     if (fileName.isEmpty())
         return false;
-    const QByteArray dados = leArquivo(fileName);
+    const QByteArray dados = leArquivoImportado(fileName);
     if (navegando())
         Imag.edit();
     const QFileInfo info(fileName);
@@ -397,9 +416,19 @@ QString ImageStore::pastaTrabalho()
     return pasta;
 }
 
+QString ImageStore::caminhoNaPasta(const QString &pasta, const QString &nome)
+{
+    const QString base = QDir::cleanPath(QDir(pasta).absolutePath());
+    const QString caminho = QDir::cleanPath(base + u'/' + nome);
+    if (!caminho.startsWith(base + u'/'))
+        recusa(Prompter::Kind::Error, QStringLiteral("O arquivo \"%1\" ficaria fora da pasta \"%2\" e não foi gravado.")
+                                          .arg(nome, QDir::toNativeSeparators(base)));
+    return caminho;
+}
+
 QString ImageStore::gravaArquivoTrabalho(const QString &nomeArquivo) const
 {
-    const QString caminho = pastaTrabalho() + u'/' + nomeArquivo;
+    const QString caminho = caminhoNaPasta(pastaTrabalho(), nomeArquivo);
     QDir().mkpath(QFileInfo(caminho).path());
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -77,6 +77,13 @@ public:
     void NaoConfirmarClick();
     // Loads a file into IMAGEM of the current row (editing a browsing row) and posts it.
     void CarregaFoto(const QString &fileName);
+    // The bytes of a file being imported. A file above tamanhoMaximoArquivo() is refused (the
+    // user told) before it is read; one that grows past it while being read, too.
+    static QByteArray leArquivoImportado(const QString &fileName);
+    // The largest file imported as a document: config.ini [imagens] tamanhomaximo, in MB
+    // (TamanhoMaximoPadraoMB when missing or not above 0).
+    static qint64 tamanhoMaximoArquivo();
+    static constexpr int TamanhoMaximoPadraoMB = 100;
     // Imports a file into the current row, which must have a name: `fileName`, or the one the
     // user picks when empty. Its extension becomes EXTENSAO and a name of digits CODIGO;
     // pictures and PDF documents are posted, other files wait for confirmation. False when
@@ -137,14 +144,17 @@ public:
     static QString pastaTrabalho();
     // The current row's PDF file: written when missing, or always with `reescreve`.
     QString arquivoPdf(bool reescreve = false) const;
-    // Writes the current row's data to `arquivo` in the work folder and returns its path.
+    // Writes the current row's data to `arquivo` in the work folder and returns its path. A
+    // name that would lead out of the work folder is refused.
     QString gravaArquivoTrabalho(const QString &arquivo) const;
 
     // ---- output (the row must be browsing; a row without a document is left alone)
     // `nome` with the characters no file name may hold made "_".
     static QString nomeDeArquivo(QString nome);
     // The file name a document is written under: NOME + "." + EXTENSAO ("PDF" for
-    // "application/pdf", `semTipo` when EXTENSAO is empty).
+    // "application/pdf", "jpg" for "image/jpeg", `semTipo` when EXTENSAO is empty). EXTENSAO
+    // comes from whoever wrote the row: a type that is not letters and digits only is refused
+    // (the user told), so that no stored type can lead the file into another folder.
     QString nomeArquivoDocumento(const QString &semTipo) const;
     // Writes the document to the work folder and hands it to the desktop to open (or print).
     bool AbrirArquivo(bool imprimir = false);
@@ -221,6 +231,8 @@ protected:
     static QVariantMap contaDeEmail();
 
 private:
+    // `nome` inside `pasta`, cleaned; refused when it would lead out of it.
+    static QString caminhoNaPasta(const QString &pasta, const QString &nome);
     void novaLinha();
     void antesDeGravar();
     void releEm(const QVariant &numero);

@@ -11,7 +11,6 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -126,12 +125,7 @@ bool ImageStore::ArquivoGeral(const QString &escolhido)
     const QString fileName = escolhido.isEmpty() ? Prompter::current().openFileName(QStringLiteral("Abrir"), filtro) : escolhido;
     if (fileName.isEmpty())
         return false;
-    QFile arquivo(fileName);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(fileName), arquivo.errorString())
-                                     .toStdString());
-    const QByteArray dados = arquivo.readAll();
+    const QByteArray dados = leArquivoImportado(fileName);
     if (navegando())
         Imag.edit();
     const QString tipo = tipoGeral(fileName);

@@ -2,6 +2,7 @@
 #include "imagens/ImageStore.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/ServicosExternos.h"
 #include "core/TDados.h"
@@ -53,11 +54,19 @@ QString ImageStore::nomeDeArquivo(QString nome)
 QString ImageStore::nomeArquivoDocumento(const QString &semTipo) const
 {
     const QString nome = nomeDeArquivo(Imag.fieldByName("NOME").asString());
-    const QString tipo = Imag.fieldByName(Extensao).asString().trimmed();
+    QString tipo = Imag.fieldByName(Extensao).asString().trimmed();
     if (tipo.isEmpty())
-        return nome + u'.' + semTipo;
-    if (tipo == QLatin1String("application/pdf"))
-        return nome + QStringLiteral(".PDF");
+        tipo = semTipo;
+    else if (tipo == QLatin1String("application/pdf"))
+        tipo = QStringLiteral("PDF");
+    else if (tipo == QLatin1String("image/jpeg"))
+        tipo = QStringLiteral("jpg");
+    static const QRegularExpression letrasEDigitos(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!letrasEDigitos.match(tipo).hasMatch())
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("O tipo \"%1\" do documento \"%2\" não é válido: o tipo de um arquivo tem só letras e "
+                              "números.")
+                   .arg(tipo, Imag.fieldByName("NOME").asString()));
     return nome + u'.' + tipo;
 }
 
@@ -97,12 +106,16 @@ int ImageStore::ExportarTudo(const QString &escolhida)
             return 0;
         pasta = QFileInfo(arquivo).absolutePath();
     }
+    // Every name is checked before the first file is written: a refused row leaves the folder as it was.
+    for (Imag.first(); !Imag.eof(); Imag.next())
+        if (!Imag.fieldByName(Imagem).asBytes().isEmpty())
+            caminhoNaPasta(pasta, nomeArquivoDocumento(QStringLiteral("jpg")));
     int gravados = 0;
     for (Imag.first(); !Imag.eof(); Imag.next()) {
         const QByteArray dados = Imag.fieldByName(Imagem).asBytes();
         if (dados.isEmpty())
             continue;
-        gravaBytes(QDir(pasta).filePath(nomeArquivoDocumento(QStringLiteral("jpg"))), dados);
+        gravaBytes(caminhoNaPasta(pasta, nomeArquivoDocumento(QStringLiteral("jpg"))), dados);
         ++gravados;
     }
     return gravados;
@@ -166,6 +179,7 @@ bool ImageStore::EnviarPorEmail()
     TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
     if (!dados)
         throw std::runtime_error("O banco principal não está aberto.");
+    const QString arquivoAnexo = QStringLiteral("pdf/") + nomeArquivoDocumento(QStringLiteral("jpg"));
     const QVariantMap conta = contaDeEmail();
     QString destino;
     if (!p.input(QStringLiteral("email do destinatario"), QStringLiteral("email..."), destino)
@@ -173,7 +187,7 @@ bool ImageStore::EnviarPorEmail()
         p.error(QStringLiteral("Cliente não possui email cadastrado."));
         return false;
     }
-    const QString anexo = gravaArquivoTrabalho(QStringLiteral("pdf/") + nomeArquivoDocumento(QStringLiteral("jpg")));
+    const QString anexo = gravaArquivoTrabalho(arquivoAnexo);
     const QString razao = dados->Empresas().active() ? dados->Empresas().fieldByName("RAZAOSOCIAL").asString()
                                                      : QString();
     auto campo = [&](const char *nome) { return conta.value(QString::fromLatin1(nome)); };

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 const int PrimeiraLinha = 4;
@@ -37,6 +39,15 @@ std::optional<double> lePreco(const QString &texto)
     if (ok)
         return v;
     return std::nullopt;
+}
+
+// A quoted price becomes a purchasing unit price (NUMERIC(18,6): twelve integer digits), so a
+// value that cannot be one is refused here rather than saved as the supplier's price.
+const double PrecoLimite = 1e12;
+
+bool precoAceito(double preco)
+{
+    return std::isfinite(preco) && std::abs(preco) < PrecoLimite;
 }
 
 } // namespace
@@ -157,6 +168,11 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
             const std::optional<double> preco = lePreco(precoTexto);
             if (!preco)
                 throw DataError(QStringLiteral("'%1' não é um valor válido").arg(precoTexto));
+            if (!precoAceito(*preco))
+                throw DataError(QStringLiteral("Linha %1: '%2' não é um preço aceito (o valor deve ser um número "
+                                               "entre -999.999.999.999,99 e 999.999.999.999,99)")
+                                    .arg(linha)
+                                    .arg(precoTexto));
             bool okCodigo = false;
             const qint64 produto = codigo.toLongLong(&okCodigo);
             const bool achou = okCodigo && Produtos.locate(QStringLiteral("PRODUTO"), produto);

@@ -58,35 +58,60 @@ public:
     bool valido() const { return m_valido; }
     bool tem(const QString &nome) const { return m_membros.contains(nome); }
 
+    // The member's bytes; empty when it is missing, and when it cannot be read, the reason
+    // kept for erro(). Whatever its header states, a member larger than MaximoBytes is refused.
     QByteArray le(const QString &nome) const
     {
         const auto it = m_membros.constFind(nome);
         if (it == m_membros.cend())
             return {};
         const Membro &m = *it;
+        const auto falha = [&](const QString &motivo) {
+            if (m_erro.isEmpty())
+                m_erro = motivo;
+            return QByteArray();
+        };
+        const QString danificada = QStringLiteral("A parte \"%1\" da planilha está danificada.").arg(nome);
+        if (qint64(m.tamanho) > MaximoBytes)
+            return falha(QStringLiteral("A parte \"%1\" da planilha passa de %2 MB descompactada.")
+                             .arg(nome, QString::number(MaximoBytes / (1024 * 1024))));
         if (qsizetype(m.local) + 30 > m_data.size() || le32(m_data, m.local) != 0x04034b50)
-            return {};
+            return falha(danificada);
         const qsizetype inicio = m.local + 30 + le16(m_data, m.local + 26) + le16(m_data, m.local + 28);
         if (inicio + qsizetype(m.comprimido) > m_data.size())
-            return {};
+            return falha(danificada);
         if (m.metodo == 0)
             return m_data.mid(inicio, m.comprimido);
         if (m.metodo != 8)
-            return {};
-        QByteArray saida(qsizetype(m.tamanho), Qt::Uninitialized);
+            return falha(danificada);
+        // Inflated in pieces: the stated size is only a claim, and the output never grows past
+        // it, nor through it past MaximoBytes.
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return {};
+            return falha(danificada);
         z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_data.constData() + inicio));
         z.avail_in = m.comprimido;
-        z.next_out = reinterpret_cast<Bytef *>(saida.data());
-        z.avail_out = m.tamanho;
-        const int r = inflate(&z, Z_FINISH);
+        QByteArray saida;
+        char pedaco[64 * 1024];
+        int r = Z_OK;
+        while (r == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(pedaco);
+            z.avail_out = sizeof pedaco;
+            r = inflate(&z, Z_NO_FLUSH);
+            const qsizetype feitos = qsizetype(sizeof pedaco - z.avail_out);
+            if (saida.size() + feitos > qsizetype(m.tamanho)) {
+                r = Z_DATA_ERROR;
+                break;
+            }
+            saida.append(pedaco, feitos);
+        }
         inflateEnd(&z);
         if (r != Z_STREAM_END)
-            return {};
+            return falha(danificada);
         return saida;
     }
+    // Why a member could not be read (the first one), empty when all could.
+    const QString &erro() const { return m_erro; }
 
 private:
     struct Membro {
@@ -96,15 +121,19 @@ private:
     QByteArray m_data;
     QHash<QString, Membro> m_membros;
     bool m_valido = false;
+    mutable QString m_erro;
 };
 
-// "AB12" -> column 28 (from 1); 0 when the reference has no letters.
+// "AB12" -> column 28 (from 1); 0 when the reference has no letters. A column past Excel's
+// last one is given as MaximoColunas + 1, a row too large to read as 0.
 int colunaDaReferencia(QStringView ref, int *linha)
 {
     int col = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i)
-        col = col * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    for (; i < ref.size() && ref[i].isLetter(); ++i) {
+        const char16_t c = ref[i].toUpper().unicode();
+        col = c >= u'A' && c <= u'Z' ? qMin(col * 26 + (c - u'A' + 1), MaximoColunas + 1) : MaximoColunas + 1;
+    }
     *linha = ref.mid(i).toInt();
     return col;
 }
@@ -163,6 +192,56 @@ QString Sheet::cell(int row, int column) const
 
 namespace {
 
+QString grandeDemais(const QString &fileName)
+{
+    return QStringLiteral("O arquivo passa de %1 MB e não foi lido: %2")
+        .arg(QString::number(MaximoBytes / (1024 * 1024)), fileName);
+}
+
+// Lays the cells out in `rows`, refusing (with the sheet's message set) a cell outside Excel's
+// sheet and a layout of more than MaximoCelulas cells, before anything is allocated for them.
+class Celulas {
+public:
+    Celulas(Sheet &s, const QString &fileName) : m_s(s), m_arquivo(fileName) {}
+
+    // Counts `n` more cells of the layout; false when they pass the limit.
+    bool conta(qint64 n)
+    {
+        if (m_celulas + n > MaximoCelulas) {
+            m_s.message = QStringLiteral("A planilha passa de %1 células e não foi lida: %2")
+                              .arg(QString::number(MaximoCelulas), m_arquivo);
+            return false;
+        }
+        m_celulas += n;
+        return true;
+    }
+
+    bool poe(qint64 linha, qint64 coluna, const QString &valor)
+    {
+        if (linha > MaximoLinhas || coluna > MaximoColunas) {
+            m_s.message = QStringLiteral("A planilha tem uma célula fora dos limites do Excel (%1 linhas, %2 colunas): %3")
+                              .arg(QString::number(MaximoLinhas), QString::number(MaximoColunas), m_arquivo);
+            return false;
+        }
+        // Every row up to this one costs a list, and its row one text per column up to this one.
+        const qint64 largura = linha <= m_s.rows.size() ? m_s.rows.at(linha - 1).size() : 0;
+        if (!conta(qMax<qint64>(0, linha - m_s.rows.size()) + qMax<qint64>(0, coluna - largura)))
+            return false;
+        while (m_s.rows.size() < linha)
+            m_s.rows.append(QStringList());
+        QStringList &l = m_s.rows[linha - 1];
+        while (l.size() < coluna)
+            l.append(QString());
+        l[coluna - 1] = valor;
+        return true;
+    }
+
+private:
+    Sheet &m_s;
+    QString m_arquivo;
+    qint64 m_celulas = 0;
+};
+
 // An old binary workbook (.xls), through freexl.
 Sheet leXls(const QString &fileName)
 {
@@ -180,6 +259,11 @@ Sheet leXls(const QString &fileName)
         || freexl_worksheet_dimensions(h, &linhas, &colunas) != FREEXL_OK) {
         freexl_close(h);
         s.message = QStringLiteral("Planilha Excel (.xls) sem folhas: ") + fileName;
+        return s;
+    }
+    // The dimensions are the file's claim: the rows are laid out in full, so they are bounded first.
+    if (!Celulas(s, fileName).conta(qint64(linhas) * (qint64(colunas) + 1))) {
+        freexl_close(h);
         return s;
     }
     for (unsigned int r = 0; r < linhas; ++r) {
@@ -227,7 +311,11 @@ Sheet readFirstSheet(const QString &fileName)
         s.message = QStringLiteral("Não foi possível abrir o arquivo ") + fileName;
         return s;
     }
-    const QByteArray dados = f.readAll();
+    const QByteArray dados = f.size() > MaximoBytes ? QByteArray() : f.read(MaximoBytes + 1);
+    if (f.size() > MaximoBytes || dados.size() > MaximoBytes) {
+        s.message = grandeDemais(fileName);
+        return s;
+    }
     if (dados.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
         return leXls(fileName);
     const Zip zip(dados);
@@ -242,8 +330,18 @@ Sheet readFirstSheet(const QString &fileName)
         ss.readNext();
         if (ss.isStartElement() && ss.name() == u"si")
             compartilhados << textoDoItem(ss);
+        if (compartilhados.size() > MaximoCelulas) {
+            s.message = QStringLiteral("A planilha passa de %1 textos e não foi lida: %2")
+                            .arg(QString::number(MaximoCelulas), fileName);
+            return s;
+        }
     }
     QXmlStreamReader x(zip.le(planilha));
+    if (!zip.erro().isEmpty()) {
+        s.message = zip.erro() + u' ' + fileName;
+        return s;
+    }
+    Celulas celulas(s, fileName);
     int linhaAtual = 0, colunaAtual = 0;
     while (!x.atEnd()) {
         x.readNext();
@@ -251,7 +349,7 @@ Sheet readFirstSheet(const QString &fileName)
             continue;
         if (x.name() == u"row") {
             const int r = x.attributes().value(QStringLiteral("r")).toInt();
-            linhaAtual = r > 0 ? r : linhaAtual + 1;
+            linhaAtual = r > 0 ? r : qMin(linhaAtual, MaximoLinhas) + 1;
             colunaAtual = 0;
         } else if (x.name() == u"c") {
             int linha = linhaAtual;
@@ -278,12 +376,11 @@ Sheet readFirstSheet(const QString &fileName)
             }
             if (linha <= 0)
                 continue;
-            while (s.rows.size() < linha)
-                s.rows.append(QStringList());
-            QStringList &l = s.rows[linha - 1];
-            while (l.size() < col)
-                l.append(QString());
-            l[col - 1] = valor;
+            if (!celulas.poe(linha, col, valor)) {
+                s.rows.clear();
+                s.numbers.clear();
+                return s;
+            }
             // A cell without a type, or of type "n", holds a number.
             if ((tipo.isEmpty() || tipo == u"n") && !valor.isEmpty())
                 s.numbers.insert({linha, col});

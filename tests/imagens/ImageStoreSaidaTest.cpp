@@ -4,11 +4,13 @@
 #include "imagens/ImagensTeste.h"
 
 #include "core/TDadosAmbiente.h"
+#include "base/SilentAbort.h"
 #include "imagens/ImageStore.h"
 #include "support/ScriptedPrompter.h"
 #include "support/LeArquivo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -180,6 +182,80 @@ TEST(ImageStoreSaida, AbrirExportarELimparSoComDocumento)
     EXPECT_TRUE(b.store.navegando());
     EXPECT_TRUE(colunaGravada(db, n, QStringLiteral("IMAGEM")).isNull());
     EXPECT_EQ(colunaGravada(db, n, QStringLiteral("EXTENSAO")).toString(), "");
+    ImageStore::abridorDocumentos = nullptr;
+}
+
+// EXTENSAO is written by whoever stored the row: only a type of letters and digits names a
+// file, so no stored type leads a document out of the folder it is written to. A refused type is
+// told and nothing is written, not even the other rows of an export of the whole list.
+TEST(ImageStoreSaida, TipoDoDocumentoNaoLevaOArquivoParaForaDaPasta)
+{
+    Banco b;
+    CacheTemporario cache;
+    Database &db = b.dbs.imagens();
+    std::vector<QString> abertos;
+    ImageStore::abridorDocumentos = [&](const QString &arquivo, bool) { abertos.push_back(arquivo); };
+    const struct {
+        const char *extensao;
+        const char *arquivo; // nullptr: refused
+    } casos[] = {
+        {"pdf/../../../x", nullptr},
+        {"../x", nullptr},
+        {"PDF\\..\\x", nullptr},
+        {"P DF", nullptr},
+        {"pdf.exe", nullptr},
+        {"image/jpeg", "DOC.jpg"},
+        {"application/pdf", "DOC.PDF"},
+        {"XLSX", "DOC.XLSX"},
+        {"Mp3", "DOC.Mp3"},
+    };
+    QString tipo = QStringLiteral("T1");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.extensao);
+        tipo += u'1';
+        gravaDocumento(db, tipo, QStringLiteral("ANTES"), QStringLiteral("PDF"), "antes");
+        gravaDocumento(db, tipo, QStringLiteral("DOC"), QString::fromLatin1(c.extensao), "dados");
+        b.store.abre({tipo});
+        Dataset &imag = b.store.Imag;
+        imag.last();
+        abertos.clear();
+        b.prompter.shown.clear();
+        QTemporaryDir todos;
+        if (!c.arquivo) {
+            const QString recusa = QStringLiteral("O tipo \"%1\" do documento \"DOC\" não é válido: o tipo de um "
+                                                  "arquivo tem só letras e números.")
+                                       .arg(QString::fromLatin1(c.extensao));
+            EXPECT_THROW(b.store.AbrirArquivo(), SilentAbort);
+            EXPECT_THROW(b.store.ExportarArquivo(), SilentAbort);
+            EXPECT_THROW(b.store.ExportarTudo(todos.path()), SilentAbort);
+            EXPECT_EQ(b.prompter.texts(), QStringList(3, recusa));
+            EXPECT_TRUE(abertos.empty());
+            EXPECT_TRUE(QDir(todos.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        } else {
+            ASSERT_TRUE(b.store.AbrirArquivo());
+            ASSERT_EQ(abertos.size(), 1u);
+            EXPECT_EQ(abertos[0], QDir(ImageStore::pastaTrabalho()).filePath(QString::fromLatin1(c.arquivo)));
+            EXPECT_EQ(leArquivo(abertos[0]), "dados");
+            EXPECT_EQ(b.store.ExportarTudo(todos.path()), 2);
+            EXPECT_EQ(QDir(todos.path()).entryList(QDir::Files, QDir::Name),
+                      (QStringList{"ANTES.PDF", QString::fromLatin1(c.arquivo)}));
+            EXPECT_TRUE(b.prompter.texts().isEmpty());
+        }
+    }
+    // Nothing was written anywhere but in the work folder.
+    QStringList fora;
+    const QString pasta = ImageStore::pastaTrabalho();
+    for (QDirIterator it(cache.dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString f = it.next(); !f.startsWith(pasta + u'/'))
+            fora << f;
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(u' ').toStdString();
+
+    // A work file's own name is held to the work folder too.
+    b.prompter.shown.clear();
+    EXPECT_THROW(b.store.gravaArquivoTrabalho(QStringLiteral("pdf/../../fora.pdf")), SilentAbort);
+    EXPECT_EQ(b.prompter.texts().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("../fora.pdf"))));
+    EXPECT_TRUE(b.store.gravaArquivoTrabalho(QStringLiteral("pdf/../dentro.pdf")).startsWith(pasta + u'/'));
     ImageStore::abridorDocumentos = nullptr;
 }
 

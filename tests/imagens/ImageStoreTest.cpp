@@ -1,5 +1,7 @@
 #include "imagens/ImagensTeste.h"
 
+#include "base/SilentAbort.h"
+#include "core/IniFile.h"
 #include "imagens/ImageStore.h"
 #include "support/ScriptedPrompter.h"
 
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -246,4 +250,77 @@ TEST(ImageStore, OutraInstalacaoListaOsDocumentosDoBancoDela)
     EXPECT_FALSE(b.store.Imag.active());
     b.store.abre({QStringLiteral("EST12")});
     EXPECT_EQ(nomesListados(b.store.Imag), QStringList{"DE LA"});
+}
+
+// A file larger than the documents' limit (config.ini [imagens] tamanhomaximo, in MB) is refused
+// before it is read, whichever way it is imported, and the row is left as it was; one at the
+// limit is imported. The files are sparse: only their size is claimed on disk.
+TEST(ImageStore, ArquivoAcimaDoLimiteRecusadoAntesDeSerLido)
+{
+    Banco b;
+    QTemporaryDir pasta;
+    const QString ini = pasta.filePath(QStringLiteral("config.ini"));
+    const auto configura = [&](const QByteArray &texto) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+        f.close();
+        b.logado.ctx.setIniConfig(std::make_unique<IniFile>(ini));
+    };
+    const auto arquivo = [&](const char *nome, qint64 tamanho) {
+        QFile f(pasta.filePath(QString::fromLatin1(nome)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(tamanho));
+        return f.fileName();
+    };
+    const qint64 mb = 1024 * 1024;
+    const auto aviso = [](const QString &caminho, int limite) {
+        return QStringLiteral("O arquivo \"%1\" passa do tamanho máximo de %2 MB de um documento e não foi importado "
+                              "(config.ini, [imagens] tamanhomaximo).")
+            .arg(caminho)
+            .arg(limite);
+    };
+    using Importa = std::function<void(ImageStore &, const QString &)>;
+    const struct {
+        const char *caso;
+        Importa importa;
+    } modos[] = {
+        {"Arquivo", [](ImageStore &s, const QString &f) { s.ArquivoClick(f); }},
+        {"CarregaFoto", [](ImageStore &s, const QString &f) { s.CarregaFoto(f); }},
+        {"ArquivoGeral", [](ImageStore &s, const QString &f) { s.ArquivoGeral(f); }},
+    };
+    b.store.abre({QStringLiteral("EST31")});
+    Dataset &imag = b.store.Imag;
+    b.store.IncluirClick();
+    imag.fieldByName("NOME").setAsString(QStringLiteral("ANTES"));
+    b.store.ConfirmarClick();
+    const int numero = imag.fieldByName("NUMERO").asInteger();
+
+    configura("[imagens]\ntamanhomaximo=1\n");
+    const QString grande = arquivo("grande.pdf", mb + 1);
+    for (const auto &m : modos) {
+        SCOPED_TRACE(m.caso);
+        b.prompter.shown.clear();
+        EXPECT_THROW(m.importa(b.store, grande), SilentAbort);
+        EXPECT_EQ(b.prompter.texts(), QStringList{aviso(grande, 1)});
+        EXPECT_TRUE(b.store.navegando());
+        EXPECT_TRUE(imag.fieldByName("IMAGEM").asBytes().isEmpty());
+        EXPECT_TRUE(colunaGravada(b.dbs.imagens(), numero, QStringLiteral("IMAGEM")).isNull());
+    }
+
+    // At the limit the file goes in whole.
+    b.prompter.shown.clear();
+    ASSERT_TRUE(b.store.ArquivoClick(arquivo("limite.pdf", mb)));
+    EXPECT_TRUE(b.prompter.texts().isEmpty());
+    EXPECT_EQ(colunaGravada(b.dbs.imagens(), numero, QStringLiteral("IMAGEM")).toByteArray().size(), mb);
+
+    // Without the key (or with one not above 0) the limit is 100 MB.
+    for (const QByteArray &texto : {QByteArray("[imagens]\n"), QByteArray("[imagens]\ntamanhomaximo=0\n")}) {
+        configura(texto);
+        EXPECT_EQ(ImageStore::tamanhoMaximoArquivo(), 100 * mb);
+    }
+    const QString enorme = arquivo("enorme.pdf", qint64(1536) * mb);
+    b.prompter.shown.clear();
+    EXPECT_THROW(b.store.ArquivoClick(enorme), SilentAbort);
+    EXPECT_EQ(b.prompter.texts(), QStringList{aviso(enorme, 100)});
 }

@@ -3,6 +3,7 @@
 #include "data/Query.h"
 #include "report/XlsxReader.h"
 #include "report/XlsxRenderer.h"
+#include "report/ZipAMao.h"
 
 #include <QDate>
 #include <QDir>
@@ -175,6 +176,65 @@ TEST_F(CliForCotacaoTest, ErroDeImportacaoParaNaLinhaEMantemAsAnteriores)
     a.prompter.shown.clear();
     EXPECT_EQ(t.BotaoImportarClick(vazia), 0);
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Importação concluida com sucesso!")});
+}
+
+// A price that is no number a purchase can carry (not finite, or past the twelve integer digits
+// of a purchasing unit price), typed as text or stored as a number, stops the import at its row
+// like any other bad price, naming the row; the rows before it stay saved.
+TEST_F(CliForCotacaoTest, PrecoAbsurdoParaNaLinhaComONumeroDaLinha)
+{
+    const struct {
+        QVariant preco;
+        const char *texto;
+    } recusados[] = {
+        {QStringLiteral("nan"), "nan"},
+        {QStringLiteral("-inf"), "-inf"},
+        {QStringLiteral("inf"), "inf"},
+        {QStringLiteral("1e+30"), "1e+30"},
+        {1e30, "1E+30"},
+        {-1e30, "-1E+30"},
+        {QStringLiteral("1.000.000.000.000,00"), "1.000.000.000.000,00"},
+    };
+    TCadastro_CliFor &t = tela();
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.texto);
+        const QString f = resposta({
+            linha(1, itens[0].produto, itens[0].nome, QStringLiteral("11,00")),
+            linha(2, itens[1].produto, itens[1].nome, c.preco),
+        });
+        a.prompter.shown.clear();
+        t.NumeroCotacao = 7;
+        EXPECT_EQ(t.BotaoImportarClick(f), 1);
+        EXPECT_EQ(a.prompter.texts(),
+                  QStringList{QStringLiteral("Erro ao importar arquivo Excel, favor verificar a estrutura do arquivo.\r"
+                                             "Linha 5: '%1' não é um preço aceito (o valor deve ser um número entre "
+                                             "-999.999.999.999,99 e 999.999.999.999,99)\rProduto com erro: ")
+                                  .arg(QString::fromLatin1(c.texto))
+                              + itens[1].nome});
+        EXPECT_EQ(vinculo(itens[0].produto), u"||11.00|S|7|H");
+        EXPECT_EQ(vinculo(itens[1].produto), u"REF1|CX|20.00|N|5|A");
+    }
+
+    // The largest price of a purchase is still taken.
+    const QString f = resposta({linha(1, itens[1].produto, itens[1].nome, QStringLiteral("999.999.999.999,99"))});
+    a.prompter.shown.clear();
+    EXPECT_EQ(t.BotaoImportarClick(f), 1);
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Importação concluida com sucesso!")});
+    EXPECT_EQ(vinculo(itens[1].produto), u"||999999999999.99|S|5|H");
+}
+
+// A hostile sheet (a cell two billion rows down) is refused by the reader before the import
+// touches a link, with the reader's message.
+TEST_F(CliForCotacaoTest, PlanilhaHostilRecusadaSemImportar)
+{
+    const QString f = arquivo(QStringLiteral("hostil.xlsx"));
+    ASSERT_TRUE(gravaPlanilhaAMao(f, "<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"));
+    TCadastro_CliFor &t = tela();
+    EXPECT_EQ(t.BotaoImportarClick(f), 0);
+    ASSERT_EQ(a.prompter.texts().size(), 1);
+    EXPECT_TRUE(a.prompter.texts().first().startsWith(QStringLiteral("A planilha tem uma célula fora dos limites do Excel")))
+        << a.prompter.texts().first().toStdString();
+    EXPECT_EQ(vinculo(itens[0].produto), u"REF0|CX|10.00|N|5|A");
 }
 
 // A supplier's answer saved by an older spreadsheet program as .xls (Excel 5) (products 1 and 2: a
