@@ -301,8 +301,9 @@ TEST_F(ConversaoSaida, LinesGivenBackAfterACutConversionConvertAgainFromTheList)
     OutraEstacao cortada(a.dbs);
     const qint64 primeira = cortada.executa(
         QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
-                       "PRESCRICAO, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, :D) RETURNING CODSAIDA"),
-        {{QStringLiteral("D"), QDateTime::currentDateTime().addSecs(-600)}, {QStringLiteral("N"), n}})
+                       "PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, :IP, :D) RETURNING CODSAIDA"),
+        {{QStringLiteral("D"), QDateTime::currentDateTime().addSecs(-600)}, {QStringLiteral("N"), n},
+         {QStringLiteral("IP"), a.ctx.IPMaquina}})
                                 .toLongLong();
     for (qint64 seq : {l[1], l[2]})
         cortada.executa(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO) "
