@@ -159,10 +159,10 @@ int TCad_Saida::w_ProcessaClick()
         externa << QStringLiteral("AND DATASAIDA IS NULL");
 
     // The part's mark is read with IS NOT DISTINCT FROM so that a prescription whose lines carry
-    // no part shows its mark too (and is not printed again at every tick). A part shows no exit
-    // while a line the conversion would dispense (a kit, not suspended) is still free, so the
-    // lines a cut conversion gave back can be converted again; the conversion claims only free
-    // lines. MARCAPARTE keeps the first mark of any line: a part is printed automatically only
+    // no part shows its mark too (and is not printed again at every tick). While a line the
+    // conversion would dispense (a kit, not suspended) is still free, the part shows the mark of
+    // a free line (0 once printed) rather than the exit of lines already dispensed, so the lines
+    // a cut conversion gave back can be converted again; the conversion claims only free lines. MARCAPARTE keeps the first mark of any line: a part is printed automatically only
     // while none of its lines is marked, since the printing marks all of them.
     const QString sql = QStringLiteral(
         "SELECT * FROM (\n"
@@ -172,10 +172,9 @@ int TCad_Saida::w_ProcessaClick()
         "  WHEN 7 THEN 'Internamento' ELSE 'AIH' END AS TIPO,\n"
         "CASE WHEN EXISTS (SELECT 1 FROM NOTAMED2 R INNER JOIN PACOTE1 K ON K.PACOTE = R.A_KITS\n"
         "    WHERE R.A_NOTAMED = X.A_NOTAMED AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA\n"
-        "    AND COALESCE(R.SUSPENSO, '') <> 'S' AND R.NUMEROREF IS NULL) THEN NULL\n"
-        "  WHEN EXISTS (SELECT 1 FROM NOTAMED2 R INNER JOIN PACOTE1 K ON K.PACOTE = R.A_KITS\n"
-        "    WHERE R.A_NOTAMED = X.A_NOTAMED AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA\n"
-        "    AND COALESCE(R.SUSPENSO, '') <> 'S' AND R.NUMEROREF = 0) THEN 0\n"
+        "    AND COALESCE(R.SUSPENSO, '') <> 'S' AND COALESCE(R.NUMEROREF, 0) = 0)\n"
+        "  THEN (SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF = 0\n"
+        "    AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA)\n"
         "  ELSE (SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF IS NOT NULL\n"
         "    AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA) END AS NUMEROREF,\n"
         "(SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF IS NOT NULL\n"
