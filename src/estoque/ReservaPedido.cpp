@@ -7,12 +7,12 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
+#include <QSet>
+
+#include <map>
 #include <vector>
 
 namespace {
-
-// Taken when the program loads, before any document of this run can exist.
-const QDateTime Inicio = QDateTime::currentDateTime();
 
 const QString Dispensado = QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ");
 
@@ -118,6 +118,61 @@ bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const
     }
 }
 
+// Who owns an open document, as far as this attachment can tell.
+enum class Dono {
+    Vivo,         // its attachment is listed
+    Ausente,      // it would be listed were it alive
+    Desconhecido, // not recorded, or of a login whose attachments this one is not shown
+};
+
+// A document without its owner is abandoned; one whose owner cannot be seen is after a day.
+bool abandonado(Dono dono, bool velho)
+{
+    return dono == Dono::Ausente || (dono == Dono::Desconhecido && velho);
+}
+
+// The server's attachments to the stock database as this attachment is shown them: a login
+// other than SYSDBA, the database's owner or an administrator sees only its own.
+struct Conexoes {
+    QSet<qint64> vivas;
+    QString login;
+    bool todas = false;
+
+    Dono dono(const QVariant &conexao, const QVariant &loginDono) const
+    {
+        if (conexao.isNull())
+            return Dono::Desconhecido;
+        if (vivas.contains(conexao.toLongLong()))
+            return Dono::Vivo;
+        if (todas || (!loginDono.isNull() && loginDono.toString().trimmed() == login))
+            return Dono::Ausente;
+        return Dono::Desconhecido;
+    }
+};
+
+// Read on a transaction of its own, so the picture is taken now: the server keeps one picture
+// of its monitoring tables for a whole transaction.
+Conexoes leConexoes(Database &zelva)
+{
+    Transaction tr(zelva);
+    tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("read")});
+    Conexoes c;
+    Query eu(tr);
+    eu.setSql(QStringLiteral("SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"));
+    c.login = eu.singleValue().toString();
+    c.todas = c.login.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT MON$ATTACHMENT_ID, TRIM(MON$USER) FROM MON$ATTACHMENTS"));
+    for (q.open(); !q.eof(); q.next()) {
+        c.vivas.insert(q.value(0).toLongLong());
+        // Shown another login's attachment, this one is shown them all.
+        if (q.value(1).isNull() || q.value(1).toString() != c.login)
+            c.todas = true;
+    }
+    return c;
+}
+
 } // namespace
 
 namespace ReservaPedido {
@@ -188,83 +243,116 @@ bool desfazSaidaVazia(Transaction &tr, qint64 codsaida)
     return executa(tr, QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :C"), c) > 0;
 }
 
-int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
-                     const QDateTime &saidasAntesDe, Database *fatura)
+int limpaAbandonadas(Database &zelva, Database *fatura)
 {
     Transaction tr(zelva);
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")});
-    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    struct Abandonada {
+    struct Candidata {
         qint64 codsaida;
         qint64 prescricao;
         bool vazia;
+        bool velha;
+        bool registrada;
+        QVariant conexao, login;
         std::vector<LinhaPendente> pendentes;
     };
-    std::vector<Abandonada> saidas;
+    std::vector<Candidata> saidas;
     {
-        // Exits left without lines, and exits whose conversion of a prescription was cut while
-        // lines it claimed were still unreached (the attachment that converted is gone).
+        // Exits with a recorded owner, exits older than a day left without lines (their owner
+        // may be unknown), and exits whose conversion of a prescription left lines pending.
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT X.CODSAIDA, X.PRESCRICAO, X.VAZIA FROM (\n"
-                                "SELECT S.CODSAIDA, S.PRESCRICAO,\n"
+        q.setSql(QStringLiteral("SELECT X.CODSAIDA, X.PRESCRICAO, X.VAZIA, X.VELHA, X.REGISTRADA, X.CONEXAO, X.USUARIOBANCO\n"
+                                "FROM (SELECT S.CODSAIDA, S.PRESCRICAO, A.CODSAIDA REGISTRADA, A.CONEXAO, A.USUARIOBANCO,\n"
                                 "CASE WHEN COALESCE(S.IMPRESSO, '') <> 'S'\n"
                                 "  AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA) THEN 1 ELSE 0 END VAZIA\n"
-                                "FROM SAIDA1 S\n"
-                                "WHERE (S.IP = :IP AND S.DATA1 < COALESCE(:SAIDAS, CURRENT_TIMESTAMP)) OR S.DATA1 < :ONTEM) X\n"
-                                "WHERE X.VAZIA = 1\n"
-                                "OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = X.CODSAIDA\n"
-                                "  AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = P.CONEXAO))"));
-        // A workstation that does not know its address claims nobody's headers as its own.
-        q.setParam(QStringLiteral("IP"), ip.isEmpty() ? QVariant() : QVariant(ip));
-        q.setParam(QStringLiteral("SAIDAS"), saidasAntesDe.isValid() ? QVariant(saidasAntesDe) : QVariant());
-        q.setParam(QStringLiteral("ONTEM"), ontem);
+                                "  AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA) THEN 1 ELSE 0 END VAZIA,\n"
+                                "CASE WHEN S.DATA1 < DATEADD(-1 DAY TO CURRENT_TIMESTAMP) THEN 1 ELSE 0 END VELHA\n"
+                                "FROM SAIDA1 S LEFT JOIN SAIDAABERTA A ON A.CODSAIDA = S.CODSAIDA\n"
+                                "WHERE A.CODSAIDA IS NOT NULL OR S.DATA1 < DATEADD(-1 DAY TO CURRENT_TIMESTAMP)\n"
+                                "OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = S.CODSAIDA)) X\n"
+                                "WHERE X.VAZIA = 1 OR X.REGISTRADA IS NOT NULL\n"
+                                "OR EXISTS (SELECT 1 FROM PRESCRICAOCONVERSAO P WHERE P.CODSAIDA = X.CODSAIDA)"));
         for (q.open(); !q.eof(); q.next())
             saidas.push_back({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toLongLong(),
-                              q.value(2).toInt() == 1, {}});
-        Query p(tr);
-        p.setSql(QStringLiteral("SELECT SEQUENCIA, ANTERIOR FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C"));
-        for (Abandonada &s : saidas) {
-            p.setParam(QStringLiteral("C"), s.codsaida);
-            for (p.open(); !p.eof(); p.next())
-                s.pendentes.push_back({p.value(0).toLongLong(), p.value(1)});
-            p.close();
-        }
+                              q.value(2).toInt() == 1, q.value(3).toInt() == 1, !q.value(4).isNull(), q.value(5),
+                              q.value(6), {}});
     }
-    std::vector<qint64> notas;
+    struct Nota {
+        qint64 numero;
+        bool vazia;
+        bool velha;
+        QVariant conexao, login;
+    };
+    std::vector<Nota> notas;
     {
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT D.NUMERO FROM DEV1 D\n"
-                                "WHERE ((D.CODIGO = :U AND D.DATA1 < :ANTES) OR D.DATA1 < :ONTEM)\n"
-                                "AND COALESCE(D.IMPRESSO, '') <> 'S'\n"
-                                "AND NOT EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO)"));
-        q.setParam(QStringLiteral("U"), usuario);
-        q.setParam(QStringLiteral("ANTES"), antesDe);
-        q.setParam(QStringLiteral("ONTEM"), ontem);
+        q.setSql(QStringLiteral("SELECT X.NUMERO, X.VAZIA, X.VELHA, X.CONEXAO, X.USUARIOBANCO\n"
+                                "FROM (SELECT D.NUMERO, A.NUMERO REGISTRADA, A.CONEXAO, A.USUARIOBANCO,\n"
+                                "CASE WHEN COALESCE(D.IMPRESSO, '') <> 'S'\n"
+                                "  AND NOT EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO) THEN 1 ELSE 0 END VAZIA,\n"
+                                "CASE WHEN D.DATA1 < DATEADD(-1 DAY TO CURRENT_TIMESTAMP) THEN 1 ELSE 0 END VELHA\n"
+                                "FROM DEV1 D LEFT JOIN DEVOLUCAOABERTA A ON A.NUMERO = D.NUMERO\n"
+                                "WHERE A.NUMERO IS NOT NULL OR D.DATA1 < DATEADD(-1 DAY TO CURRENT_TIMESTAMP)) X\n"
+                                "WHERE X.VAZIA = 1 OR X.REGISTRADA IS NOT NULL"));
         for (q.open(); !q.eof(); q.next())
-            notas.push_back(q.value(0).toLongLong());
+            notas.push_back({q.value(0).toLongLong(), q.value(1).toInt() == 1, q.value(2).toInt() == 1, q.value(3),
+                             q.value(4)});
     }
+    struct Pendente {
+        LinhaPendente linha;
+        bool velha;
+        QVariant conexao, login;
+    };
+    std::map<qint64, std::vector<Pendente>> pendentes;
+    {
+        Query p(tr);
+        p.setSql(QStringLiteral("SELECT CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO, USUARIOBANCO,\n"
+                                "CASE WHEN DATA < DATEADD(-1 DAY TO CURRENT_TIMESTAMP) THEN 1 ELSE 0 END\n"
+                                "FROM PRESCRICAOCONVERSAO"));
+        for (p.open(); !p.eof(); p.next())
+            pendentes[p.value(0).toLongLong()].push_back(
+                {{p.value(1).toLongLong(), p.value(2)}, p.value(5).toInt() == 1, p.value(3), p.value(4)});
+    }
+    // Read after the rows above: every owner they name was attached before this picture.
+    const Conexoes conexoes = leConexoes(zelva);
+
     int removidas = 0;
     // One header at a time: a header another workstation is changing right now stays for the
     // next sweep instead of failing the others.
-    for (const Abandonada &s : saidas) {
+    for (Candidata &s : saidas) {
+        const Dono dono = conexoes.dono(s.conexao, s.login);
+        const bool abandonada = s.vazia && abandonado(dono, s.velha);
+        if (const auto it = pendentes.find(s.codsaida); it != pendentes.end())
+            for (const Pendente &p : it->second)
+                if (abandonado(conexoes.dono(p.conexao, p.login), p.velha))
+                    s.pendentes.push_back(p.linha);
+        // An exit its owner left with lines is no longer anyone's to close.
+        const bool esquecida = !abandonada && s.registrada && dono == Dono::Ausente;
+        if (!abandonada && s.pendentes.empty() && !esquecida)
+            continue;
         // The prescription's lines go back before the header goes (or the marks of what was not
         // reached): cut between the two, the exit is still found by the next sweep, and giving
         // back again finds nothing.
-        if (fatura && (!s.pendentes.empty() || (s.vazia && s.prescricao > 0))
-            && !soltaPrescricao(*fatura, s.prescricao, s.codsaida, s.pendentes, s.vazia))
+        if (fatura && (!s.pendentes.empty() || (abandonada && s.prescricao > 0))
+            && !soltaPrescricao(*fatura, s.prescricao, s.codsaida, s.pendentes, abandonada))
             continue;
         // Without the main database an exit that holds prescription lines waits for a sweep
         // that can give them back.
-        if (!fatura && (!s.vazia || s.prescricao > 0))
+        if (!fatura && (!s.pendentes.empty() || (abandonada && s.prescricao > 0)))
             continue;
         try {
-            if (fatura)
-                executa(tr, QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C"),
-                        {{QStringLiteral("C"), s.codsaida}});
-            if (s.vazia)
+            for (const LinhaPendente &l : s.pendentes)
+                executa(tr, QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C AND SEQUENCIA = :S"),
+                        {{QStringLiteral("C"), s.codsaida}, {QStringLiteral("S"), l.sequencia}});
+            if (abandonada) {
+                if (fatura)
+                    executa(tr, QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C"),
+                            {{QStringLiteral("C"), s.codsaida}});
                 removidas += desfazSaidaVazia(tr, s.codsaida) ? 1 : 0;
+            } else if (esquecida) {
+                executa(tr, QStringLiteral("DELETE FROM SAIDAABERTA WHERE CODSAIDA = :C"), {{QStringLiteral("C"), s.codsaida}});
+            }
             // Confirmação própria: each abandoned exit is given back on its own, so one that fails leaves the others done.
             tr.commitRetaining();
         } catch (const DbError &) {
@@ -272,11 +360,18 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
             tr.rollbackRetaining();
         }
     }
-    for (qint64 n : notas) {
+    for (const Nota &n : notas) {
+        const Dono dono = conexoes.dono(n.conexao, n.login);
+        const bool abandonada = n.vazia && abandonado(dono, n.velha);
+        if (!abandonada && dono != Dono::Ausente)
+            continue;
         try {
-            removidas += executa(tr, QStringLiteral("DELETE FROM DEV1 D WHERE D.NUMERO = :N\n"
-                                                    "AND NOT EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO)"),
-                                 {{QStringLiteral("N"), n}});
+            if (abandonada)
+                removidas += executa(tr, QStringLiteral("DELETE FROM DEV1 D WHERE D.NUMERO = :N\n"
+                                                        "AND NOT EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO)"),
+                                     {{QStringLiteral("N"), n.numero}});
+            else
+                executa(tr, QStringLiteral("DELETE FROM DEVOLUCAOABERTA WHERE NUMERO = :N"), {{QStringLiteral("N"), n.numero}});
             // Confirmação própria: each empty return note goes on its own, as the exits do.
             tr.commitRetaining();
         } catch (const DbError &) {
@@ -289,9 +384,51 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
     return removidas;
 }
 
-QDateTime inicioDoPrograma()
+bool soltaAbandonada(Database &zelva, qint64 pedido)
 {
-    return Inicio;
+    Transaction tr(zelva);
+    tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("write")});
+    struct Candidata {
+        qint64 codsaida;
+        bool velha;
+        QVariant conexao, login;
+    };
+    std::vector<Candidata> saidas;
+    {
+        // The exit the request names, and exits made from it that hold nothing.
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT S.CODSAIDA, CASE WHEN S.DATA1 < DATEADD(-1 DAY TO CURRENT_TIMESTAMP) THEN 1 ELSE 0 END,\n"
+                                "A.CONEXAO, A.USUARIOBANCO\n"
+                                "FROM SAIDA1 S LEFT JOIN SAIDAABERTA A ON A.CODSAIDA = S.CODSAIDA\n"
+                                "WHERE (S.CODSAIDA = (SELECT P.NOTASAIDA FROM PV1 P WHERE P.NUMERO = :P)\n"
+                                "  OR (S.PEDIDO = :P AND COALESCE(S.PRESCRICAO, 0) = 0))\n"
+                                "AND COALESCE(S.IMPRESSO, '') <> 'S'\n"
+                                "AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
+                                "AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA)"));
+        q.setParam(QStringLiteral("P"), pedido);
+        for (q.open(); !q.eof(); q.next())
+            saidas.push_back({q.value(0).toLongLong(), q.value(1).toInt() == 1, q.value(2), q.value(3)});
+    }
+    if (saidas.empty()) {
+        // Confirmação própria: nothing was read that needs keeping.
+        tr.rollback();
+        return false;
+    }
+    const Conexoes conexoes = leConexoes(zelva);
+    bool solta = false;
+    try {
+        for (const Candidata &s : saidas)
+            if (abandonado(conexoes.dono(s.conexao, s.login), s.velha))
+                solta = desfazSaidaVazia(tr, s.codsaida) || solta;
+        // Confirmação própria: the abandoned exit goes with its claim, before this workstation claims the request.
+        tr.commit();
+    } catch (const DbError &) {
+        // Confirmação própria: another workstation is on it right now; the claim tells who holds it.
+        tr.rollback();
+        return false;
+    }
+    return solta;
 }
 
 } // namespace ReservaPedido

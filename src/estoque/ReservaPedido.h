@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -30,21 +29,25 @@ void reserva(Transaction &tr, qint64 pedido, qint64 codsaida);
 bool desfazSaidaVazia(Transaction &tr, qint64 codsaida);
 
 // Exits and return notes left without any line by a workstation that went away (killed, or
-// closed in the middle of a new document): exits that workstation `ip` saved before
-// `saidasAntesDe` (the opening of its exit screen; invalid: the server's time now), return
-// notes user `usuario` saved before `antesDe` (its program's start: a note has no
-// workstation), and headers of any workstation older than a day. Exits give their requests
-// back. An exit converted from a prescription claims the prescription's lines in the main
-// database before it issues them: with `fatura` given, an empty exit's lines are given back
-// first (NUMEROREF empty again, listed as not dispensed), and so are the lines a conversion cut
-// midway claimed and never reached (PRESCRICAOCONVERSAO, once the attachment that converted is
-// gone) though its exit keeps what it issued; so a prescription line is never held by an exit
-// that did not issue it. Without `fatura`, exits from prescriptions are left for a sweep that
-// has it. Committed on transactions of their own; the number of headers removed.
-int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
-                     const QDateTime &saidasAntesDe = {}, Database *fatura = nullptr);
+// closed in the middle of a new document). A header is abandoned only when the stock database
+// attachment that saved it (SAIDAABERTA, DEVOLUCAOABERTA) is gone from the server's list of
+// attachments; its address or user says nothing, as several workstations may share them. An
+// owner this attachment cannot see (another login, when this one is not shown every
+// attachment) or that was never recorded counts as gone once the header is a day old. Exits
+// give their requests back. An exit converted from a prescription claims the prescription's
+// lines in the main database before it issues them: with `fatura` given, an abandoned exit's
+// lines are given back first (NUMEROREF empty again, listed as not dispensed), and so are the
+// lines a conversion cut midway claimed and never reached (PRESCRICAOCONVERSAO, once the
+// attachment that converted is gone) though its exit keeps what it issued; so a prescription
+// line is never held by an exit that did not issue it. Without `fatura`, exits from
+// prescriptions are left for a sweep that has it. Committed on transactions of their own; the
+// number of headers removed.
+int limpaAbandonadas(Database &zelva, Database *fatura = nullptr);
 
-// When this program started: headers this workstation saved earlier cannot belong to it.
-QDateTime inicioDoPrograma();
+// Gives request `pedido` back when the exit holding it is abandoned as limpaAbandonadas
+// judges it (no line, not closed, its owner gone), so the next workstation to serve it is not
+// kept out by an exit that issued nothing. On a transaction of its own, committed; false when
+// nothing was given back (held, free, or another workstation is on it right now).
+bool soltaAbandonada(Database &zelva, qint64 pedido);
 
 } // namespace ReservaPedido

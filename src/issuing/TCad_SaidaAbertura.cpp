@@ -134,8 +134,7 @@ void TCad_Saida::Cria()
     // What a workstation that went away left half made (an exit saved without lines, a request
     // it held) is closed before this one starts work.
     try {
-        ReservaPedido::limpaAbandonadas(Saida1.transaction().database(), m_ctx.IPMaquina, usuario(),
-                                        ReservaPedido::inicioDoPrograma(), {}, &transFatura().database());
+        ReservaPedido::limpaAbandonadas(Saida1.transaction().database(), &transFatura().database());
     } catch (const std::exception &) {
         // Tried again at the next opening; nothing of this screen depends on it.
     }

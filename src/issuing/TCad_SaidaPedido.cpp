@@ -72,6 +72,8 @@ void TCad_Saida::w_PedidoExit()
         return;
     Prompter &p = Prompter::current();
 
+    // An exit that a workstation which went away left empty no longer keeps the request.
+    ReservaPedido::soltaAbandonada(Saida1.transaction().database(), pedido);
     if (const qint64 servida = SaidaDoPedido(pedido))
         recusa(Prompter::Kind::Error, QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
     // Told before the review, and without waiting, when another workstation is taking it now.

@@ -159,15 +159,26 @@ int TCad_Saida::w_ProcessaClick()
         externa << QStringLiteral("AND DATASAIDA IS NULL");
 
     // The part's mark is read with IS NOT DISTINCT FROM so that a prescription whose lines carry
-    // no part shows its mark too (and is not printed again at every tick).
+    // no part shows its mark too (and is not printed again at every tick). While a line the
+    // conversion would dispense (a kit, not suspended) is still free, the part shows the mark of
+    // a free line (0 once printed) rather than the exit of lines already dispensed, so the lines
+    // a cut conversion gave back can be converted again; the conversion claims only free lines. MARCAPARTE keeps the first mark of any line: a part is printed automatically only
+    // while none of its lines is marked, since the printing marks all of them.
     const QString sql = QStringLiteral(
         "SELECT * FROM (\n"
         "SELECT X.A_NOTAMED, X.CODIGOCPS, X.PARACASA, X.HORAINICIO, X.DATAHORA, X.IMPRESSO, X.A_MEDICOS,\n"
         "C.CODIGOPAC, C.DATASAIDA, C.MOTIVO, C.CONVENIO,\n"
         "CASE C.CODIGOPLA WHEN 1 THEN 'Ambulatório' WHEN 2 THEN 'Emergência' WHEN 3 THEN 'Internamento'\n"
         "  WHEN 7 THEN 'Internamento' ELSE 'AIH' END AS TIPO,\n"
+        "CASE WHEN EXISTS (SELECT 1 FROM NOTAMED2 R INNER JOIN PACOTE1 K ON K.PACOTE = R.A_KITS\n"
+        "    WHERE R.A_NOTAMED = X.A_NOTAMED AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA\n"
+        "    AND COALESCE(R.SUSPENSO, '') <> 'S' AND COALESCE(R.NUMEROREF, 0) = 0)\n"
+        "  THEN (SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF = 0\n"
+        "    AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA)\n"
+        "  ELSE (SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF IS NOT NULL\n"
+        "    AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA) END AS NUMEROREF,\n"
         "(SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF IS NOT NULL\n"
-        "  AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA) AS NUMEROREF,\n"
+        "  AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA) AS MARCAPARTE,\n"
         "X.DATAHORATRAVA, COALESCE(X.PARCELALINHA, 1) AS PARCELA, X.PARCELALINHA, X.FARMACIAUSER_OK, X.FARMACIA_OK,\n"
         "P.A_NOME AS NOMEPACIENTE, M.A_NOME AS NOMEMEDICO, V.A_NOME AS NOMECONVENIO\n"
         "FROM (SELECT N.A_NOTAMED, N.CODIGOCPS, N.PARACASA, N.HORAINICIO, N.DATAHORA, N.IMPRESSO, N.A_MEDICOS,\n"
@@ -218,7 +229,7 @@ std::vector<qint64> TCad_Saida::TimerPrescricaoImpTimer()
         const Field &parte = NotaMed.fieldByName("PARCELALINHA");
         lista.push_back({NotaMed.fieldByName("A_NOTAMED").asLargeInt(),
                          parte.isNull() ? std::nullopt : std::optional<int>(parte.asInteger()),
-                         NotaMed.fieldByName("IMPRESSO").asString(), NotaMed.fieldByName("NUMEROREF").value()});
+                         NotaMed.fieldByName("IMPRESSO").asString(), NotaMed.fieldByName("MARCAPARTE").value()});
     }
     if (linha > 0)
         NotaMed.setRecNo(linha);

@@ -230,11 +230,7 @@ void TCad_Devolve::Cria()
     // A closing or a new note that a workstation left halfway is finished or closed first.
     try {
         ConcluiEstornos();
-        // Exits of this workstation only up to the program's start: its exit screen may be
-        // filling a new one now.
-        ReservaPedido::limpaAbandonadas(transZelva().database(), m_ctx.IPMaquina, usuario(),
-                                        ReservaPedido::inicioDoPrograma(), ReservaPedido::inicioDoPrograma(),
-                                        &transFatura().database());
+        ReservaPedido::limpaAbandonadas(transZelva().database(), &transFatura().database());
     } catch (const std::exception &) {
         // Tried again at the next opening and at the note's closing.
     }

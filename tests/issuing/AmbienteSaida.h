@@ -7,7 +7,10 @@
 #include "core/TDadosAmbiente.h"
 #include "data/FieldType.h"
 #include "issuing/TCad_Saida.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
 #include "support/ComandosSql.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,45 @@ protected:
     {
         return le(a.dbs.zelva(), sql, {{QStringLiteral("C"), cod}}).toInt();
     }
+
+    // Another workstation's own attachment to the test's stock database: what it saves is owned
+    // by that attachment, which goes when the object goes or sai() is called, as a workstation
+    // that is closed or killed does.
+    struct OutraEstacao {
+        explicit OutraEstacao(TestDatabases &dbs, const QString &login = {})
+        {
+            db.setPath(dbs.path(QStringLiteral("zelva")));
+            if (!login.isEmpty())
+                db.setUser(login);
+        }
+        // One statement, committed: the first column of the row it returns.
+        QVariant executa(const QString &sql, const QVariantMap &valores = {}) { return ::le(db, sql, valores); }
+        // An exit header of stock 1 without lines, as the screen saves it, naming request `pedido`
+        // (0: none) and claiming it; `criada` is its creation time.
+        qint64 cabecalho(qint64 pedido = 0, const QDateTime &criada = QDateTime::currentDateTime(), const QString &ip = {})
+        {
+            Transaction tr(db);
+            Query h(tr);
+            h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+                                    "TIPOSAIDA, IP, DATA1) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', "
+                                    ":IP, :CRIADA) RETURNING CODSAIDA"));
+            h.setParam(QStringLiteral("P"), pedido ? QVariant(pedido) : QVariant());
+            h.setParam(QStringLiteral("IP"), ip.isEmpty() ? QVariant() : QVariant(ip));
+            h.setParam(QStringLiteral("CRIADA"), criada);
+            const qint64 cod = h.singleValue().toLongLong();
+            if (pedido) {
+                Query r(tr);
+                r.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P"));
+                r.setParam(QStringLiteral("C"), cod);
+                r.setParam(QStringLiteral("P"), pedido);
+                r.exec();
+            }
+            tr.commit();
+            return cod;
+        }
+        void sai() { db.disconnect(); }
+        Database db;
+    };
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     std::unique_ptr<TCad_Saida> saida;

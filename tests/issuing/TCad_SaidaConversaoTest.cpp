@@ -157,33 +157,35 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
 // A workstation that went away between claiming the part's lines and issuing them leaves an
 // empty exit holding the prescription. The next opening of the screen removes the exit and
 // gives the lines back, so the part can still be dispensed; an exit that issued its lines, or
-// a recent one of another workstation still at work, keeps what it holds.
+// one of another workstation still at work, keeps what it holds.
 TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionBack)
 {
     const int k = kit({{p1, 1}});
-    const auto cabecalho = [this](qint64 n, const QDateTime &quando) {
-        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
-                                 "TIPOSAIDA, PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, "
-                                 "'10.0.0.99', :D) RETURNING CODSAIDA"),
-                  {{QStringLiteral("D"), quando}, {QStringLiteral("N"), n}})
+    const auto cabecalho = [](OutraEstacao &e, qint64 n, const QDateTime &quando) {
+        return e.executa(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+                                        "TIPOSAIDA, PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, "
+                                        "'10.0.0.99', :D) RETURNING CODSAIDA"),
+                         {{QStringLiteral("D"), quando}, {QStringLiteral("N"), n}})
             .toLongLong();
     };
-    const QDateTime anteontem = QDateTime::currentDateTime().addDays(-2);
     const qint64 largada = prescricao(atendimento(1));
     const qint64 seqLargada = linha(largada, {.kit = k});
-    const qint64 vazia = cabecalho(largada, anteontem);
+    OutraEstacao foi(a.dbs);
+    const qint64 vazia = cabecalho(foi, largada, QDateTime::currentDateTime().addSecs(-600));
+    foi.sai();
     executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
            {{QStringLiteral("C"), vazia}, {QStringLiteral("S"), seqLargada}});
 
     const qint64 emCurso = prescricao(atendimento(1), QStringLiteral("S"), 1);
     const qint64 seqEmCurso = linha(emCurso, {.kit = k});
-    const qint64 recente = cabecalho(emCurso, QDateTime::currentDateTime().addSecs(-60));
+    OutraEstacao trabalhando(a.dbs);
+    const qint64 recente = cabecalho(trabalhando, emCurso, QDateTime::currentDateTime().addSecs(-60));
     executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
            {{QStringLiteral("C"), recente}, {QStringLiteral("S"), seqEmCurso}});
 
     // A sweep without the main database (the return screen's, were it given none) cannot give
     // the lines back, so it leaves the exit for one that can.
-    ReservaPedido::limpaAbandonadas(a.dbs.zelva(), QStringLiteral("10.0.0.99"), 1, QDateTime::currentDateTime());
+    ReservaPedido::limpaAbandonadas(a.dbs.zelva());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), vazia), 1);
     EXPECT_EQ(marca(seqLargada), QVariant(vazia));
 
@@ -284,6 +286,62 @@ TEST_F(ConversaoSaida, AConversionCutMidwayGivesBackOnlyTheLinesItHadNotReached)
     for (qint64 seq : linhasViva)
         EXPECT_EQ(marca(seq), QVariant(viva));
     EXPECT_EQ(pendentes(viva), (std::vector<qint64>{linhasViva[1], linhasViva[2]}));
+}
+
+// A conversion cut after its first kit leaves that line with its exit and the others claimed;
+// once the sweep gives those back, the part's row offers them again: the list shows no exit
+// for it, a double-click converts the given-back lines into a new exit, and the line already
+// issued keeps its own. Partly dispensed, the part is not printed again by the automatic
+// printing, which would mark every line of it.
+TEST_F(ConversaoSaida, LinesGivenBackAfterACutConversionConvertAgainFromTheList)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const std::vector<qint64> l{linha(n, {.kit = k}), linha(n, {.kit = k}), linha(n, {.kit = k})};
+    OutraEstacao cortada(a.dbs);
+    const qint64 primeira = cortada.executa(
+        QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
+                       "PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, :IP, :D) RETURNING CODSAIDA"),
+        {{QStringLiteral("D"), QDateTime::currentDateTime().addSecs(-600)}, {QStringLiteral("N"), n},
+         {QStringLiteral("IP"), a.ctx.IPMaquina}})
+                                .toLongLong();
+    for (qint64 seq : {l[1], l[2]})
+        cortada.executa(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO) "
+                                       "VALUES (:C, :S, NULL, CURRENT_CONNECTION)"),
+                        {{QStringLiteral("C"), primeira}, {QStringLiteral("S"), seq}});
+    for (qint64 seq : l)
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+                {{QStringLiteral("C"), primeira}, {QStringLiteral("S"), seq}});
+    cortada.executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, DATA, CCUSTO) "
+                                   "VALUES (0, :C, :P, 1, CURRENT_DATE, 8)"),
+                    {{QStringLiteral("C"), primeira}, {QStringLiteral("P"), p1}});
+    cortada.sai();
+
+    TCad_Saida &s = tela();
+    s.Cria(); // the sweep of the screen's opening
+    ASSERT_EQ(marca(l[0]), QVariant(primeira));
+    ASSERT_TRUE(marca(l[1]).isNull());
+    ASSERT_TRUE(marca(l[2]).isNull());
+
+    s.w_ProcessaClick();
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    EXPECT_TRUE(s.TimerPrescricaoImpTimer().empty());
+    EXPECT_EQ(marca(l[0]), QVariant(primeira)) << "not marked printed over its exit";
+
+    a.prompter.shown.clear();
+    const qint64 segunda = converte(s, n);
+    ASSERT_NE(segunda, 0) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_NE(segunda, primeira);
+    EXPECT_EQ(linhas(segunda).size(), 2u);
+    EXPECT_EQ(marca(l[0]), QVariant(primeira));
+    EXPECT_EQ(marca(l[1]), QVariant(segunda));
+    EXPECT_EQ(marca(l[2]), QVariant(segunda));
+
+    // Every line dispensed: the part shows an exit and is not converted a third time.
+    a.prompter.shown.clear();
+    EXPECT_EQ(converte(s, n), 0);
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
 }
 
 TEST_F(ConversaoSaida, TheNewExitIsFilledEvenWhenAnotherExitNamesThePart)

@@ -514,99 +514,87 @@ TEST_F(PedidoConcorrente, AnExitThatIssuesNothingGivesTheRequestBackAndLeavesNoH
 
 // Serving a request commits twice: the header with the claim of the request, then the lines. A
 // workstation killed between the two leaves what the first commit holds, an empty exit claiming
-// the request; the request is refused while that exit holds it. The exit screen's next opening
-// on that workstation gives it back, and serving it again issues the request once.
-TEST_F(PedidoConcorrente, AServingCutBetweenTheClaimAndTheLinesIsServedOnceAfterTheRestart)
+// the request. While that workstation lives the exit is its own (it may be filling it now) and
+// the request is refused naming it; once it is gone, the next workstation to serve the request
+// gives the empty exit back and serves it, without restarting, and the request is issued once.
+TEST_F(PedidoConcorrente, AServingCutBetweenTheClaimAndTheLinesHoldsTheRequestOnlyWhileItsWorkstationLives)
 {
     const qint64 numero = pedido({{{p1, 4}}});
-    qint64 cortada = 0;
-    {
-        Transaction tr(a.dbs.zelva());
-        Query h(tr);
-        h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
-                                "IP, DATA1) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', :IP, "
-                                "DATEADD(-1 MINUTE TO CURRENT_TIMESTAMP)) RETURNING CODSAIDA"));
-        h.setParam(QStringLiteral("P"), numero);
-        h.setParam(QStringLiteral("IP"), a.ctx.IPMaquina);
-        cortada = h.singleValue().toLongLong();
-        ReservaPedido::reserva(tr, numero, cortada);
-        tr.commit();
-    }
+    OutraEstacao cortada(a.dbs);
+    const qint64 dela = cortada.cabecalho(numero, QDateTime::currentDateTime().addSecs(-60), a.ctx.IPMaquina);
     const double saldoAntes = saldo(p1);
-    {
-        TCad_Saida &antes = abreTela();
-        EXPECT_FALSE(serve(antes, QString::number(numero)));
-        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(cortada)});
-    }
-
     TCad_Saida &s = abreTela();
-    s.Cria(); // as the window opens the screen
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cortada), 0);
-    EXPECT_EQ(notaSaida(numero), 0);
+    EXPECT_FALSE(serve(s, QString::number(numero)));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(dela)});
+    EXPECT_EQ(notaSaida(numero), dela);
+
+    cortada.sai();
     p.shown.clear();
-    ASSERT_TRUE(serve(s, QString::number(numero)));
+    if (s.Saida1.isEditing())
+        s.Saida1.cancel();
+    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+    EXPECT_TRUE(p.texts().isEmpty()) << p.texts().join(u'|').toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), dela), 0);
     EXPECT_EQ(saidasDoPedido(numero), 1);
     const qint64 servida = notaSaida(numero);
-    EXPECT_NE(servida, cortada);
+    EXPECT_NE(servida, dela);
+    EXPECT_EQ(servida, s.SaidaMostrada());
     EXPECT_EQ(linhas(servida).size(), 1u);
     EXPECT_DOUBLE_EQ(saldo(p1), saldoAntes - 4) << "issued once";
 }
 
+// The sweep of the exit screen's opening closes an empty exit only when the attachment that
+// saved it is gone, whatever address the workstations share; an exit with no recorded owner
+// waits a day.
 TEST_F(PedidoConcorrente, TheSweepClosesOnlyWhatAWorkstationThatWentAwayLeftEmpty)
 {
-    const QDateTime inicio = ReservaPedido::inicioDoPrograma();
-    const QString ip = QStringLiteral("10.1.1.7");
+    enum class Dono { Foi, Vive, Nenhum };
     struct Caso {
         const char *nome;
-        QString ip;
-        QDateTime criada;
+        Dono dono;
+        int diasAtras;
         bool comLinha;
         QString impresso;
         bool removida;
     };
     const Caso casos[] = {
-        {"this workstation, before its screen opened", ip, inicio.addSecs(-60), false, {}, true},
-        {"this workstation, with a line", ip, inicio.addSecs(-60), true, {}, false},
-        {"this workstation, closed", ip, inicio.addSecs(-60), false, QStringLiteral("S"), false},
-        {"this workstation, after its screen opened", ip, inicio.addSecs(1), false, {}, false},
-        {"another workstation, recent", QStringLiteral("10.9.9.9"), inicio.addSecs(-60), false, {}, false},
-        {"another workstation, two days old", QStringLiteral("10.9.9.9"), inicio.addDays(-2), false, {}, true},
+        {"a workstation that went away", Dono::Foi, 0, false, {}, true},
+        {"a workstation that went away, with a line", Dono::Foi, 0, true, {}, false},
+        {"a workstation that went away, closed", Dono::Foi, 0, false, QStringLiteral("S"), false},
+        {"a workstation at work with the same address", Dono::Vive, 0, false, {}, false},
+        {"a workstation at work for two days", Dono::Vive, 2, false, {}, false},
+        {"no recorded owner, recent", Dono::Nenhum, 0, false, {}, false},
+        {"no recorded owner, two days old", Dono::Nenhum, 2, false, {}, true},
     };
+    std::vector<std::unique_ptr<OutraEstacao>> estacoes;
     std::vector<std::pair<qint64, qint64>> feitas; // exit, request
     for (const Caso &c : casos) {
         const qint64 numero = pedido({{{p1, 1}}});
-        Transaction tr(a.dbs.zelva());
-        Query h(tr);
-        h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
-                                "IP, DATA1, IMPRESSO) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', :IP, "
-                                ":CRIADA, :IMP) RETURNING CODSAIDA"));
-        h.setParam(QStringLiteral("P"), numero);
-        h.setParam(QStringLiteral("IP"), c.ip);
-        h.setParam(QStringLiteral("CRIADA"), c.criada);
-        h.setParam(QStringLiteral("IMP"), c.impresso.isEmpty() ? QVariant() : QVariant(c.impresso));
-        const qint64 cod = h.singleValue().toLongLong();
-        Query r(tr);
-        r.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P"));
-        r.setParam(QStringLiteral("C"), cod);
-        r.setParam(QStringLiteral("P"), numero);
-        r.exec();
-        if (c.comLinha) {
-            Query l(tr);
-            l.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, USER1) "
-                                    "VALUES (0, :C, :P, 1, '1', 1)"));
-            l.setParam(QStringLiteral("C"), cod);
-            l.setParam(QStringLiteral("P"), p1);
-            l.exec();
-        }
-        tr.commit();
+        auto &e = estacoes.emplace_back(std::make_unique<OutraEstacao>(a.dbs));
+        const qint64 cod = e->cabecalho(numero, QDateTime::currentDateTime().addDays(-c.diasAtras).addSecs(-60), a.ctx.IPMaquina);
+        if (c.comLinha)
+            e->executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, USER1) "
+                                      "VALUES (0, :C, :P, 1, '1', 1)"),
+                       {{QStringLiteral("C"), cod}, {QStringLiteral("P"), p1}});
+        if (!c.impresso.isEmpty())
+            e->executa(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = :I WHERE CODSAIDA = :C"),
+                       {{QStringLiteral("I"), c.impresso}, {QStringLiteral("C"), cod}});
+        if (c.dono == Dono::Nenhum)
+            e->executa(QStringLiteral("DELETE FROM SAIDAABERTA WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        if (c.dono != Dono::Vive)
+            e->sai();
         feitas.emplace_back(cod, numero);
     }
-    ReservaPedido::limpaAbandonadas(a.dbs.zelva(), ip, 2, inicio, inicio);
+    ReservaPedido::limpaAbandonadas(a.dbs.zelva(), &a.dbs.fatura());
     for (size_t i = 0; i < feitas.size(); ++i) {
         const Caso &c = casos[i];
         const auto [cod, numero] = feitas[i];
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cod), c.removida ? 0 : 1) << c.nome;
         EXPECT_EQ(notaSaida(numero), c.removida ? 0 : cod) << c.nome;
+        // What is left of an owner that went away is no one's to keep.
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDAABERTA WHERE CODSAIDA = :C"), cod),
+                  c.dono == Dono::Vive ? 1 : 0)
+            << c.nome;
     }
 }
 

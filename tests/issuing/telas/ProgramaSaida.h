@@ -37,13 +37,14 @@ namespace {
 // The program on stock 2 (which dispenses to patients) over the demo databases, logged in as
 // user 1; errors that reach the program's error path are recorded.
 struct Programa : AmbientePrincipal {
-    Programa()
+    // `maisConfig`: further config.ini settings of the workstation.
+    explicit Programa(const QString &maisConfig = {})
     {
         RegistraTelasSaida();
         // The hooks the program installs at start-up for the exit screen.
         TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
         TSenhaPapelWindow::instalaAssinatura();
-        janela = criaJanelaPrincipal(*this, QStringLiteral("2"), 1);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("2"), 1, {QStringLiteral("fatura"), QStringLiteral("zelva")}, maisConfig);
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
         janela->show();
