@@ -39,8 +39,6 @@ constexpr std::int64_t AindaDesconectado = 335544727;
 constexpr std::int64_t LimiteUsuarios = 335544744;
 constexpr std::int64_t ConexaoEncerrada = 335544856;
 constexpr std::int64_t AlteracaoPendente = 335566466;
-// The embedded engine of another process holds the file (with ArquivoBanco).
-constexpr std::int64_t AbertoPorOutro = 335545107;
 } // namespace Codigo
 
 // clang-format off
@@ -174,10 +172,6 @@ const QString PerguntaArquivo = QStringLiteral("Erro tentando encontrar/abrir o 
                                                "O sistema não pode ser iniciado\r"
                                                "Deseja Encerrar o sistema?\r")
                                 + EntreEmContato;
-const QString AvisoOutraCopia
-    = QStringLiteral("Os arquivos de Banco de Dados estão em uso por outra cópia do sistema aberta neste computador.\r"
-                     "O sistema não pode ser iniciado\r"
-                     "Feche a outra cópia e tente novamente.");
 const QString AvisoUsuario = QStringLiteral("O usuário de acesso ao banco de dados não está configurado\r"
                                             "O sistema não pode ser iniciado\r")
                              + EntreEmContato;
@@ -254,12 +248,6 @@ void traduz(TSGBD &sgbd, const DbError &E)
     QString texto;
     switch (codigo) {
     case Codigo::ArquivoBanco:
-        // The file is there and configured: another copy of the program holds it.
-        if (E.hasCode(Codigo::AbertoPorOutro)) {
-            prompter().warning(AvisoOutraCopia);
-            encerraFinal(sgbd);
-            return;
-        }
         if (perguntaSim(Kind::Error, PerguntaArquivo))
             encerraFinal(sgbd);
         return;
