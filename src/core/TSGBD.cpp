@@ -54,6 +54,15 @@ Transaction *TSGBD::transacao(Conexao c) const
     return db ? &db->defaultTransaction() : nullptr;
 }
 
+std::vector<Database *> TSGBD::Bancos() const
+{
+    std::vector<Database *> bancos;
+    for (const auto &db : m_bancos)
+        if (db)
+            bancos.push_back(db.get());
+    return bancos;
+}
+
 bool TSGBD::vBancoAtivo(int tag) const
 {
     return tag >= 1 && tag <= TagCount && m_bancoAtivo[size_t(tag)];

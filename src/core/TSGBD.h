@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <vector>
 
 class Database;
 class Dataset;
@@ -78,6 +79,9 @@ public:
 
     // True while the connection with this tag (1 to 8) is connected.
     bool vBancoAtivo(int tag) const;
+
+    // Every connection configured for this run, the main database first.
+    std::vector<Database *> Bancos() const;
 
     // The main database could not be configured: the message was shown and the program must
     // end without showing any window.

@@ -125,21 +125,41 @@ bool perguntaSim(Prompter::Kind kind, const QString &texto)
     return prompter().message(kind, texto, Prompter::Yes | Prompter::No) == Prompter::mrYes;
 }
 
+// The engine's line "concurrent transaction number is N" may be followed by others (the
+// procedure or trigger where the conflict arose): only the number counts.
 QString numeroDaTransacao(const QString &mensagem)
 {
     const QString marca = QStringLiteral("number is ");
     const qsizetype pos = mensagem.indexOf(marca);
     if (pos < 0)
         return {};
-    return mensagem.mid(pos + marca.size(), 30).trimmed();
+    qsizetype fim = pos + marca.size();
+    while (fim < mensagem.size() && mensagem.at(fim) == u' ')
+        ++fim;
+    const qsizetype inicio = fim;
+    while (fim < mensagem.size() && mensagem.at(fim).isDigit())
+        ++fim;
+    return mensagem.mid(inicio, fim - inicio);
+}
+
+// The connection of the running program whose statement or transaction was refused.
+Database *bancoDoErro(TSGBD &sgbd, const DbError &E)
+{
+    for (Database *db : sgbd.Bancos())
+        if (db == E.database())
+            return db;
+    return nullptr;
 }
 
 // The blocking transaction's workstation is only a hint: the user is told of the conflict in
-// any case, so a change that was refused never looks as if it had been saved.
+// any case, so a change that was refused never looks as if it had been saved. Transaction
+// numbers are counted per database: the blocking one is looked for in the database that
+// refused the change.
 QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
-    const QString endereco = EnderecoDaTransacao(sgbd, transacao).value_or(QString());
+    Database *banco = bancoDoErro(sgbd, E);
+    const QString endereco = banco ? EnderecoDaTransacao(*banco, transacao).value_or(QString()) : QString();
     return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
            + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
            + QStringLiteral("Transação: ") + transacao;
@@ -174,6 +194,51 @@ const QString PerguntaDesconectado = QStringLiteral("Seu sistema foi desconectad
 const QString PerguntaAindaDesconectado
     = QStringLiteral("Seu sistema ainda se encontra desconectado.\rTenta conectar novamente?\r") + EntreEmContato;
 const QString AvisoDesconectado = QStringLiteral("Seu sistema foi desconectado.\r") + EntreEmContato;
+
+// Whether the connection still reaches its database: a server that went away and came back
+// leaves the old attachment dead, and each use of it fails again.
+bool responde(Database &db)
+{
+    try {
+        Transaction tr(db);
+        tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+            QStringLiteral("read")});
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        q.singleValue();
+        return true;
+    } catch (const DbError &e) {
+        return e.category() != DbError::Category::Connection;
+    } catch (...) {
+        return true;
+    }
+}
+
+// Sets up again every connection the server dropped; connections that still answer keep their
+// transactions. While the server cannot be reached the user is asked whether to try again.
+void reconecta(TSGBD &sgbd)
+{
+    std::vector<Database *> perdidas;
+    for (Database *db : sgbd.Bancos()) {
+        if (db->connected() && !responde(*db)) {
+            // What the dead attachment held is gone on the server: only its handle is let go.
+            db->disconnect();
+            perdidas.push_back(db);
+        }
+    }
+    for (;;) {
+        bool todas = true;
+        for (Database *db : perdidas) {
+            try {
+                db->connect();
+            } catch (const std::exception &) {
+                todas = false;
+            }
+        }
+        if (todas || !perguntaSim(Prompter::Kind::Warning, PerguntaAindaDesconectado))
+            return;
+    }
+}
 
 void traduz(TSGBD &sgbd, const DbError &E)
 {
@@ -216,11 +281,14 @@ void traduz(TSGBD &sgbd, const DbError &E)
             encerraFinal(sgbd);
         return;
     case Codigo::Desconectado:
-        if (!perguntaSim(Kind::Warning, PerguntaDesconectado))
+        if (perguntaSim(Kind::Warning, PerguntaDesconectado))
+            reconecta(sgbd);
+        else
             encerra();
         return;
     case Codigo::AindaDesconectado:
-        perguntaSim(Kind::Warning, PerguntaAindaDesconectado);
+        if (perguntaSim(Kind::Warning, PerguntaAindaDesconectado))
+            reconecta(sgbd);
         return;
     case Codigo::ConexaoEncerrada:
         prompter().warning(AvisoDesconectado);
@@ -258,7 +326,7 @@ std::int64_t CodigoEfetivo(const DbError &E)
     return E.code();
 }
 
-std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao)
+std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &transacao)
 {
     // The number goes in as a bound value, so only its leading digits count.
     qsizetype digitos = 0;
@@ -268,11 +336,10 @@ std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao
     const qlonglong numero = transacao.left(digitos).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    Database &fatura = sgbd.Fatura();
     try {
-        // A transaction of its own: a failed lookup must not end or disturb the user's work in
-        // TransFatura, and a new transaction sees a fresh snapshot of the monitoring tables.
-        Transaction tr(fatura);
+        // A transaction of its own: a failed lookup must not end or disturb the user's work on
+        // that database, and a new transaction sees a fresh snapshot of the monitoring tables.
+        Transaction tr(banco);
         tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
             QStringLiteral("read")});
         Query q(tr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+class Database;
 class DbError;
 class TSGBD;
 
@@ -33,10 +34,10 @@ void TraduzErroBanco(TSGBD &sgbd, const DbError &E);
 // of the table gives its first code.
 std::int64_t CodigoEfetivo(const DbError &E);
 
-// The remote address of the attachment that runs transaction `transacao` of the main
-// database, looked up on a transaction of its own; empty for an embedded attachment.
+// The remote address of the attachment that runs transaction `transacao` of database
+// `banco`, looked up on a transaction of its own; empty for an embedded attachment.
 // std::nullopt when the transaction is not found or the lookup fails.
-std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao);
+std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &transacao);
 
 // What a trigger's or procedure's exception says, without the engine's wrapping: the lines of
 // the exception's number and name and of the position where it was raised are left out.

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+class Database;
+
 // A failure reported by the Firebird engine or client library. Carries the status vector's
 // error codes in order (the first is the error's code), the SQLCODE, the library's formatted
 // message (its lines joined by "\r\n") and the statement that failed.
@@ -37,12 +39,18 @@ public:
     const QString &sql() const { return m_sql; }
     Category category() const;
     bool isLockConflict() const { return category() == Category::LockConflict; }
+    // The connection whose statement or transaction the engine refused; null when the error
+    // did not come from one. For telling which database refused: the connection may be gone
+    // by the time the error is looked at, so it is compared, never used.
+    const Database *database() const { return m_database; }
+    void setDatabase(const Database *db) { m_database = db; }
 
 private:
     std::vector<std::int64_t> m_codes;
     int m_sqlCode;
     QString m_message;
     QString m_sql;
+    const Database *m_database = nullptr;
 };
 
 // A failure of the data layer itself, not of the engine: a required field left empty, a value

@@ -415,9 +415,15 @@ void Statement::setInput(unsigned index, const QVariant &value, Transaction &tr)
 
 void Statement::check(fb::Status &st)
 {
-    if (st.failed())
-        m_failed = true;
-    st.check(m_original);
+    if (!st.failed())
+        return;
+    m_failed = true;
+    try {
+        st.check(m_original);
+    } catch (DbError &e) {
+        e.setDatabase(m_db);
+        throw;
+    }
 }
 
 bool Statement::execute(Transaction &tr)

@@ -7,6 +7,21 @@
 
 using namespace Firebird;
 
+namespace {
+
+// An error of ending a transaction names the database that refused it.
+void confere(fb::Status &st, const Database *db)
+{
+    try {
+        st.check();
+    } catch (DbError &e) {
+        e.setDatabase(db);
+        throw;
+    }
+}
+
+} // namespace
+
 Transaction::Transaction(Database &db) : m_db(&db)
 {
     db.registerTransaction(this);
@@ -103,7 +118,7 @@ void Transaction::commit()
     endClients();
     fb::Status st;
     m_handle->commit(&st);
-    st.check();
+    confere(st, m_db);
     m_handle = nullptr;
 }
 
@@ -113,7 +128,7 @@ void Transaction::commitRetaining()
         return;
     fb::Status st;
     m_handle->commitRetaining(&st);
-    st.check();
+    confere(st, m_db);
 }
 
 void Transaction::rollback()

@@ -408,7 +408,7 @@ TEST_F(TraduzErroBancoSemBanco, LockConflictIsShownWhenTheLookupFails)
     const DbError conflito({335544336, 335544451, 335544878}, -913,
         QStringLiteral("deadlock\r\nupdate conflicts with concurrent update\r\n"
                        "concurrent transaction number is 6"));
-    EXPECT_EQ(EnderecoDaTransacao(*sgbd, QStringLiteral("6")), std::nullopt);
+    EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), QStringLiteral("6")), std::nullopt);
     TraduzErroBanco(*sgbd, conflito);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, QStringLiteral("6"))}});
 
@@ -439,7 +439,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
 
-    EXPECT_EQ(EnderecoDaTransacao(*sgbd, transacao), std::optional<QString>(QString()));
+    EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
 
@@ -452,14 +452,17 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     ASSERT_DB(trOutro.commit());
 }
 
-// The conflict happened in the stock database; the main database has no transaction of that
-// number, and the conflict is still reported.
-TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
+// The conflict happened in the stock database, inside a procedure: the blocking transaction
+// is looked up there (the main database has no transaction of that number), and the box
+// shows its number alone, not the engine's lines that follow it.
+TEST_F(TraduzErroBancoComBanco, LockConflictOnTheStockDatabaseIsLookedUpThere)
 {
     // Transaction numbers are counted per database: take the stock database's well past the
     // main one's so the number cannot name a live transaction there by chance.
     for (int i = 0; i < 60; ++i)
         ASSERT_DB(sgbd->Zelva().executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
+    ASSERT_DB(sgbd->Zelva().executeImmediate(
+        QStringLiteral("CREATE PROCEDURE Z_MOVIMENTA (F INTEGER) AS BEGIN UPDATE FILHO SET PAI = NULL WHERE ID = :F; END")));
     Database outro;
     outro.setPath(caminho("zelva"));
     Transaction trOutro(outro);
@@ -469,11 +472,14 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
     const QString transacao = transacaoAtual(trOutro);
     ASSERT_GT(transacao.toInt(), 60);
 
-    std::optional<DbError> e = erroDe(sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
+    std::optional<DbError> e = erroDe(sgbd->TransZelva(), QStringLiteral("EXECUTE PROCEDURE Z_MOVIMENTA(1)"));
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
+    ASSERT_TRUE(e->message().contains(QStringLiteral("Z_MOVIMENTA"))) << describeDbError(*e);
+    EXPECT_EQ(e->database(), &sgbd->Zelva());
 
-    EXPECT_EQ(EnderecoDaTransacao(*sgbd, transacao), std::nullopt);
+    EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), transacao), std::nullopt);
+    EXPECT_EQ(EnderecoDaTransacao(sgbd->Zelva(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
 }

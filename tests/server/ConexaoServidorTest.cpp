@@ -275,22 +275,24 @@ TEST_P(ConexaoPerdida, TheUserIsToldAndNothingIsHalfWritten)
                                       + Contato;
     const std::int64_t codigo = CodigoEfetivo(*perdida);
     ASSERT_TRUE(codigo == 335544726 || codigo == 335544727) << describeDbError(*perdida);
-    prompter.answers = {Prompter::mrYes};
+    // Yes tries to connect again; the server is still away, so the user is asked again, and
+    // No leaves the program running, disconnected.
+    prompter.answers = {Prompter::mrYes, Prompter::mrNo};
     TraduzErroBanco(*sgbd, *perdida);
-    ASSERT_EQ(prompter.shown.size(), 1u);
+    ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
     EXPECT_EQ(prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
     EXPECT_EQ(prompter.shown[0].text, codigo == 335544726 ? desconectado : aindaDesconectado);
-
-    // Working on while the server is away: the next use cannot even send its request.
-    const std::optional<DbError> outra = erroDe(QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
-    ASSERT_TRUE(outra.has_value());
-    ASSERT_EQ(CodigoEfetivo(*outra), 335544727) << describeDbError(*outra);
-    TraduzErroBanco(*sgbd, *outra);
-    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].buttons, Prompter::Yes | Prompter::No);
     EXPECT_EQ(prompter.shown[1].text, aindaDesconectado);
     EXPECT_EQ(encerramentos, 0);
     EXPECT_FALSE(sgbd->ErroFinal);
+
+    // Working on while the server is away: the next use cannot reach it.
+    const std::optional<DbError> outra = erroDe(QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+    ASSERT_TRUE(outra.has_value());
+    EXPECT_EQ(outra->category(), DbError::Category::Connection) << describeDbError(*outra);
+    EXPECT_EQ(encerramentos, 0);
 
     QString motivo;
     ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
@@ -309,6 +311,110 @@ INSTANTIATE_TEST_SUITE_P(Servidor, ConexaoPerdida, ::testing::Values(Parada::Enc
                          [](const ::testing::TestParamInfo<Parada> &info) {
                              return info.param == Parada::Encerrado ? std::string("Stopped") : std::string("Killed");
                          });
+
+// The server is restarted while the workstation is connected to both databases: every
+// statement on the old attachments fails. Yes to the question connects every database again
+// and the work goes on; No ends the program.
+TEST_F(ConexaoServidor, AfterTheServerRestartsYesConnectsEveryDatabaseAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+    const auto conta = [this](Transaction &tr, const char *sql) {
+        Query q(tr);
+        q.setSql(QString::fromLatin1(sql));
+        return q.singleValue().toInt();
+    };
+    int estoques = 0, usuarios = 0;
+    ASSERT_DB(estoques = conta(ref(sgbd->TransZelva()), "SELECT COUNT(*) FROM ESTOQUE"));
+    ASSERT_DB(usuarios = conta(ref(sgbd->TransFatura()), "SELECT COUNT(*) FROM USUARIOS"));
+    ASSERT_GT(estoques, 0);
+
+    const QString desconectado = QStringLiteral("Seu sistema foi desconectado. Pelo servidor de Bancos\r"
+                                                "Tenta conectar novamente?\r")
+                                 + Contato;
+    const QString aindaDesconectado = QStringLiteral("Seu sistema ainda se encontra desconectado.\r"
+                                                     "Tenta conectar novamente?\r")
+                                      + Contato;
+    for (const int resposta : {Prompter::mrYes, Prompter::mrNo}) {
+        SCOPED_TRACE(resposta == Prompter::mrYes ? "Sim" : "Não");
+        prompter.shown.clear();
+        encerramentos = 0;
+        servidor.stop();
+        QString motivo;
+        ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
+
+        const std::optional<DbError> perdida = erroDe(QStringLiteral("SELECT COUNT(*) FROM ESTOQUE"));
+        ASSERT_TRUE(perdida.has_value()) << "a statement went through a dead attachment";
+        const std::int64_t codigo = CodigoEfetivo(*perdida);
+        ASSERT_TRUE(codigo == 335544726 || codigo == 335544727) << describeDbError(*perdida);
+        prompter.answers = {resposta};
+        TraduzErroBanco(*sgbd, *perdida);
+        ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(prompter.shown[0].text, codigo == 335544726 ? desconectado : aindaDesconectado);
+        if (resposta == Prompter::mrNo) {
+            EXPECT_EQ(encerramentos, codigo == 335544726 ? 1 : 0);
+            continue;
+        }
+        EXPECT_EQ(encerramentos, 0);
+        ASSERT_DB(EXPECT_EQ(conta(ref(sgbd->TransZelva()), "SELECT COUNT(*) FROM ESTOQUE"), estoques));
+        ASSERT_DB(EXPECT_EQ(conta(ref(sgbd->TransFatura()), "SELECT COUNT(*) FROM USUARIOS"), usuarios));
+        EXPECT_TRUE(sgbd->vBancoAtivo(TSGBD::TagZelva));
+        EXPECT_TRUE(sgbd->vBancoAtivo(TSGBD::TagFatura));
+    }
+}
+
+// Another workstation holds a row of the stock database that this one tries to change: the
+// box names that workstation's address, found in the stock database, and its transaction
+// number alone.
+TEST_F(ConexaoServidor, ALockConflictInTheStockDatabaseNamesTheBlockingWorkstation)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaProduto());
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+    // Transaction numbers are counted per database: the stock database's run well past the
+    // main one's, so the number cannot name a live transaction there by chance.
+    {
+        auto z = conecta(QStringLiteral("zelva"));
+        for (int i = 0; i < 60; ++i)
+            ASSERT_DB(z->executeImmediate(QStringLiteral("UPDATE ESTOQUE SET A_NOME = A_NOME WHERE ESTOQUE = 0")));
+    }
+    auto outra = conecta(QStringLiteral("zelva"));
+    Transaction trOutra(*outra);
+    Query bloqueia(trOutra);
+    bloqueia.setSql("UPDATE PRODSTOK SET SALDO = SALDO WHERE PRODUTO = :P AND STOK = :S");
+    bloqueia.setParam("P", produto);
+    bloqueia.setParam("S", estoque);
+    ASSERT_DB(bloqueia.exec());
+    Query numero(trOutra);
+    numero.setSql("SELECT CURRENT_TRANSACTION, A.MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS A "
+                  "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    ASSERT_DB(numero.open());
+    const QString transacao = numero.field(0).asString();
+    // The loopback address, with the port the engine gives it.
+    const QString endereco = numero.field(1).asString().trimmed();
+    numero.close();
+    ASSERT_TRUE(endereco.startsWith(QStringLiteral("127.0.0.1"))) << endereco.toStdString();
+
+    std::optional<DbError> conflito;
+    try {
+        Query q(ref(sgbd->TransZelva()));
+        q.setSql("UPDATE PRODSTOK SET SALDO = SALDO WHERE PRODUTO = :P AND STOK = :S");
+        q.setParam("P", produto);
+        q.setParam("S", estoque);
+        q.exec();
+    } catch (const DbError &e) {
+        conflito = e;
+    }
+    ASSERT_TRUE(conflito.has_value());
+    ASSERT_EQ(CodigoEfetivo(*conflito), 335544345) << describeDbError(*conflito);
+    TraduzErroBanco(*sgbd, *conflito);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(prompter.shown[0].text.toStdString(),
+              (QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
+               + QStringLiteral("\rTente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)\rTransação: ")
+               + transacao)
+                  .toStdString());
+    ASSERT_DB(trOutra.commit());
+}
 
 // The administrator ends a workstation's attachment through the monitoring tables while it
 // holds an exit: the workstation is told it was disconnected and the program ends, the exit
