@@ -243,8 +243,7 @@ private:
     // from the main database's marks, and the closings this workstation had begun.
     void inicia()
     {
-        ReservaPedido::limpaAbandonadas(m_zelva, m_ip, 100 + m_id, ReservaPedido::inicioDoPrograma(),
-                                        ReservaPedido::inicioDoPrograma());
+        ReservaPedido::limpaAbandonadas(m_zelva, &m_fatura);
         Transaction tz(m_zelva), tf(m_fatura);
         TCad_Devolve::ConcluiEstornos(tz, tf, 0);
         std::vector<qint64> saidas;

@@ -8,6 +8,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/TravaLinha.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "patientcare/TAuditConta.h"
 
@@ -320,20 +321,13 @@ void DrenagemConta::Reserva(qint64 guia)
 {
     // A lock, not a write: the treatment row belongs to the billing system, whose triggers and
     // columns stay untouched.
-    Query q(m_dados->Inter32().transaction());
-    q.setSql(QStringLiteral("SELECT INTER2NO FROM INTER2 WHERE INTER2NO = :INTER2NO WITH LOCK"));
-    q.setParam(QStringLiteral("INTER2NO"), guia);
-    try {
-        q.open();
-    } catch (const DbError &e) {
-        if (!e.isLockConflict())
-            throw;
-        recusa(Prompter::Kind::Warning, QStringLiteral("Este tratamento está sendo drenado ou alterado em outra estação. "
-                                                       "Aguarde o término e drene novamente.\r")
-                                            + NadaImportado);
-    }
-    const bool existe = !q.eof();
-    q.close();
+    const bool existe =
+        TravaLinha(m_dados->Inter32().transaction(),
+                   QStringLiteral("SELECT INTER2NO FROM INTER2 WHERE INTER2NO = :INTER2NO WITH LOCK"),
+                   {{QStringLiteral("INTER2NO"), guia}},
+                   QStringLiteral("Este tratamento está sendo drenado ou alterado em outra estação. "
+                                  "Aguarde o término e drene novamente.\r")
+                       + NadaImportado);
     if (!existe)
         recusa(Prompter::Kind::Warning, QStringLiteral("O tratamento escolhido não está mais no atendimento.\r") + NadaImportado);
 }

@@ -5,6 +5,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "documento/TravaLinha.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -88,18 +89,11 @@ void GeracaoAF::executa(const std::function<void()> &corpo)
 // sees the first's orders.
 void GeracaoAF::reivindicaCotacao()
 {
-    Query q(m_tr);
-    q.setSql(QStringLiteral("SELECT NUMERO FROM PEDIDO WHERE NUMERO = :NUMERO WITH LOCK"));
-    q.setParam(QStringLiteral("NUMERO"), m_numero);
-    try {
-        q.open();
-    } catch (const DbError &e) {
-        if (!e.isLockConflict())
-            throw;
-        recusa(Kind::Warning, QStringLiteral("Cotação nº ") + QString::number(m_numero)
-                                  + QStringLiteral(" está sendo atualizada neste momento em outra estação.\r"
-                                                   "Aguarde e tente novamente."));
-    }
+    TravaLinha(m_tr, QStringLiteral("SELECT NUMERO FROM PEDIDO WHERE NUMERO = :NUMERO WITH LOCK"),
+               {{QStringLiteral("NUMERO"), m_numero}},
+               QStringLiteral("Cotação nº ") + QString::number(m_numero)
+                   + QStringLiteral(" está sendo atualizada neste momento em outra estação.\r"
+                                    "Aguarde e tente novamente."));
 }
 
 // ---------------------------------------------------------------- commands

@@ -1,0 +1,23 @@
+#include "documento/TravaLinha.h"
+
+#include "base/Recusa.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso)
+{
+    Query q(tr);
+    q.setSql(sql);
+    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+        q.setParam(it.key(), it.value());
+    try {
+        q.open();
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        recusa(Prompter::Kind::Warning, emUso);
+    }
+    const bool existe = !q.eof();
+    q.close();
+    return existe;
+}
