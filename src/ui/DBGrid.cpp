@@ -353,7 +353,9 @@ void DBGrid::gravaAoSair()
 void DBGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
-    gravaAoSair();
+    // Where the focus went is read once it has settled: a closing cell hands it for a moment to
+    // the next box of the window before the grid takes it back.
+    QMetaObject::invokeMethod(this, [this] { gravaAoSair(); }, Qt::QueuedConnection);
 }
 
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -372,7 +374,10 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
             if (recusada.isValid())
                 setCurrentIndex(recusada);
         }, Qt::QueuedConnection);
-    if (!recusada.isValid())
+    // Closed while it still had the keyboard (Enter, Tab), the cell did not leave the grid: the
+    // screen's own key handling goes on with the record. Closed because the focus went elsewhere
+    // (a click on another grid or line), the record is saved as the grid is left.
+    if (!recusada.isValid() && !tinhaOTeclado)
         gravaAoSair();
     if (!tinhaOTeclado || focusPolicy() == Qt::NoFocus)
         return;

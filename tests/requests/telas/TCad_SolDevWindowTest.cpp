@@ -423,6 +423,9 @@ TEST_F(TCad_SolDevWindowTest, TheLotButtonOffersTheLotsOfTheStockThatServed)
     const std::pair<qint64, QString> casos[] = {{0, QStringLiteral("LOTE-EST2")}, {paciente, QStringLiteral("LOTE-PAC2")}};
     for (const auto &[doPaciente, esperado] : casos) {
         SCOPED_TRACE(esperado.toStdString());
+        // the screen is the active window again once the lot chooser of the last round closed
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
         ASSERT_EQ(l.SOLDEV1.state(), Dataset::State::Insert) << a.prompter.texts().join(u'|').toStdString();
         digitaNaCaixa(cc, QStringLiteral("8"));
