@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <map>
+#include <vector>
+
 #include <freexl.h>
 #include <zlib.h>
 
@@ -199,7 +202,9 @@ QString grandeDemais(const QString &fileName)
 }
 
 // Lays the cells out in `rows`, refusing (with the sheet's message set) a cell outside Excel's
-// sheet and a layout of more than MaximoCelulas cells, before anything is allocated for them.
+// sheet and a layout of more than MaximoCelulas cells. The layout is counted on each row's width
+// alone while the file is read, and laid out only once the whole sheet has passed: a few KB that
+// claim millions of cells are refused before any of them is allocated.
 class Celulas {
 public:
     Celulas(Sheet &s, const QString &fileName) : m_s(s), m_arquivo(fileName) {}
@@ -224,22 +229,44 @@ public:
             return false;
         }
         // Every row up to this one costs a list, and its row one text per column up to this one.
-        const qint64 largura = linha <= m_s.rows.size() ? m_s.rows.at(linha - 1).size() : 0;
-        if (!conta(qMax<qint64>(0, linha - m_s.rows.size()) + qMax<qint64>(0, coluna - largura)))
+        int &largura = m_larguras[int(linha)];
+        if (!conta(qMax<qint64>(0, linha - m_linhas) + qMax<qint64>(0, coluna - largura)))
             return false;
-        while (m_s.rows.size() < linha)
-            m_s.rows.append(QStringList());
-        QStringList &l = m_s.rows[linha - 1];
-        while (l.size() < coluna)
-            l.append(QString());
-        l[coluna - 1] = valor;
+        m_linhas = qMax<qint64>(m_linhas, linha);
+        largura = qMax<int>(largura, int(coluna));
+        m_pendentes.push_back({int(linha), int(coluna), valor});
         return true;
     }
 
+    // Lays out what poe() took, once the whole sheet is known to fit.
+    void monta()
+    {
+        m_s.rows.reserve(int(m_linhas));
+        while (m_s.rows.size() < m_linhas)
+            m_s.rows.append(QStringList());
+        for (const auto &[linha, largura] : m_larguras) {
+            QStringList &l = m_s.rows[linha - 1];
+            l.reserve(largura);
+            while (l.size() < largura)
+                l.append(QString());
+        }
+        for (const Pendente &p : m_pendentes)
+            m_s.rows[p.linha - 1][p.coluna - 1] = p.valor;
+        m_pendentes.clear();
+    }
+
 private:
+    struct Pendente {
+        int linha;
+        int coluna;
+        QString valor;
+    };
     Sheet &m_s;
     QString m_arquivo;
     qint64 m_celulas = 0;
+    qint64 m_linhas = 0;
+    std::map<int, int> m_larguras;
+    std::vector<Pendente> m_pendentes;
 };
 
 // An old binary workbook (.xls), through freexl.
@@ -388,8 +415,10 @@ Sheet readFirstSheet(const QString &fileName)
     }
     if (x.hasError()) {
         s.message = QStringLiteral("Planilha ilegível: ") + x.errorString();
+        s.numbers.clear();
         return s;
     }
+    celulas.monta();
     s.ok = true;
     return s;
 }
