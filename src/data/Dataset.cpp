@@ -215,8 +215,15 @@ qint64 Dataset::execSql()
 
 void Dataset::transactionEnding()
 {
-    // The cursor ends with the transaction: keep every row it still had.
-    fetchAll();
+    // The cursor ends with the transaction: keep every row it still had. A connection the server
+    // dropped has nothing more to give: the rows read so far stay and the cursor is let go all the
+    // same, so that the connection can be set up again.
+    try {
+        fetchAll();
+    } catch (const DbError &e) {
+        if (e.category() != DbError::Category::Connection)
+            throw;
+    }
     m_stmt.closeCursor();
     m_tr->detachClient(this);
 }

@@ -7,6 +7,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TraduzErroBanco.h"
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/Query.h"
@@ -338,6 +339,13 @@ TEST_F(ConexaoServidor, AfterTheServerRestartsYesConnectsEveryDatabaseAgain)
         SCOPED_TRACE(resposta == Prompter::mrYes ? "Sim" : "Não");
         prompter.shown.clear();
         encerramentos = 0;
+        // A screen's list left half read on the main database's old attachment, as the exit
+        // screen keeps one: its rows cannot be fetched any more, which must not stop the
+        // databases being set up again.
+        Dataset lista(ref(sgbd->TransFatura()));
+        lista.setSelectSql(QStringLiteral("SELECT A.RDB$RELATION_NAME FROM RDB$RELATIONS A CROSS JOIN RDB$RELATIONS B"));
+        ASSERT_DB(lista.open());
+        ASSERT_FALSE(lista.isEmpty());
         servidor.stop();
         QString motivo;
         ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
