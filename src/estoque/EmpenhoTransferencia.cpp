@@ -37,3 +37,14 @@ bool VinculoRepetido(const DbError &e)
            || (e.category() == DbError::Category::UserException
                && e.message().contains(QLatin1String("E_TRANSFERENCIA_REGISTRADA")));
 }
+
+QString TextoVinculoRepetido(Database &zelva, const QString &empenho)
+{
+    if (const qint64 entrada = EntradaDoVinculo(zelva, empenho))
+        return QStringLiteral("Transferência já registrada na Entrada nº:") + QString::number(entrada);
+    QString saida = empenho.trimmed();
+    while (!saida.isEmpty() && !saida.front().isDigit())
+        saida.remove(0, 1);
+    return QStringLiteral("A transferência da Saída nº ") + saida
+           + QStringLiteral(" está sendo registrada neste momento em outra estação.");
+}

@@ -22,3 +22,8 @@ qint64 EntradaDoVinculo(Database &zelva, const QString &empenho);
 // Whether `e` is the database refusing a second entry with a transfer link that another entry
 // already carries (the link's trigger or its unique index).
 bool VinculoRepetido(const DbError &e);
+
+// What the workstation that lost the race for link `empenho` tells its user: the entry that
+// took the exit in, once that entry is committed; while the other workstation is still writing
+// it (its entry not yet visible), that the exit is being taken in there.
+QString TextoVinculoRepetido(Database &zelva, const QString &empenho);

@@ -15,6 +15,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
@@ -409,7 +410,19 @@ void FaturamentoSaida::gravaLinhaConta(LinhaConta l)
         marca.setSql(QStringLiteral("INSERT INTO FATURASAIDA (SEQUENCIA, TABELA) VALUES (:S, :T)"));
         marca.setParam(QStringLiteral("S"), valor);
         marca.setParam(QStringLiteral("T"), l.tabela);
-        marca.exec();
+        try {
+            marca.exec();
+        } catch (const DbError &e) {
+            // The line was not on the bill when this closing looked: another workstation closing
+            // the same exit has just posted it (or is posting it now). This closing stops here,
+            // its bill line undone with the unit, and the exit is left to the other one.
+            if (e.category() != DbError::Category::UniqueViolation)
+                throw;
+            recusa(Prompter::Kind::Warning,
+                   QStringLiteral("Saída nº ") + m_cabecalho.fieldByName("CODSAIDA").asString().trimmed()
+                       + QStringLiteral(" já foi fechada em outra estação: seus itens já estão na conta do paciente "
+                                        "e não foram lançados de novo."));
+        }
     }
     unidade.confirma();
 }

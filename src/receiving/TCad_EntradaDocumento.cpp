@@ -364,13 +364,11 @@ void TCad_Entrada::Gravar()
         Documento::Gravar();
     } catch (const DbError &e) {
         // Two workstations taking in the same transfer: the one that lost is told which entry
-        // took it, in the words of the check made before the save.
-        if (VinculoRepetido(e)) {
-            const QString empenho = Entra1.fieldByName("EMPENHO").asString().trimmed();
-            if (const qint64 outra = EntradaDoVinculo(m_trZelva.database(), empenho))
-                recusa(Prompter::Kind::Warning,
-                       QStringLiteral("Transferência já registrada na Entrada nº:") + QString::number(outra));
-        }
+        // took it, in the words of the check made before the save, or that the other is taking
+        // it in right now.
+        if (VinculoRepetido(e))
+            recusa(Prompter::Kind::Warning,
+                   TextoVinculoRepetido(m_trZelva.database(), Entra1.fieldByName("EMPENHO").asString()));
         throw;
     }
     // The insert returned the number the database gave the header: it is shown by that key,

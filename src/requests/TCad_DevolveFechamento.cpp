@@ -276,11 +276,15 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
             m.exec();
             unidade.confirma();
         } catch (const DbError &erro) {
-            // Another workstation closing the same note took this line off first; its own
-            // record of it follows, or the next opening completes it from the mark.
-            if (erro.category() == DbError::Category::UniqueViolation)
-                continue;
-            throw;
+            // Another workstation closing the same note has just taken this line off (or is
+            // taking it off now); its own record of it follows, or the next opening completes it
+            // from the mark. This closing stops here and leaves the note to the other one.
+            if (erro.category() != DbError::Category::UniqueViolation)
+                throw;
+            recusa(Prompter::Kind::Warning,
+                   QStringLiteral("Devolução nº ") + QString::number(nota)
+                       + QStringLiteral(" já foi fechada em outra estação: seus itens já saíram da conta do paciente "
+                                        "e não foram estornados de novo."));
         }
         if (e.entreBancos)
             e.entreBancos(linha.sequencia);

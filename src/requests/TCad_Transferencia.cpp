@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "data/DbError.h"
@@ -137,56 +138,58 @@ void TCad_Transferencia::processa(qint64 codsaida)
     c.fornecedor = colunaEstoque(m_tr, estoqueOrigem, "FORNECEDOR");
     const bool localiza = ContextoSistema::existe() && LeParametroEmpresa(QStringLiteral("localizaProduto")).trimmed() == u"S";
 
-    // Header and lines are written as one unit: what a failed line leaves undone is undone
-    // whole, the balances its siblings raised included.
+    // Header, lines and, for a transfer that cannot take every line, the exit sent back to its
+    // stock are one unit: nothing of the exit changes unless this unit commits.
     const auto falha = [](qint64 produto) {
         Prompter::current().error(QStringLiteral("Erro ao Transfêrir produto:") + QString::number(produto)
                                   + QStringLiteral(" comunique ao CPD. Produto sem Custo Medio e ultima Compra"));
     };
-    bool completa = true;
-    {
-        UnidadeDeTrabalho unidade(m_tr);
-        const qint64 entrada = ConversaoTransferencia::InsereCabecalho(m_tr, c);
-        int esperadas = 0;
-        for (const ConversaoTransferencia::Linha &l : linhas) {
-            if (l.quantidade <= Decimal())
-                continue;
-            ++esperadas;
-            try {
-                if (l.quantidade > Decimal(999999))
-                    throw SilentAbort();
-                const Decimal custo = ConversaoTransferencia::Custo(m_tr, l.produto, c.data, estoqueOrigem);
-                const auto gravada = ConversaoTransferencia::InsereLinha(m_tr, entrada, l, custo, c.estoque, c.usuario);
-                if (localiza && !gravada.localizacao.isNull()) {
-                    Query q(m_tr);
-                    q.setSql(QStringLiteral("UPDATE PRODSTOK SET LOCALIZACAO = :L WHERE STOK = :S AND PRODUTO = :P"));
-                    q.setParam(QStringLiteral("L"), gravada.localizacao);
-                    q.setParam(QStringLiteral("S"), c.estoque);
-                    q.setParam(QStringLiteral("P"), l.produto);
-                    q.exec();
-                }
-            } catch (const DbError &) {
-                falha(l.produto);
-            } catch (const SilentAbort &) {
-                falha(l.produto);
+    UnidadeDeTrabalho unidade(m_tr);
+    qint64 entrada = 0;
+    try {
+        entrada = ConversaoTransferencia::InsereCabecalho(m_tr, c);
+    } catch (const DbError &e) {
+        // Another workstation took the exit in between the check above and this entry.
+        if (VinculoRepetido(e))
+            recusa(Prompter::Kind::Warning, TextoVinculoRepetido(m_tr.database(), EmpenhoTransferencia(codsaida)));
+        throw;
+    }
+    int esperadas = 0;
+    for (const ConversaoTransferencia::Linha &l : linhas) {
+        if (l.quantidade <= Decimal())
+            continue;
+        ++esperadas;
+        try {
+            if (l.quantidade > Decimal(999999))
+                throw SilentAbort();
+            const Decimal custo = ConversaoTransferencia::Custo(m_tr, l.produto, c.data, estoqueOrigem);
+            const auto gravada = ConversaoTransferencia::InsereLinha(m_tr, entrada, l, custo, c.estoque, c.usuario);
+            if (localiza && !gravada.localizacao.isNull()) {
+                Query q(m_tr);
+                q.setSql(QStringLiteral("UPDATE PRODSTOK SET LOCALIZACAO = :L WHERE STOK = :S AND PRODUTO = :P"));
+                q.setParam(QStringLiteral("L"), gravada.localizacao);
+                q.setParam(QStringLiteral("S"), c.estoque);
+                q.setParam(QStringLiteral("P"), l.produto);
+                q.exec();
             }
-        }
-        completa = ConversaoTransferencia::ContaLinhas(m_tr, entrada) == esperadas;
-        if (completa) {
-            unidade.confirma();
-            UltimaEntrada = entrada;
+        } catch (const DbError &e) {
+            // A balance row held by another workstation, or a lost connection, is no fault of
+            // the line: the whole transfer stops unwritten and the error is told for what it is.
+            if (e.isLockConflict() || e.category() == DbError::Category::Connection)
+                throw;
+            falha(l.produto);
+        } catch (const SilentAbort &) {
+            falha(l.produto);
         }
     }
-    if (!completa) {
+    if (ConversaoTransferencia::ContaLinhas(m_tr, entrada) != esperadas) {
         // The exit goes back to unprinted so its stock can correct it and print it again.
-        UnidadeDeTrabalho unidade(m_tr);
-        Query q(m_tr);
-        q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = NULL WHERE CODSAIDA = :C"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        q.exec();
+        ConversaoTransferencia::Desfaz(m_tr, entrada, m_tr, codsaida);
         unidade.confirma();
         recusa(Prompter::Kind::Warning, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
                                                        "baixados diferente dos estocados. Impossível transferir"));
     }
+    unidade.confirma();
+    UltimaEntrada = entrada;
     Prompter::current().information(QStringLiteral("Transferência Efetuada com Sucesso!"));
 }

@@ -186,6 +186,45 @@ TEST_F(Fechamento, ABillLineWhoseMarkFailsIsNotLeftBehindUnmarked)
               1);
 }
 
+// Two workstations closing the same exit: the other one has posted the line to the bill with
+// its mark and not committed yet when this one posts it. This one is told the exit was closed
+// elsewhere, and neither bills the line nor marks the exit; what the other commits stands alone.
+TEST_F(Fechamento, AClosingThatLosesTheRaceIsToldTheExitWasClosedAndWritesNothing)
+{
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    const qint64 seq = le(a.dbs.zelva(), QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod))
+                           .toLongLong();
+    Transaction outra(a.dbs.fatura());
+    {
+        Query l(outra);
+        l.setSql(QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, "
+                                "VALOR, SAIDA) VALUES (0, :A, 1, CURRENT_DATE, CURRENT_TIMESTAMP, :P, 2, 5, :S)"));
+        l.setParam(QStringLiteral("A"), at);
+        l.setParam(QStringLiteral("P"), prod);
+        l.setParam(QStringLiteral("S"), seq);
+        l.exec();
+        Query m(outra);
+        m.setSql(QStringLiteral("INSERT INTO FATURASAIDA (SEQUENCIA, TABELA) VALUES (:S, 'INTER32')"));
+        m.setParam(QStringLiteral("S"), seq);
+        m.exec();
+    }
+
+    a.prompter.shown.clear();
+    EXPECT_THROW(fecha(cod), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(),
+              QStringList{QStringLiteral("Saída nº %1 já foi fechada em outra estação: seus itens já estão na conta do "
+                                         "paciente e não foram lançados de novo.")
+                              .arg(cod)});
+    EXPECT_NE(impresso(cod), "S");
+    EXPECT_EQ(contaConta("INTER32", at), 0);
+    EXPECT_TRUE(saida->ImprimirHabilitado);
+
+    outra.commit();
+    EXPECT_EQ(contaConta("INTER32", at), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM FATURASAIDA WHERE SEQUENCIA = %1").arg(seq)).toInt(), 1);
+}
+
 TEST_F(Fechamento, TransferClosedByAUserWithTheRightIsHandedToTheEntryOfItsStock)
 {
     exec("zelva", "UPDATE ESTOQUE SET CCUSTO = 8, SAIDADIRETA = 'N', A_NOME = 'DESTINO' WHERE ESTOQUE = 2");

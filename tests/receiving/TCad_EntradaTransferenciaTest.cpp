@@ -312,6 +312,31 @@ TEST_F(TransferenciaEntrada, ALinkTakenByAnotherWorkstationIsToldByTheEntryThatT
     }
 }
 
+// Another workstation is taking the same exit in: its entry carries the link and is not yet
+// committed, so this screen's check cannot see it and the database refuses this entry's save.
+// The user reads that the exit is being taken in elsewhere; nothing of this entry is kept.
+TEST_F(TransferenciaEntrada, ALinkBeingTakenInByAnotherWorkstationIsToldSoAndNothingIsKept)
+{
+    const qint64 s = saida(a.dbs.zelva(), "4", {{produto, 3}});
+    Transaction outra(a.dbs.zelva());
+    Query h(outra);
+    h.setSql("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, STOK, CCUSTO, TIPOENTRADA, TIPO2, EMPENHO) "
+             "VALUES (0, '0', CURRENT_DATE, '1', 7, '3', '2', :L)");
+    h.setParam("L", "TR" + QString::number(s));
+    h.exec();
+    const int antes = entradas();
+    const QString saldosAntes = saldos();
+    a.prompter.shown.clear();
+    TCad_Entrada &t = processa(QString::number(s));
+    EXPECT_EQ(mensagens(),
+              QStringList{QString("A transferência da Saída nº %1 está sendo registrada neste momento em outra estação.")
+                              .arg(s)});
+    EXPECT_FALSE(t.Entra1.isEditing());
+    EXPECT_EQ(entradas(), antes);
+    EXPECT_EQ(saldos(), saldosAntes);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(s)).toString(), "S");
+}
+
 TEST_F(TransferenciaEntrada, ProcedurePathAnswersItsStatus)
 {
     parametroEmpresa("TransfPeloBancoDados", "S");

@@ -363,3 +363,45 @@ TEST_F(TCad_DevolveFechamentoTest, ANoteWhoseLinesLeftTheBillCannotBeDeleted)
               1);
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
 }
+
+// Two workstations closing the same note: the other one has marked the line and taken it off
+// the bill, and not committed yet, when this one comes to the line. This one is told the note
+// was closed elsewhere and neither takes anything off the bill nor marks the note closed: a
+// note closed while the other closing may still fail would keep the bill unreduced for good.
+TEST_F(TCad_DevolveFechamentoTest, AClosingThatLosesTheRaceIsToldTheNoteWasClosedAndWritesNothing)
+{
+    const qint64 atend = novoAtendimento(3);
+    const qint64 linhaConta = internado(atend, 7, produto, 10, 1);
+    const qint64 numero = nota(atend, 7, {{produto, 3}});
+    const qint64 seq = le(a.dbs.zelva(), QStringLiteral("SELECT SEQUENCIA FROM DEV2 WHERE CODDEV = :N"),
+                          {{QStringLiteral("N"), numero}})
+                           .toLongLong();
+    Transaction outra(a.dbs.fatura());
+    {
+        Query m(outra);
+        m.setSql(QStringLiteral("INSERT INTO ESTORNODEV (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO) VALUES (:S, :N, 3, 2)"));
+        m.setParam(QStringLiteral("S"), seq);
+        m.setParam(QStringLiteral("N"), numero);
+        m.exec();
+        Query c(outra);
+        c.setSql(QStringLiteral("UPDATE INTER32 SET QUANTIDADE = 7 WHERE INTER3NO = :K"));
+        c.setParam(QStringLiteral("K"), linhaConta);
+        c.exec();
+    }
+
+    a.prompter.shown.clear();
+    EXPECT_THROW(fecha(numero), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(),
+              QStringList{QStringLiteral("Devolução nº %1 já foi fechada em outra estação: seus itens já saíram da conta "
+                                         "do paciente e não foram estornados de novo.")
+                              .arg(numero)});
+    EXPECT_NE(impresso(numero), u"S");
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 10);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N"),
+                 {{QStringLiteral("N"), numero}})
+                  .toInt(),
+              0);
+
+    outra.commit();
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
+}

@@ -1,12 +1,15 @@
 // The transfer register against real databases: an exit of another stock taken in whole, the
-// refusals that write nothing, the cost of each line, and a transfer that cannot take every
-// line leaving no trace but the exit unprinted.
+// refusals that write nothing, the cost of each line, a transfer that cannot take every line
+// leaving no trace but the exit unprinted, and what another workstation holding a balance row
+// or taking the same exit in at the same moment leaves this one to tell.
 
 #include "core/TDadosAmbiente.h"
 #include "estoque/ConversaoTransferencia.h"
 #include "requests/TCad_Transferencia.h"
 
+#include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
+#include "core/TraduzErroBanco.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,22 @@ protected:
         }
         EXPECT_TRUE(t->ProcessarHabilitado);
     }
+    // "Processar Transferência" as the window runs it: whatever escapes goes through the
+    // program's one error path, which translates database errors.
+    void processaComoATela(const QString &codigo)
+    {
+        InstalaTraducaoErroBanco();
+        t->CodigoSaida = codigo;
+        protege([this] { t->ProcessarTransferenciaClick(); });
+        DefineTradutorDeErros(nullptr);
+        EXPECT_TRUE(t->ProcessarHabilitado);
+    }
+    QString impresso(qint64 codsaida)
+    {
+        return le(a.dbs.zelva(), QString("SELECT COALESCE(IMPRESSO, 'nulo') FROM SAIDA1 WHERE CODSAIDA = %1").arg(codsaida))
+            .toString();
+    }
+    int entradas() { return le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(); }
     QString saldos()
     {
         return le(a.dbs.zelva(), "SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
@@ -244,6 +263,90 @@ TEST_F(Transferencia, EntryIsTheOneItsInsertReturnedNotTheStocksHighest)
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(EMPENHO) FROM ENTRA1 WHERE NUMERO = %1").arg(t->UltimaEntrada)).toString(),
               QString("TR%1").arg(c));
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 500").toInt(), 0);
+}
+
+// A balance row of the receiving stock held by another workstation's open transaction: the
+// user reads the lock conflict, and nothing of the transfer is kept, nor is the sending stock's
+// exit touched, so that taking it in again once the row is free goes through.
+TEST_F(Transferencia, ABalanceRowHeldElsewhereStopsTheWholeTransferAndLeavesTheExitPrinted)
+{
+    const int p = produtos.at(0), q = produtos.at(1);
+    compra(q, "1", QDate::currentDate().addDays(-5), "2.0000");
+    const qint64 c = saida({{p, 3}, {q, 2}});
+    const QString antes = saldos();
+    const int entradasAntes = entradas();
+    {
+        Transaction outra(a.dbs.zelva());
+        Query h(outra);
+        h.setSql("UPDATE PRODSTOK SET ATIVO = ATIVO WHERE STOK = 1 AND PRODUTO = :P");
+        h.setParam("P", q);
+        h.exec();
+        ASSERT_EQ(h.rowsAffected(), 1);
+
+        processaComoATela(QString::number(c));
+        ASSERT_EQ(a.prompter.shown.size(), 1u) << a.prompter.texts().join('|').toStdString();
+        EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith(
+            "A ação que você está tentando está travado por outro usuário.\rI.P. número: "))
+            << a.prompter.shown.at(0).text.toStdString();
+        EXPECT_EQ(impresso(c), "S");
+        EXPECT_EQ(entradas(), entradasAntes);
+        EXPECT_EQ(saldos(), antes) << "the line taken in before the held row is undone too";
+    }
+
+    a.prompter.shown.clear();
+    processa(QString::number(c));
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
+    EXPECT_EQ(linhasDa(t->UltimaEntrada).size(), 2);
+    EXPECT_EQ(impresso(c), "S");
+}
+
+// Two workstations taking the same exit in: the other one's entry carries the exit's link
+// between this one's check and its own entry, either still being written (its transaction
+// open) or committed meanwhile. This one tells which, and writes nothing.
+TEST_F(Transferencia, AnExitTakenInByAnotherWorkstationMeanwhileIsToldAndNothingIsWritten)
+{
+    const struct {
+        const char *nome;
+        bool confirma; // the other workstation commits its entry before this one's is written
+    } casos[] = {{"other entry still open", false}, {"other entry committed meanwhile", true}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const qint64 c = saida({{produtos.at(0), 3}, {produtos.at(1), 1}});
+        const QString antes = saldos();
+        const int entradasAntes = entradas();
+        Transaction outra(a.dbs.zelva());
+        qint64 dela = 0;
+        // Past the check, the register reads the exit again: the other workstation's entry
+        // is written there.
+        const auto ligacao = QObject::connect(t.get(), &TCad_Transferencia::mudou, [&] {
+            if (t->ProcessarHabilitado || dela != 0)
+                return;
+            Query h(outra);
+            h.setSql("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, STOK, CCUSTO, TIPOENTRADA, TIPO2, EMPENHO) "
+                     "VALUES (0, '0', CURRENT_DATE, '1', 7, '3', '2', :L) RETURNING NUMERO");
+            h.setParam("L", QString("TR%1").arg(c));
+            dela = h.singleValue().toLongLong();
+            if (caso.confirma)
+                outra.commit();
+        });
+        a.prompter.shown.clear();
+        processaComoATela(QString::number(c));
+        QObject::disconnect(ligacao);
+        ASSERT_NE(dela, 0);
+        EXPECT_EQ(a.prompter.texts(),
+                  QStringList{caso.confirma
+                                  ? QString("Transferência já registrada na Entrada nº:%1").arg(dela)
+                                  : QString("A transferência da Saída nº %1 está sendo registrada neste momento em "
+                                            "outra estação.")
+                                        .arg(c)});
+        EXPECT_EQ(entradas(), entradasAntes + (caso.confirma ? 1 : 0));
+        EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 E JOIN ENTRA1 H ON H.NUMERO = E.ENTRADA "
+                                            "WHERE TRIM(H.EMPENHO) = 'TR%1'").arg(c))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(saldos(), antes);
+        EXPECT_EQ(impresso(c), "S");
+    }
 }
 
 } // namespace
