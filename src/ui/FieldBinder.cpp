@@ -615,14 +615,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         auto *texto = qobject_cast<QLineEdit *>(watched);
         if (data && texto && bindingOf(data)) {
             data->setProperty(kSecaoDigitada, QVariant());
-            // A click into the box it is in picks the part of the date under it (a click
-            // entering the box starts at the day, below): a cursor left inside a full day,
-            // month or year takes no digit.
+            // A click inside the box, as one entering it (below), starts the typing at the day:
+            // a cursor left inside a full day, month or year takes no digit, and a date is
+            // typed whole.
             if (event->type() == QEvent::MouseButtonRelease && data->hasFocus() && !data->isReadOnly()
-                && !texto->hasSelectedText()) {
-                const QDateTimeEdit::Section parte = data->currentSection();
-                data->setSelectedSection(parte == QDateTimeEdit::NoSection ? data->sectionAt(0) : parte);
-            }
+                && !texto->hasSelectedText())
+                comecaNoDia(data);
         }
         return QObject::eventFilter(watched, event);
     }
