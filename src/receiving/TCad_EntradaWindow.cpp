@@ -218,8 +218,14 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
     m_cabecalho->mostrado(QStringLiteral("CLIFOR"))->setObjectName(QStringLiteral("w_NomeFornecedor"));
-    for (const char *campo : {"DATA", "DATAENTR"})
-        m_cabecalho->controle(QLatin1String(campo))->installEventFilter(this);
+    for (const char *campo : {"DATA", "DATAENTR"}) {
+        // Leaving the receipt date acts on the date typed: the box's binder, which writes it,
+        // sees the focus go first (the filter installed last runs first).
+        QWidget *caixa = m_cabecalho->controle(QLatin1String(campo));
+        caixa->removeEventFilter(&m_cabecalho->vinculo());
+        caixa->installEventFilter(this);
+        caixa->installEventFilter(&m_cabecalho->vinculo());
+    }
 
     // Purchase reason and payment form: their codes, chosen by name.
     const auto listaDeCodigos = [this](const QString &campo, const std::vector<ItemListaEntrada> &itens, QVariant vazio) {

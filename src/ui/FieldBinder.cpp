@@ -40,6 +40,41 @@ QStringList valuesOf(const QString &list)
     return list.split(u';');
 }
 
+// The section a digit was typed into, kept on the date box until the next key: a separator
+// typed after the digit that filled a section (and moved the box on to the next) is the one
+// the user meant to end that section with.
+constexpr char kSecaoDigitada[] = "zelvaroSecaoDigitada";
+
+void comecaNoDia(QDateEdit *d)
+{
+    d->setProperty(kSecaoDigitada, QVariant());
+    d->setSelectedSection(d->sectionAt(0));
+}
+
+// A date is typed into its box as it is written: "15122026" or "15/12/2026". The box moves on
+// by itself once a section is full, so the separator typed right after is passed over; any
+// other separator ends its section (the box's own way would skip the next one, and a header's
+// box, which Tab leaves, would be left altogether). True when the key was taken here.
+bool separadorDeData(QDateEdit *d, const QKeyEvent *k)
+{
+    const QVariant digitada = d->property(kSecaoDigitada);
+    d->setProperty(kSecaoDigitada, QVariant());
+    if (d->isReadOnly() || k->text().size() != 1 || (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const QChar c = k->text().at(0);
+    if (c.isDigit()) {
+        d->setProperty(kSecaoDigitada, d->currentSectionIndex());
+        return false;
+    }
+    if (!c.isPunct())
+        return false;
+    const int atual = d->currentSectionIndex();
+    const bool avancou = digitada.isValid() && digitada.toInt() != atual;
+    if (!avancou && atual >= 0 && atual + 1 < d->sectionCount())
+        d->setSelectedSection(d->sectionAt(atual + 1));
+    return true;
+}
+
 } // namespace
 
 FieldBinder::FieldBinder(Dataset &ds, QObject *parent) : QObject(parent), m_ds(&ds)
@@ -309,6 +344,9 @@ void FieldBinder::bind(QDateEdit *w, const QString &field)
         return w->date();
     };
     connect(w, &QDateEdit::dateChanged, this, [this, w] { userChanged(w); });
+    // A click lands on the box's text, not on the box.
+    if (auto *texto = w->findChild<QLineEdit *>())
+        texto->installEventFilter(this);
     show(b);
 }
 
@@ -568,6 +606,24 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     // line edit or box that was bound: it is neither read nor shown any more.
     if (watched->metaObject() == &QWidget::staticMetaObject)
         return false;
+    if (auto *data = qobject_cast<QDateEdit *>(watched); data && event->type() == QEvent::KeyPress && bindingOf(data)) {
+        if (separadorDeData(data, static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto *data = qobject_cast<QDateEdit *>(watched->parent());
+        auto *texto = qobject_cast<QLineEdit *>(watched);
+        if (data && texto && bindingOf(data)) {
+            data->setProperty(kSecaoDigitada, QVariant());
+            // A click inside the box, as one entering it (below), starts the typing at the day:
+            // a cursor left inside a full day, month or year takes no digit, and a date is
+            // typed whole.
+            if (event->type() == QEvent::MouseButtonRelease && data->hasFocus() && !data->isReadOnly()
+                && !texto->hasSelectedText())
+                comecaNoDia(data);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         Lookup *l = lookupOf(watched);
         if (l && static_cast<QKeyEvent *>(event)->key() == l->binding.tecla) {
@@ -599,20 +655,29 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 });
             }
         } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
-            // An empty date is a blank over the minimum date: digits typed into the blank do
-            // not fill the day, month and year, and the calendar would open a century back.
-            // The box offers today to type over; left untouched, it shows the blank again.
             Binding *b = bindingOf(data);
-            if (b && !b->dirty && !data->isReadOnly() && !data->specialValueText().isEmpty()
-                && data->date() == data->minimumDate()) {
-                QScopedValueRollback guard(m_showing, true);
-                data->setDate(QDate::currentDate());
-                // A click would leave the cursor where it fell: the typing starts at the day.
-                QPointer<QDateEdit> caixa = data;
-                QTimer::singleShot(0, data, [caixa] {
-                    if (caixa && caixa->hasFocus())
-                        caixa->setSelectedSection(caixa->sectionAt(0));
-                });
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+            if (b && !data->isReadOnly()) {
+                data->setProperty(kSecaoDigitada, QVariant());
+                // An empty date is a blank over the minimum date: digits typed into the blank
+                // do not fill the day, month and year, and the calendar would open a century
+                // back. The box offers today to type over; left untouched, it shows the blank
+                // again.
+                const bool vazia = !b->dirty && !data->specialValueText().isEmpty() && data->date() == data->minimumDate();
+                if (vazia) {
+                    QScopedValueRollback guard(m_showing, true);
+                    data->setDate(QDate::currentDate());
+                }
+                // A click would leave the cursor where it fell, inside a full section that takes
+                // no digit: entering the box, the typing starts at the day. A window coming back
+                // to the front leaves a date being typed as it was.
+                if (vazia || (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)) {
+                    QPointer<QDateEdit> caixa = data;
+                    QTimer::singleShot(0, data, [caixa] {
+                        if (caixa && caixa->hasFocus())
+                            comecaNoDia(caixa);
+                    });
+                }
             }
         }
     } else if (event->type() == QEvent::FocusOut) {
@@ -629,11 +694,23 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 if (Lookup *l = lookupOf(watched); l && digitado)
                     showLookup(*l, true);
             } catch (...) {
-                // The value stays in the box and the user is brought back to it.
+                // The user is brought back to the box. A text stays there to be corrected; a
+                // refused date is not kept: the box shows the date the record still holds, so
+                // that leaving it again goes on without the same refusal, and the day is ready
+                // for another date.
                 QPointer<QWidget> w = qobject_cast<QWidget *>(watched);
+                if (qobject_cast<QDateEdit *>(watched)) {
+                    if (Binding *r = bindingOf(watched)) {
+                        r->dirty = false;
+                        show(*r);
+                    }
+                }
                 QTimer::singleShot(0, this, [w] {
-                    if (w)
-                        w->setFocus();
+                    if (!w)
+                        return;
+                    w->setFocus();
+                    if (auto *d = qobject_cast<QDateEdit *>(w))
+                        comecaNoDia(d);
                 });
                 ControleDeErroException(std::current_exception());
             }

@@ -198,6 +198,84 @@ TEST_F(RecebimentoUsuario, UnknownSupplierOrCostCentreIsToldInTheScreensWords)
     }
 }
 
+// Receipt dates typed into the header as the user types them: a date before the stock lock,
+// after a click or after Tab, with or without its slashes, is refused once however often the
+// user then moves on, and the entry keeps its date; a later date typed the same way is saved.
+TEST_F(RecebimentoUsuario, ReceiptDateBeforeTheStockLockIsRefusedOnceAndATypedDateIsSaved)
+{
+    const QDate hoje = QDate::currentDate();
+    const QDate trava = hoje.addDays(-10);
+    ASSERT_DB(a.dbs.fatura().executeImmediate(
+        QStringLiteral("UPDATE EMPRESAS SET DATASTOKENTRADA = '%1'").arg(trava.toString(Qt::ISODate))));
+    a.dados->Empresas().close();
+    janela = std::make_unique<TCad_EntradaWindow>();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TCad_Entrada &t = *janela->logica();
+    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    auto *data = filho<QDateEdit>("w_Data");
+    auto *nf = filho<QLineEdit>("w_NumeroNF");
+    const QDate inicial = t.Entra1.fieldByName("DATA").asDate();
+    const QString recusa = QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
+                           + trava.toString("dd/MM/yyyy") + QStringLiteral("\rimpossível lançar com data inferior");
+    auto clica = [](QWidget *w) {
+        if (auto *d = qobject_cast<QDateEdit *>(w))
+            w = d->findChild<QLineEdit *>();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    };
+    for (const bool peloMouse : {true, false}) {
+        for (const char *formato : {"ddMMyyyy", "dd/MM/yyyy"}) {
+            SCOPED_TRACE(std::string(peloMouse ? "mouse " : "Tab ") + formato);
+            a.prompter.shown.clear();
+            if (peloMouse)
+                clica(data);
+            else
+                foca(data);
+            QTest::keyClicks(foco(), hoje.addDays(-20).toString(QLatin1String(formato)));
+            for (int i = 0; i < 3; ++i) {
+                if (peloMouse)
+                    clica(nf);
+                else
+                    tecla(Qt::Key_Tab);
+            }
+            EXPECT_EQ(mensagens(), QStringList{recusa});
+            EXPECT_EQ(data->date(), inicial);
+            EXPECT_EQ(t.Entra1.fieldByName("DATA").asDate(), inicial);
+            EXPECT_NE(QApplication::focusWidget(), data) << "the user went on";
+        }
+    }
+
+    // A new entry: the receipt date typed, and left, is also the empty invoice date's.
+    t.Entra1.cancel();
+    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    a.prompter.shown.clear();
+    foca(nf);
+    digita("7788");
+    foca(filho<QLineEdit>("w_CliFor"));
+    digita(QString::number(fornecedor));
+    tecla(Qt::Key_Tab);
+    const QDate recebida = hoje.addDays(-1);
+    clica(data);
+    QTest::keyClicks(foco(), recebida.toString("ddMMyyyy"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(t.Entra1.fieldByName("DATA").asDate(), recebida);
+    EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").asDate(), recebida);
+    QTest::mouseClick(filho<DBGrid>("GridProdutos")->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(mensagens(), QStringList());
+    for (const char *coluna : {"DATA", "DATAENTR"})
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM ENTRA1 WHERE NUMERO = %2")
+                                        .arg(QLatin1String(coluna), QString::number(t.NumeroAtual())))
+                      .toDate(),
+                  recebida)
+            << coluna;
+}
+
 TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLocksTheEntry)
 {
     parametroEmpresa("ParcelasEntrada", "S");

@@ -1,6 +1,7 @@
 #include "ProdutosFixture.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
@@ -14,10 +15,12 @@
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -465,6 +468,162 @@ TEST_F(FieldBinderTest, RefusedEditPutsTheChosenDateBack)
     ds->prior();
     EXPECT_EQ(prompter.texts(), QStringList{"Entrada Travada"}) << "no second refusal";
     EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
+}
+
+// A date box that Tab leaves, as a document header's does.
+class DataDeCabecalho : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool proximo) override { return QWidget::focusNextPrevChild(proximo); }
+};
+
+// A date box between two other boxes of a window, bound to VALIDADE, which refuses a date before
+// 01/12/2026 as a stock lock does; keys and clicks go where the user's would.
+class DataDigitadaTest : public FieldBinderTest {
+protected:
+    void SetUp() override
+    {
+        FieldBinderTest::SetUp();
+        ds->addField("VALIDADE").onValidate.add([](Field &f) {
+            if (!f.isNull() && f.asDate() < QDate(2026, 12, 1))
+                recusa(Prompter::Kind::Warning, QStringLiteral("Data travada"));
+        });
+        antes = new QLineEdit(&janela);
+        validade = new DataDeCabecalho(&janela);
+        validade->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        validade->setMinimumDate(QDate(1900, 1, 1));
+        validade->setCalendarPopup(true);
+        depois = new QLineEdit(&janela);
+        auto *l = new QHBoxLayout(&janela);
+        for (QWidget *w : {static_cast<QWidget *>(antes), static_cast<QWidget *>(validade), static_cast<QWidget *>(depois)})
+            l->addWidget(w);
+        binder = std::make_unique<FieldBinder>(*ds);
+        binder->bind(validade, "VALIDADE");
+        binder->bind(antes, "A_NOME");
+        ds->open();
+        ds->edit();
+        ds->fieldByName("VALIDADE").setValue(QDate(2027, 5, 1));
+        ds->post();
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    }
+    void TearDown() override
+    {
+        binder.reset();
+        FieldBinderTest::TearDown();
+    }
+    // A click on a box, where the mouse falls: on a date box's text, over its character
+    // `caractere` (the year's third digit unless told).
+    static void clica(QWidget *w, int caractere = 8)
+    {
+        QPoint onde = w->rect().center();
+        if (auto *d = qobject_cast<QDateEdit *>(w)) {
+            auto *texto = d->findChild<QLineEdit *>();
+            const QFontMetrics fm(texto->font());
+            const QString t = texto->text();
+            onde.setX(3 + fm.horizontalAdvance(t.left(caractere)) + fm.horizontalAdvance(t.at(caractere)) / 2);
+            onde.setY(texto->height() / 2);
+            w = texto;
+        }
+        QTest::mouseClick(w, Qt::LeftButton, {}, onde);
+        QApplication::processEvents();
+    }
+    static void tecla(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+    static void digita(const QString &texto)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QApplication::processEvents();
+    }
+
+    QWidget janela;
+    QLineEdit *antes = nullptr;
+    QDateEdit *validade = nullptr;
+    QLineEdit *depois = nullptr;
+    std::unique_ptr<FieldBinder> binder;
+};
+
+// Entered by a click or by Tab, the box takes a date typed with or without its separators, and
+// the day or month of one digit ended by its separator; a click inside the box it is in starts
+// the typing at the day.
+TEST_F(DataDigitadaTest, ADateTypedAsWrittenIsTaken)
+{
+    ScriptedPrompter prompter;
+    const struct {
+        bool peloMouse;
+        const char *digitado;
+        QDate data;
+    } casos[] = {{true, "15122026", QDate(2026, 12, 15)}, {true, "16/12/2026", QDate(2026, 12, 16)},
+                 {false, "17/12/2026", QDate(2026, 12, 17)}, {false, "18122026", QDate(2026, 12, 18)},
+                 {true, "4/1/2027", QDate(2027, 1, 4)}, {false, "05-02-2027", QDate(2027, 2, 5)},
+                 {true, "2.3.2027", QDate(2027, 3, 2)}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        if (c.peloMouse) {
+            clica(antes);
+            clica(validade);
+        } else {
+            antes->setFocus(Qt::TabFocusReason);
+            tecla(Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), validade);
+        digita(QString::fromLatin1(c.digitado));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), depois);
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), c.data);
+    }
+    // A click inside the box it is in, on the year, starts the typing at the day too.
+    antes->setFocus(Qt::TabFocusReason);
+    tecla(Qt::Key_Tab);
+    clica(validade);
+    digita(QStringLiteral("09032028"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2028, 3, 9));
+    EXPECT_EQ(prompter.texts(), QStringList());
+}
+
+// A refused date is told once: leaving the box again, by Tab or by a click, goes on with the
+// date the record holds, which the box shows again; the next date typed is taken.
+TEST_F(DataDigitadaTest, ARefusedDateIsToldOnceAndTheBoxShowsTheDateKept)
+{
+    ScriptedPrompter prompter;
+    for (const bool peloMouse : {true, false}) {
+        SCOPED_TRACE(peloMouse ? "mouse" : "Tab");
+        prompter.shown.clear();
+        clica(validade);
+        digita(QStringLiteral("20/11/2026"));
+        for (int i = 0; i < 3; ++i) {
+            if (peloMouse)
+                clica(depois);
+            else
+                tecla(Qt::Key_Tab);
+            if (i == 0) {
+                EXPECT_EQ(QApplication::focusWidget(), validade) << "the user is brought back to the date";
+            }
+        }
+        EXPECT_EQ(prompter.texts(), QStringList{"Data travada"});
+        EXPECT_EQ(validade->date(), QDate(2027, 5, 1));
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 5, 1));
+        EXPECT_NE(QApplication::focusWidget(), validade);
+    }
+    // Brought back to the box, the user types the next date straight away.
+    prompter.shown.clear();
+    clica(validade);
+    digita(QStringLiteral("01112026"));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), validade);
+    digita(QStringLiteral("02122026"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(prompter.texts(), QStringList{"Data travada"});
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2026, 12, 2));
+    ds->post();
+    EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2026, 12, 2));
 }
 
 // A fixed list whose items carry codes shows the item of each record's code, follows the record

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -46,6 +48,15 @@ void escreve(const QString &texto)
                                                                                 : c == u'/' ? Qt::Key_Slash : 0;
         aperta(foco, k, QString(c));
     }
+}
+
+// A click where the user's mouse falls: on a date box, on its text.
+void clica(QWidget *alvo)
+{
+    if (auto *d = qobject_cast<QDateEdit *>(alvo))
+        alvo = d->findChild<QLineEdit *>();
+    QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->rect().center());
+    QApplication::processEvents();
 }
 
 struct Linha {
@@ -221,6 +232,63 @@ TEST_F(SaidaUsuario, TabPercorreOCabecalhoNaOrdemDaFicha)
     }
     tecla(Qt::Key_Backtab);
     EXPECT_EQ(nome(), QStringLiteral("w_CCusto"));
+}
+
+// A date before the stock lock, typed after a click or after Tab, with or without its slashes:
+// the refusal is told once, however often the user then moves on by Tab or by the mouse, and
+// the exit keeps its date; a date after the lock typed the same way is the one saved.
+TEST_F(SaidaUsuario, DataAntesDaTravaRecusadaUmaVezEADigitadaDepoisGravada)
+{
+    ASSERT_TRUE(p.pronto);
+    const QDate hoje = QDate::currentDate();
+    const QDate trava = hoje.addDays(-10);
+    executa(p.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET DATASTOKSAIDA = :D"), {{QStringLiteral("D"), trava}});
+    p.dados->Empresas().close();
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    auto *data = b.w->findChild<QDateEdit *>(QStringLiteral("w_Data"));
+    auto *ccusto = b.w->findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->date(), hoje);
+    const QString recusa = QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara Saidas é de ")
+                           + trava.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\rimpossível lançar com data inferior");
+    for (const bool peloMouse : {true, false}) {
+        for (const char *formato : {"ddMMyyyy", "dd/MM/yyyy"}) {
+            SCOPED_TRACE(std::string(peloMouse ? "mouse " : "Tab ") + formato);
+            p.prompter.shown.clear();
+            if (peloMouse) {
+                clica(data);
+            } else {
+                data->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+            QTest::keyClicks(QApplication::focusWidget(), hoje.addDays(-20).toString(QLatin1String(formato)));
+            for (int i = 0; i < 3; ++i) {
+                if (peloMouse)
+                    clica(ccusto);
+                else
+                    tecla(Qt::Key_Tab);
+            }
+            EXPECT_EQ(p.prompter.texts(), QStringList{recusa});
+            EXPECT_EQ(data->date(), hoje);
+            EXPECT_EQ(b.s().Saida1.fieldByName("DATA").asDate(), hoje);
+            EXPECT_NE(QApplication::focusWidget(), data) << "the user went on";
+        }
+    }
+    p.prompter.shown.clear();
+    const QDate ontem = hoje.addDays(-1);
+    clica(data);
+    QTest::keyClicks(QApplication::focusWidget(), ontem.toString(QStringLiteral("dd/MM/yyyy")));
+    tecla(Qt::Key_Tab);
+    b.barra->acao(AcoesCadastro::Salvar)->trigger();
+    ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT DATA FROM SAIDA1 WHERE CODSAIDA = %1")
+                                   .arg(b.s().Saida1.fieldByName("CODSAIDA").asLargeInt()))
+                  .toDate(),
+              ontem);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
 TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -36,6 +38,83 @@ void espera(int ms = 50)
 } // namespace
 
 class TCad_DevolveWindowTest : public AmbienteDevolucao {};
+
+// A return dated before the stock lock, typed after a click or after Tab, with or without its
+// slashes: the refusal is told once however often the user then moves on, and the note keeps
+// its date; a later date typed the same way is the one saved.
+TEST_F(TCad_DevolveWindowTest, ADateBeforeTheStockLockIsRefusedOnceAndATypedDateIsSaved)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    const QDate hoje = QDate::currentDate();
+    const QDate trava = hoje.addDays(-10);
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET DATASTOKDEVOLUCAO = :D"), {{QStringLiteral("D"), trava}});
+    a.dados->Empresas().close();
+    TCad_DevolveWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_Devolve &l = *w.logica();
+    w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+    ASSERT_EQ(l.DEV1.state(), Dataset::State::Insert);
+    auto *data = w.findChild<QDateEdit *>(QStringLiteral("w_Data"));
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    ASSERT_TRUE(data && cc);
+    cc->setFocus();
+    cc->setText(QStringLiteral("8"));
+    emit cc->textEdited(cc->text());
+    const QDate inicial = l.DEV1.fieldByName("DATA").asDateTime().date();
+    const QString recusa = QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara Devolução é de ")
+                           + trava.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\rimpossível lançar com data inferior");
+    auto clica = [](QWidget *alvo) {
+        if (auto *d = qobject_cast<QDateEdit *>(alvo))
+            alvo = d->findChild<QLineEdit *>();
+        QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->rect().center());
+        QApplication::processEvents();
+    };
+    auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    for (const bool peloMouse : {true, false}) {
+        for (const char *formato : {"ddMMyyyy", "dd/MM/yyyy"}) {
+            SCOPED_TRACE(std::string(peloMouse ? "mouse " : "Tab ") + formato);
+            a.prompter.shown.clear();
+            if (peloMouse) {
+                clica(data);
+            } else {
+                data->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+            QTest::keyClicks(QApplication::focusWidget(), hoje.addDays(-20).toString(QLatin1String(formato)));
+            for (int i = 0; i < 3; ++i) {
+                if (peloMouse)
+                    clica(cc);
+                else
+                    tab();
+            }
+            EXPECT_EQ(a.prompter.texts(), QStringList{recusa});
+            EXPECT_EQ(data->date(), inicial);
+            EXPECT_EQ(l.DEV1.fieldByName("DATA").asDateTime().date(), inicial);
+            EXPECT_NE(QApplication::focusWidget(), data) << "the user went on";
+        }
+    }
+
+    a.prompter.shown.clear();
+    const QDate ontem = hoje.addDays(-1);
+    clica(data);
+    QTest::keyClicks(QApplication::focusWidget(), ontem.toString(QStringLiteral("dd/MM/yyyy")));
+    tab();
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grade, nullptr);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    espera();
+    ASSERT_EQ(l.DEV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(DATA AS DATE) FROM DEV1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), l.NotaMostrada()}})
+                  .toDate(),
+              ontem);
+}
 
 TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAReading)
 {

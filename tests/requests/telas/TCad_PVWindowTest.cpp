@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,43 @@ TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALin
     EXPECT_EQ(l.PV2.state(), Dataset::State::Browse);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
     EXPECT_FALSE(l.PV2.fieldByName("A_NOME").asString().isEmpty()) << "the saved line shows its product";
+}
+
+// The request's date is typed as the user types it after a click into its box, with or
+// without slashes, and the date typed is the one saved.
+TEST_F(TCad_PVWindowTest, TheDateTypedAfterAClickIsTheOneSaved)
+{
+    TCad_PVWindow w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_PV &l = *w.logica();
+    auto *barra = w.findChild<BarraCadastro *>();
+    auto *data = w.findChild<QDateEdit *>("w_Data");
+    ASSERT_TRUE(barra && data);
+    auto *texto = data->findChild<QLineEdit *>();
+    const QDate hoje = QDate::currentDate();
+    for (const auto &[formato, dias] : {std::pair{"dd/MM/yyyy", -1}, std::pair{"ddMMyyyy", -2}}) {
+        SCOPED_TRACE(formato);
+        const QDate digitada = hoje.addDays(dias);
+        barra->acao(AcoesCadastro::Incluir)->trigger();
+        ASSERT_EQ(l.PV1.state(), Dataset::State::Insert);
+        digita(&w, "w_CCusto", "8");
+        QTest::mouseClick(texto, Qt::LeftButton, {}, texto->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), data);
+        QTest::keyClicks(data, digitada.toString(QLatin1String(formato)));
+        QTest::keyClick(data, Qt::Key_Tab);
+        espera();
+        EXPECT_EQ(l.PV1.fieldByName("DATA").asDateTime().date(), digitada);
+        w.findChild<DBGrid *>("DBGridItens")->setFocus();
+        espera();
+        ASSERT_EQ(l.PV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATA AS DATE) FROM PV1 WHERE NUMERO = :N", {{"N", l.PedidoMostrado()}})
+                      .toDate(),
+                  digitada);
+    }
+    EXPECT_EQ(a.prompter.texts(), QStringList());
 }
 
 // Ctrl+N over a patient's request starts one without a patient, whose panel shows nobody; the
