@@ -41,9 +41,10 @@ READERS = {
 # Reads whose key is neither a literal nor a parameter of the function around them: the file,
 # the key expression as written, and the keys it can take (a section for INI reads).
 DYNAMIC = {
+    # The dialect is read only for the connections whose table entry says so.
     ('src/core/TSGBD.cpp', 'c.chave'): [
-        ('sgbd', k) for k in ('fatura', 'zelva', 'patrim', 'financeiro', 'imagens', 'cep', 'contabil')
-    ] + [('SQLDialect', k) for k in ('fatura', 'zelva', 'patrim', 'financeiro', 'imagens', 'cep', 'contabil')],
+        ('sgbd', k) for k in ('fatura', 'zelva', 'patrim', 'financeiro', 'imagens', 'cep', 'contabil', 'pacsdb')
+    ] + [('SQLDialect', k) for k in ('zelva', 'pacsdb')],
     ('src/registers/TCad_ProdutosEstoque.cpp', 'QString::fromLatin1(r.parametro)'): [
         ('main', 'AtivarDesativarProd'), ('main', 'EditarSaldoAntEstoque'), ('main', 'EditarMaximoEstoque'),
     ],

@@ -1,4 +1,5 @@
 #include "app/RegistroTelas.h"
+#include "app/VersaoPrograma.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
     NavegadorWindow::preparaAplicacao();
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
-    QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+    QApplication::setApplicationVersion(VersaoDoPrograma());
     // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
     preparaAparencia(app);
     // Dates, numbers and the calendars' day and month names in Brazilian Portuguese from the
@@ -107,7 +108,7 @@ int main(int argc, char **argv)
 
     int resultado = 1;
     try {
-        const RecursoVersao versao = RecursoVersao::doPrograma(QStringLiteral(ZELVARO_VERSION));
+        const RecursoVersao versao = RecursoVersao::doPrograma(VersaoDoPrograma());
         principal = std::make_unique<TPrincipalWindow>(ctx, QCoreApplication::arguments().mid(1), versao);
         TPrincipal &logica = principal->logica();
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };

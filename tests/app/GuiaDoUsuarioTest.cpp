@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,6 +144,10 @@ TEST_P(GuiaDoUsuario, FlowOpensFromItsMenuOnTheDemoData)
         avisos << b.text;
     EXPECT_EQ(avisos, QStringList());
     EXPECT_TRUE(p.indisponiveis().empty());
+    // The picture's status bar names the version the program itself reports.
+    const auto *rodape = p.janela->findChild<QLabel *>(QStringLiteral("LabelCopyRight"));
+    ASSERT_NE(rodape, nullptr);
+    EXPECT_TRUE(rodape->text().endsWith(QStringLiteral(" - Versão: ") + VersaoDoPrograma())) << rodape->text().toStdString();
 
     if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty()) {
         QDir().mkpath(pasta);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RegistroTelas.h"
+#include "app/VersaoPrograma.h"
 #include "shell/ErrosGravados.h"
 #include "shell/JanelaPrincipalTeste.h"
 
@@ -25,7 +26,7 @@
 // The program over the test's copies of every demo database, wired as main() wires it (the
 // electronic signature's password dialog included), on stock `estoque` with user `usuario`
 // logged in (the administrator in the almoxarifado unless told), with `maisConfig` added to
-// config.ini. Errors that reach the program's error path are
+// config.ini, reporting the program's own version. Errors that reach the program's error path are
 // recorded, and every modal window that opens is closed at once, so that a walk goes on; a
 // test that wants to see a dialog stops `fechaModais` first.
 struct ProgramaCompleto : AmbientePrincipal {
@@ -39,7 +40,8 @@ struct ProgramaCompleto : AmbientePrincipal {
             bancos << QLatin1String(banco);
         janela = criaJanelaPrincipal(*this, estoque, usuario, bancos,
                                      QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n")
-                                         + maisConfig);
+                                         + maisConfig,
+                                     VersaoDoPrograma());
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         // The help pages (the menu's manual, the screens' help buttons) from a stand-in of the
         // maker's help server.

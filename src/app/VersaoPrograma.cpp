@@ -1,0 +1,6 @@
+#include "app/VersaoPrograma.h"
+
+QString VersaoDoPrograma()
+{
+    return QStringLiteral(ZELVARO_VERSION);
+}
