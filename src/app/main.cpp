@@ -2,6 +2,7 @@
 #include "app/VersaoPrograma.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
+#include "core/EncerramentoPorSinal.h"
 #include "core/LeitorDigital.h"
 #include "core/ServicosExternos.h"
 #include "core/TDados.h"
@@ -93,14 +94,30 @@ int main(int argc, char **argv)
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
     LeitorDigital::definirAtual(leitor.get());
 
+    // Declared in creation order; torn down in reverse below, screens before the data
+    // modules they show, the modules before the connections.
+    std::unique_ptr<TPrincipalWindow> principal;
+
+    // The system's request to end (SIGTERM when the session closes) closes the main window as
+    // the user would, with no one to answer its question, and ends every event loop still
+    // running, a modal window's among them. Installed before the first database use, so the
+    // engine never shuts itself down under the open screens.
+    bool encerradoDeFora = false;
+    EncerramentoPorSinal sinais([&principal, &encerradoDeFora] {
+        encerradoDeFora = true;
+        if (principal) {
+            principal->logica().encerraSemPergunta();
+            principal->close();
+        }
+        // Queued: a request served before the event loop runs ends it as soon as it starts.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+
     auto sgbd = std::make_unique<TSGBD>(ctx.pastaPrograma);
     if (sgbd->terminateRequested())
         return 1;
     ctx.sgbd = sgbd.get();
 
-    // Declared in creation order; torn down in reverse below, screens before the data
-    // modules they show, the modules before the connections.
-    std::unique_ptr<TPrincipalWindow> principal;
     std::unique_ptr<TDados> dados;
     std::unique_ptr<TTabFiltro> tabFiltro;
     std::unique_ptr<TTabFiltroZelva> tabFiltroZelva;
@@ -160,7 +177,9 @@ int main(int argc, char **argv)
             splash.reset();
         }
 
-        if (!ctx.encerramentoPedido) {
+        if (encerradoDeFora) {
+            resultado = 0;
+        } else if (!ctx.encerramentoPedido) {
             principal->show();
             principal->activateWindow();
             resultado = app.exec();

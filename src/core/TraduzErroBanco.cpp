@@ -39,6 +39,8 @@ constexpr std::int64_t AindaDesconectado = 335544727;
 constexpr std::int64_t LimiteUsuarios = 335544744;
 constexpr std::int64_t ConexaoEncerrada = 335544856;
 constexpr std::int64_t AlteracaoPendente = 335566466;
+// The embedded engine's refusal of a file that another process has open (isc_already_opened).
+constexpr std::int64_t OutraInstancia = 335545107;
 } // namespace Codigo
 
 // clang-format off
@@ -172,6 +174,13 @@ const QString PerguntaArquivo = QStringLiteral("Erro tentando encontrar/abrir o 
                                                "O sistema não pode ser iniciado\r"
                                                "Deseja Encerrar o sistema?\r")
                                 + EntreEmContato;
+// The embedded engine opens a database file for one process at a time: the file is not
+// missing, another copy of the program holds it, and the config.ini question would mislead.
+const QString AvisoOutraCopia = QStringLiteral("Outra cópia do programa está usando os arquivos do banco de dados "
+                                               "neste computador.\r"
+                                               "Feche a outra cópia e abra o programa novamente.\r\r"
+                                               "O sistema não pode ser iniciado\r")
+                                + EntreEmContato;
 const QString AvisoUsuario = QStringLiteral("O usuário de acesso ao banco de dados não está configurado\r"
                                             "O sistema não pode ser iniciado\r")
                              + EntreEmContato;
@@ -246,6 +255,11 @@ void traduz(TSGBD &sgbd, const DbError &E)
     const QString &mensagem = E.message();
     const std::int64_t codigo = CodigoEfetivo(E);
     QString texto;
+    if (E.hasCode(Codigo::OutraInstancia)) {
+        prompter().message(Kind::Error, AvisoOutraCopia, Prompter::Ok);
+        encerraFinal(sgbd);
+        return;
+    }
     switch (codigo) {
     case Codigo::ArquivoBanco:
         if (perguntaSim(Kind::Error, PerguntaArquivo))

@@ -353,7 +353,7 @@ bool TPrincipal::FormCloseQuery()
 {
     if (m_ctx.sgbd && m_ctx.sgbd->ErroFinal)
         return true;
-    if (!Prompter::current().confirm(QStringLiteral("Você gostaria realmente de Sair do Sistema?")))
+    if (!m_semPergunta && !Prompter::current().confirm(QStringLiteral("Você gostaria realmente de Sair do Sistema?")))
         return false;
 
     try {

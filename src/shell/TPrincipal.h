@@ -120,6 +120,9 @@ public:
     // ends the run (SilentAbort follows): no main window stays open without a login.
     // True when the window may close.
     bool FormCloseQuery();
+    // The program is being ended from outside (the session is closing) with no one to answer:
+    // the next close query records the end of the run without asking.
+    void encerraSemPergunta() { m_semPergunta = true; }
 
     // "Retorna p/ Tela Anterior": `filhas` front first. Returns the child to maximise, or -1
     // after the warning when there is none.
@@ -163,6 +166,7 @@ private:
     RecursoVersao m_versao;
     Tela m_tela;
     bool m_ativacaoFeita = false;
+    bool m_semPergunta = false;
     // The name of the running stock in its row.
     QString m_nomeEstoque;
 };
