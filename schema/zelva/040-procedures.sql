@@ -10,6 +10,12 @@
  * One ledger (Z_MOVIMENTOS) feeds every procedure: entry lines (ENTRA2, QUANTIDADE x FATOR),
  * exit lines (SAIDA2) and return lines (DEV2) of a product, dated by their document. Stock 0
  * means all stocks.
+ *
+ * Average unit costs come out with six decimals, the most the program's amounts keep: a
+ * period's exits (or closing balance) valued at their average cost then give back the value
+ * the ledger carried to the cent, however many units of a cheap item moved. At four decimals
+ * ten thousand tablets could be off by half a real, and the reports that cost the same exits
+ * in different ways would disagree by as much.
  */
 
 CREATE EXCEPTION E_DATA_INVALIDA 'Data inválida.';
@@ -181,11 +187,11 @@ RETURNS (
     ENTRADA NUMERIC(18,4),
     SAIDA NUMERIC(18,4),
     DEVOLUCAO NUMERIC(18,4),
-    CUSTOA NUMERIC(18,4),
-    CUSTOE NUMERIC(18,4),
-    CUSTOS NUMERIC(18,4),
-    CUSTOD NUMERIC(18,4),
-    CUSTOT NUMERIC(18,4),
+    CUSTOA NUMERIC(18,6),
+    CUSTOE NUMERIC(18,6),
+    CUSTOS NUMERIC(18,6),
+    CUSTOD NUMERIC(18,6),
+    CUSTOT NUMERIC(18,6),
     NEGATIVOANT CHAR(1),
     NEGATIVO CHAR(1))
 AS
@@ -336,11 +342,11 @@ CREATE PROCEDURE Z_SALDO_CUSTO (
     FIM TIMESTAMP)
 RETURNS (
     SALDO1 NUMERIC(18,4),
-    CUSTO1 NUMERIC(18,4),
-    CUSTOE NUMERIC(18,4),
-    CUSTOS NUMERIC(18,4),
-    CUSTOD NUMERIC(18,4),
-    CUSTO2 NUMERIC(18,4),
+    CUSTO1 NUMERIC(18,6),
+    CUSTOE NUMERIC(18,6),
+    CUSTOS NUMERIC(18,6),
+    CUSTOD NUMERIC(18,6),
+    CUSTO2 NUMERIC(18,6),
     SALDO2 NUMERIC(18,4),
     NEGATIVOANT CHAR(1),
     NEGATIVO CHAR(1))
@@ -364,11 +370,11 @@ CREATE PROCEDURE PRODUTOCMU (
     STOK INTEGER)
 RETURNS (
     SALDO1 NUMERIC(18,4),
-    CUSTO1 NUMERIC(18,4),
-    CUSTOE NUMERIC(18,4),
-    CUSTOS NUMERIC(18,4),
-    CUSTOD NUMERIC(18,4),
-    CUSTO2 NUMERIC(18,4),
+    CUSTO1 NUMERIC(18,6),
+    CUSTOE NUMERIC(18,6),
+    CUSTOS NUMERIC(18,6),
+    CUSTOD NUMERIC(18,6),
+    CUSTO2 NUMERIC(18,6),
     SALDO2 NUMERIC(18,4),
     NEGATIVOANT CHAR(1),
     NEGATIVO CHAR(1))

@@ -89,8 +89,9 @@ void TCurvaABC::montaLayout()
     ColunaTabular cemTotal = Numero(QStringLiteral("Acum."), QStringLiteral("CEMTOTAL"), 168, 14);
     cemTotal.nome = QStringLiteral("CemTotal");
     t.colunas = {{.titulo = QStringLiteral("Cód."), .campo = QStringLiteral("CODIGOMM"), .x = 0, .largura = 12},
+                 // the whole name, on as many lines as it takes
                  {.titulo = QStringLiteral("Produto"), .campo = QStringLiteral("A_NOME"), .x = 12, .largura = 58.5,
-                  .larguraTitulo = 60},
+                  .larguraTitulo = 60, .quebra = true},
                  {.titulo = QStringLiteral("Classe"), .campo = QStringLiteral("W_CLASSE"), .x = 72, .largura = 10,
                   .nome = QStringLiteral("w_Classe")},
                  {.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATAULTIMACOMPRA"), .x = 82, .largura = 18,

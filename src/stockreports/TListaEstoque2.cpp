@@ -50,7 +50,9 @@ TListaEstoque2::TListaEstoque2(Transaction &trZelva, TDados *dados)
 
     RelatorioTabular t;
     t.colunas = {{.titulo = QStringLiteral("Conta"), .campo = QStringLiteral("NUMERO"), .x = 0, .largura = 14},
-                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 15, .largura = 85}};
+                 // the whole description, on as many lines as it takes
+                 {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 15, .largura = 85,
+                  .quebra = true}};
     const char *titulos[] = {"Anterior", "Entradas", "Saidas", "Devol.", "Saldo"};
     for (int i = 0; i < 5; ++i)
         t.colunas.push_back({.titulo = QString::fromUtf8(titulos[i]), .campo = QString::fromLatin1(kFiguras[i]),

@@ -54,6 +54,9 @@ void TRelInventarioProcedure::montaLayout()
          .totais = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"},
          .ajustaColunas =
              [](std::vector<ColunaTabular> &colunas) {
+                 // the whole description, on as many lines as it takes: names that differ only
+                 // past the column's width (100 ml and 1000 ml of a solution) print apart
+                 colunas[2].quebra = true;
                  colunas[3].nome = QStringLiteral("QRDBText23");
                  for (int b = 0; b < 5; ++b) {
                      colunas[ColunaDoBloco(b, 1)].nome = QString::fromLatin1(UnitariosLinha[b]);
@@ -85,7 +88,6 @@ void TRelInventarioProcedure::montaLayout()
          .rotuloOutros = QStringLiteral("Constrastes e Produtos não cobrados do paciente:")});
 
     beforePrint = [this](Report &) {
-        NomeCompletoProdutoINV = parametro(QStringLiteral("NomeCompletoProdutoINV"));
         CodigoPublicoInventario = parametro(QStringLiteral("CodigoPublicoInventario"));
         aplicaOpcoes();
         preparaLinhas();
@@ -109,8 +111,6 @@ void TRelInventarioProcedure::aplicaOpcoes()
     ReportElement *descricao = element(QStringLiteral("w_Variavel2"));
     descricao->rect.setWidth(ColunaUnidade ? 33 : 47);
     element(QStringLiteral("QRDBText23"))->visible = ColunaUnidade;
-    // the whole name, on as many lines as it takes
-    descricao->wordWrap = descricao->stretch = NomeCompletoProdutoINV == u"S";
 
     DataBand &dados = detail();
     ReportGroup &classe = *dados.groups()[0];

@@ -35,7 +35,6 @@ public:
 
     // ---- set by the report at each run
     QString CodigoPublicoInventario;
-    QString NomeCompletoProdutoINV;
 
 private:
     void montaLayout();

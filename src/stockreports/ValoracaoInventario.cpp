@@ -12,8 +12,8 @@ Decimal Valor(Decimal custo, Decimal quantidade)
 {
     if (quantidade < Decimal())
         return {};
-    // Costs come at four decimals, so rounding them to six changes nothing; the product is
-    // rounded once, from its exact value.
+    // Costs come with six decimals at most, so rounding them to six changes nothing; the
+    // product is rounded once, from its exact value.
     return CasaDecimal(2).multiplica(custo, quantidade);
 }
 
