@@ -408,8 +408,8 @@ int principal(const QStringList &args)
     std::sort(frequentes.begin(), frequentes.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     std::printf("boxes shown: %lld (%lld distinct); the most frequent:\n", static_cast<long long>(contagem.caixas.size()),
                 static_cast<long long>(frequentes.size()));
-    for (size_t i = 0; i < std::min<size_t>(frequentes.size(), 25); ++i)
-        std::printf("  %5dx %s\n", frequentes[i].first, frequentes[i].second.left(300).toUtf8().constData());
+    for (size_t i = 0; i < std::min<size_t>(frequentes.size(), 60); ++i)
+        std::printf("  %5dx %s\n", frequentes[i].first, frequentes[i].second.left(240).toUtf8().constData());
 
     int violacoes = 0;
     {

@@ -214,7 +214,8 @@ private:
         }
         if (anuncia)
             imprime(QStringLiteral("A %1 %2").arg(acao, resultado));
-        arruma();
+        if (resultado != u"feito")
+            arruma();
         return resultado == u"feito";
     }
 
