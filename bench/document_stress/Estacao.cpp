@@ -1,0 +1,459 @@
+// A workstation of the stress: one process with the program's connection module, central data
+// module and screens' logic on the server, as the program runs for one stock. Every document
+// it writes goes through those classes; its own SQL only reads, to choose what the user would
+// pick from a list. Boxes go through a prompter that answers as a careful user and prints each
+// one to the parent; errors that escape an action go through the program's own error path
+// (ControleDeErroException with the database translation installed), as the event loop does.
+//
+//   document_stress --workstation ID STOCK SCENARIO livre END_MS
+//   document_stress --workstation ID STOCK SCENARIO corrida ACTION DOCUMENT STAGGER_MS
+//   document_stress --workstation ID STOCK SCENARIO abre
+
+#include "Estresse.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/TraduzErroBanco.h"
+#include "data/Database.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/TMostraPrescricao.h"
+#include "inventory/ProcessaAjuste.h"
+#include "inventory/TCad_Ajuste.h"
+#include "issuing/TCad_Saida.h"
+#include "patientcare/TAuditConta.h"
+#include "purchasing/GeracaoAF.h"
+#include "purchasing/TCad_Pedido.h"
+#include "requests/TCad_Devolve.h"
+#include "requests/TCad_Transferencia.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+namespace estresse {
+
+namespace {
+
+void imprime(const QString &linha)
+{
+    std::fputs((linha + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Answers as a careful user: yes to the command's own questions, no to doing again what was
+// already done (posting lines billed before, generating an order found), OK to the rest. Every
+// box is printed to the parent, which looks for engine text among them.
+class PrompterDaEstacao : public Prompter {
+public:
+    int message(Kind kind, const QString &text, Buttons buttons, const QString &, Button) override
+    {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\r', QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | "));
+        imprime(QStringLiteral("B %1 %2").arg(int(kind)).arg(t));
+        if (!(buttons & Yes))
+            return mrOk;
+        return text.contains(QStringLiteral("novamente")) ? mrNo : mrYes;
+    }
+    bool input(const QString &, const QString &, QString &, bool) override { return false; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+class Estacao {
+public:
+    Estacao(int id, int estoque, const Cenario &c) : m_id(id), m_c(c), m_rng(quint32(id * 7919 + QDateTime::currentMSecsSinceEpoch()))
+    {
+        QFile config(QDir(m_pasta.path()).filePath(QStringLiteral("config.ini")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nusuario=%3\nsenha=%4\n")
+                             .arg(c.fatura, c.zelva, c.usuario, c.senha)
+                             .toUtf8());
+        config.close();
+        Prompter::setCurrent(&m_prompter);
+        InstalaTraducaoErroBanco();
+        m_sgbd = std::make_unique<TSGBD>(m_pasta.path());
+        m_ctx.EstoqueAtual = QString::number(estoque);
+        m_ctx.UsuarioEmUso = QStringLiteral("1");
+        m_ctx.IPMaquina = QStringLiteral("10.9.0.%1").arg(id + 1);
+        m_ctx.VersaoSistema = QStringLiteral("Estoque-9.1");
+        m_ctx.AceitaSaldoNegativo = QStringLiteral("N");
+        m_ctx.pastaPrograma = m_pasta.path();
+        m_ctx.setIniConfig(std::make_unique<IniFile>(config.fileName()));
+        m_ctx.sgbd = m_sgbd.get();
+        ContextoSistema::definirAtual(&m_ctx);
+        m_dados = std::make_unique<TDados>(*m_sgbd, m_ctx);
+        m_ctx.dados = m_dados.get();
+        m_leitura.setPath(c.zelva);
+        m_leitura.setUser(c.usuario);
+        m_leitura.setPassword(c.senha);
+        m_leituraFatura.setPath(c.fatura);
+        m_leituraFatura.setUser(c.usuario);
+        m_leituraFatura.setPassword(c.senha);
+        // The prescription viewer as a user confirms it: the ward's cost centre, then OK.
+        const QVariant ala = c.ccustoAla;
+        TMostraPrescricao::MostraJanela = [ala](TMostraPrescricao &v) {
+            v.FormActivate();
+            v.CCusto = ala;
+            return v.BitBtn1Click();
+        };
+    }
+
+    ~Estacao() { TMostraPrescricao::MostraJanela = nullptr; }
+
+    bool semConexao() const { return m_semConexao || m_ctx.encerramentoPedido; }
+
+    // The screens a user of this stock opens in the morning; their opening closes what a
+    // workstation that went away left half made.
+    void abreTelas()
+    {
+        roda(QStringLiteral("abrir"), 0, [&] {
+            if (m_ctx.EstoqueAtual.toInt() == m_c.farmacia) {
+                saida();
+                devolucao();
+            }
+        });
+    }
+
+    // Until `fim` (epoch ms): actions at random, each on a document of the lists.
+    void livre(qint64 fim)
+    {
+        const bool satelite = m_ctx.EstoqueAtual.toInt() == m_c.satelite;
+        while (QDateTime::currentMSecsSinceEpoch() < fim && !semConexao()) {
+            const int r = int(m_rng.bounded(100));
+            QString acao;
+            if (satelite)
+                acao = r < 60 ? QStringLiteral("receber") : r < 80 ? QStringLiteral("drenar") : QStringLiteral("gerarAF");
+            else
+                acao = r < 30   ? QStringLiteral("servir")
+                       : r < 45 ? QStringLiteral("fechar")
+                       : r < 57 ? QStringLiteral("devolver")
+                       : r < 65 ? QStringLiteral("ajustar")
+                       : r < 72 ? QStringLiteral("drenar")
+                       : r < 79 ? QStringLiteral("gerarAF")
+                                : QStringLiteral("converter");
+            qint64 doc = 0;
+            try {
+                doc = escolhe(acao);
+            } catch (const DbError &e) {
+                if (e.category() != DbError::Category::Connection)
+                    throw;
+                m_semConexao = true;
+                return;
+            }
+            if (doc == 0) {
+                QThread::msleep(20);
+                continue;
+            }
+            const bool pronto = roda(QStringLiteral("I"), 0, [&] { prepara(acao, doc); }, false);
+            if (!pronto)
+                continue;
+            roda(acao, doc, [&] { dispara(acao, doc); });
+            // Most requests are closed as soon as they are served, by the same user.
+            if (acao == u"servir" && !semConexao() && m_rng.bounded(10) < 7 && saidaDoPedido(doc))
+                roda(QStringLiteral("fechar"), m_saida->SaidaMostrada(), [&] { m_saida->ActImprimirExecute(); });
+        }
+    }
+
+    // The race: the screen stands on the document, the parent says go, and after `espera` ms
+    // the button is pressed.
+    void corrida(const QString &acao, qint64 doc, int espera)
+    {
+        if (!roda(QStringLiteral("I"), 0, [&] { prepara(acao, doc); }, false)) {
+            imprime(QStringLiteral("R"));
+            std::getchar();
+            imprime(QStringLiteral("A %1 erro").arg(acao));
+            return;
+        }
+        imprime(QStringLiteral("R"));
+        std::getchar();
+        if (espera > 0)
+            QThread::msleep(ulong(espera));
+        roda(acao, doc, [&] { dispara(acao, doc); });
+    }
+
+private:
+    // Runs one user action as the event loop would; false when it ended in an error or a refusal.
+    template <class F>
+    bool roda(const QString &acao, qint64 doc, F &&f, bool anuncia = true)
+    {
+        if (anuncia)
+            imprime(QStringLiteral("I %1 %2").arg(acao).arg(doc));
+        QString resultado = QStringLiteral("feito");
+        m_semEfeito = false;
+        try {
+            f();
+            if (m_semEfeito)
+                resultado = QStringLiteral("sem_efeito");
+        } catch (const SilentAbort &) {
+            resultado = QStringLiteral("recusado");
+            ControleDeErroException(std::current_exception());
+        } catch (const DbError &e) {
+            resultado = QStringLiteral("erro");
+            if (e.category() == DbError::Category::Connection)
+                m_semConexao = true;
+            ControleDeErroException(std::current_exception());
+        } catch (...) {
+            resultado = QStringLiteral("erro");
+            ControleDeErroException(std::current_exception());
+        }
+        if (anuncia)
+            imprime(QStringLiteral("A %1 %2").arg(acao, resultado));
+        if (resultado != u"feito")
+            arruma();
+        return resultado == u"feito";
+    }
+
+
+    // What a user leaves behind after a box: a half-typed header or line is cancelled.
+    void arruma()
+    {
+        try {
+            if (m_saida) {
+                if (m_saida->Saida2.isEditing())
+                    m_saida->Saida2.cancel();
+                if (m_saida->Saida1.isEditing())
+                    m_saida->Saida1.cancel();
+            }
+        } catch (...) {
+        }
+    }
+
+    TCad_Saida &saida()
+    {
+        if (!m_saida) {
+            m_saida = std::make_unique<TCad_Saida>(*m_dados);
+            m_saida->Cria();
+            m_saida->Config.DISPENSAQUANTTOTAL = QStringLiteral("N");
+            m_saida->FiltroPrescricao.de = QDate::currentDate();
+            m_saida->FiltroPrescricao.ate = QDate::currentDate();
+            m_saida->FiltroPrescricao.eletivo = m_saida->FiltroPrescricao.emergencia = true;
+            m_saida->ImprimeFicha = [](const RelatoriosPrescricao::PedidoPrescricao &) { return true; };
+            if (!m_saida->Saida1.active())
+                m_saida->Saida1.open();
+        }
+        return *m_saida;
+    }
+    TCad_Devolve &devolucao()
+    {
+        if (!m_devolucao) {
+            m_devolucao = std::make_unique<TCad_Devolve>(*m_dados);
+            m_devolucao->Cria();
+        }
+        return *m_devolucao;
+    }
+    TCad_Ajuste &ajuste()
+    {
+        if (!m_ajuste) {
+            m_ajuste = std::make_unique<TCad_Ajuste>(*m_dados);
+            m_ajuste->Cria();
+        }
+        return *m_ajuste;
+    }
+    TCad_Pedido &cotacao()
+    {
+        if (!m_cotacao) {
+            m_cotacao = std::make_unique<TCad_Pedido>(*m_dados);
+            m_cotacao->Cria();
+            m_cotacao->PodeGerarPedidos = true;
+            m_cotacao->xGerarAFItensMarcados = QStringLiteral("N");
+            m_geracao = new GeracaoAF(*m_cotacao, *m_dados);
+        }
+        return *m_cotacao;
+    }
+    TAuditConta &auditoria()
+    {
+        if (!m_auditoria)
+            m_auditoria = std::make_unique<TAuditConta>(m_sgbd->TransZelva(), m_sgbd->TransFatura(), m_dados.get());
+        return *m_auditoria;
+    }
+
+    // A document for `acao` as the screen's list offers it: one of the first few open ones, so
+    // that workstations often pick the same.
+    qint64 escolhe(const QString &acao)
+    {
+        const int salto = int(m_rng.bounded(4));
+        QString sql;
+        Database *db = &m_leitura;
+        QVariantMap p{{QStringLiteral("E"), m_c.farmacia}, {QStringLiteral("SA"), m_c.saidaAntes},
+                      {QStringLiteral("PA"), m_c.pedidoAntes}};
+        if (acao == u"servir") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 P.NUMERO FROM PV1 P WHERE P.NUMERO > :PA AND COALESCE(P.NOTASAIDA, 0) = 0 "
+                                 "AND P.ESTOQUE = :E AND P.IMPRESSO = 'S' AND EXISTS (SELECT 1 FROM PV2 L WHERE L.NUMERO = P.NUMERO) ORDER BY P.NUMERO");
+        } else if (acao == u"fechar") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
+                                 "AND S.IMPRESSO IS NULL AND S.TIPOSAIDA IN ('1', '4') AND COALESCE(S.IP, '') <> 'DRENAGEM' "
+                                 "AND EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) ORDER BY S.CODSAIDA");
+        } else if (acao == u"devolver") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 D.NUMERO FROM DEV1 D WHERE D.NUMERO > :DA AND D.STOK = :E "
+                                 "AND D.IMPRESSO IS NULL AND D.CODIGOINT > 0 AND EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO) "
+                                 "ORDER BY D.NUMERO");
+            p.insert(QStringLiteral("DA"), m_c.devolucaoAntes);
+        } else if (acao == u"receber") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
+                                 "AND S.TIPOSAIDA = '4' AND S.IMPRESSO = 'S' AND NOT EXISTS (SELECT 1 FROM ENTRA1 N "
+                                 "WHERE TRIM(N.EMPENHO) = 'TR' || S.CODSAIDA) ORDER BY S.CODSAIDA");
+        } else if (acao == u"ajustar") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 A.NUMERO FROM AJUSTE A WHERE A.NUMERO > :AA AND A.STOK = :E "
+                                 "AND COALESCE(A.CONCLUIDO, 'N') <> 'S' ORDER BY A.NUMERO");
+            p.insert(QStringLiteral("AA"), m_c.ajusteAntes);
+        } else if (acao == u"drenar") {
+            return m_c.drenagem.isEmpty() ? 0 : m_c.drenagem.at(int(m_rng.bounded(m_c.drenagem.size())));
+        } else if (acao == u"gerarAF") {
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 P.NUMERO FROM PEDIDO P WHERE P.ESTOQUE = :E AND COALESCE(P.FECHADO, 'N') = 'N' "
+                                 "AND EXISTS (SELECT 1 FROM PEDIDOITEM I WHERE I.PEDIDO = P.NUMERO AND I.CODIGOMM = :P1) "
+                                 "ORDER BY P.NUMERO");
+            p = {{QStringLiteral("E"), m_c.farmacia}, {QStringLiteral("P1"), m_c.produtos.value(0)}};
+        } else if (acao == u"converter") {
+            QStringList atendimentos;
+            for (qint64 a : m_c.atendimentos)
+                atendimentos << QString::number(a);
+            sql = QStringLiteral("SELECT FIRST 1 SKIP %1 N.A_NOTAMED FROM NOTAMED N WHERE N.CODIGOCPS IN (%2) "
+                                 "AND EXISTS (SELECT 1 FROM NOTAMED2 L WHERE L.A_NOTAMED = N.A_NOTAMED AND L.NUMEROREF IS NULL) "
+                                 "ORDER BY N.A_NOTAMED")
+                      .arg(QStringLiteral("%1"), atendimentos.join(u','));
+            p.clear();
+            db = &m_leituraFatura;
+        }
+        Transaction tr(*db);
+        Query q(tr);
+        q.setSql(sql.arg(salto));
+        for (auto it = p.begin(); it != p.end(); ++it)
+            if (sql.contains(QStringLiteral(":") + it.key()))
+                q.setParam(it.key(), it.value());
+        const qint64 v = q.singleValue().toLongLong();
+        tr.commit();
+        return v;
+    }
+
+    bool saidaDoPedido(qint64 pedido)
+    {
+        TCad_Saida &s = saida();
+        return s.Saida1.active() && !s.Saida1.isEmpty() && s.Saida1.fieldByName("PEDIDO").asLargeInt() == pedido
+               && s.Saida1.fieldByName("IMPRESSO").isNull();
+    }
+
+    // The screen brought to the document, as the user opens it before pressing the button.
+    void prepara(const QString &acao, qint64 doc)
+    {
+        if (acao == u"servir") {
+            TCad_Saida &s = saida();
+            if (!s.Saida1.active())
+                s.Saida1.open();
+            s.Saida1.append();
+        } else if (acao == u"fechar") {
+            saida().AbreSaida(doc);
+        } else if (acao == u"devolver") {
+            devolucao().MostraNota(doc);
+        } else if (acao == u"receber") {
+            m_transferencia = std::make_unique<TCad_Transferencia>(m_sgbd->TransZelva());
+            m_transferencia->CodigoSaida = QString::number(doc);
+            m_transferencia->CodigoSaidaExit();
+        } else if (acao == u"ajustar") {
+            ajuste().MostraAjuste(doc);
+        } else if (acao == u"drenar") {
+            TAuditConta &t = auditoria();
+            t.Edit1 = QString::number(doc);
+            if (!t.Edit1Exit())
+                throw SilentAbort();
+            t.w_Inicio = QDate::currentDate().addDays(-3);
+            t.w_Fim = QDate::currentDate();
+            t.DataConta = QDate::currentDate();
+            t.MudaAba(TAuditConta::Aba::Drenar);
+        } else if (acao == u"gerarAF") {
+            cotacao().MostraCotacao(doc);
+        } else if (acao == u"converter") {
+            TCad_Saida &s = saida();
+            s.w_ProcessaClick();
+            if (!s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{doc, 1}))
+                throw SilentAbort();
+        }
+    }
+
+    void dispara(const QString &acao, qint64 doc)
+    {
+        if (acao == u"servir") {
+            saida().DigitaPedido(QString::number(doc));
+            // A request the screen would not take (a box, and nothing saved) is no exit.
+            m_semEfeito = !saidaDoPedido(doc);
+        }
+        else if (acao == u"fechar")
+            saida().ActImprimirExecute();
+        else if (acao == u"devolver")
+            devolucao().Fechar();
+        else if (acao == u"receber")
+            m_transferencia->ProcessarTransferenciaClick();
+        else if (acao == u"ajustar") {
+            ProcessaAjuste processa(*m_dados, ajuste());
+            processa.Processar();
+        } else if (acao == u"drenar")
+            auditoria().BitBtn1Click();
+        else if (acao == u"gerarAF")
+            m_geracao->GerarPedidos();
+        else if (acao == u"converter")
+            saida().DBGridPDblClick();
+    }
+
+    int m_id;
+    Cenario m_c;
+    QRandomGenerator m_rng;
+    QTemporaryDir m_pasta;
+    PrompterDaEstacao m_prompter;
+    ContextoSistema m_ctx;
+    std::unique_ptr<TSGBD> m_sgbd;
+    std::unique_ptr<TDados> m_dados;
+    Database m_leitura{QStringLiteral("leitura_zelva")};
+    Database m_leituraFatura{QStringLiteral("leitura_fatura")};
+    bool m_semConexao = false;
+    bool m_semEfeito = false;
+    // The screens, opened when first needed and kept open, as a user keeps them.
+    std::unique_ptr<TCad_Saida> m_saida;
+    std::unique_ptr<TCad_Devolve> m_devolucao;
+    std::unique_ptr<TCad_Ajuste> m_ajuste;
+    std::unique_ptr<TCad_Pedido> m_cotacao;
+    GeracaoAF *m_geracao = nullptr; // a child of m_cotacao
+    std::unique_ptr<TAuditConta> m_auditoria;
+    std::unique_ptr<TCad_Transferencia> m_transferencia;
+};
+
+} // namespace
+
+int estacao(const QStringList &a)
+{
+    const int id = a.value(0).toInt();
+    const int estoque = a.value(1).toInt();
+    const Cenario c = Cenario::de(a.value(2));
+    const QString modo = a.value(3);
+    try {
+        Estacao e(id, estoque, c);
+        if (modo == u"livre")
+            e.livre(a.value(4).toLongLong());
+        else if (modo == u"corrida")
+            e.corrida(a.value(4), a.value(5).toLongLong(), a.value(6).toInt());
+        else
+            e.abreTelas();
+        return e.semConexao() ? SaidaSemConexao : 0;
+    } catch (const DbError &erro) {
+        std::fprintf(stderr, "workstation %d ends: %s\n", id, erro.message().toUtf8().constData());
+    } catch (const std::exception &erro) {
+        std::fprintf(stderr, "workstation %d ends: %s\n", id, erro.what());
+    }
+    return SaidaSemConexao;
+}
+
+} // namespace estresse

@@ -1,0 +1,88 @@
+#pragma once
+
+// What the parent and the workstations of the document stress share: the scenario the parent
+// seeds on the server (stocks, products, attendances, and the documents waiting for the
+// workstations), the actions a workstation runs, and the lines a workstation prints to its
+// parent.
+//
+// A workstation prints one line per event on its standard output:
+//   I <action> <document>       it starts an action (a kill now lands in the middle of it)
+//   A <action> <result>         it ended one: feito, recusado (a refusal or SilentAbort) or
+//                               erro (any other error, shown through the program's error path)
+//   B <kind> <text>             a box the program showed, its line breaks as " | "
+//   R                           (race mode) ready: the screen is open on the document
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+namespace estresse {
+
+// The actions, by the names the workstation is told and prints.
+inline const QStringList Acoes{
+    QStringLiteral("servir"),    // a ward request served into an exit (TCad_Saida::DigitaPedido)
+    QStringLiteral("fechar"),    // an exit closed and billed (TCad_Saida::ActImprimirExecute)
+    QStringLiteral("devolver"),  // a return note closed (TCad_Devolve::Fechar)
+    QStringLiteral("receber"),   // a transfer exit taken in (TCad_Transferencia)
+    QStringLiteral("ajustar"),   // a counted adjustment processed (ProcessaAjuste)
+    QStringLiteral("drenar"),    // an attendance's issues drained into its bill (DrenagemConta)
+    QStringLiteral("gerarAF"),   // a quotation's orders generated (GeracaoAF)
+    QStringLiteral("converter"), // a prescription part converted into an exit
+};
+
+// The process of a workstation that lost its connection or could not attach: started again.
+constexpr int SaidaSemConexao = 3;
+
+struct Cenario {
+    QString zelva, fatura;  // connection strings on the server
+    QString usuario, senha; // the server's login
+    int farmacia = 0;       // serves requests, refuses negative balances
+    int satelite = 0;       // takes the transfers in
+    int ccustoAla = 0, ccustoSatelite = 0;
+    QList<qint64> produtos;
+    // Attendances whose exits the drain reads; their exits are left unclosed for it.
+    QList<qint64> drenagem;
+    // Every attendance the scenario made (the bill checks look at these only).
+    QList<qint64> atendimentos;
+    // The last key of each table before the seeds: the checks look at what came after.
+    qint64 saidaAntes = 0, devolucaoAntes = 0, entradaAntes = 0, ajusteAntes = 0, pedidoAntes = 0;
+    // What the seeds reuse and the checks read (the parent's only: not passed to the
+    // workstations). Each attendance of `devolucoes` was billed CobradoPorDevolucoes units
+    // before its return notes came.
+    QList<qint64> devolucoes;
+    static constexpr int CobradoPorDevolucoes = 72;
+    int convenio = 0, tratamento = 0;
+    qint64 fornecedor = 0;
+    QList<qint64> kits;
+
+    QString texto() const;
+    static Cenario de(const QString &texto);
+};
+
+// Makes the scenario on demo databases just created on the server: `estacoes` workstations'
+// worth of requests, exits, notes, adjustments, attendances, quotations and prescriptions.
+Cenario prepara(Database &zelva, Database &fatura, int estacoes);
+
+// One document of each action made for a race, by action name.
+struct Corrida {
+    QString acao;
+    qint64 documento = 0;
+    int estoque = 0; // the stock the racing workstations run
+};
+QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c);
+
+// The body of a workstation process (argument list after the program's name).
+int estacao(const QStringList &argumentos);
+
+// Every invariant, each printed with its violations; the number of violations. `caixas` are
+// the boxes every workstation showed, `gfix` the validation's outcome of each database.
+int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringList &negativosAntes,
+            const QStringList &caixas);
+// The products of the scenario's stocks with a negative balance, as "product/stock".
+QStringList negativos(Database &zelva, const Cenario &c);
+// Box texts that read as the engine's own words, not a message of the program.
+bool textoCru(const QString &texto);
+
+} // namespace estresse
