@@ -124,8 +124,21 @@ bool CadastroManipulacaoWindow::eventFilter(QObject *watched, QEvent *event)
         bool tomada = false;
         protege([&] {
             Dataset *ds = grade->dataset();
-            tomada = teclaDeLinhas(static_cast<QKeyEvent *>(event), grade, [ds] { ds->append(); },
-                                   QStringLiteral("Deseja apagar o Registro?"));
+            auto *tecla = static_cast<QKeyEvent *>(event);
+            // A row begun or deleted from the keyboard takes the rights the toolbar's include
+            // and delete buttons take; without them the key is refused before any question.
+            AcoesCadastro &acoes = m_logica.Acoes;
+            if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) {
+                tomada = true;
+                acoes.guardaExclusao(*ds);
+            }
+            tomada = teclaDeLinhas(
+                tecla, grade,
+                [&acoes, ds] {
+                    acoes.guardaInclusao(*ds);
+                    ds->append();
+                },
+                QStringLiteral("Deseja apagar o Registro?"));
         });
         if (tomada)
             return true;

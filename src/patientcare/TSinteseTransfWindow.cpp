@@ -53,17 +53,6 @@ const ColunaGrade kColunas[] = {
     {"JUSTIFICATIVA", "Justificativa", 30, false, false},
 };
 
-QMdiArea *areaDe(QWidget *dono)
-{
-    for (QWidget *w = dono; w; w = w->parentWidget())
-        if (auto *area = w->findChild<QMdiArea *>())
-            return area;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *area = w->findChild<QMdiArea *>())
-            return area;
-    return nullptr;
-}
-
 } // namespace
 
 TSinteseTransfWindow::TSinteseTransfWindow(QWidget *parent) : DocumentoWindow(parent)
@@ -281,7 +270,7 @@ void TSinteseTransfWindow::hideEvent(QHideEvent *event)
 
 void TSinteseTransfWindow::mostraNaArea(QWidget *dono)
 {
-    if (QMdiArea *area = areaDe(dono)) {
+    if (QMdiArea *area = areaDaTela(dono)) {
         QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
         if (!sub)
             sub = adicionaTelaFilha(*area, this);

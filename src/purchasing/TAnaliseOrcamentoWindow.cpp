@@ -92,12 +92,13 @@ TAnaliseOrcamentoWindow::TAnaliseOrcamentoWindow(TAnaliseOrcamento &logica, QWid
     auto *l = new QVBoxLayout(this);
     l->addWidget(m_abas);
 
-    // The commitment is written through its own screen, shown over this dialog while it is made.
+    // The commitment is written through its own screen, a child window of the main window
+    // under this dialog while it is made.
     m_logica.abreTelaEmpenho = [this]() -> TEmpenho & {
         m_telaEmpenho = TEmpenhoWindow::abre(this);
         return *m_telaEmpenho->logica();
     };
-    m_logica.fechaTelaEmpenho = [this] { delete m_telaEmpenho.data(); };
+    m_logica.fechaTelaEmpenho = [this] { TEmpenhoWindow::libera(m_telaEmpenho.data()); };
 
     connect(negar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirmar, &QPushButton::clicked, this, [this] {

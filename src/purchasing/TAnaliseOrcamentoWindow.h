@@ -15,7 +15,8 @@ class TEmpenhoWindow;
 // figures, the history and "Negar Empenho" / "Confirmar Empenho"; the second tab lists the
 // year's budget. Rules live in TAnaliseOrcamento, which the purchase order screen owns; the
 // screen creates this dialog once and shows it modally for each order. Confirming opens the
-// commitment screen over it until the commitment's note has been shown.
+// commitment screen, a child window of the main window owned by this dialog, until the
+// commitment's note has been shown.
 class TAnaliseOrcamentoWindow : public QDialog {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
+#include "ui/TelaFilha.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -385,13 +388,35 @@ void TEmpenhoWindow::keyPressEvent(QKeyEvent *ev)
 
 TEmpenhoWindow *TEmpenhoWindow::abre(QWidget *dono, qint64 empenho)
 {
-    auto *w = new TEmpenhoWindow(dono);
-    w->setWindowFlag(Qt::Window, dono != nullptr);
+    QMdiArea *area = dono ? areaDaTela(dono) : nullptr;
+    auto *w = new TEmpenhoWindow(area ? nullptr : dono);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (empenho > 0)
         w->logica()->MostraEmpenho(empenho);
-    w->showMaximized();
+    if (!area) {
+        w->setWindowFlag(Qt::Window, dono != nullptr);
+        w->showMaximized();
+        return w;
+    }
+    // A child window of the main window like every screen, yet its owner's: it goes when the
+    // owner goes, whoever frees it first.
+    QMdiSubWindow *sub = adicionaTelaFilha(*area, w, true);
+    if (dono != area->window())
+        connect(dono, &QObject::destroyed, sub, [sub] { delete sub; });
+    mostraTelaFilha(sub);
     return w;
+}
+
+void TEmpenhoWindow::libera(TEmpenhoWindow *tela)
+{
+    if (!tela)
+        return;
+    // The frame of a child window goes with it; the next screen is brought forward by whoever
+    // asked for the commitment.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(tela->parentWidget()))
+        delete sub;
+    else
+        delete tela;
 }
 
 void TEmpenhoWindow::imprimeNota(QWidget *dono, qint64 empenho)

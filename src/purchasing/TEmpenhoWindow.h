@@ -24,7 +24,7 @@ class TListaEmpenho;
 // The commitment screen ("Empenho"): the header with its lines, the list of commitments with
 // its filters, status actions and signatures, and the documents page. Rules live in TEmpenho.
 // No menu item opens it: the commitment generation of the budget analysis opens it through
-// abre() while it writes a commitment.
+// abre() while it writes a commitment, and frees it through libera() after the note.
 class TEmpenhoWindow : public DocumentoWindow {
     Q_OBJECT
 public:
@@ -32,8 +32,12 @@ public:
     ~TEmpenhoWindow() override;
     TEmpenho *logica() const { return m_logica; }
 
-    // Opens the screen maximised on commitment `empenho` (the newest when 0 or not found).
+    // Opens the screen maximised on commitment `empenho` (the newest when 0 or not found): a
+    // child window of the main window `dono` belongs to, freed with `dono`; a window of its own
+    // where there is no main window.
     static TEmpenhoWindow *abre(QWidget *dono, qint64 empenho = 0);
+    // Frees a screen abre() opened, with its child-window frame.
+    static void libera(TEmpenhoWindow *tela);
     // The commitment note of `empenho` in the preview.
     static void imprimeNota(QWidget *dono, qint64 empenho);
 

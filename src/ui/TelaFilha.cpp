@@ -1,5 +1,6 @@
 #include "ui/TelaFilha.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +71,18 @@ void mostraTelaFilha(QMdiSubWindow *sub)
     sub->showMaximized();
     if (QMdiArea *area = sub->mdiArea())
         area->setActiveSubWindow(sub);
+}
+
+QMdiArea *areaDaTela(QWidget *tela)
+{
+    for (QWidget *w = tela; w; w = w->parentWidget())
+        if (auto *area = w->findChild<QMdiArea *>())
+            return area;
+    const QList<QWidget *> janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas)
+        if (auto *area = w->findChild<QMdiArea *>())
+            return area;
+    return nullptr;
 }
 
 #include "TelaFilha.moc"

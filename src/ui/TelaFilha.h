@@ -16,3 +16,7 @@ QMdiSubWindow *adicionaTelaFilha(QMdiArea &area, QWidget *tela, bool liberaAoFec
 
 // Maximised and active.
 void mostraTelaFilha(QMdiSubWindow *sub);
+
+// The main window's area of child windows that `tela` belongs to (the one above it), else the
+// one of any window of the program; none in a program without a main window.
+QMdiArea *areaDaTela(QWidget *tela);

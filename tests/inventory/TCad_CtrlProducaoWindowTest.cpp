@@ -136,6 +136,53 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     captura(estoque, "estoque-lote");
 }
 
+// On the formulas' register, Insert in the ingredient grid begins a line and Ctrl+Del deletes
+// one only for a user whose rights row grants including and deleting, as the toolbar's buttons
+// do: the nursing technician (user 3), let in to look only, begins and deletes nothing.
+TEST_F(TCad_CtrlProducaoWindowTest, InsertECtrlDelNaGradeDeIngredientesSeguemOsDireitos)
+{
+    const qint64 base = produto(QStringLiteral("VASELINA SOLIDA"), 40);
+    const qint64 ativo = produto(QStringLiteral("UREIA PO"), 40);
+    const qint64 formula = this->formula(QStringLiteral("POMADA DE UREIA 10%"), {{base, 9}, {ativo, 1}});
+    struct Caso {
+        const char *direitos; // include, edit, delete, print
+        bool inclui, exclui;
+    };
+    for (const Caso &k : {Caso{"NNNS", false, false}, Caso{"SNSS", true, true}}) {
+        SCOPED_TRACE(k.direitos);
+        executa(a.dbs.fatura(), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Produtos Manipulados'"));
+        gravaDireito(a.dbs.fatura(), 3, QStringLiteral("Produtos Manipulados"), QLatin1String(k.direitos));
+        a.ctx.UsuarioEmUso = QStringLiteral("3");
+        a.dados->Acesso().close();
+        a.dados->Acesso().open();
+        auto &cadastro = abre<TCad_ManipuladoWindow>();
+        TCad_Manipulado &m = cadastro.logica();
+        ASSERT_EQ(m.Acoes.habilitada(AcoesCadastro::Incluir), k.inclui);
+        ASSERT_TRUE(m.Manipulado.locate(QStringLiteral("INDICE"), formula));
+        auto *grade = cadastro.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"));
+        mostraPagina(cadastro, QStringLiteral("Produtos"));
+        grade->setFocus();
+        const int linhas = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = %1").arg(formula));
+        ASSERT_EQ(linhas, 2);
+        p.shown.clear();
+
+        QTest::keyClick(grade, Qt::Key_Insert);
+        EXPECT_EQ(m.ProdManipulado.state() == Dataset::State::Insert, k.inclui);
+        if (m.ProdManipulado.isEditing())
+            m.ProdManipulado.cancel();
+        p.answers = {Prompter::mrYes};
+        QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = %1").arg(formula)),
+                  k.exclui ? linhas - 1 : linhas);
+        const QString semPermissao = QStringLiteral("Seu usário não tem permissão para realizar essa operação");
+        const QStringList avisos = k.exclui ? QStringList{QStringLiteral("Deseja apagar o Registro?")}
+                                            : QStringList{semPermissao, semPermissao};
+        EXPECT_EQ(p.texts(), avisos);
+        janelas.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The control weight typed after the batch was saved, on the quality page itself: the save
 // reopens the batch, and the samples typed next still go in.
 TEST_F(TCad_CtrlProducaoWindowTest, SamplesAreTypedAfterTheBatchIsSavedOnTheQualityPage)
