@@ -206,26 +206,6 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
     const QVariant dataNota = e.data;
     const QVariant horaNota = e.hora;
     for (const LinhaNota &linha : linhas) {
-        // Newest bill rows first, on either bill: a return undoes the latest issue.
-        Query l(fatura);
-        if (internado) {
-            l.setSql(QStringLiteral("SELECT INTER3NO, QUANTIDADE FROM INTER32\n"
-                                    "WHERE CODIGOINT = :A AND TRATAMENTO = :T AND CODIGOMM = :P\n"
-                                    "ORDER BY A_DATA DESC, A_HORA DESC, INTER3NO DESC"));
-            l.setParam(QStringLiteral("T"), tratamento);
-        } else {
-            l.setSql(QStringLiteral("SELECT INDICE, QUANTIDADE FROM CPS3\n"
-                                    "WHERE CODIGOCPS = :A AND CODIGOMM = :P\n"
-                                    "ORDER BY INDICE DESC"));
-        }
-        l.setParam(QStringLiteral("A"), atendimento);
-        l.setParam(QStringLiteral("P"), linha.produto);
-        l.open();
-        std::vector<LinhaConta> conta;
-        for (; !l.eof(); l.next())
-            conta.push_back({Convert::toInt64(l.value(0)), Convert::toDecimal(l.value(1))});
-        l.close();
-
         const QString tabela = internado ? QStringLiteral("INTER32") : QStringLiteral("CPS3");
         const QString chave = internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE");
         // Exact: a sliver left by binary fractions would keep a row the return covers.
@@ -243,6 +223,30 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
                 m.setParam(QStringLiteral("N"), nota);
                 m.setParam(QStringLiteral("U"), e.usuario);
                 m.exec();
+            }
+            // Newest bill rows first, on either bill: a return undoes the latest issue. They are
+            // read and locked inside this unit: another note of the same patient closed meanwhile
+            // changes the same rows, and a quantity read before it would write its change back
+            // over that one. A closing still at work on them makes this one stop with the lock box.
+            std::vector<LinhaConta> conta;
+            {
+                Query l(fatura);
+                if (internado) {
+                    l.setSql(QStringLiteral("SELECT INTER3NO, QUANTIDADE FROM INTER32\n"
+                                            "WHERE CODIGOINT = :A AND TRATAMENTO = :T AND CODIGOMM = :P\n"
+                                            "ORDER BY A_DATA DESC, A_HORA DESC, INTER3NO DESC\n"
+                                            "WITH LOCK"));
+                    l.setParam(QStringLiteral("T"), tratamento);
+                } else {
+                    l.setSql(QStringLiteral("SELECT INDICE, QUANTIDADE FROM CPS3\n"
+                                            "WHERE CODIGOCPS = :A AND CODIGOMM = :P\n"
+                                            "ORDER BY INDICE DESC\n"
+                                            "WITH LOCK"));
+                }
+                l.setParam(QStringLiteral("A"), atendimento);
+                l.setParam(QStringLiteral("P"), linha.produto);
+                for (l.open(); !l.eof(); l.next())
+                    conta.push_back({Convert::toInt64(l.value(0)), Convert::toDecimal(l.value(1))});
             }
             for (size_t i = 0; i < conta.size() && resto > Decimal(); ++i) {
                 const Decimal q = conta[i].quantidade;
