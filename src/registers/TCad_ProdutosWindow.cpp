@@ -15,6 +15,7 @@
 #include "registers/TCad_ProdutosMovimentoWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
 #include "ui/DatasetModel.h"
@@ -111,7 +112,7 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     PintaGradeZebrada(*m_log);
     (new QVBoxLayout(m_paginas->widget(8)))->addWidget(m_log);
     layout->addLayout(montaBotoesTitulo());
-    layout->addWidget(m_paginas, 1);
+    layout->addWidget(new CorpoRolavel(m_paginas, this), 1);
     layout->addWidget(montaImpressao());
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
