@@ -116,8 +116,13 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(montaImpressao());
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
+    // Two rows: in one, the toolbar and the register's own buttons ask for more than a
+    // 1280-pixel display gives the screen, and the last buttons would be cut off on the right.
+    auto *linhaBarra = new QHBoxLayout;
+    linhaBarra->addWidget(m_barra, 1);
+    layout->addLayout(linhaBarra);
     auto *rodape = new QHBoxLayout;
-    rodape->addWidget(m_barra, 1);
+    rodape->addStretch(1);
     m_barra->poeBotoesDoTopo(rodape, this);
     auto *alteraCodigo = new QPushButton(QStringLiteral("Alterar código do produto"), this);
     alteraCodigo->setObjectName(QStringLiteral("BotaoAlteraCodigo"));

@@ -114,7 +114,11 @@ TEST(TelasCabemNaTela, BotoesDaBarraAoAlcanceEm1280x800E1600x1000)
             EXPECT_TRUE(aoAlcance(*p.janela, *area, incluir));
             EXPECT_TRUE(aoAlcance(*p.janela, *area, confirmar));
             EXPECT_TRUE(aoAlcance(*p.janela, *area, imprimir));
-            for (QAbstractButton *b : barra->findChildren<QAbstractButton *>()) {
+            // and every button under the screen's body, the toolbar's and the screen's own
+            QWidget *corpo = sub->widget()->findChild<QWidget *>(QStringLiteral("CorpoRolavel"));
+            for (QAbstractButton *b : sub->widget()->findChildren<QAbstractButton *>()) {
+                if (corpo && corpo->isAncestorOf(b))
+                    continue;
                 if (b->isVisible()) {
                     EXPECT_TRUE(aoAlcance(*p.janela, *area, b));
                 }
