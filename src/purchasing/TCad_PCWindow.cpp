@@ -13,6 +13,7 @@
 #include "report/ReportPreviewWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/EditorRtf.h"
 #include "ui/EventosGrade.h"
@@ -142,8 +143,12 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
 {
     TCad_PC &l = *m_logica;
     auto *w = new QWidget(pai);
-    auto *lv = new QVBoxLayout(w);
-    lv->setContentsMargins(2, 2, 2, 2);
+    auto *pagina = new QVBoxLayout(w);
+    pagina->setContentsMargins(2, 2, 2, 2);
+    // The order above its toolbar: it scrolls on a display too small for it, the toolbar stays.
+    auto *corpo = new QWidget(w);
+    auto *lv = new QVBoxLayout(corpo);
+    lv->setContentsMargins(0, 0, 0, 0);
 
     auto *titulo = new QHBoxLayout;
     auto *numero = new QLineEdit(w);
@@ -247,9 +252,10 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     lv->addWidget(montaLinhas(w), 1);
     lv->addLayout(montaEmpenho(w));
     lv->addWidget(montaTotais(w));
+    pagina->addWidget(new CorpoRolavel(corpo, w), 1);
 
     m_barra = new BarraCadastro(*l.Acoes, w);
-    lv->addWidget(m_barra);
+    pagina->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
     l.imprimir = [this] {
         m_logica->DiretoImpressora = m_barra->chkImpressao()->isChecked();

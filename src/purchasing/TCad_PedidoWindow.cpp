@@ -9,6 +9,7 @@
 #include "purchasing/TCad_Pedido.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
@@ -161,7 +162,11 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
 {
     TCad_Pedido &l = *m_logica;
     auto *w = new QWidget(pai);
-    auto *lv = new QVBoxLayout(w);
+    auto *pagina = new QVBoxLayout(w);
+    // The quotation above its toolbar: it scrolls on a display too small for it, the toolbar stays.
+    auto *corpo = new QWidget(w);
+    auto *lv = new QVBoxLayout(corpo);
+    lv->setContentsMargins(0, 0, 0, 0);
 
     using T = TipoCampoCabecalho;
     CampoCabecalho numero{QStringLiteral("Número"), QStringLiteral("NUMERO"), 10, 0, 0};
@@ -409,9 +414,10 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_binder->bind(motivo, QStringLiteral("MOTIVO"));
     inferior->addTab(motivo, QStringLiteral("Motivo"));
     lv->addWidget(inferior, 1);
+    pagina->addWidget(new CorpoRolavel(corpo, w), 1);
 
     m_barra = new BarraCadastro(*l.Acoes, w);
-    lv->addWidget(m_barra);
+    pagina->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
     return w;
 }

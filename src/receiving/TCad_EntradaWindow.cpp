@@ -18,6 +18,7 @@
 #include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/DesligaLogica.h"
@@ -367,7 +368,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
     m_barra->instalaAtalhos(this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_paginas, 1);
+    layout->addWidget(new CorpoRolavel(m_paginas, this), 1);
     layout->addWidget(m_barra);
     layout->addWidget(criaFechamento());
     TCad_EntradaPaginasWindow::instala(*m_logica, this);

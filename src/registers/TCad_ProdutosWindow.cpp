@@ -15,6 +15,7 @@
 #include "registers/TCad_ProdutosMovimentoWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
 #include "ui/DatasetModel.h"
@@ -111,12 +112,17 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     PintaGradeZebrada(*m_log);
     (new QVBoxLayout(m_paginas->widget(8)))->addWidget(m_log);
     layout->addLayout(montaBotoesTitulo());
-    layout->addWidget(m_paginas, 1);
+    layout->addWidget(new CorpoRolavel(m_paginas, this), 1);
     layout->addWidget(montaImpressao());
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
+    // Two rows: in one, the toolbar and the register's own buttons ask for more than a
+    // 1280-pixel display gives the screen, and the last buttons would be cut off on the right.
+    auto *linhaBarra = new QHBoxLayout;
+    linhaBarra->addWidget(m_barra, 1);
+    layout->addLayout(linhaBarra);
     auto *rodape = new QHBoxLayout;
-    rodape->addWidget(m_barra, 1);
+    rodape->addStretch(1);
     m_barra->poeBotoesDoTopo(rodape, this);
     auto *alteraCodigo = new QPushButton(QStringLiteral("Alterar código do produto"), this);
     alteraCodigo->setObjectName(QStringLiteral("BotaoAlteraCodigo"));

@@ -147,6 +147,9 @@ void TFiltroData::preencheTipos(const QStringList &itens, int marcado)
 void TFiltroData::FormCreate()
 {
     DatasIniciais();
+    // This dialog's list reads "Hoje" from the start over those dates, as its users know it: the
+    // dates print what they say, and a preset applies only once one is picked.
+    w_Intervalo = 0;
     using T = FaixaFiltro::Tipo;
     faixa(T::Custos)->visivel = parametro(QStringLiteral("novoinventario")) != u"S";
     FaixaFiltro &classe = *faixa(T::Classe);

@@ -6,6 +6,8 @@
 #include "core/TTabFiltroZelva.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,5 +110,42 @@ TEST(TFiltroDataDialog, CadaTituloMostraSeusControles)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(codigo, &enter);
     EXPECT_TRUE(dialogo.isVisible());
+    dialogo.close();
+}
+
+// Opened, the period list reads "Hoje" over the opening dates (the first of the month to 30
+// days ahead), which stay until the user picks a preset.
+TEST(TFiltroDataDialog, IntervaloAbreEmHojeSobreAsDatasIniciais)
+{
+    AmbienteDados a{TestDatabases::Content::Demo};
+    a.cria();
+    a.dados->w_NumFarmacia = 1;
+    TTabFiltroZelva zelva(*a.sgbd);
+    TFiltroData filtro(*a.dados, &zelva);
+    filtro.Parametro = [](const QString &) { return QString(); };
+    filtro.Acesso = [](const QString &, int, int, int, const QString &) { return true; };
+    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+    filtro.Hoje = [] { return QDate(2026, 3, 10); };
+    filtro.FormCreate();
+    filtro.Caption = TFiltroData::RelacaoSaidas;
+    TFiltroDataDialog dialogo(filtro, nullptr);
+    dialogo.executa([&] { filtro.FormShow(); });
+    dialogo.show();
+    QCoreApplication::processEvents();
+
+    auto *intervalo = dialogo.findChild<QComboBox *>(QStringLiteral("w_Intervalo"));
+    auto *de = dialogo.findChild<QDateEdit *>(QStringLiteral("w_Data1"));
+    auto *ate = dialogo.findChild<QDateEdit *>(QStringLiteral("w_Data2"));
+    ASSERT_TRUE(intervalo && de && ate);
+    EXPECT_EQ(intervalo->currentText(), QStringLiteral("Hoje"));
+    EXPECT_EQ(de->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(ate->date(), QDate(2026, 4, 9));
+
+    // the next preset from the keyboard applies its dates
+    intervalo->setFocus();
+    QTest::keyClick(intervalo, Qt::Key_Down);
+    EXPECT_EQ(intervalo->currentText(), QStringLiteral("Ontem"));
+    EXPECT_EQ(de->date(), QDate(2026, 3, 9));
+    EXPECT_EQ(ate->date(), QDate(2026, 3, 9));
     dialogo.close();
 }
