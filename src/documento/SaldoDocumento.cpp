@@ -20,6 +20,27 @@ bool SaldoDocumento::RecusaNegativo(const QVariant &saldoNegativoDoEstoque, cons
     return valor.trimmed() == u"N";
 }
 
+Decimal SaldoDocumento::Saldo(Transaction &tr, qint64 produto, int estoque)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.setParam(QStringLiteral("STOK"), estoque);
+    const QVariant saldo = q.singleValue();
+    return saldo.isValid() && !saldo.isNull() ? Convert::toDecimal(saldo) : Decimal();
+}
+
+Decimal SaldoDocumento::Saldo(Transaction &tr, qint64 produto, int estoque, const QString &lote)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT SUM(QTDE) FROM LOTEVALIDADE(:PRODUTO, :STOK) WHERE LOTE = :LOTE"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.setParam(QStringLiteral("STOK"), estoque);
+    q.setParam(QStringLiteral("LOTE"), lote.trimmed());
+    const QVariant saldo = q.singleValue();
+    return saldo.isValid() && !saldo.isNull() ? Convert::toDecimal(saldo) : Decimal();
+}
+
 std::optional<SaldoDocumento::SaldoMaximo> SaldoDocumento::MaximoDoCentroDeCusto(Transaction &tr, qint64 ccusto,
                                                                                  qint64 produto)
 {

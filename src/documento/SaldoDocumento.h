@@ -26,6 +26,14 @@ struct SaldoDocumento {
     // place the program decides.
     static bool RecusaNegativo(const QVariant &saldoNegativoDoEstoque, const QString &configuracao);
 
+    // The balance of a product in a stock (PRODSTOK.SALDO), exactly as stored, in the caller's
+    // transaction. A stock that holds no row for the product, or a NULL balance, holds nothing:
+    // 0. Rounding for display or for a check is the caller's (Cobre rounds both sides alike).
+    static Decimal Saldo(Transaction &tr, qint64 produto, int estoque);
+    // The balance of one lot of a product in a stock (the sum of LOTEVALIDADE's quantities for
+    // that lot, its expiries together); 0 when the stock holds none of it.
+    static Decimal Saldo(Transaction &tr, qint64 produto, int estoque, const QString &lote);
+
     // The balance and maximum balance of a product over the stocks a cost centre owns (of the
     // first such stock, as the sums come grouped by stock). Nothing when none of them holds the
     // product or its maximum is empty or not above 0: then there is no limit.

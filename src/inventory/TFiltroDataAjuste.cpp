@@ -14,6 +14,9 @@
 TFiltroDataAjuste::TFiltroDataAjuste(TDados &dados, QObject *parent) : FiltroRelatorio(dados, nullptr, nullptr, parent)
 {
     Caption = QStringLiteral("Filtro Ajuste de Estoque");
+    // The period list reads "Hoje" from the start over the opening dates, as its users know it;
+    // a preset applies only once one is picked.
+    w_Intervalo = 0;
     GrupoVisivel = true;
     CheckBox4 = true;
     GrupoUnidadeEstoqueVisivel = true;

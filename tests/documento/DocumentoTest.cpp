@@ -794,6 +794,46 @@ TEST(SaldoDocumento, QuantidadesExatasContraOSaldoNasCasasDoEstoque)
             << c.saldo << " - " << c.quantidade.toString().toStdString();
 }
 
+// The one balance read: exactly what the stock holds, fractions kept; a stock without the
+// product's row holds nothing; a lot's balance is that lot's alone.
+TEST(SaldoDocumento, SaldoDoProdutoNoEstoqueEDoLote)
+{
+    TestDatabases dbs(TestDatabases::Content::Demo);
+    Database &z = dbs.zelva();
+    const qint64 produto = le(z, QStringLiteral("SELECT FIRST 1 PRODUTO FROM PRODSTOK WHERE STOK = 1 ORDER BY PRODUTO")).toLongLong();
+    ASSERT_GT(produto, 0);
+    executa(z, QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = SALDOANTERIOR + 0.1234 WHERE PRODUTO = :P AND STOK = 1"),
+            {{QStringLiteral("P"), produto}});
+    const qint64 semLinha = le(z, QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS P WHERE NOT EXISTS "
+                                                 "(SELECT 1 FROM PRODSTOK K WHERE K.PRODUTO = P.NUMERO AND K.STOK IN (2, 3))"))
+                                .toLongLong();
+    ASSERT_GT(semLinha, 0);
+    executa(z, QStringLiteral("INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO) VALUES (:P, 3, 'S')"), {{QStringLiteral("P"), semLinha}});
+
+    Transaction tr(z);
+    tr.start();
+    const QString guardado = le(tr, QStringLiteral("SELECT CAST(SALDO AS VARCHAR(30)) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"),
+                                {{QStringLiteral("P"), produto}})
+                                 .toString();
+    EXPECT_EQ(SaldoDocumento::Saldo(tr, produto, 1), *Decimal::parse(guardado)) << guardado.toStdString();
+    EXPECT_EQ(SaldoDocumento::Saldo(tr, semLinha, 2), Decimal());
+    EXPECT_EQ(SaldoDocumento::Saldo(tr, semLinha, 3), Decimal());
+
+    const QVariant lote = le(tr, QStringLiteral("SELECT FIRST 1 L.LOTE FROM PRODSTOK K "
+                                                "CROSS JOIN LOTEVALIDADE(K.PRODUTO, K.STOK) L WHERE K.STOK = 1 AND L.QTDE <> 0"));
+    ASSERT_FALSE(lote.isNull()) << "the demo stock holds lots";
+    const qint64 comLote = le(tr, QStringLiteral("SELECT FIRST 1 K.PRODUTO FROM PRODSTOK K CROSS JOIN LOTEVALIDADE(K.PRODUTO, K.STOK) L "
+                                                 "WHERE K.STOK = 1 AND L.LOTE = :L"),
+                              {{QStringLiteral("L"), lote}})
+                               .toLongLong();
+    const QString doLote = le(tr, QStringLiteral("SELECT CAST(SUM(QTDE) AS VARCHAR(30)) FROM LOTEVALIDADE(:P, 1) WHERE LOTE = :L"),
+                              {{QStringLiteral("P"), comLote}, {QStringLiteral("L"), lote}})
+                               .toString();
+    EXPECT_EQ(SaldoDocumento::Saldo(tr, comLote, 1, lote.toString()), *Decimal::parse(doLote));
+    EXPECT_EQ(SaldoDocumento::Saldo(tr, comLote, 1, QStringLiteral("NAO-EXISTE")), Decimal());
+    tr.rollback();
+}
+
 // The stock's own flag speaks first; without it the installation's setting decides.
 TEST(SaldoDocumento, RecusaNegativoPeloEstoqueOuPelaInstalacao)
 {

@@ -143,6 +143,11 @@ TEST_F(JanelasFechamentoTest, FiltrosMostramSeusControlesEEnviamOsBotoes)
     ajuste->setParent(&dj);
     mostra(dj, "TFiltroDataAjuste");
     EXPECT_NE(dj.findChild<QCheckBox *>(QStringLiteral("cbComValor")), nullptr);
+    // the period list reads "Hoje" over the opening dates, the first of the month to 30 days ahead
+    EXPECT_EQ(dj.findChild<QComboBox *>(QStringLiteral("w_Intervalo"))->currentText(), QStringLiteral("Hoje"));
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(dj.findChild<QDateEdit *>(QStringLiteral("w_Data1"))->date(), QDate(hoje.year(), hoje.month(), 1));
+    EXPECT_EQ(dj.findChild<QDateEdit *>(QStringLiteral("w_Data2"))->date(), hoje.addDays(30));
 }
 
 } // namespace
