@@ -84,11 +84,6 @@ struct ProcessoDoTeste : QProcess {
 
 TEST(EncerramentoPrograma, SigtermEndsTheProgramWithExitZeroAndReleasesItsDatabases)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The program built with AddressSanitizer has not ended on SIGTERM within the wait, while
-    // the plain build ends at once; why is not yet known, and this case waits for that answer.
-    GTEST_SKIP() << "SIGTERM under AddressSanitizer: not yet understood";
-#endif
     PastaPrograma pasta;
     ProcessoDoTeste programa;
     ASSERT_TRUE(pasta.inicia(programa)) << "the program never opened its databases";
