@@ -73,6 +73,15 @@ ExportResult SaidaRelatorioQt::planilha(const ReportDocument &documento)
 
 namespace {
 
+// The width a window's caption needs: the window manager draws it in a font of its own,
+// beside an icon and three buttons; the window's font with four title-bar heights stands for
+// them.
+int larguraDoTitulo(const QWidget &janela)
+{
+    return janela.fontMetrics().horizontalAdvance(janela.windowTitle())
+           + 4 * janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela);
+}
+
 FiltroRelatorioDialog::ConsultaProduto &consultaProduto()
 {
     static FiltroRelatorioDialog::ConsultaProduto consulta;
@@ -630,8 +639,17 @@ void FiltroRelatorioDialog::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         const QWidget *dono = parentWidget() ? parentWidget()->window() : this;
-        if (const QScreen *tela = dono->screen())
+        const QScreen *tela = dono->screen();
+        if (tela)
             cabeEmAltura(tela->availableGeometry().height());
+        // A filter of few controls would open narrower than its caption, which the window
+        // manager then cuts ("Relatório de Ponto de Pedido" read "Relatório de Pon...").
+        int largura = larguraDoTitulo(*this);
+        if (tela)
+            largura = std::min(largura, tela->availableGeometry().width());
+        if (width() < largura || sizeHint().width() < largura)
+            resize(std::max(width(), largura), height());
+        setMinimumWidth(largura);
     }
     QDialog::setVisible(visible);
 }

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 namespace {
@@ -470,6 +471,30 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     EXPECT_EQ(saida.chamadas, QStringList{"tela"});
     EXPECT_EQ(amb.a.prompter.shown.size(), 1u);
     EXPECT_TRUE(janela.isVisible());
+}
+
+// A filter of few controls opens at least as wide as its caption and the title bar's buttons,
+// however narrow its controls would leave it, so the window manager does not cut the caption.
+TEST(FiltroRelatorioDialog, LargaComoOTitulo)
+{
+    Ambiente amb;
+    FiltroDeTeste filtro(*amb.a.dados, amb.zelva.get(), amb.fin.get());
+    filtro.declara();
+    filtro.Caption = QStringLiteral("Relatório de Ponto de Pedido");
+    filtro.w_DatasVisivel = false;
+    filtro.GrupoUnidadeEstoqueVisivel = false;
+    filtro.w_OutrasVisivel = false;
+    FiltroRelatorioDialog janela(filtro, nullptr);
+    janela.adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), 0);
+    janela.adjustSize();
+    const int titulo = janela.fontMetrics().horizontalAdvance(janela.windowTitle())
+                       + 3 * janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela);
+    ASSERT_LT(janela.width(), titulo) << "the controls alone leave the dialog narrower than its caption";
+    janela.show();
+    EXPECT_GE(janela.width(), titulo);
+    // Made narrower by hand, it keeps the caption's width.
+    janela.resize(100, janela.height());
+    EXPECT_GE(janela.width(), titulo);
 }
 
 // Closing the dialog while a code is being typed: the edit loses the focus while the dialog
