@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,13 +75,16 @@ ExportResult SaidaRelatorioQt::planilha(const ReportDocument &documento)
 
 namespace {
 
-// The width a window's caption needs: the window manager draws it in a font of its own,
-// beside an icon and three buttons; the window's font with four title-bar heights stands for
-// them.
+// The width a window's caption needs: the window manager draws it in a bold font of its own,
+// beside an icon and three buttons, with some room between them. The window's font in bold, a
+// tenth wider, and five title-bar heights stand for them (under openbox a caption measured
+// with less was still cut).
 int larguraDoTitulo(const QWidget &janela)
 {
-    return janela.fontMetrics().horizontalAdvance(janela.windowTitle())
-           + 4 * janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela);
+    QFont negrito = janela.font();
+    negrito.setBold(true);
+    const int texto = QFontMetrics(negrito).horizontalAdvance(janela.windowTitle());
+    return texto + texto / 10 + 5 * janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela);
 }
 
 FiltroRelatorioDialog::ConsultaProduto &consultaProduto()
