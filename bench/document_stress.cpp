@@ -40,7 +40,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRandomGenerator>
@@ -481,6 +483,17 @@ int principal(const QStringList &args)
                     limpo ? "holds" : "VIOLATED");
         if (!limpo) {
             std::printf("  %s\n", saida.left(2000).toUtf8().constData());
+            // What the validation found, as the server wrote it in its log.
+            QFile log(QDir(servidor.dataFolder()).filePath(QStringLiteral("../firebird/firebird.log")));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+                QStringList achados;
+                for (const QString &l : linhas)
+                    if (l.contains(QStringLiteral("Validation")) || l.contains(QStringLiteral("Warning")) || l.contains(QStringLiteral("Error"))
+                        || l.contains(QStringLiteral("Record ")) || l.contains(QStringLiteral("Chain ")) || l.contains(QStringLiteral("Page ")))
+                        achados << l.trimmed();
+                std::printf("  server log:\n    %s\n", achados.mid(std::max<qsizetype>(0, achados.size() - 40)).join(QStringLiteral("\n    ")).toUtf8().constData());
+            }
             ++violacoes;
         }
     }
