@@ -33,13 +33,18 @@
 #include "BancadaDemo.h"
 
 #include "data/Database.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
 #include "document_stress/Estresse.h"
 #include "support/FirebirdServer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
@@ -62,6 +67,8 @@ struct Contagem {
     std::map<QString, std::map<QString, int>> acoes; // action -> result -> count
     QStringList caixas;
     std::map<QString, int> textos; // "action: box text" -> times shown
+    QList<qint64> saidasVazias;    // exits whose closing was refused as having no line
+    std::map<qint64, int> fechadas; // exit -> closings that ended without an error
 };
 
 class Estacoes {
@@ -155,6 +162,7 @@ private:
         bool pronto = false;
         QString ultimo;
         QString acao; // the action it is in, which the boxes it shows belong to
+        QString doc;  // and the document it is on
     };
 
     void le(Processo &p)
@@ -168,14 +176,19 @@ private:
             if (linha.startsWith(u"I ")) {
                 p.emAcao = true;
                 p.acao = linha.section(u' ', 1, 1);
+                p.doc = linha.section(u' ', 2, 2);
             } else if (linha.startsWith(u"A ")) {
                 p.emAcao = false;
                 const QStringList v = linha.split(u' ');
                 ++m_contagem.acoes[v.value(1)][v.value(2)];
+                if (v.value(1) == u"fechar" && v.value(2) == u"feito")
+                    ++m_contagem.fechadas[p.doc.toLongLong()];
                 p.ultimo = v.value(2);
             } else if (linha.startsWith(u"B ")) {
                 const QString texto = linha.mid(linha.indexOf(u' ', 2) + 1);
                 m_contagem.caixas << texto;
+                if (p.emAcao && p.acao == u"fechar" && texto.startsWith(QStringLiteral("Nota de Saida sem nenhum Item")))
+                    m_contagem.saidasVazias << p.doc.toLongLong();
                 ++m_contagem.textos[(p.emAcao ? p.acao : QStringLiteral("abrir")) + QStringLiteral(": ") + texto];
             } else if (linha == u"R") {
                 p.pronto = true;
@@ -298,6 +311,37 @@ void abertura(const Cenario &c, Contagem &contagem, int estacoes)
     e.espera([&](int i) { return !e.rodando(i); }, 180000);
 }
 
+// An exit whose closing was refused as having no line: how it stands at the end (printed,
+// lines left, what it was made from), to tell an exit a killed workstation left empty from one
+// another workstation closed meanwhile.
+void saidasRecusadas(Database &zelva, const QList<qint64> &saidas, const std::map<qint64, int> &fechadas)
+{
+    if (saidas.isEmpty())
+        return;
+    std::printf("exit closings refused as without lines:\n");
+    Transaction tr(zelva);
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT S.IMPRESSO, S.PEDIDO, S.PRESCRICAO, S.TIPOSAIDA,\n"
+                            "(SELECT COUNT(*) FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA),\n"
+                            "(SELECT COUNT(*) FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA)\n"
+                            "FROM SAIDA1 S WHERE S.CODSAIDA = :C"));
+    for (qint64 s : saidas) {
+        q.setParam(QStringLiteral("C"), s);
+        q.open();
+        if (q.eof())
+            std::printf("  exit %lld: gone\n", s);
+        else
+            std::printf("  exit %lld: printed %s, request/part %s, prescription %s, type %s, %s lines, %s kits; "
+                        "closings without error in the run %d\n", s,
+                        q.value(0).toString().trimmed().isEmpty() ? "no" : "yes", q.value(1).toString().toUtf8().constData(),
+                        q.value(2).toString().toUtf8().constData(), q.value(3).toString().trimmed().toUtf8().constData(),
+                        q.value(4).toString().toUtf8().constData(), q.value(5).toString().toUtf8().constData(),
+                        fechadas.count(s) ? fechadas.at(s) : 0);
+        q.close();
+    }
+    tr.commit();
+}
+
 // gfix -v -full of one database on the server: empty and true when it is clean.
 bool valida(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
 {
@@ -411,12 +455,26 @@ int principal(const QStringList &args)
     for (size_t i = 0; i < std::min<size_t>(frequentes.size(), 60); ++i)
         std::printf("  %5dx %s\n", frequentes[i].first, frequentes[i].second.left(240).toUtf8().constData());
 
+    // The same boxes with their numbers (documents, transactions) left out: every text shown.
+    std::map<QString, int> porTexto;
+    static const QRegularExpression numeros(QStringLiteral("\\d+"));
+    for (const auto &[t, n] : contagem.textos)
+        porTexto[QString(t).replace(numeros, QStringLiteral("#"))] += n;
+    frequentes.clear();
+    for (const auto &[t, n] : porTexto)
+        frequentes.emplace_back(n, t);
+    std::sort(frequentes.begin(), frequentes.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("boxes by text (numbers as #): %lld\n", static_cast<long long>(frequentes.size()));
+    for (const auto &[n, t] : frequentes)
+        std::printf("  %5dx %s\n", n, t.left(240).toUtf8().constData());
+
     int violacoes = 0;
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);
         entra(fatura, c.fatura, servidor);
         violacoes = confere(zelva, fatura, c, negativosAntes, contagem.caixas);
+        saidasRecusadas(zelva, contagem.saidasVazias, contagem.fechadas);
     }
     for (const char *arquivo : {"zelva.fdb", "fatura.fdb"}) {
         QString saida;
@@ -425,6 +483,17 @@ int principal(const QStringList &args)
                     limpo ? "holds" : "VIOLATED");
         if (!limpo) {
             std::printf("  %s\n", saida.left(2000).toUtf8().constData());
+            // What the validation found, as the server wrote it in its log.
+            QFile log(QDir(servidor.dataFolder()).filePath(QStringLiteral("../firebird/firebird.log")));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+                QStringList achados;
+                for (const QString &l : linhas)
+                    if (l.contains(QStringLiteral("Validation")) || l.contains(QStringLiteral("Warning")) || l.contains(QStringLiteral("Error"))
+                        || l.contains(QStringLiteral("Record ")) || l.contains(QStringLiteral("Chain ")) || l.contains(QStringLiteral("Page ")))
+                        achados << l.trimmed();
+                std::printf("  server log:\n    %s\n", achados.mid(std::max<qsizetype>(0, achados.size() - 40)).join(QStringLiteral("\n    ")).toUtf8().constData());
+            }
             ++violacoes;
         }
     }

@@ -163,9 +163,11 @@ public:
             const bool pronto = roda(QStringLiteral("I"), 0, [&] { prepara(acao, doc); }, false);
             if (!pronto)
                 continue;
-            roda(acao, doc, [&] { dispara(acao, doc); });
-            // Most requests are closed as soon as they are served, by the same user.
-            if (acao == u"servir" && !semConexao() && m_rng.bounded(10) < 7 && saidaDoPedido(doc))
+            const bool feito = roda(acao, doc, [&] { dispara(acao, doc); });
+            // Most requests are closed as soon as they are served, by the same user: only the
+            // exit this serve made. A serve refused because another workstation took the
+            // request may leave the screen on that one's exit, which it is still filling.
+            if (acao == u"servir" && feito && !semConexao() && m_rng.bounded(10) < 7 && saidaDoPedido(doc))
                 roda(QStringLiteral("fechar"), m_saida->SaidaMostrada(), [&] { m_saida->ActImprimirExecute(); });
         }
     }

@@ -6,6 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -153,15 +156,58 @@ Database *bancoDoErro(TSGBD &sgbd, const DbError &E)
     return nullptr;
 }
 
+// The workstations of the blocking transactions, found the moment each conflict was met (the
+// data layer's conflict observer), while the other transaction still ran: by the time the
+// refused action has rolled back and its error reaches the box, the other workstation has
+// mostly committed and its transaction is no longer listed. By database (compared, never
+// used) and transaction number; the last few only.
+struct Bloqueador {
+    const Database *banco;
+    QString transacao;
+    QString endereco;
+};
+std::mutex bloqueadoresMutex;
+std::deque<Bloqueador> bloqueadores;
+constexpr size_t MaxBloqueadores = 64;
+
+void anotaBloqueador(Database &banco, const DbError &E)
+{
+    const QString transacao = numeroDaTransacao(E.message());
+    if (transacao.isEmpty())
+        return;
+    const std::optional<QString> endereco = EnderecoDaTransacao(banco, transacao);
+    if (!endereco)
+        return;
+    const std::lock_guard<std::mutex> trava(bloqueadoresMutex);
+    bloqueadores.push_back({&banco, transacao, *endereco});
+    if (bloqueadores.size() > MaxBloqueadores)
+        bloqueadores.pop_front();
+}
+
+std::optional<QString> bloqueadorAnotado(const Database *banco, const QString &transacao)
+{
+    const std::lock_guard<std::mutex> trava(bloqueadoresMutex);
+    for (auto it = bloqueadores.rbegin(); it != bloqueadores.rend(); ++it)
+        if (it->banco == banco && it->transacao == transacao)
+            return it->endereco;
+    return std::nullopt;
+}
+
 // The blocking transaction's workstation is only a hint: the user is told of the conflict in
 // any case, so a change that was refused never looks as if it had been saved. Transaction
 // numbers are counted per database: the blocking one is looked for in the database that
-// refused the change.
+// refused the change, as it was noted when the conflict was met, or else as it is now.
 QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     Database *banco = bancoDoErro(sgbd, E);
-    const QString endereco = banco ? EnderecoDaTransacao(*banco, transacao).value_or(QString()) : QString();
+    QString endereco;
+    if (banco && !transacao.isEmpty()) {
+        std::optional<QString> achado = bloqueadorAnotado(banco, transacao);
+        if (!achado)
+            achado = EnderecoDaTransacao(*banco, transacao);
+        endereco = achado.value_or(QString());
+    }
     return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
            + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
            + QStringLiteral("Transação: ") + transacao;
@@ -366,7 +412,12 @@ std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &trans
         q.open();
         if (q.eof())
             return std::nullopt;
-        return q.fieldByName("MON$REMOTE_ADDRESS").asString();
+        // The server gives the client's port after the address ("10.0.0.7/52344"): the box
+        // names the workstation, not its socket.
+        QString endereco = q.fieldByName("MON$REMOTE_ADDRESS").asString().trimmed();
+        if (const qsizetype barra = endereco.lastIndexOf(u'/'); barra > 0)
+            endereco.truncate(barra);
+        return endereco;
     } catch (...) {
         return std::nullopt;
     }
@@ -382,6 +433,7 @@ void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
 
 void InstalaTraducaoErroBanco()
 {
+    DefineObservadorDeConflito(anotaBloqueador);
     DefineTradutorDeErros([](std::exception_ptr erro) {
         TSGBD *sgbd = ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr;
         if (!sgbd)

@@ -2,12 +2,15 @@
 
 #include "data/Database.h"
 #include "data/FbApi.h"
+#include "data/ObservaConflito.h"
 #include "data/Transaction.h"
 
 #include <QDebug>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 using namespace Firebird;
 
@@ -16,6 +19,9 @@ namespace {
 constexpr int jdOffset = 2400001; // Julian day of the engine's day 0 (17/11/1858)
 constexpr unsigned charsetOctets = 1;
 constexpr unsigned charsetUtf8 = 4;
+
+std::mutex observadorMutex;
+std::shared_ptr<const ObservadorDeConflito> observadorAtual;
 
 template <typename T> T load(const unsigned char *p)
 {
@@ -422,8 +428,39 @@ void Statement::check(fb::Status &st)
         st.check(m_original);
     } catch (DbError &e) {
         e.setDatabase(m_db);
+        if (m_db && e.isLockConflict())
+            AvisaConflito(*m_db, e);
         throw;
     }
+}
+
+void DefineObservadorDeConflito(ObservadorDeConflito observador)
+{
+    std::shared_ptr<const ObservadorDeConflito> novo;
+    if (observador)
+        novo = std::make_shared<const ObservadorDeConflito>(std::move(observador));
+    const std::lock_guard<std::mutex> trava(observadorMutex);
+    observadorAtual = std::move(novo);
+}
+
+void AvisaConflito(Database &banco, const DbError &erro)
+{
+    thread_local bool observando = false;
+    if (observando)
+        return;
+    std::shared_ptr<const ObservadorDeConflito> observador;
+    {
+        const std::lock_guard<std::mutex> trava(observadorMutex);
+        observador = observadorAtual;
+    }
+    if (!observador)
+        return;
+    observando = true;
+    try {
+        (*observador)(banco, erro);
+    } catch (...) {
+    }
+    observando = false;
 }
 
 bool Statement::execute(Transaction &tr)

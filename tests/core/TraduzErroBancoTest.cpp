@@ -5,8 +5,10 @@
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/FirebirdServer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -68,6 +70,7 @@ protected:
     void TearDown() override
     {
         DefineTradutorDeErros(nullptr);
+        DefineObservadorDeConflito({});
         ctx.sgbd = nullptr;
         ContextoSistema::definirAtual(nullptr);
     }
@@ -76,6 +79,30 @@ protected:
     {
         sgbd = std::make_unique<TSGBD>(dir.path());
         ctx.sgbd = sgbd.get();
+    }
+
+    // The error the statement raises in the given transaction.
+    static std::optional<DbError> erroDe(Transaction &tr, const QString &sql)
+    {
+        try {
+            Query q(tr);
+            q.setSql(sql);
+            if (sql.startsWith(QLatin1String("SELECT")))
+                q.open();
+            else
+                q.exec();
+        } catch (const DbError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "no database error from " << sql.toStdString();
+        return std::nullopt;
+    }
+
+    static QString transacaoAtual(Transaction &tr)
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+        return q.singleValue().toString();
     }
 
     QTemporaryDir dir;
@@ -131,30 +158,45 @@ protected:
     }
 
     QString caminho(const QString &nome) const { return dir.filePath(nome + QStringLiteral(".fdb")); }
+};
 
-    // The error the statement raises in the given transaction.
-    static std::optional<DbError> erroDe(Transaction &tr, const QString &sql)
+// Both databases on a server of the test's own on loopback, as a hospital runs them: every
+// workstation's attachment has its address there.
+class TraduzErroBancoNoServidor : public TraduzErroBancoBase {
+protected:
+    void SetUp() override
     {
-        try {
-            Query q(tr);
-            q.setSql(sql);
-            if (sql.startsWith(QLatin1String("SELECT")))
-                q.open();
-            else
-                q.exec();
-        } catch (const DbError &e) {
-            return e;
+        TraduzErroBancoBase::SetUp();
+        QString motivo;
+        ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
+        for (const char *nome : {"fatura", "zelva"}) {
+            Database db;
+            entra(db, QString::fromLatin1(nome));
+            ASSERT_DB(db.create());
+            ASSERT_DB(db.executeImmediate(QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(5))")));
+            ASSERT_DB(db.executeImmediate(QStringLiteral("INSERT INTO PAI VALUES (1, 'a')")));
+            db.disconnect();
         }
-        ADD_FAILURE() << "no database error from " << sql.toStdString();
-        return std::nullopt;
+        QFile f(dir.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nusuario=%3\nsenha=%4\n")
+                    .arg(caminho("fatura"), caminho("zelva"), servidor.user(), servidor.password())
+                    .toUtf8());
+        f.close();
+        criaSgbd();
+        ASSERT_FALSE(sgbd->terminateRequested());
     }
 
-    static QString transacaoAtual(Transaction &tr)
+    QString caminho(const QString &nome) const { return servidor.databasePath(nome + QStringLiteral(".fdb")); }
+
+    void entra(Database &db, const QString &nome) const
     {
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
-        return q.singleValue().toString();
+        db.setPath(caminho(nome));
+        db.setUser(servidor.user());
+        db.setPassword(servidor.password());
     }
+
+    FirebirdServer servidor;
 };
 
 TEST(PegaLinha, LinesSeparatedByCrLf)
@@ -482,6 +524,43 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheStockDatabaseIsLookedUpThere)
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Zelva(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+}
+
+// Another workstation holds the row the user's action tries to change. Mostly it has committed
+// and gone on by the time the refused action has rolled back and its box is shown, its
+// attachment still there: the box names the workstation that held the row when the change was
+// refused, in whichever database refused it, as it does while the other still holds the row.
+TEST_F(TraduzErroBancoNoServidor, LockBoxNamesTheBlockingWorkstationEvenAfterItCommitted)
+{
+    struct Caso {
+        const char *banco;
+        bool outraTerminaAntes;
+    };
+    for (const Caso &c : {Caso{"fatura", true}, Caso{"zelva", true}, Caso{"fatura", false}, Caso{"zelva", false}}) {
+        SCOPED_TRACE(std::string(c.banco) + (c.outraTerminaAntes ? ", the other committed first" : ", the other still holds it"));
+        prompter.shown.clear();
+        Database outra;
+        entra(outra, QString::fromLatin1(c.banco));
+        Transaction trOutra(outra);
+        Query bloqueia(trOutra);
+        bloqueia.setSql(QStringLiteral("UPDATE PAI SET NOME = NOME || 'o' WHERE ID = 1"));
+        ASSERT_DB(bloqueia.exec());
+        const QString transacao = transacaoAtual(trOutra);
+
+        Transaction &propria = QLatin1String(c.banco) == QLatin1String("fatura") ? sgbd->TransFatura() : sgbd->TransZelva();
+        std::optional<DbError> e = erroDe(propria, QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+        ASSERT_TRUE(e);
+        ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
+        // The action's unit of work rolls back before its error reaches the box.
+        ASSERT_DB(propria.rollback());
+        if (c.outraTerminaAntes)
+            ASSERT_DB(trOutra.commit());
+
+        TraduzErroBanco(*sgbd, *e);
+        expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("127.0.0.1"), transacao)}});
+        if (!c.outraTerminaAntes)
+            ASSERT_DB(trOutra.commit());
+    }
 }
 
 // The main database's file is missing (config.ini absent, preset path): the real error of the
