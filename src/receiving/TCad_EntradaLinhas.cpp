@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
 #include <QDateTime>
 
@@ -413,11 +414,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
         }
         return false;
     }
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("select saldo from prodstok where produto = :P and stok = :S"));
-    q.setParam(QStringLiteral("P"), pesado);
-    q.setParam(QStringLiteral("S"), stok.toInt());
-    if (Convert::toDecimal(q.singleValue()) + variacao < Decimal()) {
+    if (SaldoDocumento::Saldo(m_trZelva, pesado, stok.toInt()) + variacao < Decimal()) {
         Prompter::current().message(Prompter::Kind::Warning, inicio);
         return true;
     }
