@@ -40,6 +40,18 @@ Decimal SaldoDocumento::Saldo(Transaction &tr, qint64 produto, int estoque, cons
     const QVariant saldo = q.singleValue();
     return saldo.isValid() && !saldo.isNull() ? Convert::toDecimal(saldo) : Decimal();
 }
+std::vector<SaldoDocumento::SaldoNoEstoque> SaldoDocumento::SaldosPorEstoque(Transaction &tr, qint64 produto)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT STOK, SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO ORDER BY STOK"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    std::vector<SaldoNoEstoque> saldos;
+    for (q.open(); !q.eof(); q.next()) {
+        const QVariant saldo = q.value(1);
+        saldos.push_back({Convert::toInt(q.value(0)), saldo.isNull() ? Decimal() : Convert::toDecimal(saldo)});
+    }
+    return saldos;
+}
 
 std::optional<SaldoDocumento::SaldoMaximo> SaldoDocumento::MaximoDoCentroDeCusto(Transaction &tr, qint64 ccusto,
                                                                                  qint64 produto)

@@ -33,6 +33,13 @@ struct SaldoDocumento {
     // The balance of one lot of a product in a stock (the sum of LOTEVALIDADE's quantities for
     // that lot, its expiries together); 0 when the stock holds none of it.
     static Decimal Saldo(Transaction &tr, qint64 produto, int estoque, const QString &lote);
+    // The balance of a product in each stock that holds a row for it, in stock order, each as
+    // Saldo reads it.
+    struct SaldoNoEstoque {
+        int estoque = 0;
+        Decimal saldo;
+    };
+    static std::vector<SaldoNoEstoque> SaldosPorEstoque(Transaction &tr, qint64 produto);
 
     // The balance and maximum balance of a product over the stocks a cost centre owns (of the
     // first such stock, as the sums come grouped by stock). Nothing when none of them holds the

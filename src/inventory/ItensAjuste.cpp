@@ -221,7 +221,7 @@ void ItensAjuste::instalaItens()
                                    ? 0
                                    : d.fieldByName("CODIGO").asLargeInt();
         if (RastroManual != u"S" && m_ordem == 0 && produto > 0)
-            agora = QVariant::fromValue(m_dados.produtodados(int(produto), Estoque, QStringLiteral("saldo")));
+            agora = QVariant::fromValue(SaldoDocumento::Saldo(trZelva(), produto, Estoque));
         d.fieldByName("SALDOAGORA").setValue(agora);
     });
     // Every item written or deleted is committed at once, and the list read again on it: a
@@ -270,8 +270,7 @@ void ItensAjuste::validaProduto(Field &f)
     AjusteItem.fieldByName("A_NOME").setValue(q.field(0).value());
     AjusteItem.fieldByName("NOMEMEDIDA").setValue(q.field(1).value());
     RecalculoEstoque::RecalculaProdStok(trZelva(), produto, Estoque, true);
-    AjusteItem.fieldByName("SALDO").setValue(
-        QVariant::fromValue(m_dados.produtodados(int(produto), Estoque, QStringLiteral("saldo"))));
+    AjusteItem.fieldByName("SALDO").setValue(QVariant::fromValue(SaldoDocumento::Saldo(trZelva(), produto, Estoque)));
 }
 
 void ItensAjuste::IncluiItem(qint64 produto, Decimal quantidade)

@@ -13,6 +13,7 @@
 #include "data/Field.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
@@ -111,17 +112,12 @@ void TCad_Pedido::VerSaldos()
     const qint64 produto = ProdutoSelecionado();
     if (produto == 0)
         return;
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT STOK, SALDO FROM PRODSTOK WHERE PRODUTO = :P ORDER BY STOK"));
-    q.setParam(QStringLiteral("P"), produto);
-    q.open();
     QString texto;
     Decimal total;
-    for (; !q.eof(); q.next()) {
-        const Decimal saldo = q.field(1).asDecimal();
-        total += saldo;
-        texto += QStringLiteral("Saldo Estoque ") + q.field(0).asString().trimmed() + QStringLiteral(": ")
-                 + formata(saldo) + u'\r';
+    for (const SaldoDocumento::SaldoNoEstoque &s : SaldoDocumento::SaldosPorEstoque(transZelva(), produto)) {
+        total += s.saldo;
+        texto += QStringLiteral("Saldo Estoque ") + QString::number(s.estoque) + QStringLiteral(": ")
+                 + formata(s.saldo) + u'\r';
     }
     texto += QStringLiteral("Saldo Total......: ") + formata(total);
     Prompter::current().information(texto);

@@ -8,6 +8,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "receiving/TRelEntrada.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
 
 TCad_Entrada::~TCad_Entrada()
 {
-    ListaPCItens.close();
-    ListaPC.close();
-    PedidosPendentes.close();
+    Pedidos.ListaPCItens.close();
+    Pedidos.ListaPC.close();
+    Pedidos.PedidosPendentes.close();
     Entradas.close();
     Entra2.close();
     Entra1.close();
@@ -147,6 +148,39 @@ void TCad_Entrada::montaEntra2()
     montaLinhas();
 }
 
+void TCad_Entrada::montaLinhas()
+{
+    Linhas.monta();
+    // The totals last: they read the header and the lines again, which the rollback of a
+    // failed write of the line's own rules could not take back on the screen.
+    Entra2.afterPost.add(this, [this](Dataset &ds) {
+        const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
+        CalculaTotaisEntrada();
+        if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
+            Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
+    });
+    Entra2.afterDelete.add(this, [this](Dataset &) { CalculaTotaisEntrada(); });
+}
+
+TCad_Entrada::TCad_Entrada(QObject *parent) : TCad_Entrada(ContextoSistema::atual().sgbd->TransZelva(), parent)
+{
+}
+
+std::vector<ItemListaEntrada> TCad_Entrada::ListaMotivosCompra() const
+{
+    return MotivosCompra(m_trZelva);
+}
+
+std::vector<ItemListaEntrada> TCad_Entrada::ListaFormasPagamento() const
+{
+    return FormasPagamento(m_trZelva);
+}
+
+std::unique_ptr<TRelEntrada> TCad_Entrada::RelatorioEntrada() const
+{
+    return std::make_unique<TRelEntrada>(m_trZelva, ContextoSistema::atual().dados);
+}
+
 // ---------------------------------------------------------------- helpers
 
 QString TCad_Entrada::usuario() const
@@ -213,12 +247,12 @@ void TCad_Entrada::FormCreate()
         Entra2.fieldByName("LIQUIDO").setDisplayFormat(QStringLiteral("#,##0.00"));
     }
 
-    LogSanitaria = parametro(QStringLiteral("LOGSANITARIA"));
-    cc11 = parametro(QStringLiteral("checaSaldoNoDiaSaida"));
+    Linhas.LogSanitaria = parametro(QStringLiteral("LOGSANITARIA"));
+    Linhas.cc11 = parametro(QStringLiteral("checaSaldoNoDiaSaida"));
     TransferenciacomValor = parametro(QStringLiteral("TransferenciacomValor"));
-    xlocalizaProduto = parametro(QStringLiteral("localizaProduto"));
+    Linhas.xlocalizaProduto = parametro(QStringLiteral("localizaProduto"));
     xLocalFisico = parametro(QStringLiteral("LocalFisico"));
-    xconferencia = parametro(QStringLiteral("conferencia"));
+    Linhas.xconferencia = parametro(QStringLiteral("conferencia"));
 
     TiposEntrada = {QStringLiteral("1-Compra"),
                     QStringLiteral("2-Receb. de Emprestimo"),
@@ -251,13 +285,13 @@ void TCad_Entrada::FormCreate()
     ListaPedidosInicio = ListaPedidosFim.addDays(-60);
     EntradasInicio = EntradasFim.addDays(-30);
 
-    Mostra.gerarEstoque = xconferencia == u"S";
+    Mostra.gerarEstoque = Linhas.xconferencia == u"S";
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
         Dataset &empresas = ContextoSistema::atual().dados->Empresas();
         if (!empresas.active())
             empresas.open();
         Field *tipo = empresas.findField("TIPOEMPRESA");
-        Mostra.codPublico = tipo && tipo->asString().trimmed() == u"4";
+        Linhas.codPublico = Mostra.codPublico = tipo && tipo->asString().trimmed() == u"4";
         Field *cgc = empresas.findField("CNPJ");
         const QString digitos = cgc ? SoDigitos(cgc->asString()) : QString();
         FormaPagamentoObrigatoria = !digitos.isEmpty() && CnpjsFormaPagamentoObrigatoria.contains(digitos);
@@ -282,16 +316,16 @@ void TCad_Entrada::FormCreate()
 
 void TCad_Entrada::FormActivate()
 {
-    buscalote = true;
+    Linhas.buscalote = true;
     xSoComPedido = parametro(QStringLiteral("SoComPedido"));
-    xchecaValorTransEntrada = parametro(QStringLiteral("checaValorTransEntrada"));
-    xchecarValorZeradoEntrada = parametro(QStringLiteral("checarValorZeradoEntrada"));
+    Linhas.xchecaValorTransEntrada = parametro(QStringLiteral("checaValorTransEntrada"));
+    Linhas.xchecarValorZeradoEntrada = parametro(QStringLiteral("checarValorZeradoEntrada"));
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
     Mostra.natOper = parametro(QStringLiteral("verCentroCustos")) == u"S";
     Mostra.centroCusto = parametro(QStringLiteral("verNaturezaOP")) == u"S";
-    xlocalizaProduto = parametro(QStringLiteral("localizaProduto"));
+    Linhas.xlocalizaProduto = parametro(QStringLiteral("localizaProduto"));
     xLocalFisico = parametro(QStringLiteral("LocalFisico"));
-    Mostra.localizacao = xlocalizaProduto == u"S";
+    Mostra.localizacao = Linhas.xlocalizaProduto == u"S";
     Mostra.localFisico = xLocalFisico == u"S";
     Mostra.calcEntrada = parametro(QStringLiteral("MostraCalcEntrada")) == u"S";
     Mostra.destravar = parametroUsuario(QStringLiteral("DesbEntradaImp")) == u"S";

@@ -6,6 +6,8 @@
 #include "documento/Documento.h"
 #include "documento/GuardasDocumento.h"
 #include "receiving/ImportaPedidoEntrada.h"
+#include "receiving/LinhasEntrada.h"
+#include "receiving/ListasEntrada.h"
 #include "receiving/ParcelasEntrada.h"
 #include "receiving/XmlEntrada.h"
 #include "ui/AcoesCadastro.h"
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The stock-entry screen: one ENTRA1 header of the running stock at a time, with its lines
 // (ENTRA2) below. QtCore only; TCad_EntradaWindow shows it. Balances are never written here:
@@ -35,17 +38,22 @@
 // TCad_EntradaTotais.cpp (document totals), TCad_EntradaNavegacao.cpp (moving between entries)
 // and TCad_EntradaExibicao.cpp (what the screen shows for the current entry). The instalments
 // and apportionment (ParcelasEntrada), the purchase-order import and its lists
-// (ImportaPedidoEntrada) and the invoice files (XmlEntrada) are classes of their own, each
-// holding only its own state; the members of the same names here forward to them.
+// (ImportaPedidoEntrada, public as Pedidos), the lines' rules and state (LinhasEntrada, public
+// as Linhas) and the invoice files (XmlEntrada) are classes of their own, each holding only its
+// own state; the screen wires them to its header and datasets.
 //
 //   TCad_Entrada tela(sgbd.TransZelva());
 //   tela.FormCreate();
 //   tela.FormActivate();
 //   tela.Acoes.executa(AcoesCadastro::Incluir);
+class TRelEntrada;
+
 class TCad_Entrada : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Entrada(Transaction &trZelva, QObject *parent = nullptr);
+    // On the running system's stock database.
+    explicit TCad_Entrada(QObject *parent);
     ~TCad_Entrada() override;
 
     static constexpr const char *Programa = "Entrada de Produtos";
@@ -72,9 +80,7 @@ public:
     bool DeixaPassarAlteracao = false;
     // The receipt date as it was when the header went into edit.
     QDate DataAntiga;
-    bool buscalote = false;
-    QString xSoComPedido, xconferencia, xlocalizaProduto, xLocalFisico;
-    QString xchecarValorZeradoEntrada, xchecaValorTransEntrada, TransferenciacomValor, cc11, LogSanitaria;
+    QString xSoComPedido, xLocalFisico, TransferenciacomValor;
 
     // ---------------------------------------------------------------- installation options
     // Company tax numbers (digits) of the installations that must give a payment form.
@@ -106,6 +112,11 @@ public:
     QString FormatoPreco = QStringLiteral("#,##0.00");
     // Filter dates of the side pages.
     QDate ListaPedidosInicio, ListaPedidosFim, EntradasInicio, EntradasFim;
+    // What the header's purchase-reason and payment-term lists offer.
+    std::vector<ItemListaEntrada> ListaMotivosCompra() const;
+    std::vector<ItemListaEntrada> ListaFormasPagamento() const;
+    // The printed entry, on the running system's database.
+    std::unique_ptr<TRelEntrada> RelatorioEntrada() const;
 
     // ---------------------------------------------------------------- document (TCad_EntradaDocumento.cpp)
     // The pending line is saved first.
@@ -266,19 +277,6 @@ private:
     bool m_salvando = false;
     int m_totaisAdiados = 0;
     bool m_totaisPendentes = false;
-    // A saved line's last purchase price for the product and its stock row. While the totals
-    // are deferred only each product's latest price is kept and written by conclui(): the lines
-    // of one entry share its date, so the last one wins either way, and a batch of lines no
-    // longer writes the same rows once per line.
-    struct UltimaCompra {
-        QDate data;
-        Decimal unitario;
-    };
-    void gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &compra);
-    void gravaUltimaCompraEstoque(int stok, qint64 produto, const UltimaCompra &compra);
-    void gravaUltimasComprasAdiadas();
-    std::map<qint64, UltimaCompra> m_ultCompraProduto;
-    std::map<std::pair<int, qint64>, UltimaCompra> m_ultCompraEstoque;
 
 protected:
     void abre(qint64 numero) override { AbreEntrada(numero); }
@@ -357,33 +355,11 @@ private:
     void gravaXml(const XmlEntrada::Arquivo &arquivo);
 
     // ================================================================ lines, costs and integrity
-    // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)
+    // (LinhasEntrada, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)
 public:
-    // Package total (QUANTIDADE x PRECOCOMPRA) and unit total (FATOR x UNITARIO x QUANTIDADE),
-    // both to 2 places: what the line's "Total" shows.
-    static Decimal TotalCaixa(Decimal quantidade, Decimal precoCompra);
-    static Decimal TotalUnitario(Decimal fator, Decimal unitario, Decimal quantidade);
-    // Pending change of the current line: "I", "A" or "D" (labels the sanitary log).
-    QString EstadoRegistro;
-    // The line before a change or delete: product and units (QUANTIDADE x FATOR, exact).
-    qint64 produtoAntigo = 0;
-    Decimal QuantidadeAntiga;
-    Decimal qtde_antiga;
-    qint64 numero_antiga = 0;
-    QString xControlado;
-    // Installation option: products blocked for movement in a stock may still come in.
-    bool RestritosAceitos = false;
-    // The "* Especial *" lines page is the active one (transfer lines may then be changed).
-    bool PaginaEspecialAtiva = false;
-    // True when the pending change of the current line would leave a stock negative (the
-    // warning has been shown).
-    bool ChecaSaldoAlteracaoItem();
-    // F4: a product by its public code becomes the line's; false when none has it.
-    bool BuscaCodPublico(const QString &codigo);
-    // "Gerar Estoque": counted quantities become the received ones where none was typed.
-    void GerarEstoqueClick();
-    // Double-click on the status panel: unit prices from the current line on, to 4 places.
-    void ArredondaUnitariosClick();
+    // The lines' rules and state; the screen adds the entry's totals after each saved or
+    // deleted line.
+    LinhasEntrada Linhas{m_trZelva, Entra1, Entra2, NumEstoque, {[this] { return NumeroAtual(); }}, this};
     // Costs: transfer average cost, bulk re-pricing (log lines in LogRecalculo), totals and
     // stock rebuild, header discount spread over the lines.
     void CalcCMUClick();
@@ -399,27 +375,7 @@ public:
 
 private:
     void montaLinhas();
-    void guardaTransferencia();
-    void aplicaTotaisLinha(const Decimal &total);
-    void Entra2AfterInsert(Dataset &ds);
-    void Entra2BeforeEdit(Dataset &ds);
-    void Entra2AfterEdit(Dataset &ds);
-    void Entra2BeforeDelete(Dataset &ds);
-    void Entra2AfterDelete(Dataset &ds);
-    void Entra2BeforePost(Dataset &ds);
-    void Entra2AfterPost(Dataset &ds);
-    void Entra2NUMEROValidate(Field &f);
-    void Entra2FATORValidate(Field &f);
-    void Entra2QUANTIDADEValidate(Field &f);
-    void Entra2PRECOCOMPRAValidate(Field &f);
-    void Entra2UNITARIOValidate(Field &f);
-    void Entra2VALIDADEValidate(Field &f);
-    void Entra2LOCALIZACAOValidate(Field &f);
-    void gravaLogSanitario(const QVariant &chave, const QString &status, qint64 produto, const Decimal &quantidade);
-    QString tipoEntrada() const;
-    // Depth of the line rules' own writes (defaults, derived prices): no field rule runs.
-    int m_regrasInternas = 0;
-    QVariant m_sequenciaExcluida;
+    QString tipoEntrada() const { return LinhasEntrada::TipoEntrada(Entra1); }
 
     // ================================================================ services, apportionment grid and
     // header lookups (TCad_EntradaServicos.cpp, TCad_EntradaRateio.cpp)
@@ -458,25 +414,15 @@ public:
     // checked, then the header, lines, instalments, services and apportionment are copied.
     void w_PedidoExit();
 
-private:
-    ImportaPedidoEntrada m_pedidos{m_trZelva, Entra1,
-                                   {[this] { return NumeroAtual(); },
-                                    [this](const QString &campo) { emit focaCampo(campo); },
-                                    [this](const QString &tipo) { return escolhe ? escolhe(tipo) : std::nullopt; }},
-                                   this};
-
-public:
-    // Page "Lista Pedidos": orders of the period (ListaPedidosInicio to ListaPedidosFim) that
-    // no entry took yet, optionally of one supplier or only those with a commitment; the
-    // lines of the order the list stands on below it. The lists are ImportaPedidoEntrada's.
-    Dataset &ListaPC = m_pedidos.ListaPC;
-    Dataset &ListaPCItens = m_pedidos.ListaPCItens;
-    std::optional<qint64> &ListaPedidosFornecedor = m_pedidos.ListaPedidosFornecedor;
-    bool &ListaPedidosSomenteEmpenho = m_pedidos.ListaPedidosSomenteEmpenho;
-    void ListaPCBeforeOpen() { m_pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim); }
-    void ListaPCAfterOpen() { m_pedidos.ListaPCAfterOpen(); }
-    // Page "Pedidos Pendêntes": orders of the last 180 days without entry, newest first.
-    Dataset &PedidosPendentes = m_pedidos.PedidosPendentes;
+    // The purchase-order import and the side pages' lists of orders waiting for an entry
+    // ("Lista Pedidos", of the period ListaPedidosInicio to ListaPedidosFim, and "Pedidos
+    // Pendêntes").
+    ImportaPedidoEntrada Pedidos{m_trZelva, Entra1,
+                                 {[this] { return NumeroAtual(); },
+                                  [this](const QString &campo) { emit focaCampo(campo); },
+                                  [this](const QString &tipo) { return escolhe ? escolhe(tipo) : std::nullopt; }},
+                                 this};
+    void ListaPCBeforeOpen() { Pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim); }
 
     // Tab "* Especial *": the box "Código da Saída", the log above it and "Processar Entrada".
     QString CodigoSaida;
@@ -501,14 +447,10 @@ public:
     void BuscaPorNotaFiscalClick();
     // Orders list: the column its title orders by (empty: newest first), a double-click, and
     // "Imprimir" through the printed order the window supplies (none: the button rests).
-    QString &ListaPedidosOrdem = m_pedidos.ListaPedidosOrdem;
     void ListaPCTituloClick(const QString &coluna)
     {
-        m_pedidos.ListaPCTituloClick(coluna, ListaPedidosInicio, ListaPedidosFim);
+        Pedidos.ListaPCTituloClick(coluna, ListaPedidosInicio, ListaPedidosFim);
     }
-    // The suppliers the list box beside the supplier filter offers (code, name), in name order;
-    // read again each time the page is entered.
-    QList<QPair<qint64, QString>> FornecedoresListaPedidos() const { return m_pedidos.FornecedoresListaPedidos(); }
     void ListaPCDblClick();
     std::function<void(qint64 pedido)> imprimePedido;
     void ImprimirPedidoClick();
@@ -518,9 +460,6 @@ public:
     void TransferenciasPendentesDblClick();
     // "Cancelar Transferência": the chosen exit becomes a cancelled transfer (type "E").
     void CancelarTransferenciaClick();
-    // Pending orders: the title flips the direction and orders by its column.
-    bool &PedidosPendentesDescendente = m_pedidos.PedidosPendentesDescendente;
-    void PedidosPendentesTituloClick(const QString &coluna) { m_pedidos.PedidosPendentesTituloClick(coluna); }
     void PedidosPendentesDblClick();
     // Entries list: "&Filtrar" and the type list (`tipo` as the list shows it), double-click.
     void EntradasFiltrar(const QString &tipo);

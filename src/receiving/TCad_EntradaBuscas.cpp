@@ -32,7 +32,7 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
     if (t == u"0" || Entra1.state() != Dataset::State::Edit)
         return;
     const qint64 pedido = numeroDigitado(t);
-    if (!m_pedidos.SegundoPedido(pedido))
+    if (!Pedidos.SegundoPedido(pedido))
         return;
     // The lines go under the saved header, so the header keeps the order it came with.
     Entra1.fieldByName("PEDIDO1").setValue(pedido);
@@ -112,20 +112,20 @@ void TCad_Entrada::novaEntradaDoPedido(const QVariant &pedido)
 
 void TCad_Entrada::ListaPCDblClick()
 {
-    if (ListaPC.active() && !ListaPC.isEmpty())
-        novaEntradaDoPedido(ListaPC.fieldByName("NUMERO").value());
+    if (Pedidos.ListaPC.active() && !Pedidos.ListaPC.isEmpty())
+        novaEntradaDoPedido(Pedidos.ListaPC.fieldByName("NUMERO").value());
 }
 
 void TCad_Entrada::ImprimirPedidoClick()
 {
-    if (imprimePedido && ListaPC.active() && !ListaPC.isEmpty())
-        imprimePedido(ListaPC.fieldByName("NUMERO").asLargeInt());
+    if (imprimePedido && Pedidos.ListaPC.active() && !Pedidos.ListaPC.isEmpty())
+        imprimePedido(Pedidos.ListaPC.fieldByName("NUMERO").asLargeInt());
 }
 
 void TCad_Entrada::PedidosPendentesDblClick()
 {
-    if (PedidosPendentes.active() && !PedidosPendentes.isEmpty())
-        novaEntradaDoPedido(PedidosPendentes.fieldByName("NUMERO").value());
+    if (Pedidos.PedidosPendentes.active() && !Pedidos.PedidosPendentes.isEmpty())
+        novaEntradaDoPedido(Pedidos.PedidosPendentes.fieldByName("NUMERO").value());
 }
 
 // ---------------------------------------------------------------- transfers not taken in

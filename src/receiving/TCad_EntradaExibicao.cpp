@@ -78,9 +78,9 @@ void TCad_Entrada::montaEntradas()
 void TCad_Entrada::PageControl1Change(const QString &pagina)
 {
     Entradas.close();
-    ListaPCItens.close();
-    ListaPC.close();
-    PedidosPendentes.close();
+    Pedidos.ListaPCItens.close();
+    Pedidos.ListaPC.close();
+    Pedidos.PedidosPendentes.close();
     TransferenciasPendentes.close();
     if (pagina == u"Lista Pedidos") {
         ListaPCBeforeOpen();
@@ -88,7 +88,7 @@ void TCad_Entrada::PageControl1Change(const QString &pagina)
         return;
     }
     if (pagina == u"Pedidos Pendêntes") {
-        PedidosPendentes.open();
+        Pedidos.PedidosPendentes.open();
         return;
     }
     if (pagina != u"Entradas")

@@ -6,23 +6,12 @@
 // reads and checks the order and copies its details; the header is saved and the lines written
 // here, through the screen's own rules.
 
-namespace {
-
-// The line rules' own writes: the field rules stay quiet while the copy fills a line.
-struct RegrasSuspensas {
-    int &n;
-    explicit RegrasSuspensas(int &c) : n(c) { ++n; }
-    ~RegrasSuspensas() { --n; }
-};
-
-} // namespace
-
 void TCad_Entrada::w_PedidoExit()
 {
-    const std::optional<ImportaPedidoEntrada::Pedido> pedido = m_pedidos.PedidoDoCabecalho(xSoComPedido);
+    const std::optional<ImportaPedidoEntrada::Pedido> pedido = Pedidos.PedidoDoCabecalho(xSoComPedido);
     if (!pedido)
         return;
-    m_pedidos.preencheCabecalho(*pedido);
+    Pedidos.preencheCabecalho(*pedido);
     // From here on every row is committed as it is saved: a refusal keeps what came before.
     ActGravarExecute();
     copiaLinhasPedido(pedido->numero, pedido->programacao);
@@ -34,7 +23,7 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
 {
     if (!Entra2.active())
         Entra2.open();
-    const QList<ImportaPedidoEntrada::LinhaPedido> linhas = m_pedidos.linhas(pedido, programacao, xconferencia == u"S");
+    const QList<ImportaPedidoEntrada::LinhaPedido> linhas = Pedidos.linhas(pedido, programacao, Linhas.xconferencia == u"S");
 
     const QStringList opcionais = {QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("MARCA")};
     QList<bool> exigidos;
@@ -42,8 +31,8 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
         exigidos << Entra2.fieldByName(c).required();
         Entra2.fieldByName(c).setRequired(false);
     }
-    const bool buscaloteAntes = buscalote;
-    buscalote = false;
+    const bool buscaloteAntes = Linhas.buscalote;
+    Linhas.buscalote = false;
     struct Restaura {
         TCad_Entrada &t;
         const QStringList &campos;
@@ -53,7 +42,7 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
         {
             for (int i = 0; i < campos.size(); ++i)
                 t.Entra2.fieldByName(campos.at(i)).setRequired(exigidos.at(i));
-            t.buscalote = busca;
+            t.Linhas.buscalote = busca;
         }
     } restaura{*this, opcionais, exigidos, buscaloteAntes};
 
@@ -61,7 +50,7 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
         try {
             Entra2.append();
             Entra2.fieldByName("NUMERO").setValue(l.produto);
-            RegrasSuspensas suspensas(m_regrasInternas);
+            LinhasEntrada::RegrasQuietas suspensas(Linhas);
             for (const auto &[campo, valor] : l.campos)
                 Entra2.fieldByName(campo).setValue(valor);
             Entra2.post();
@@ -76,7 +65,7 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
 void TCad_Entrada::copiaDetalhesPedido(qint64 pedido)
 {
     const qint64 entrada = NumeroAtual();
-    m_pedidos.copiaDetalhes(pedido, entrada, Entra1.fieldByName("DATA").asDate());
+    Pedidos.copiaDetalhes(pedido, entrada, Entra1.fieldByName("DATA").asDate());
     // The services count into the header's total.
     CalculaTotaisEntrada();
     AbreEntrada(entrada);

@@ -77,8 +77,8 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     const QStringList colunasPC = {QStringLiteral("NUMERO"),  QStringLiteral("EMPENHO"), QStringLiteral("DATA"),
                                    QStringLiteral("CLIFOR"),  QStringLiteral("NOME"),    QStringLiteral("TOTAL"),
                                    QStringLiteral("LIQUIDO"), QStringLiteral("DATAENTR"), QStringLiteral("STATUS")};
-    auto *gradePC = lista(divisor, QStringLiteral("GridListaPC"), logica.ListaPC, colunasPC);
-    lista(divisor, QStringLiteral("GridListaPCItens"), logica.ListaPCItens,
+    auto *gradePC = lista(divisor, QStringLiteral("GridListaPC"), logica.Pedidos.ListaPC, colunasPC);
+    lista(divisor, QStringLiteral("GridListaPCItens"), logica.Pedidos.ListaPCItens,
           {QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"),
            QStringLiteral("DESCONTO"), QStringLiteral("LIQUIDO"), QStringLiteral("MARCA")});
     auto *grupoTransf = new QGroupBox(QStringLiteral("Tranferência entre Estoques"), divisor);
@@ -95,7 +95,7 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     auto *p = new QVBoxLayout(pendentes);
     const QStringList colunasPendentes = {QStringLiteral("NUMERO"), QStringLiteral("DATA"), QStringLiteral("DATAENTR"),
                                           QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("TOTAL")};
-    auto *gradePendentes = lista(pendentes, QStringLiteral("GridPedidosPendentes"), logica.PedidosPendentes, colunasPendentes);
+    auto *gradePendentes = lista(pendentes, QStringLiteral("GridPedidosPendentes"), logica.Pedidos.PedidosPendentes, colunasPendentes);
     p->addWidget(gradePendentes, 1);
     paginas->addTab(pendentes, QStringLiteral("Pedidos Pendêntes"));
 
@@ -105,7 +105,7 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     });
     QObject::connect(gradePendentes->horizontalHeader(), &QHeaderView::sectionClicked, pendentes,
                      [&logica, colunasPendentes](int i) {
-                         protege([&] { logica.PedidosPendentesTituloClick(colunasPendentes.value(i)); });
+                         protege([&] { logica.Pedidos.PedidosPendentesTituloClick(colunasPendentes.value(i)); });
                      });
     QObject::connect(gradePC, &QAbstractItemView::doubleClicked, pagina,
                      [&logica] { protege([&] { logica.ListaPCDblClick(); }); });
@@ -135,8 +135,8 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
         logica.ListaPedidosFim = fim->date();
         bool ok = false;
         const qint64 codigo = fornecedor->text().trimmed().toLongLong(&ok);
-        logica.ListaPedidosFornecedor = ok ? std::optional<qint64>(codigo) : std::nullopt;
-        logica.ListaPedidosSomenteEmpenho = empenho->isChecked();
+        logica.Pedidos.ListaPedidosFornecedor = ok ? std::optional<qint64>(codigo) : std::nullopt;
+        logica.Pedidos.ListaPedidosSomenteEmpenho = empenho->isChecked();
     };
     // The screen's creation sets the period after the page is built.
     QObject::connect(&logica, &TCad_Entrada::mudou, pagina, [&logica, inicio, fim] {
@@ -178,7 +178,7 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
             return;
         protege([&] {
             listaFornecedores->clear();
-            for (const auto &[codigo, nome] : logica.FornecedoresListaPedidos())
+            for (const auto &[codigo, nome] : logica.Pedidos.FornecedoresListaPedidos())
                 listaFornecedores->addItem(nome, codigo);
             listaSegueCaixa();
         });
@@ -244,6 +244,6 @@ void TCad_EntradaPedidosWindow::criaEspecial(TCad_Entrada &logica, QTabWidget *i
     QObject::connect(codigo, &QLineEdit::returnPressed, botao, &QPushButton::click);
     QObject::connect(botao, &QPushButton::clicked, pagina, [&logica] { protege([&logica] { logica.Button5Click(); }); });
     QObject::connect(internas, &QTabWidget::currentChanged, pagina, [&logica, internas, pagina](int) {
-        logica.PaginaEspecialAtiva = internas->currentWidget() == pagina;
+        logica.Linhas.PaginaEspecialAtiva = internas->currentWidget() == pagina;
     });
 }

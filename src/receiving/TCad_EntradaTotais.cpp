@@ -33,6 +33,7 @@ Decimal TCad_Entrada::TotalLinhaGravada(const QVariant &liquido, Decimal unitari
 TCad_Entrada::TotaisAdiados::TotaisAdiados(TCad_Entrada &entrada) : m_entrada(entrada)
 {
     ++m_entrada.m_totaisAdiados;
+    m_entrada.Linhas.adiaUltimasCompras();
 }
 
 TCad_Entrada::TotaisAdiados::~TotaisAdiados()
@@ -40,11 +41,9 @@ TCad_Entrada::TotaisAdiados::~TotaisAdiados()
     if (!m_ativo)
         return;
     termina();
-    if (m_entrada.m_totaisAdiados == 0) {
+    m_entrada.Linhas.retomaUltimasCompras(false);
+    if (m_entrada.m_totaisAdiados == 0)
         m_entrada.m_totaisPendentes = false;
-        m_entrada.m_ultCompraProduto.clear();
-        m_entrada.m_ultCompraEstoque.clear();
-    }
 }
 
 void TCad_Entrada::TotaisAdiados::termina()
@@ -57,9 +56,10 @@ void TCad_Entrada::TotaisAdiados::termina()
 
 void TCad_Entrada::TotaisAdiados::conclui()
 {
-    termina();
-    if (m_entrada.m_totaisAdiados == 0)
-        m_entrada.gravaUltimasComprasAdiadas();
+    if (m_ativo) {
+        termina();
+        m_entrada.Linhas.retomaUltimasCompras(true);
+    }
     if (m_entrada.m_totaisAdiados == 0 && m_entrada.m_totaisPendentes) {
         m_entrada.m_totaisPendentes = false;
         m_entrada.CalculaTotaisEntrada();

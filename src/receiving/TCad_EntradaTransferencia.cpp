@@ -21,12 +21,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-struct RegrasSuspensas {
-    int &n;
-    explicit RegrasSuspensas(int &c) : n(c) { ++n; }
-    ~RegrasSuspensas() { --n; }
-};
-
 // The other installation's stock database, logged in with config.ini [sgbd] usuarioext and
 // senhaext; the program itself holds no login of it.
 std::unique_ptr<Database> bancoExterno(const QString &caminho)
@@ -233,7 +227,7 @@ void TCad_Entrada::importaItens(Transferencia &t)
         try {
             Entra2.append();
             {
-                RegrasSuspensas suspensas(m_regrasInternas);
+                LinhasEntrada::RegrasQuietas suspensas(Linhas);
                 auto linha = [this](const char *c, const QVariant &v) { Entra2.fieldByName(QString::fromLatin1(c)).setValue(v); };
                 linha("ENTRADA", entrada);
                 linha("NUMERO", t.produtos.at(i));

@@ -3,12 +3,9 @@
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
-#include "core/TSGBD.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
-#include "receiving/ListasEntrada.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "receiving/TCad_EntradaPaginasWindow.h"
@@ -123,7 +120,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Entrada"));
     setWindowTitle(QStringLiteral("Registro de Entrada de Produtos"));
-    m_logica = new TCad_Entrada(ContextoSistema::atual().sgbd->TransZelva(), this);
+    m_logica = new TCad_Entrada(this);
     m_logica->escolhe = [this](const QString &tipo) -> std::optional<QVariant> {
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
@@ -243,9 +240,8 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
         });
         return lista;
     };
-    Transaction &zelva = ContextoSistema::atual().sgbd->TransZelva();
-    m_motivoCompra = listaDeCodigos(QStringLiteral("MOTIVOCOMPRA"), MotivosCompra(zelva), QVariant());
-    auto *formas = listaDeCodigos(QStringLiteral("PAG2"), FormasPagamento(zelva), QString());
+    m_motivoCompra = listaDeCodigos(QStringLiteral("MOTIVOCOMPRA"), m_logica->ListaMotivosCompra(), QVariant());
+    auto *formas = listaDeCodigos(QStringLiteral("PAG2"), m_logica->ListaFormasPagamento(), QString());
     connect(&m_logica->Entra1, &Dataset::currentRowChanged, this, [this, formas] {
         const Dataset &ds = m_logica->Entra1;
         const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName("PAG2").asString().trimmed()
@@ -476,7 +472,7 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     auto relatorio = std::make_shared<std::unique_ptr<TRelEntrada>>();
     m_logica->imprimeEntrada = [this, relatorio](const QString &estoque, qint64 numero, bool naImpressora) {
         if (!*relatorio)
-            *relatorio = std::make_unique<TRelEntrada>(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados);
+            *relatorio = m_logica->RelatorioEntrada();
         (*relatorio)->NumEstoque = estoque;
         (*relatorio)->NumeroEntrada = numero;
         ReportDocument doc = (*relatorio)->prepare();
@@ -653,11 +649,11 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     new Escuta(status, [this](QEvent *e) {
         if (e->type() != QEvent::MouseButtonDblClick)
             return false;
-        protege([this] { m_logica->ArredondaUnitariosClick(); });
+        protege([this] { m_logica->Linhas.ArredondaUnitariosClick(); });
         return true;
     });
     ferramentas->addWidget(status);
-    auto *gerar = painel->botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
+    auto *gerar = painel->botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->Linhas.GerarEstoqueClick(); });
     auto *calcCM = painel->botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
     calcCM->setToolTip(QStringLiteral("Calculo CM"));
     painel->botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
@@ -734,7 +730,7 @@ bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
                 return;
             if (!ds.isEditing())
                 ds.isEmpty() ? ds.append() : ds.edit();
-            m_logica->BuscaCodPublico(codigo.trimmed());
+            m_logica->Linhas.BuscaCodPublico(codigo.trimmed());
         });
         return true;
     }

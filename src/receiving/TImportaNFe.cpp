@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
+#include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -54,6 +55,10 @@ QString cabe(const QString &texto, int largura)
 
 TImportaNFe::TImportaNFe(Transaction &trZelva, QObject *parent)
     : QObject(parent), m_trZelva(trZelva), m_trCadastros(std::make_unique<Transaction>(trZelva.database()))
+{
+}
+
+TImportaNFe::TImportaNFe(QObject *parent) : TImportaNFe(ContextoSistema::atual().sgbd->TransZelva(), parent)
 {
 }
 

@@ -33,6 +33,8 @@ class TImportaNFe : public QObject {
     Q_OBJECT
 public:
     explicit TImportaNFe(Transaction &trZelva, QObject *parent = nullptr);
+    // On the running system's stock database.
+    explicit TImportaNFe(QObject *parent);
     ~TImportaNFe() override;
 
     static constexpr const char *Titulo = "Importador de NFe";

@@ -1,8 +1,6 @@
 #include "receiving/TImportaNFeWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
-#include "core/TSGBD.h"
 #include "receiving/TImportaNFe.h"
 #include "ui/FuncoesTela.h"
 
@@ -58,7 +56,7 @@ TImportaNFeWindow::TImportaNFeWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TImportaNFe"));
     setWindowTitle(QString::fromUtf8(TImportaNFe::Titulo));
-    m_logica = new TImportaNFe(ContextoSistema::atual().sgbd->TransZelva(), this);
+    m_logica = new TImportaNFe(this);
 
     auto *raiz = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

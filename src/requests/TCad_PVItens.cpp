@@ -234,12 +234,7 @@ void TCad_PV::validaProduto(Field &f)
 
     if (SaldoNegPedido != u"S" && SaldoNegPedido != u"A")
         return;
-    // A product without a row in the stock has nothing there.
-    Query s(*m_trPedido);
-    s.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :ESTOQUE"));
-    s.setParam(QStringLiteral("PRODUTO"), produto);
-    s.setParam(QStringLiteral("ESTOQUE"), estoque);
-    if (Convert::toDecimal(s.singleValue()) >= Decimal(1))
+    if (SaldoDocumento::Saldo(*m_trPedido, produto, estoque) >= Decimal(1))
         return;
     const QString item = QStringLiteral("O item ") + QString::number(produto) + QStringLiteral(" - ") + nome;
     if (SaldoNegPedido == u"A") {

@@ -6,6 +6,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/SaldoDocumento.h"
 
 TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
     : QObject(parent), Cabecalho(dados.sgbd().TransZelva(), this), Itens(dados.sgbd().TransZelva(), this),
@@ -147,12 +148,7 @@ Decimal TMostraPedido::MediaConsumo(qint64 ccusto, qint64 produto)
 void TMostraPedido::calculaItem(Dataset &d)
 {
     const qint64 produto = d.fieldByName("CODIGO").asLargeInt();
-    Query q(d.transaction());
-    q.setSql(QStringLiteral("SELECT COALESCE(SALDO,0) AS SALDO FROM PRODSTOK WHERE (PRODUTO = :P) and (STOK = :S)"));
-    q.setParam(QStringLiteral("P"), produto);
-    q.setParam(QStringLiteral("S"), Estoque.toInt());
-    const QVariant saldo = q.singleValue();
-    d.fieldByName("SALDO").setValue(QVariant::fromValue(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo)));
+    d.fieldByName("SALDO").setValue(QVariant::fromValue(SaldoDocumento::Saldo(d.transaction(), produto, Estoque.toInt())));
     if (!MostraMedias() || Cabecalho.isEmpty())
         return;
     const qint64 ccusto = Cabecalho.fieldByName("CCUSTO").asLargeInt();

@@ -10,6 +10,7 @@
 #include "data/Transaction.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
+#include "documento/SaldoDocumento.h"
 
 namespace {
 
@@ -340,14 +341,10 @@ void TRelPV::carrega()
             continue;
         const qint64 produto = PV2.fieldByName("CODIGO").asLargeInt();
         QString saldo;
-        if (!Opcoes.naoExibirSaldo) {
-            Query s(m_zelva);
-            s.setSql(QStringLiteral("SELECT RESUPRIMENTO, SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"));
-            s.setParam(QStringLiteral("P"), produto);
-            s.setParam(QStringLiteral("S"), estoque);
-            s.open();
-            saldo = (s.eof() ? Decimal() : Convert::toDecimal(s.value(1))).rounded(3, Decimal::Rounding::HalfAwayFromZero).toString();
-        }
+        if (!Opcoes.naoExibirSaldo)
+            saldo = SaldoDocumento::Saldo(m_zelva, produto, static_cast<int>(estoque))
+                        .rounded(3, Decimal::Rounding::HalfAwayFromZero)
+                        .toString();
         m_linhas.addRow(
             {QStringLiteral("Produtos Individuais"), ++numero, produto,
              NomeImpresso(Opcoes.tipoEmpresa, Convert::toString(PV2.fieldByName("codpublico").value()).trimmed(),

@@ -145,7 +145,7 @@ TEST_F(LinhasEntrada, ProductChecks)
         EXPECT_EQ(mensagens().back(), c.mensagem);
         EXPECT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), produto) << "a refused code keeps the previous one";
     }
-    t.RestritosAceitos = true;
+    t.Linhas.RestritosAceitos = true;
     t.Entra2.fieldByName("NUMERO").setValue(bloqueado);
     EXPECT_EQ(t.Entra2.fieldByName("A_NOME").asString(), "BLOQUEADO");
     t.Entra2.cancel();
@@ -508,11 +508,11 @@ TEST_F(LinhasEntrada, PublicCodeLookupIsBoundAndAMissOfChangesNothing)
     TCad_Entrada &t = telaEm();
     digita(t, produto, 1, 1, 1);
     t.Entra2.first();
-    EXPECT_FALSE(t.BuscaCodPublico("' or ''='"));
-    EXPECT_FALSE(t.BuscaCodPublico("999"));
+    EXPECT_FALSE(t.Linhas.BuscaCodPublico("' or ''='"));
+    EXPECT_FALSE(t.Linhas.BuscaCodPublico("999"));
     EXPECT_FALSE(t.Entra2.isEditing());
     EXPECT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), produto);
-    EXPECT_TRUE(t.BuscaCodPublico("123"));
+    EXPECT_TRUE(t.Linhas.BuscaCodPublico("123"));
     EXPECT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), outro);
     t.Entra2.cancel();
 }
@@ -532,7 +532,7 @@ TEST_F(LinhasEntrada, ConferenceFillsOnlyEmptyQuantities)
     t.Entra2.edit();
     t.Entra2.fieldByName("CONFERIDO").setValue(5);
     t.Entra2.post();
-    t.GerarEstoqueClick();
+    t.Linhas.GerarEstoqueClick();
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM ENTRA2 ORDER BY SEQUENCIA)")
                   .toString(),
               "7,2");

@@ -359,22 +359,22 @@ TEST_F(PedidoEntrada, OrderListsShowOrdersWithoutEntry)
         return r;
     };
     t.PageControl1Change("Lista Pedidos");
-    EXPECT_EQ(numeros(t.ListaPC), (QList<qint64>{empenhado, simples, doOutro}));
-    t.ListaPedidosFornecedor = outroFornecedor;
+    EXPECT_EQ(numeros(t.Pedidos.ListaPC), (QList<qint64>{empenhado, simples, doOutro}));
+    t.Pedidos.ListaPedidosFornecedor = outroFornecedor;
     t.PageControl1Change("Lista Pedidos");
-    EXPECT_EQ(numeros(t.ListaPC), QList<qint64>{doOutro});
-    t.ListaPedidosFornecedor.reset();
-    t.ListaPedidosSomenteEmpenho = true;
+    EXPECT_EQ(numeros(t.Pedidos.ListaPC), QList<qint64>{doOutro});
+    t.Pedidos.ListaPedidosFornecedor.reset();
+    t.Pedidos.ListaPedidosSomenteEmpenho = true;
     t.PageControl1Change("Lista Pedidos");
-    ASSERT_EQ(numeros(t.ListaPC), QList<qint64>{empenhado});
-    t.ListaPC.first();
-    ASSERT_TRUE(t.ListaPCItens.active());
-    EXPECT_EQ(t.ListaPCItens.fieldByName("NUMERO").asLargeInt(), produto);
-    EXPECT_EQ(t.ListaPCItens.fieldByName("QUANTIDADE").asDecimal(), Decimal(3));
+    ASSERT_EQ(numeros(t.Pedidos.ListaPC), QList<qint64>{empenhado});
+    t.Pedidos.ListaPC.first();
+    ASSERT_TRUE(t.Pedidos.ListaPCItens.active());
+    EXPECT_EQ(t.Pedidos.ListaPCItens.fieldByName("NUMERO").asLargeInt(), produto);
+    EXPECT_EQ(t.Pedidos.ListaPCItens.fieldByName("QUANTIDADE").asDecimal(), Decimal(3));
 
     t.PageControl1Change("Pedidos Pendêntes");
-    EXPECT_EQ(numeros(t.PedidosPendentes), (QList<qint64>{empenhado, simples, doOutro}));
-    EXPECT_FALSE(t.ListaPC.active());
+    EXPECT_EQ(numeros(t.Pedidos.PedidosPendentes), (QList<qint64>{empenhado, simples, doOutro}));
+    EXPECT_FALSE(t.Pedidos.ListaPC.active());
 }
 
 // ---------------------------------------------------------------- second order and searches
@@ -510,23 +510,23 @@ TEST_F(SegundoPedido, PendingOrdersTitleFlipsDirectionAndDoubleClickStartsAnEntr
     const qint64 p1 = pedido({}), p2 = pedido({});
     executa(a.dbs.zelva(), QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outro).arg(p1));
     TCad_Entrada &t = abre();
-    t.PedidosPendentesTituloClick("CLIFOR");
-    EXPECT_FALSE(t.PedidosPendentes.active()) << "a closed list keeps its order";
+    t.Pedidos.PedidosPendentesTituloClick("CLIFOR");
+    EXPECT_FALSE(t.Pedidos.PedidosPendentes.active()) << "a closed list keeps its order";
     t.PageControl1Change("Pedidos Pendêntes");
     auto ordem = [&t] {
         QList<qint64> r;
-        for (t.PedidosPendentes.first(); !t.PedidosPendentes.eof(); t.PedidosPendentes.next())
-            r << t.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
+        for (t.Pedidos.PedidosPendentes.first(); !t.Pedidos.PedidosPendentes.eof(); t.Pedidos.PedidosPendentes.next())
+            r << t.Pedidos.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
         return r;
     };
     const bool outroDepois = outro > fornecedor;
-    t.PedidosPendentesTituloClick("CLIFOR");
+    t.Pedidos.PedidosPendentesTituloClick("CLIFOR");
     EXPECT_EQ(ordem(), outroDepois ? (QList<qint64>{p2, p1}) : (QList<qint64>{p1, p2}));
-    t.PedidosPendentesTituloClick("CLIFOR");
+    t.Pedidos.PedidosPendentesTituloClick("CLIFOR");
     EXPECT_EQ(ordem(), outroDepois ? (QList<qint64>{p1, p2}) : (QList<qint64>{p2, p1}));
 
-    t.PedidosPendentes.first();
-    const qint64 escolhido = t.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
+    t.Pedidos.PedidosPendentes.first();
+    const qint64 escolhido = t.Pedidos.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
     t.PedidosPendentesDblClick();
     ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
     EXPECT_EQ(t.Entra1.fieldByName("PEDIDO").asLargeInt(), escolhido);

@@ -110,7 +110,7 @@ TEST_F(PedidosEntradaWindowTest, OrderPagesListWhatWaitsForAnEntry)
     auto *itens = w->findChild<DBGrid *>("GridListaPCItens");
     ASSERT_TRUE(lista && itens);
     ASSERT_EQ(lista->model()->rowCount(), 1);
-    EXPECT_EQ(w->logica()->ListaPC.fieldByName("NUMERO").asLargeInt(), n);
+    EXPECT_EQ(w->logica()->Pedidos.ListaPC.fieldByName("NUMERO").asLargeInt(), n);
     EXPECT_EQ(itens->model()->rowCount(), 1);
 
     w->findChild<QLineEdit *>("w_ListaPedidosFornecedor")->setText(QString::number(fornecedor + 1));
@@ -141,7 +141,7 @@ TEST_F(PedidosEntradaWindowTest, SupplierBoxAndListShowTheSameSupplier)
 
     emit lista->activated(lista->findText("ATACADO NORTE"));
     EXPECT_EQ(caixa->text(), QString::number(norte));
-    EXPECT_EQ(w->logica()->ListaPedidosFornecedor, std::optional<qint64>(norte));
+    EXPECT_EQ(w->logica()->Pedidos.ListaPedidosFornecedor, std::optional<qint64>(norte));
 
     // F1 and the space bar in the box open the supplier lookup; its choice reaches both.
     const struct {
@@ -209,7 +209,7 @@ TEST_F(PedidosEntradaWindowTest, TransfersListReceivesOnDoubleClickAndOrdersPrin
     ASSERT_NE(imprimir, nullptr);
     ASSERT_TRUE(imprimir->isEnabled());
     // the order under the cursor goes to the purchase order's own print
-    ASSERT_EQ(w->logica()->ListaPC.fieldByName("NUMERO").asLargeInt(), n);
+    ASSERT_EQ(w->logica()->Pedidos.ListaPC.fieldByName("NUMERO").asLargeInt(), n);
     imprimir->click();
     TCad_EntradaWindow::imprimePedidoCompra = guardado;
     EXPECT_EQ(impressos, QList<qint64>{n});

@@ -1,19 +1,20 @@
-#include "receiving/TCad_Entrada.h"
+#include "receiving/LinhasEntrada.h"
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
+#include "core/Parametros.h"
 #include "core/TDados.h"
+#include "data/Dataset.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
 #include <QDateTime>
 
 #include <utility>
-
-// The rules of the entry lines (ENTRA2): defaults, product validation, prices, expiry, the
-// guards before a line changes and the writes after it is saved or deleted.
 
 namespace {
 
@@ -35,53 +36,67 @@ qint64 codigo(const QVariant &v)
     return ok ? n : -1;
 }
 
-// The rules' own writes do not run the field rules again.
-struct Interno {
-    int &n;
-    explicit Interno(int &c) : n(c) { ++n; }
-    ~Interno() { --n; }
-};
+QString usuario()
+{
+    return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso : QString();
+}
+
+QString parametro(const QString &nome)
+{
+    return ContextoSistema::existe() ? LeParametroEmpresa(nome).trimmed() : QString();
+}
+
+bool aceitaNegativo()
+{
+    return !ContextoSistema::existe() || ContextoSistema::atual().AceitaSaldoNegativo != u"N";
+}
 
 } // namespace
 
-Decimal TCad_Entrada::TotalCaixa(Decimal quantidade, Decimal precoCompra)
+LinhasEntrada::LinhasEntrada(Transaction &tr, Dataset &cabecalho, Dataset &linhas, const QString &estoque, Tela tela,
+                             QObject *dono)
+    : m_tr(tr), m_cabecalho(cabecalho), m_linhas(linhas), m_estoque(estoque), m_tela(std::move(tela)), m_dono(dono)
+{
+}
+
+Decimal LinhasEntrada::TotalCaixa(Decimal quantidade, Decimal precoCompra)
 {
     return (quantidade * precoCompra).rounded(2, Par);
 }
 
-Decimal TCad_Entrada::TotalUnitario(Decimal fator, Decimal unitario, Decimal quantidade)
+Decimal LinhasEntrada::TotalUnitario(Decimal fator, Decimal unitario, Decimal quantidade)
 {
     return (fator * unitario * quantidade).rounded(2, Par);
 }
 
-void TCad_Entrada::montaLinhas()
+void LinhasEntrada::monta()
 {
     for (const char *c : {"PRECOCOMPRA", "LIQUIDO", "MARCA", "MOVSTOK", "LOCALIZACAO", "DESCONTO", "IPI"})
-        Entra2.addField(QString::fromLatin1(c));
-    Entra2.fieldByName("PRECOCOMPRA").setDisplayLabel(QStringLiteral("Preço Caixa"));
-    Entra2.fieldByName("LIQUIDO").setDisplayLabel(QStringLiteral("Total"));
-    Entra2.fieldByName("MARCA").setDisplayLabel(QStringLiteral("Marca"));
+        m_linhas.addField(QString::fromLatin1(c));
+    m_linhas.fieldByName("PRECOCOMPRA").setDisplayLabel(QStringLiteral("Preço Caixa"));
+    m_linhas.fieldByName("LIQUIDO").setDisplayLabel(QStringLiteral("Total"));
+    m_linhas.fieldByName("MARCA").setDisplayLabel(QStringLiteral("Marca"));
 
-    Entra2.afterInsert.add(this, [this](Dataset &ds) { Entra2AfterInsert(ds); });
-    Entra2.beforeEdit.add(this, [this](Dataset &ds) { Entra2BeforeEdit(ds); });
-    Entra2.afterEdit.add(this, [this](Dataset &ds) { Entra2AfterEdit(ds); });
-    Entra2.beforeDelete.add(this, [this](Dataset &ds) { Entra2BeforeDelete(ds); });
-    Entra2.afterDelete.add(this, [this](Dataset &ds) { Entra2AfterDelete(ds); });
-    Entra2.beforePost.add(this, [this](Dataset &ds) { Entra2BeforePost(ds); });
-    Entra2.afterPost.add(this, [this](Dataset &ds) { Entra2AfterPost(ds); });
-    auto regra = [this](const char *campo, void (TCad_Entrada::*fn)(Field &)) {
-        Entra2.fieldByName(QString::fromLatin1(campo)).onValidate.add(this, [this, fn](Field &f) {
+    m_linhas.afterInsert.add(m_dono, [this](Dataset &ds) { AfterInsert(ds); });
+    m_linhas.beforeEdit.add(m_dono, [this](Dataset &ds) { BeforeEdit(ds); });
+    m_linhas.afterEdit.add(m_dono, [this](Dataset &ds) { AfterEdit(ds); });
+    m_linhas.beforeDelete.add(m_dono, [this](Dataset &ds) { BeforeDelete(ds); });
+    m_linhas.afterDelete.add(m_dono, [this](Dataset &ds) { AfterDelete(ds); });
+    m_linhas.beforePost.add(m_dono, [this](Dataset &ds) { BeforePost(ds); });
+    m_linhas.afterPost.add(m_dono, [this](Dataset &ds) { AfterPost(ds); });
+    auto regra = [this](const char *campo, void (LinhasEntrada::*fn)(Field &)) {
+        m_linhas.fieldByName(QString::fromLatin1(campo)).onValidate.add(m_dono, [this, fn](Field &f) {
             if (m_regrasInternas == 0)
                 (this->*fn)(f);
         });
     };
-    regra("NUMERO", &TCad_Entrada::Entra2NUMEROValidate);
-    regra("FATOR", &TCad_Entrada::Entra2FATORValidate);
-    regra("QUANTIDADE", &TCad_Entrada::Entra2QUANTIDADEValidate);
-    regra("PRECOCOMPRA", &TCad_Entrada::Entra2PRECOCOMPRAValidate);
-    regra("UNITARIO", &TCad_Entrada::Entra2UNITARIOValidate);
-    regra("VALIDADE", &TCad_Entrada::Entra2VALIDADEValidate);
-    regra("LOCALIZACAO", &TCad_Entrada::Entra2LOCALIZACAOValidate);
+    regra("NUMERO", &LinhasEntrada::NUMEROValidate);
+    regra("FATOR", &LinhasEntrada::FATORValidate);
+    regra("QUANTIDADE", &LinhasEntrada::QUANTIDADEValidate);
+    regra("PRECOCOMPRA", &LinhasEntrada::PRECOCOMPRAValidate);
+    regra("UNITARIO", &LinhasEntrada::UNITARIOValidate);
+    regra("VALIDADE", &LinhasEntrada::VALIDADEValidate);
+    regra("LOCALIZACAO", &LinhasEntrada::LOCALIZACAOValidate);
 
     const QString ini = ContextoSistema::existe() && ContextoSistema::atual().IniConfig()
                             ? ContextoSistema::atual().IniConfig()->readString(QStringLiteral("entrada"),
@@ -90,24 +105,24 @@ void TCad_Entrada::montaLinhas()
     RestritosAceitos = ini.trimmed().toUpper() == u"S";
 }
 
-QString TCad_Entrada::tipoEntrada() const
+QString LinhasEntrada::TipoEntrada(const Dataset &cabecalho)
 {
-    return Entra1.active() && !Entra1.isEmpty() ? Entra1.fieldByName("TIPOENTRADA").asString().trimmed()
-                                                : QString();
+    return cabecalho.active() && !cabecalho.isEmpty() ? cabecalho.fieldByName("TIPOENTRADA").asString().trimmed()
+                                                      : QString();
 }
 
 // ---------------------------------------------------------------- new line
 
-void TCad_Entrada::Entra2AfterInsert(Dataset &ds)
+void LinhasEntrada::AfterInsert(Dataset &ds)
 {
     EstadoRegistro = QStringLiteral("I");
     {
-        Interno i(m_regrasInternas);
+        RegrasQuietas i(*this);
         auto poe = [&ds](const char *c, const QVariant &v) { ds.fieldByName(QString::fromLatin1(c)).setValue(v); };
         // The insert trigger gives the key; 0 stands in until the row is posted.
         poe("SEQUENCIA", 0);
-        poe("ENTRADA", NumeroAtual());
-        poe("MOVSTOK", NumEstoque);
+        poe("ENTRADA", m_tela.numero());
+        poe("MOVSTOK", m_estoque);
         poe("PRECOCOMPRA", 0);
         poe("QUANTIDADE", xconferencia == u"S" ? 0 : 1);
         poe("DESCONTO", 0);
@@ -128,33 +143,33 @@ void TCad_Entrada::Entra2AfterInsert(Dataset &ds)
 
 // ---------------------------------------------------------------- field rules
 
-void TCad_Entrada::guardaTransferencia()
+void LinhasEntrada::guardaTransferencia()
 {
-    if (Entra1.fieldByName("EMPENHO").asString().startsWith(QStringLiteral("TR")) && !PaginaEspecialAtiva
-        && Entra2.state() != Dataset::State::Insert)
+    if (m_cabecalho.fieldByName("EMPENHO").asString().startsWith(QStringLiteral("TR")) && !PaginaEspecialAtiva
+        && m_linhas.state() != Dataset::State::Insert)
         recusa(Prompter::Kind::Error,
                QStringLiteral("Essa entrada não pode ser alterada manualmente por se tratar de uma transferência"));
 }
 
-void TCad_Entrada::aplicaTotaisLinha(const Decimal &total)
+void LinhasEntrada::aplicaTotaisLinha(const Decimal &total)
 {
-    Interno i(m_regrasInternas);
-    Entra2.fieldByName("LIQUIDO").setAsDecimal(total);
+    RegrasQuietas i(*this);
+    m_linhas.fieldByName("LIQUIDO").setAsDecimal(total);
 }
 
-void TCad_Entrada::Entra2NUMEROValidate(Field &f)
+void LinhasEntrada::NUMEROValidate(Field &f)
 {
     guardaTransferencia();
     if (f.isNull())
         return;
     const qint64 numero = codigo(f.value());
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME, P.ATIVO, PS.MOVIMENTO, P.CODPUBLICO, Medidas.NOME as NOMEMEDIDA, "
                             "P.ANTIBIOTICO, P.CONTROLADO FROM PRODUTOS P "
                             "INNER JOIN MEDIDAS ON (Medidas.UNIDADE=P.COD_EMBALAGEM) "
                             "LEFT JOIN PRODSTOK PS ON ((PS.PRODUTO=P.NUMERO) AND (PS.STOK=:STOK)) WHERE P.NUMERO=:NUMERO"));
     bool ok = false;
-    const int stok = NumEstoque.toInt(&ok);
+    const int stok = m_estoque.toInt(&ok);
     q.setParam(QStringLiteral("STOK"), ok ? stok : -1);
     q.setParam(QStringLiteral("NUMERO"), numero);
     q.open();
@@ -179,29 +194,29 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
         const bool exige = q.value(QStringLiteral("CONTROLADO")).toString().trimmed() == u"S"
                            || q.value(QStringLiteral("ANTIBIOTICO")).toString().trimmed() == u"S";
         for (const char *c : {"LOTE", "VALIDADE", "MARCA"})
-            Entra2.fieldByName(QString::fromLatin1(c)).setRequired(exige);
+            m_linhas.fieldByName(QString::fromLatin1(c)).setRequired(exige);
     }
     {
-        Interno i(m_regrasInternas);
-        if (Field *n = Entra2.findField("A_NOME"))
+        RegrasQuietas i(*this);
+        if (Field *n = m_linhas.findField("A_NOME"))
             n->setValue(nome);
-        if (Field *m = Entra2.findField("NOMEMEDIDA"))
+        if (Field *m = m_linhas.findField("NOMEMEDIDA"))
             m->setValue(q.value(QStringLiteral("NOMEMEDIDA")));
         const QString publico = q.value(QStringLiteral("CODPUBLICO")).toString();
-        if (Mostra.codPublico && !publico.trimmed().isEmpty())
-            if (Field *c = Entra2.findField("CODPUBLICO"))
+        if (codPublico && !publico.trimmed().isEmpty())
+            if (Field *c = m_linhas.findField("CODPUBLICO"))
                 c->setValue(publico);
     }
 
-    const QDate data = Entra1.fieldByName("DATA").asDate();
+    const QDate data = m_cabecalho.fieldByName("DATA").asDate();
     auto precos = [this](const Decimal &preco) {
-        Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(preco);
-        Entra2.fieldByName("UNITARIO").setAsDecimal(preco);
+        m_linhas.fieldByName("PRECOCOMPRA").setAsDecimal(preco);
+        m_linhas.fieldByName("UNITARIO").setAsDecimal(preco);
     };
     static const QStringList tiposCusto = {"2", "3", "4", "6", "A", "P", "8"};
     if (parametro(QStringLiteral("PerguntaBPO")) == u"S" && tiposCusto.contains(tipo)
-        && Entra2.fieldByName("UNITARIO").asDecimal() == Decimal()) {
-        Query c(m_trZelva);
+        && m_linhas.fieldByName("UNITARIO").asDecimal() == Decimal()) {
+        Query c(m_tr);
         c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
         c.setParam(QStringLiteral("produto"), numero);
         c.setParam(QStringLiteral("data1"), data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -212,15 +227,15 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
             precos(Convert::toDecimal(c.value(0)));
     }
     if (parametro(QStringLiteral("EntradaValor")) == u"S") {
-        Query c(m_trZelva);
+        Query c(m_tr);
         c.setSql(QStringLiteral("select valor from prodcusto where produto = :P"));
         c.setParam(QStringLiteral("P"), numero);
         c.open();
         if (!c.eof())
-            Entra2.fieldByName("UNITARIO").setValue(c.value(0));
+            m_linhas.fieldByName("UNITARIO").setValue(c.value(0));
     }
     if ((tipo == u"2" || tipo == u"4") && parametro(QStringLiteral("EmprestimoCusto")) == u"S") {
-        Query c(m_trZelva);
+        Query c(m_tr);
         c.setSql(QStringLiteral("select first 1 entra1.data, entra2.unitario from entra1 "
                                 "inner join entra2 on (entra2.entrada = entra1.numero) "
                                 "where entra2.numero=:P and entra1.tipoentrada='1' and entra1.data<=:D "
@@ -233,70 +248,70 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
     }
 }
 
-void TCad_Entrada::Entra2FATORValidate(Field &f)
+void LinhasEntrada::FATORValidate(Field &f)
 {
     guardaTransferencia();
-    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal preco = m_linhas.fieldByName("PRECOCOMPRA").asDecimal();
     const Decimal fator = Convert::toDecimal(f.value());
     if (preco != Decimal())
-        aplicaTotaisLinha(TotalCaixa(Entra2.fieldByName("QUANTIDADE").asDecimal(), preco));
+        aplicaTotaisLinha(TotalCaixa(m_linhas.fieldByName("QUANTIDADE").asDecimal(), preco));
     // Without a package price there is nothing to divide: the typed unit price stays.
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
-        Interno i(m_regrasInternas);
-        Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
+        RegrasQuietas i(*this);
+        m_linhas.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
     }
 }
 
-void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
+void LinhasEntrada::QUANTIDADEValidate(Field &f)
 {
     guardaTransferencia();
     const Decimal quantidade = Convert::toDecimal(f.value());
     recusaQuantidadeNegativa(quantidade);
-    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
-    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
+    const Decimal preco = m_linhas.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal fator = m_linhas.fieldByName("FATOR").asDecimal();
     aplicaTotaisLinha(preco != Decimal()
                           ? TotalCaixa(quantidade, preco)
-                          : TotalUnitario(fator, Entra2.fieldByName("UNITARIO").asDecimal(), quantidade));
+                          : TotalUnitario(fator, m_linhas.fieldByName("UNITARIO").asDecimal(), quantidade));
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
-        Interno i(m_regrasInternas);
-        Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
+        RegrasQuietas i(*this);
+        m_linhas.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
     }
 }
 
-void TCad_Entrada::Entra2PRECOCOMPRAValidate(Field &f)
+void LinhasEntrada::PRECOCOMPRAValidate(Field &f)
 {
     const Decimal preco = Convert::toDecimal(f.value());
-    const Decimal quantidade = Entra2.fieldByName("QUANTIDADE").asDecimal();
-    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
+    const Decimal quantidade = m_linhas.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal fator = m_linhas.fieldByName("FATOR").asDecimal();
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         if (fator != Decimal()) {
-            Interno i(m_regrasInternas);
-            Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
+            RegrasQuietas i(*this);
+            m_linhas.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
         }
     } else {
-        aplicaTotaisLinha(TotalUnitario(fator, Entra2.fieldByName("UNITARIO").asDecimal(), quantidade));
+        aplicaTotaisLinha(TotalUnitario(fator, m_linhas.fieldByName("UNITARIO").asDecimal(), quantidade));
     }
 }
 
-void TCad_Entrada::Entra2UNITARIOValidate(Field &f)
+void LinhasEntrada::UNITARIOValidate(Field &f)
 {
     const Decimal unitario = Convert::toDecimal(f.value());
-    const Decimal preco = Entra2.fieldByName("PRECOCOMPRA").asDecimal();
-    const Decimal quantidade = Entra2.fieldByName("QUANTIDADE").asDecimal();
-    const Decimal fator = Entra2.fieldByName("FATOR").asDecimal();
+    const Decimal preco = m_linhas.fieldByName("PRECOCOMPRA").asDecimal();
+    const Decimal quantidade = m_linhas.fieldByName("QUANTIDADE").asDecimal();
+    const Decimal fator = m_linhas.fieldByName("FATOR").asDecimal();
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         return;
     }
     {
-        Interno i(m_regrasInternas);
-        Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(fator * unitario);
+        RegrasQuietas i(*this);
+        m_linhas.fieldByName("PRECOCOMPRA").setAsDecimal(fator * unitario);
     }
     aplicaTotaisLinha(TotalUnitario(fator, unitario, quantidade));
 }
 
-void TCad_Entrada::Entra2VALIDADEValidate(Field &f)
+void LinhasEntrada::VALIDADEValidate(Field &f)
 {
     if (f.isNull())
         return;
@@ -314,14 +329,14 @@ void TCad_Entrada::Entra2VALIDADEValidate(Field &f)
         throw SilentAbort();
 }
 
-void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
+void LinhasEntrada::LOCALIZACAOValidate(Field &f)
 {
     if (f.isNull())
         return;
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("SELECT SEQUENCIA FROM LOCALIZAPROD WHERE SEQUENCIA = :S AND STOK = :E"));
     q.setParam(QStringLiteral("S"), codigo(f.value()));
-    q.setParam(QStringLiteral("E"), Entra1.fieldByName("STOK").asString().trimmed().toInt());
+    q.setParam(QStringLiteral("E"), m_cabecalho.fieldByName("STOK").asString().trimmed().toInt());
     q.open();
     if (q.eof())
         Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Localização não cadastro."));
@@ -329,17 +344,17 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
 
 // ---------------------------------------------------------------- guards
 
-void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
+void LinhasEntrada::BeforeEdit(Dataset &ds)
 {
     produtoAntigo = ds.fieldByName("NUMERO").asLargeInt();
     // Exact units: a fractional package count must weigh what it moved.
     QuantidadeAntiga = ds.fieldByName("QUANTIDADE").asDecimal() * ds.fieldByName("FATOR").asDecimal();
 }
 
-void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
+void LinhasEntrada::AfterEdit(Dataset &ds)
 {
     EstadoRegistro = QStringLiteral("A");
-    Interno i(m_regrasInternas);
+    RegrasQuietas i(*this);
     ds.fieldByName("USER2").setValue(usuario().toInt());
     ds.fieldByName("DATA2").setValue(QDateTime::currentDateTime());
     if (ContextoSistema::existe()) {
@@ -350,12 +365,12 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
     numero_antiga = produtoAntigo;
 }
 
-void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
+void LinhasEntrada::BeforeDelete(Dataset &ds)
 {
     const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
     const Decimal unidades = ds.fieldByName("QUANTIDADE").asDecimal() * ds.fieldByName("FATOR").asDecimal();
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString data = m_cabecalho.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (!ContextoSistema::atual().dados->DCalcSaldoIntegro(int(produto), data, QDate::currentDate(),
                                                                QStringLiteral("1"), unidades,
                                                                ds.fieldByName("ENTRADA").asLargeInt()))
@@ -367,20 +382,20 @@ void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
     QuantidadeAntiga = unidades;
     EstadoRegistro = QStringLiteral("D");
     m_sequenciaExcluida = ds.fieldByName("SEQUENCIA").value();
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("SELECT CONTROLADO FROM PRODUTOS WHERE NUMERO = :P"));
     q.setParam(QStringLiteral("P"), produto);
     xControlado = q.singleValue().toString().trimmed();
 }
 
-bool TCad_Entrada::ChecaSaldoAlteracaoItem()
+bool LinhasEntrada::ChecaSaldoAlteracaoItem()
 {
     if (aceitaNegativo())
         return false;
-    const qint64 produto = codigo(Entra2.fieldByName("NUMERO").value());
-    const Decimal nova = Entra2.fieldByName("QUANTIDADE").asDecimal() * Entra2.fieldByName("FATOR").asDecimal();
-    const QDate data = Entra1.fieldByName("DATA").asDate();
-    const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
+    const qint64 produto = codigo(m_linhas.fieldByName("NUMERO").value());
+    const Decimal nova = m_linhas.fieldByName("QUANTIDADE").asDecimal() * m_linhas.fieldByName("FATOR").asDecimal();
+    const QDate data = m_cabecalho.fieldByName("DATA").asDate();
+    const QString stok = m_cabecalho.fieldByName("STOK").asString().trimmed();
 
     // A changed product takes the old quantity out of the old product and puts the new one
     // into the new product: only the old one can fall.
@@ -389,7 +404,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
     if (variacao >= Decimal())
         return false;
 
-    Query n(m_trZelva);
+    Query n(m_tr);
     n.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
     n.setParam(QStringLiteral("P"), pesado);
     const QString nome = n.singleValue().toString();
@@ -397,7 +412,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
                                           "negativo\rProduto: ")
                            + nome;
     if (cc11 == u"S") {
-        Query q(m_trZelva);
+        Query q(m_tr);
         q.setSql(QStringLiteral("SELECT SALDO2 FROM PRODUTOCMU(:P, :D1, :D2, :S)"));
         q.setParam(QStringLiteral("P"), pesado);
         q.setParam(QStringLiteral("D1"), data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -413,11 +428,7 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
         }
         return false;
     }
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("select saldo from prodstok where produto = :P and stok = :S"));
-    q.setParam(QStringLiteral("P"), pesado);
-    q.setParam(QStringLiteral("S"), stok.toInt());
-    if (Convert::toDecimal(q.singleValue()) + variacao < Decimal()) {
+    if (SaldoDocumento::Saldo(m_tr, pesado, stok.toInt()) + variacao < Decimal()) {
         Prompter::current().message(Prompter::Kind::Warning, inicio);
         return true;
     }
@@ -426,17 +437,17 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
 
 // ---------------------------------------------------------------- saving
 
-void TCad_Entrada::Entra2BeforePost(Dataset &ds)
+void LinhasEntrada::BeforePost(Dataset &ds)
 {
     if (ds.fieldByName("NUMERO").isNull())
         return;
     recusaQuantidadeNegativa(ds.fieldByName("QUANTIDADE").asDecimal());
     if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
         throw SilentAbort();
-    Interno i(m_regrasInternas);
+    RegrasQuietas i(*this);
     const Decimal unitario = ds.fieldByName("UNITARIO").asDecimal().rounded(4, Par);
     ds.fieldByName("UNITARIO").setAsDecimal(unitario);
-    ds.fieldByName("MOVSTOK").setValue(Entra1.fieldByName("STOK").asString().trimmed());
+    ds.fieldByName("MOVSTOK").setValue(m_cabecalho.fieldByName("STOK").asString().trimmed());
     const Decimal quantidade = ds.fieldByName("QUANTIDADE").asDecimal();
     const Decimal preco = ds.fieldByName("PRECOCOMPRA").asDecimal();
     ds.fieldByName("LIQUIDO").setAsDecimal(
@@ -446,7 +457,7 @@ void TCad_Entrada::Entra2BeforePost(Dataset &ds)
         return;
     const QString tipo = tipoEntrada();
     auto produto = [&] {
-        Query q(m_trZelva);
+        Query q(m_tr);
         q.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
         q.setParam(QStringLiteral("P"), ds.fieldByName("NUMERO").asLargeInt());
         return ds.fieldByName("NUMERO").asString().trimmed() + QStringLiteral(" ")
@@ -461,17 +472,17 @@ void TCad_Entrada::Entra2BeforePost(Dataset &ds)
                    + produto() + QStringLiteral("\r") + QStringLiteral("com valor unitário zero"));
 }
 
-void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &status, qint64 produto,
+void LinhasEntrada::gravaLogSanitario(const QVariant &chave, const QString &status, qint64 produto,
                                      const Decimal &quantidade)
 {
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral(
         "INSERT INTO LOGMOVIMENTACAO (INDICE, CHAVE, TIPO, STATUS, STOK, PRODUTOORIGEM, QUANTIDADEORIGEM, "
         "PRODUTODESTINO, QUANTIDADEDESTINO, USUARIO, DATA, IP1, VERSAO1) "
         "VALUES (999999999, :CHAVE, 'E', :STATUS, :STOK, :PO, :QO, :PD, :QD, :USUARIO, :DATA, :IP1, :VERSAO1)"));
     q.setParam(QStringLiteral("CHAVE"), chave);
     q.setParam(QStringLiteral("STATUS"), status);
-    q.setParam(QStringLiteral("STOK"), NumEstoque.toInt());
+    q.setParam(QStringLiteral("STOK"), m_estoque.toInt());
     const bool alteracao = status == u"A";
     q.setParam(QStringLiteral("PO"), alteracao ? QVariant(produtoAntigo) : QVariant());
     q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toInt64())) : QVariant());
@@ -485,7 +496,7 @@ void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &statu
     q.exec();
 }
 
-void TCad_Entrada::Entra2AfterPost(Dataset &ds)
+void LinhasEntrada::AfterPost(Dataset &ds)
 {
     const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
     const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
@@ -493,19 +504,19 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
     const Decimal quantidade = ds.fieldByName("QUANTIDADE").asDecimal();
     const Decimal fator = ds.fieldByName("FATOR").asDecimal();
     const QVariant localizacao = ds.fieldByName("LOCALIZACAO").value();
-    const QDate data = Entra1.fieldByName("DATA").asDate();
-    const int stok = Entra1.fieldByName("STOK").asString().trimmed().toInt();
+    const QDate data = m_cabecalho.fieldByName("DATA").asDate();
+    const int stok = m_cabecalho.fieldByName("STOK").asString().trimmed().toInt();
     const QString estado = EstadoRegistro;
 
     if (tipoEntrada() == u"1" && unitario != Decimal()) {
-        if (m_totaisAdiados > 0)
+        if (m_comprasAdiadas > 0)
             m_ultCompraProduto[produto] = {data, unitario};
         else
             gravaUltimaCompraProduto(produto, {data, unitario});
     }
 
     if (xlocalizaProduto == u"S" && !localizacao.isNull() && localizacao.toInt() != 0) {
-        Query q(m_trZelva);
+        Query q(m_tr);
         q.setSql(QStringLiteral("update prodstok set localizacao = :L where stok = :S and produto = :P"));
         q.setParam(QStringLiteral("L"), localizacao);
         q.setParam(QStringLiteral("S"), stok);
@@ -513,29 +524,23 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.exec();
     }
     // Every entry type and any price: the stock row keeps the price of its latest receipt.
-    if (m_totaisAdiados > 0)
+    if (m_comprasAdiadas > 0)
         m_ultCompraEstoque[{stok, produto}] = {data, unitario};
     else
         gravaUltimaCompraEstoque(stok, produto, {data, unitario});
 
     if (LogSanitaria == u"S") {
-        Query c(m_trZelva);
+        Query c(m_tr);
         c.setSql(QStringLiteral("SELECT CONTROLADO FROM PRODUTOS WHERE NUMERO = :P"));
         c.setParam(QStringLiteral("P"), produto);
         if (c.singleValue().toString().trimmed() == u"S")
             gravaLogSanitario(sequencia, estado, produto, quantidade * fator);
     }
-
-    // The totals last: they read the header and the lines again, which the rollback of a
-    // failed write above could not take back on the screen.
-    CalculaTotaisEntrada();
-    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
-        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 }
 
-void TCad_Entrada::gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &compra)
+void LinhasEntrada::gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &compra)
 {
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = :D, PRECOULTCOMPRA = :U, ULTCOMPRA = :U "
                             "WHERE NUMERO = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
     q.setParam(QStringLiteral("D"), compra.data);
@@ -544,9 +549,9 @@ void TCad_Entrada::gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &
     q.exec();
 }
 
-void TCad_Entrada::gravaUltimaCompraEstoque(int stok, qint64 produto, const UltimaCompra &compra)
+void LinhasEntrada::gravaUltimaCompraEstoque(int stok, qint64 produto, const UltimaCompra &compra)
 {
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("UPDATE prodstok SET PRECOULTCOMPRA = :U, dataultcompra = :D "
                             "where stok = :S and produto = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
     q.setParam(QStringLiteral("U"), QVariant::fromValue(compra.unitario.rounded(4, Par)));
@@ -556,7 +561,19 @@ void TCad_Entrada::gravaUltimaCompraEstoque(int stok, qint64 produto, const Ulti
     q.exec();
 }
 
-void TCad_Entrada::gravaUltimasComprasAdiadas()
+void LinhasEntrada::retomaUltimasCompras(bool grava)
+{
+    if (--m_comprasAdiadas > 0)
+        return;
+    if (grava) {
+        gravaUltimasComprasAdiadas();
+    } else {
+        m_ultCompraProduto.clear();
+        m_ultCompraEstoque.clear();
+    }
+}
+
+void LinhasEntrada::gravaUltimasComprasAdiadas()
 {
     const auto produtos = std::exchange(m_ultCompraProduto, {});
     const auto estoques = std::exchange(m_ultCompraEstoque, {});
@@ -566,16 +583,16 @@ void TCad_Entrada::gravaUltimasComprasAdiadas()
         gravaUltimaCompraEstoque(chave.first, chave.second, compra);
 }
 
-void TCad_Entrada::Entra2AfterDelete(Dataset &)
+void LinhasEntrada::AfterDelete(Dataset &)
 {
     if (tipoEntrada() == u"1") {
-        Query u(m_trZelva);
+        Query u(m_tr);
         u.setSql(QStringLiteral("SELECT FIRST 1 Entra2.UNITARIO, Entra1.DATA FROM ENTRA2 Entra2 "
                                 "INNER JOIN ENTRA1 Entra1 ON (Entra2.ENTRADA = Entra1.NUMERO) "
                                 "WHERE Entra2.NUMERO = :P AND Entra1.TIPOENTRADA = '1' ORDER BY Entra1.DATA DESC"));
         u.setParam(QStringLiteral("P"), produtoAntigo);
         u.open();
-        Query p(m_trZelva);
+        Query p(m_tr);
         if (u.eof()) {
             p.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = NULL, PRECOULTCOMPRA = 0, ULTCOMPRA = 0 "
                                     "WHERE NUMERO = :P"));
@@ -591,46 +608,45 @@ void TCad_Entrada::Entra2AfterDelete(Dataset &)
     }
     if (LogSanitaria == u"S" && xControlado == u"S")
         gravaLogSanitario(m_sequenciaExcluida, QStringLiteral("D"), produtoAntigo, QuantidadeAntiga);
-    CalculaTotaisEntrada();
 }
 
 // ---------------------------------------------------------------- grid tools
 
-bool TCad_Entrada::BuscaCodPublico(const QString &codigoPublico)
+bool LinhasEntrada::BuscaCodPublico(const QString &codigoPublico)
 {
-    Query q(m_trZelva);
+    Query q(m_tr);
     q.setSql(QStringLiteral("select numero from produtos where codpublico = :C"));
     q.setParam(QStringLiteral("C"), codigoPublico);
     q.open();
     if (q.eof())
         return false;
     const QVariant numero = q.value(0);
-    if (!Entra2.isEditing())
-        Entra2.isEmpty() ? Entra2.append() : Entra2.edit();
-    Entra2.fieldByName("NUMERO").setValue(numero);
+    if (!m_linhas.isEditing())
+        m_linhas.isEmpty() ? m_linhas.append() : m_linhas.edit();
+    m_linhas.fieldByName("NUMERO").setValue(numero);
     return true;
 }
 
-void TCad_Entrada::GerarEstoqueClick()
+void LinhasEntrada::GerarEstoqueClick()
 {
-    if (Entra2.isEditing())
-        Entra2.post();
-    for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        if (Entra2.fieldByName("CONFERIDO").asDecimal() > Decimal()
-            && Entra2.fieldByName("QUANTIDADE").asDecimal() == Decimal()) {
-            Entra2.edit();
-            Entra2.fieldByName("QUANTIDADE").setValue(Entra2.fieldByName("CONFERIDO").value());
-            Entra2.post();
+    if (m_linhas.isEditing())
+        m_linhas.post();
+    for (m_linhas.first(); !m_linhas.eof(); m_linhas.next()) {
+        if (m_linhas.fieldByName("CONFERIDO").asDecimal() > Decimal()
+            && m_linhas.fieldByName("QUANTIDADE").asDecimal() == Decimal()) {
+            m_linhas.edit();
+            m_linhas.fieldByName("QUANTIDADE").setValue(m_linhas.fieldByName("CONFERIDO").value());
+            m_linhas.post();
         }
     }
-    Entra2.first();
+    m_linhas.first();
 }
 
-void TCad_Entrada::ArredondaUnitariosClick()
+void LinhasEntrada::ArredondaUnitariosClick()
 {
-    for (; !Entra2.eof(); Entra2.next()) {
-        Entra2.edit();
-        Entra2.fieldByName("UNITARIO").setAsDecimal(Entra2.fieldByName("UNITARIO").asDecimal().rounded(4, Par));
-        Entra2.post();
+    for (; !m_linhas.eof(); m_linhas.next()) {
+        m_linhas.edit();
+        m_linhas.fieldByName("UNITARIO").setAsDecimal(m_linhas.fieldByName("UNITARIO").asDecimal().rounded(4, Par));
+        m_linhas.post();
     }
 }
