@@ -296,8 +296,6 @@ public:
     void IncluiSolucao(const QString &parametro, int quantidade);
     // Display format of a balance in a stock by its CASADECIMAL.
     static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
-    // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
-    Decimal SaldoProduto(qint64 produto, const QString &estoque);
 
     // Item grid (TCad_SaidaGrade.cpp)
     // A kit count typed with the Insert key: 1 to 255 or refused with a message.

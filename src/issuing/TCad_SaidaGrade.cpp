@@ -178,7 +178,7 @@ void TCad_Saida::calculaItem(Dataset &d)
         }
     }
     Query q(d.transaction());
-    q.setSql(QStringLiteral("SELECT PS.SALDO, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
+    q.setSql(QStringLiteral("SELECT PS.PRODUTO AS NOESTOQUE, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
                             "P.CONSIGNADO, P.ALTOCUSTO, P.ALTAVIGILANCIA\n"
                             "FROM PRODUTOS P\n"
                             "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
@@ -190,9 +190,11 @@ void TCad_Saida::calculaItem(Dataset &d)
     if (q.eof())
         return;
     const bool fracionado = d.fieldByName("FRAC").asString().trimmed() == u"S";
-    const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
+    const bool temEstoque = !q.value(QStringLiteral("NOESTOQUE")).isNull();
     const bool semSaldo = fracionado || !temEstoque;
-    const Decimal s = semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("SALDO")));
+    const Decimal s = semSaldo ? Decimal()
+                               : SaldoDocumento::Saldo(d.transaction(), produto.asLargeInt(),
+                                                       d.fieldByName("MOVSTOK").asString().trimmed().toInt());
     poe("MOSTRASALDO", QVariant::fromValue(s.rounded(3, Decimal::Rounding::HalfAwayFromZero)));
     poe("PONTOPEDIDO", QVariant::fromValue(semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("RESUPRIMENTO")))));
     QString localFisico;

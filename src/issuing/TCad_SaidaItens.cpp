@@ -10,6 +10,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {
@@ -112,7 +113,7 @@ void TCad_Saida::validaProduto(Field &f)
     LoteSomenteLeitura = d.fieldByName("CODIGOBARRA").asString().trimmed() == u"2";
 
     const QString base = QStringLiteral(
-        "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, PS.SALDO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
+        "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
         "P.PODEPACIENTE, P.FRACIONADO, CAST(P.MENSAGEMSAIDA AS VARCHAR(250)) AS MENSAGEMSAIDA, P.EMERGENCIA, "
         "P.QTDELIBERADA, P.TEMPO, M.NOME, P.CODIGOBARRA, P.CONSIGNADO\n"
         "FROM PRODUTOS P\n"
@@ -218,7 +219,9 @@ void TCad_Saida::validaProduto(Field &f)
         return custo2;
     };
     if (!fracionado) {
-        wSaldo = Convert::toDecimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
+        // Rounded as a request's serving shows it to the user.
+        wSaldo = SaldoDocumento::Saldo(d.transaction(), numero, Estoque.toInt())
+                     .rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
             (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > Decimal());
         if (dispensa && checaCusto && leCusto() <= Decimal())

@@ -37,16 +37,6 @@ bool TCad_Saida::EstoqueRecusaNegativo() const
     return m_ctx.AceitaSaldoNegativo == u"N";
 }
 
-Decimal TCad_Saida::SaldoProduto(qint64 produto, const QString &estoque)
-{
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
-    q.setParam(QStringLiteral("PRODUTO"), produto);
-    q.setParam(QStringLiteral("STOK"), estoque.trimmed().toInt());
-    const QVariant saldo = q.singleValue();
-    return arredonda(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo), 3);
-}
-
 bool TCad_Saida::ChecaSaldoItem()
 {
     Dataset &d = Saida2;
@@ -95,13 +85,7 @@ bool TCad_Saida::ChecaSaldoItem()
         return true;
     }
 
-    const Decimal saldo = [&] {
-        Query q(d.transaction());
-        q.setSql(QStringLiteral("SELECT coalesce(saldo,0) as saldo FROM prodstok where produto = :PRODUTO and stok = :STOK"));
-        q.setParam(QStringLiteral("PRODUTO"), produto);
-        q.setParam(QStringLiteral("STOK"), stok.toInt());
-        return Convert::toDecimal(q.singleValue());
-    }();
+    const Decimal saldo = SaldoDocumento::Saldo(d.transaction(), produto, stok.toInt());
     if (d.state() == Dataset::State::Insert && EstoqueRecusaNegativo()
         && !SaldoDocumento::Cobre(saldo, quantidade, Decimal::Scale)) {
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6614")) + nome);
@@ -130,8 +114,11 @@ void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 {
     if (!EstoqueRecusaNegativo() || d.fieldByName("FRAC").asString().trimmed() == u"S")
         return;
-    const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
-    if (SaldoProduto(produto, d.fieldByName("MOVSTOK").asString()) >= Decimal())
+    // Taken to the three places the balance is kept in, so a remainder below them is not a
+    // negative balance.
+    const Decimal saldo = SaldoDocumento::Saldo(d.transaction(), d.fieldByName("CODIGOMM").asLargeInt(),
+                                                d.fieldByName("MOVSTOK").asString().trimmed().toInt());
+    if (SaldoDocumento::Cobre(saldo, Decimal(), 3))
         return;
     recusa(Prompter::Kind::Warning, eraNovo ? QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada.")
                                             : QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
@@ -155,14 +142,7 @@ bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decima
     const int s = estoque.trimmed().toInt(&okEstoque);
     if (!okProduto || !okEstoque)
         return false;
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT SALDO FROM prodstok WHERE (produto = :PRODUTO) and (stok = :STOK)"));
-    q.setParam(QStringLiteral("PRODUTO"), p);
-    q.setParam(QStringLiteral("STOK"), s);
-    q.open();
-    if (q.eof())
-        return false;
-    return SaldoDocumento::Cobre(Convert::toDecimal(q.value(0)), quantidade, Decimal::Scale);
+    return SaldoDocumento::Cobre(SaldoDocumento::Saldo(Saida2.transaction(), p, s), quantidade, Decimal::Scale);
 }
 
 void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
