@@ -247,18 +247,18 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
                 Saida2.append();
                 Saida2.fieldByName("CODIGOMM").setValue(i.produto);
                 Decimal quantidade = i.autorizada;
-                if (i.autorizada > wSaldo) {
-                    QString resposta = wSaldo.toString();
+                if (i.autorizada > Itens.wSaldo) {
+                    QString resposta = Itens.wSaldo.toString();
                     if (Prompter::current().input(
                             QStringLiteral("Saldo menor do que a quantidade solicitada/autorizada."),
                             QStringLiteral("Informe a quantidade que irá dispensar.\rProduto: ") + i.nome + u'\r'
                                 + QStringLiteral("Qtde. Solicitada: ") + i.pedida.toString() + u'\r'
                                 + QStringLiteral("Qtde. Autorizada: ") + i.autorizada.toString() + u'\r'
-                                + QStringLiteral("Saldo: ") + wSaldo.toString(),
+                                + QStringLiteral("Saldo: ") + Itens.wSaldo.toString(),
                             resposta))
-                        quantidade = Decimal::parse(resposta).value_or(wSaldo);
+                        quantidade = Decimal::parse(resposta).value_or(Itens.wSaldo);
                     else
-                        quantidade = wSaldo;
+                        quantidade = Itens.wSaldo;
                 }
                 Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
                 Saida2.post();
@@ -336,7 +336,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
     Transaction &zelva = Saida1.transaction();
     const qint64 codsaida = SaidaMostrada();
     const bool comPaciente = Saida1.fieldByName("CODIGOINT").asLargeInt() != 0;
-    const bool recusaNegativo = EstoqueRecusaNegativo();
+    const bool recusaNegativo = Itens.EstoqueRecusaNegativo();
     const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
     const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
 
@@ -389,7 +389,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 if (!remove && recusaNegativo) {
                     Saida2.close();
                     Saida2.open();
-                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && ChecaSaldoItem();
+                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && Itens.ChecaSaldoItem();
                 }
                 if (remove) {
                     apaga(l.sequencia);

@@ -469,8 +469,8 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
 
     // A reader typing products into the item grid: an accepted product moves on to a new line,
     // which starts again in the product column.
-    l.DispensaDireto = [direto, itens] { return direto->isChecked() && itens->currentIndex() == 0; };
-    l.AvancaLinha = [grade] {
+    l.Itens.DispensaDireto = [direto, itens] { return direto->isChecked() && itens->currentIndex() == 0; };
+    l.Itens.AvancaLinha = [grade] {
         grade->setFocus();
         enfileiraTecla(grade, Qt::Key_Down);
     };

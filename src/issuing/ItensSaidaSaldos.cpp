@@ -2,7 +2,7 @@
 // whether a line may leave a stock that refuses negative balances below zero, now or on the
 // exit's date, how far a transfer may fill the receiving stock, and how balances are shown.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ItensSaida.h"
 
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
@@ -32,12 +32,12 @@ const QString negativoSaida = QStringLiteral("Nenhum usuário está autorizado a
 
 } // namespace
 
-bool TCad_Saida::EstoqueRecusaNegativo() const
+bool ItensSaida::EstoqueRecusaNegativo() const
 {
     return m_ctx.AceitaSaldoNegativo == u"N";
 }
 
-bool TCad_Saida::ChecaSaldoItem()
+bool ItensSaida::ChecaSaldoItem()
 {
     Dataset &d = Saida2;
     int casas = SaldoCasaDecimal.trimmed().toInt();
@@ -110,7 +110,7 @@ bool TCad_Saida::ChecaSaldoItem()
 // After a line is written, and before anything is committed, its stock may not stand below
 // zero. The refusal rolls the line's unit of work back (a new line is dropped, an edited one
 // keeps the quantity it had), so no other workstation ever sees the balance it would have left.
-void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
+void ItensSaida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 {
     if (!EstoqueRecusaNegativo() || d.fieldByName("FRAC").asString().trimmed() == u"S")
         return;
@@ -124,7 +124,7 @@ void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
                                             : QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
 }
 
-Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
+Decimal ItensSaida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
 {
     const auto limite = SaldoDocumento::ChecaSaldoMaximo(Saida2.transaction(), ccusto, produto, quantidade);
     if (!limite.permitida)
@@ -135,7 +135,7 @@ Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal qu
     return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : *limite.permitida;
 }
 
-bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)
+bool ItensSaida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)
 {
     bool okProduto = false, okEstoque = false;
     const qint64 p = produto.trimmed().toLongLong(&okProduto);
@@ -145,7 +145,7 @@ bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decima
     return SaldoDocumento::Cobre(SaldoDocumento::Saldo(Saida2.transaction(), p, s), quantidade, Decimal::Scale);
 }
 
-void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
+void ItensSaida::IncluiSolucao(const QString &parametro, int quantidade)
 {
     QString valor;
     LeParametroEmpresa(m_ctx, parametro, valor);
@@ -164,7 +164,7 @@ void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
     Saida2.post();
 }
 
-QString TCad_Saida::FormatoSaldoEstoque(const QVariant &casaDecimal)
+QString ItensSaida::FormatoSaldoEstoque(const QVariant &casaDecimal)
 {
     const QString c = casaDecimal.isNull() ? QString() : casaDecimal.toString().trimmed();
     if (c.isEmpty() || c == u"2")
