@@ -18,6 +18,7 @@
 #include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "issuing/ItensSaida.h"
 
 #include <QDate>
 
@@ -47,10 +48,11 @@ QString condicaoParte(const std::optional<int> &parte)
 } // namespace
 
 ConversaoPrescricaoSaida::ConversaoPrescricaoSaida(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva,
-                                                   Dataset &cabecalho, Dataset &linhas, Dataset &lista,
-                                                   Dataset &paciente, Tela tela, QObject *dono)
-    : m_ctx(ctx), m_fatura(fatura), m_zelva(zelva), Saida1(cabecalho), Saida2(linhas), NotaMed(lista),
-      Paciente(paciente), m_tela(std::move(tela)), m_dono(dono)
+                                                   Dataset &cabecalho, Dataset &linhas, ItensSaida &itens,
+                                                   Dataset &lista, Dataset &paciente,
+                                                   const QString &dispensaQuantidadeTotal, Tela tela, QObject *dono)
+    : m_ctx(ctx), m_fatura(fatura), m_zelva(zelva), Saida1(cabecalho), Saida2(linhas), m_itens(itens), NotaMed(lista),
+      Paciente(paciente), m_dispensaQuantidadeTotal(dispensaQuantidadeTotal), m_tela(std::move(tela)), m_dono(dono)
 {
 }
 
@@ -244,7 +246,7 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
 
     // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
     // take the lot field's earlier setting.
-    const std::function<void()> voltaLotes = m_tela.suspendeLotes();
+    ItensSaida::LotesSuspensos lotes = m_itens.SuspendeLotes();
 
     try {
         Dataset &kits = visualizador.NotaMed2;
@@ -273,7 +275,7 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         throw;
     }
 
-    voltaLotes();
+    lotes.volta();
     visualizador.FechaItens();
     soltaNaoAlcancadas();
 
@@ -398,9 +400,8 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             continue;
         }
 
-        m_tela.linhaIncluida(false);
         const int q = item.unitario || multidose ? 1 : item.quantidade * doses;
-        const bool porUnidade = m_tela.dispensaQuantidadeTotal().trimmed() == u"N";
+        const bool porUnidade = m_dispensaQuantidadeTotal.trimmed() == u"N";
         const int linhas = porUnidade ? std::max(0, q) : 1;
         for (int n = 0; n < linhas; ++n) {
             alcanca();
@@ -417,7 +418,6 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             try {
                 Saida2.fieldByName("QUANTIDADE").setValue(porUnidade ? 1 : q);
                 Saida2.post();
-                m_tela.linhaIncluida(true);
             } catch (const SilentAbort &) {
                 if (Saida2.isEditing())
                     Saida2.cancel();
@@ -444,7 +444,7 @@ void ConversaoPrescricaoSaida::IncluiSolucoesPrescricao()
         SolucoesDaPrescricao(m_fatura, Saida1.fieldByName("PRESCRICAO").value(), false);
     for (const SolucaoPrescrita &l : linhas) {
         try {
-            m_tela.incluiSolucao(l.parametro, l.quantidade);
+            m_itens.IncluiSolucao(l.parametro, l.quantidade);
         } catch (const SilentAbort &) {
             if (Saida2.isEditing())
                 Saida2.cancel();
@@ -457,7 +457,7 @@ void ConversaoPrescricaoSaida::AlinhaItensPrescricao()
     const QVariant data = Saida1.fieldByName("DATA").value();
     const QVariant ccusto = Saida1.fieldByName("CCUSTO").value();
     const QString dataTexto = data.isNull() ? QString() : data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    const bool recusaNegativo = m_tela.estoqueRecusaNegativo();
+    const bool recusaNegativo = m_itens.EstoqueRecusaNegativo();
     Saida2.close();
     Saida2.open();
     Saida2.disableControls();
@@ -476,11 +476,11 @@ void ConversaoPrescricaoSaida::AlinhaItensPrescricao()
                     Saida2.edit();
                     Saida2.fieldByName("DATA").setValue(data);
                     Saida2.fieldByName("CCUSTO").setValue(ccusto);
-                    m_tela.suspendeRegrasItem(true);
+                    m_itens.SuspendeRegrasItem = true;
                     struct Volta {
-                        const std::function<void(bool)> &suspende;
-                        ~Volta() { suspende(false); }
-                    } volta{m_tela.suspendeRegrasItem};
+                        bool &suspende;
+                        ~Volta() { suspende = false; }
+                    } volta{m_itens.SuspendeRegrasItem};
                     Saida2.post();
                 }
             } else if (recusaNegativo) {

@@ -9,6 +9,7 @@
 
 class ContextoSistema;
 class Dataset;
+class ItensSaida;
 class QObject;
 class TMostraPrescricao;
 class Transaction;
@@ -17,12 +18,13 @@ class Transaction;
 // the checks, the viewer, the header, the claim of the part (written down in the stock database
 // so that a cut conversion can be given back), one or more lines per kit item, the intravenous
 // solutions and the pass that aligns the lines with the header. It writes through the exit's
-// header and line datasets, so every rule of a typed line applies, and drives the exit screen
-// (new exit, save, navigation, barcode reader, lot requirements) through the callbacks of Tela.
+// header dataset and its lines (ItensSaida), so every rule of a typed line applies, and drives
+// the exit screen (new exit, save, navigation, barcode reader) through the callbacks of Tela.
 //
-// Owned by the exit screen's logic, whose datasets and callbacks it refers to.
+// Owned by the exit screen's logic, whose datasets, lines and callbacks it refers to.
 //
-//   ConversaoPrescricaoSaida conversao(ctx, fatura, zelva, saida1, saida2, notaMed, paciente, tela, dono);
+//   ConversaoPrescricaoSaida conversao(ctx, fatura, zelva, saida1, saida2, itens, notaMed, paciente,
+//                                      config.DISPENSAQUANTTOTAL, tela, dono);
 //   conversao.DBGridPDblClick();   // the list's row becomes an exit
 class ConversaoPrescricaoSaida {
 public:
@@ -41,27 +43,19 @@ public:
         std::function<void(qint64)> abreSaida;
         std::function<void()> vaiParaUltima;
         std::function<void(qint64 atendimento)> abrePaciente;
-        // Lot and expiry stop being required; the function returned gives the earlier settings
-        // back, and so does its destruction.
-        std::function<std::function<void()>()> suspendeLotes;
         // The capture dialog of the barcode reader, with its prompt.
         std::function<void(const QString &prompt)> leitorCodigoBarras;
-        std::function<void(const QString &parametro, int quantidade)> incluiSolucao;
-        std::function<bool()> estoqueRecusaNegativo;
         // A pending item of the exit (the pending items grid).
         std::function<void(qint64 produto, qint64 pedido, const Decimal &quantidade)> gravaPendente;
-        // DISPENSAQUANTTOTAL as the screen holds it.
-        std::function<QString()> dispensaQuantidadeTotal;
-        // A line of a kit item was written (false before each item).
-        std::function<void(bool)> linhaIncluida;
-        // A line whose product and quantity stay is posted without the line's checks.
-        std::function<void(bool)> suspendeRegrasItem;
         // The conversion ended: the focus goes to the header's date.
         std::function<void()> focaData;
     };
 
+    // `dispensaQuantidadeTotal`: the company parameter DISPENSAQUANTTOTAL as the screen holds it,
+    // read at each conversion.
     ConversaoPrescricaoSaida(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, Dataset &cabecalho,
-                             Dataset &linhas, Dataset &lista, Dataset &paciente, Tela tela, QObject *dono);
+                             Dataset &linhas, ItensSaida &itens, Dataset &lista, Dataset &paciente,
+                             const QString &dispensaQuantidadeTotal, Tela tela, QObject *dono);
 
     // Installation options, by configuration (config.ini [prescricao]): the discharge-date
     // check skipped, every part at once, unfinished prescriptions dispensed.
@@ -88,8 +82,10 @@ private:
     Transaction &m_zelva;
     Dataset &Saida1;
     Dataset &Saida2;
+    ItensSaida &m_itens;
     Dataset &NotaMed;
     Dataset &Paciente;
+    const QString &m_dispensaQuantidadeTotal;
     Tela m_tela;
     QObject *m_dono;
 };

@@ -41,6 +41,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     : Documento(dados.Saida1(), {&dados.Saida2()},
                 {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QStringLiteral("GEN_SAIDA1")}, parent),
       SessaoDocumento(dados), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
+      Itens(dados, Saida1, Saida2, Estoque, this),
       PrescricaoSemChecarAlta(m_conversao->SemChecarAlta),
       PrescricaoTodasParcelas(m_conversao->TodasParcelas), PrescricaoNaoFinalizada(m_conversao->NaoFinalizada)
 {
@@ -74,7 +75,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaItens();
     instalaKits();
     instalaGuardas();
-    instalaRegrasItens();
+    Itens.Instala(LeConfiguracaoSaida(m_ctx).DosItens());
     instalaCabecalhoValidacoes();
     instalaNavegacao();
     instalaKitsExpansao();

@@ -12,6 +12,7 @@
 #include "documento/SessaoDocumento.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
+#include "issuing/ItensSaida.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -57,6 +58,8 @@ public:
     Dataset &Saida1;
     Dataset &Saida2;
     Dataset Saida3;
+    // The lines' rules, balance checks and item grid.
+    ItensSaida Itens;
 
     // ---- exit types (TCad_SaidaTipos.cpp)
     struct TipoSaida {
@@ -167,6 +170,12 @@ public:
             matmedCpsSUS, inicioprescricao, intervaloprescricao;
         int diaslimitesaida = 0;
         QString rotuloEstoque; // "Estoque nº " and the running stock
+        // The settings of the line rules.
+        ItensSaida::Configuracao DosItens() const
+        {
+            return {LoteValidadeObrigControlado, LoteValidadeObrigConsig, CalculaSaldodeEmprestimo, TravaEntraSaida,
+                    SaldoCasaDecimal};
+        }
     };
     static ConfiguracaoSaida LeConfiguracaoSaida(const ContextoSistema &ctx);
     ConfiguracaoSaida Config;
@@ -189,7 +198,6 @@ public:
     QString DicaGrupoPaciente;
     bool RotuloUnidadeVisivel = false;
     bool ListaUnidadeVisivel = false;
-    bool ci = false;
     QString ValidadeObrig;
     QString SaidaComPedidoAutorizado;
     // The transfer of the last 60 days from this stock by this user not yet taken in; 0: none.
@@ -248,75 +256,9 @@ private:
     };
     bool m_configIniciada = false;
     LeituraConfiguracao m_leitura;
-    // ---- exit lines: product, quantity, expiry, traceability and prescriber rules, balances
-    //      and the item grid (TCad_SaidaItens.cpp, TCad_SaidaSaldos.cpp, TCad_SaidaGrade.cpp)
+    // ---- the barcode hand-off of the item grid (TCad_SaidaCodigoBarras.cpp); the lines' own
+    //      rules, balances and grid are Itens' (ItensSaida)
 public:
-    // Settings of the line rules; read by LeConfiguracaoItens, tests and callers may set them.
-    bool LoteObrigControlado = false;     // Lote/ValidadeObrigControlado
-    bool LoteObrigConsig = false;         // Lote/ValidadeObrigConsig
-    bool CalculaSaldoEmprestimo = false;  // CalculaSaldodeEmprestimo
-    bool TravaEntraSaida = false;         // TravaEntraSaida
-    QString SaldoCasaDecimal;             // SaldoCasaDecimal
-    void LeConfiguracaoItens();
-
-    // The product found through a barcode typed as product code; 0 when none.
-    qint64 CodigoMMReal = 0;
-    // The running stock's balance of the product last validated (0 for a fractioned product).
-    Decimal wSaldo;
-    // The quantity of a stored line when its edit began.
-    Decimal qtde_antiga;
-    // What the product validation copied for the current line.
-    struct ProdutoLinha {
-        qint64 numero = 0;
-        QString nome, unidade, prodCodBarra;
-        bool controlado = false, antibiotico = false, consignado = false;
-        Decimal qtdeLiberada;
-    };
-    ProdutoLinha ProdutoAtual;
-    // Lot and expiry are required of the current line.
-    bool LoteObrigatorio = false;
-    // Lot and expiry fields are read-only for the current line (traceability mode "2").
-    bool LoteSomenteLeitura = false;
-    // A product code typed in the grid: a product number, or a barcode of the product
-    // register, which starts the line afresh with the product it names.
-    void DigitaProduto(const QString &texto);
-    // The product of this stock whose barcode 1 to 5 is `codigo`; 0 when none.
-    qint64 ProdutoPorCodigoBarra(const QString &codigo);
-    // Asked to move on to a new line after a product was accepted (direct-barcode mode).
-    std::function<void()> AvancaLinha;
-    // The direct-barcode box of the item grid is checked and the items tab shows.
-    std::function<bool()> DispensaDireto;
-
-    // Balances (TCad_SaidaSaldos.cpp)
-    bool EstoqueRecusaNegativo() const;
-    // True when the current line must be refused.
-    bool ChecaSaldoItem();
-    Decimal ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade);
-    bool TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade);
-    void IncluiSolucao(const QString &parametro, int quantidade);
-    // Display format of a balance in a stock by its CASADECIMAL.
-    static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
-    // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
-    Decimal SaldoProduto(qint64 produto, const QString &estoque);
-
-    // Item grid (TCad_SaidaGrade.cpp)
-    // A kit count typed with the Insert key: 1 to 255 or refused with a message.
-    static bool KitQuantidadeValida(int quantidade);
-    // One item of a kit as the Insert key adds it.
-    struct ItemKit {
-        qint64 produto = 0;
-        Decimal quantidade;
-        bool dispensar = true;
-    };
-    // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
-    void IncluiItensKit(const std::vector<ItemKit> &itens, int vezes);
-    // F4 public code: the product number, 0 when none.
-    qint64 ProdutoPorCodPublico(const QString &codigo);
-    // Title click: flips the direction and orders by the column; returns the ORDER BY line.
-    QString OrdenaPorColuna(const QString &campo);
-    bool OrdemDescendente = false;
-    // Sum of the last purchase price times the quantity of every line.
-    Decimal CustoTotal();
     // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
     struct CapturaCodigoBarras {
         virtual ~CapturaCodigoBarras() = default;
@@ -327,46 +269,6 @@ public:
     bool TimerCodigoBarraAtivo = false;
     // One tick of the hand-off timer.
     void CodigodeBarra();
-    // What a key or the ellipsis button of an item grid column opens.
-    enum class AcaoGrade { Nenhuma, ConsultaProduto, ConsultaMedico, EscolhaLote };
-    // F1 (`f1`) or a letter typed in column `campo` of a line with or without a product.
-    static AcaoGrade AcaoDaTecla(const QString &campo, bool f1, bool temProduto);
-    static AcaoGrade AcaoDoBotao(const QString &campo, bool temProduto);
-    // F4 answered with a public code: the line takes its product; false when none matches.
-    bool ProdutoDoCodPublico(const QString &codigo);
-    // Leaving the grid saves a line being written that has a product and a quantity.
-    void SaiDaGrade();
-    // "Prencher Lote/validade": empty when the lot-filling dialog may open, else the message.
-    QString MensagemPreencherLote();
-    // Computed fields of a line: MOSTRASALDO, PONTOPEDIDO, LOCALREAL, NOME (unit), the product's
-    // flags CONTROLADO, ANTIBIOTICO, CONSIGNADO, ALTOCUSTO, ALTAVIGILANCIA, and CONTA.
-    void calculaItem(Dataset &d);
-    // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
-    enum class CorItem { Normal, Negativo, AbaixoDoPonto };
-    static CorItem CorDoItem(Decimal saldo, Decimal pontoPedido);
-    static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
-
-private:
-    void instalaRegrasItens();
-    void instalaCamposItens();
-    struct ConvenioAtendimento {
-        qint64 convenio = 0;
-        int plano = 0;
-        QString fromConvenio, mmAviso;
-    };
-    ConvenioAtendimento convenioDoAtendimento(qint64 atendimento);
-    void validaConvenio(qint64 produto, qint64 atendimento);
-    bool restricaoConvenio(qint64 produto, qint64 atendimento);
-    void validaProduto(Field &f);
-    void validaQuantidade(Field &f);
-    void validaValidade(Field &f);
-    void validaRastreabilidade(Field &f);
-    void validaPrescritor(Field &f);
-    void antesGravarItem(Dataset &d);
-    void depoisGravarItem(Dataset &d);
-    void travaEntradas(qint64 produto);
-    void recusaSaldoNegativo(Dataset &d, bool eraNovo);
-    bool m_itemNovo = false;
 
     // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
     // and whole-class transfer (TCad_SaidaNavegacao.cpp); the exit list (TCad_SaidaLista.cpp);
@@ -578,25 +480,9 @@ public:
     std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
     void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
     void DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida) override;
-    // Set for one post of a line whose product and quantity are unchanged (a label filling its
-    // lot): the line's before-post checks are not run again for it.
-    bool SuspendeRegrasItem = false;
-
     // Asked after a kit code was accepted; the screen moves on to a new kit line when the
     // direct-barcode box is checked.
     std::function<void()> AvancaKit;
-
-    // The line rules' switches taken from the same reading of the settings as Config.
-    void AplicaConfiguracaoItens(const ConfiguracaoSaida &c);
-
-    // ==== the item grid window's lookups and computed columns (TCad_SaidaGrade.cpp)
-public:
-    // The items of a kit (PACOTE2), in the kit's order.
-    std::vector<ItemKit> ItensDoKit(qint64 kit);
-    // config.ini [main] tipof1estoque is "CCUSTO": products are looked up per cost centre.
-    bool ConsultaProdutoPorCCusto() const;
-    // The "Fatura" column shows: PVFATURA is computed only then.
-    bool PVFaturaVisivel = false;
 
     // ==== serving a ward request (TCad_SaidaPedido.cpp), the list of requests waiting for this
     // stock (TCad_SaidaListaPedido.cpp) and the pending request items (TCad_SaidaPendentes.cpp)
@@ -801,13 +687,4 @@ public:
 
 private:
     std::unique_ptr<AprazamentoPrescricao> criaAprazamento() override;
-    // Lot and expiry are not asked while a prescription or the schedule fills the exit; the
-    // guard gives the earlier settings back (volta(), or when it goes).
-    struct LotesSuspensos {
-        TCad_Saida *s;
-        bool controlado, consig, lote;
-        void volta();
-        ~LotesSuspensos() { volta(); }
-    };
-    LotesSuspensos suspendeLotes();
 };

@@ -86,7 +86,7 @@ TCad_Saida::LeituraConfiguracao::~LeituraConfiguracao()
 void TCad_Saida::aplicaConfiguracao(const ConfiguracaoSaida &c)
 {
     Config = c;
-    AplicaConfiguracaoItens(c);
+    Itens.AplicaConfiguracao(c.DosItens());
     DiasLimiteSaida = c.diaslimitesaida;
     m_configAplicada = true;
 }
@@ -172,7 +172,6 @@ qint64 TCad_Saida::TransferenciaPendente()
 
 void TCad_Saida::Ativa()
 {
-    ci = true;
     Dataset &estoque = m_dados.Estoque();
     estoque.close();
     estoque.open();

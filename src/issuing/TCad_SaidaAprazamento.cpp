@@ -66,7 +66,7 @@ qint64 TCad_Saida::BitBtn10Click()
     if (codsaida == 0)
         return 0;
 
-    LotesSuspensos lotes = suspendeLotes();
+    ItensSaida::LotesSuspensos lotes = Itens.SuspendeLotes();
 
     // A kit row the kit rules refuse has told why; its dose stays open for another exit. The
     // row and its prescription line's mark are committed together, the stock side first.

@@ -79,6 +79,31 @@ void TCad_Saida::LancaPacoteCodigoBarra()
     }
 }
 
+// One tick of the timer that turns a reading handed off by the capture dialog into a line. A
+// refused line ends the tick with the timer off until the dialog is shown again.
+void TCad_Saida::CodigodeBarra()
+{
+    TimerCodigoBarraAtivo = false;
+    if (m_dados.CodigoMM > 0) {
+        const int produto = m_dados.CodigoMM;
+        Saida2.append();
+        Saida2.fieldByName("CODIGOBARRA").setValue(QString::number(qint64(m_dados.CodigoBarra)));
+        m_dados.CodigoMM = 0;
+        try {
+            Saida2.fieldByName("CODIGOMM").setValue(produto);
+            Saida2.post();
+        } catch (...) {
+            if (Saida2.isEditing())
+                Saida2.cancel();
+            throw;
+        }
+        if (Captura && Captura->prompt() != u"Passe o Leitor")
+            Captura->fecha();
+    }
+    LancaPacoteCodigoBarra();
+    TimerCodigoBarraAtivo = true;
+}
+
 void TCad_Saida::SelecaoCodigoBarras(bool paginaItens)
 {
     if (Saida1.isEditing())
@@ -93,7 +118,7 @@ void TCad_Saida::PreencheLoteCodigoBarras(bool paginaItens)
     if (Saida1.isEditing())
         Gravar();
     MeuTipoCodigoBarras = paginaItens ? QStringLiteral("S") : QStringLiteral("P");
-    const QString motivo = MensagemPreencherLote();
+    const QString motivo = Itens.MensagemPreencherLote();
     if (!motivo.isEmpty()) {
         Prompter::current().information(motivo);
         return;
@@ -167,11 +192,11 @@ void TCad_Saida::PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool reg
         linhasDaSaida(Saida2).Preenche(sequencia, lida);
         return;
     }
-    SuspendeRegrasItem = true;
+    Itens.SuspendeRegrasItem = true;
     struct Restaura {
         bool &b;
         ~Restaura() { b = false; }
-    } restaura{SuspendeRegrasItem};
+    } restaura{Itens.SuspendeRegrasItem};
     linhasDaSaida(Saida2).Preenche(sequencia, lida);
 }
 

@@ -1,7 +1,6 @@
 #include "issuing/TCad_SaidaFechamentoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "issuing/TCad_Saida.h"
@@ -16,8 +15,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, BarraCadastro &barra, QWidget *parent)
-    : QWidget(parent), m_logica(logica), m_direto(barra.chkImpressao())
+TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, TDados &dados, BarraCadastro &barra,
+                                                       QWidget *parent)
+    : QWidget(parent), m_logica(logica), m_dados(dados), m_direto(barra.chkImpressao())
 {
     m_condensar = new QCheckBox(QStringLiteral("Condensar"), this);
     m_condensar->setObjectName(QStringLiteral("w_Condensar"));
@@ -66,7 +66,7 @@ TCad_SaidaFechamentoWindow::~TCad_SaidaFechamentoWindow() = default;
 
 void TCad_SaidaFechamentoWindow::imprimeNota(qint64 codsaida, bool condensado, bool direto)
 {
-    TDados *dados = ContextoSistema::atual().dados;
+    TDados *dados = &m_dados;
     if (!m_relatorio) {
         m_relatorio = std::make_unique<TRelSaida>(dados->sgbd().TransZelva(), dados);
         // The receipt's note keeps only the title and the cost-centre row of the exit's data.

@@ -7,6 +7,7 @@
 class BarraCadastro;
 class QCheckBox;
 class TCad_Saida;
+class TDados;
 class TRelSaida;
 
 // The print action of the exit screen's toolbar closes the exit (TCad_Saida::ActImprimirExecute),
@@ -16,13 +17,14 @@ class TRelSaida;
 class TCad_SaidaFechamentoWindow : public QWidget {
     Q_OBJECT
 public:
-    TCad_SaidaFechamentoWindow(TCad_Saida &logica, BarraCadastro &barra, QWidget *parent);
+    TCad_SaidaFechamentoWindow(TCad_Saida &logica, TDados &dados, BarraCadastro &barra, QWidget *parent);
     ~TCad_SaidaFechamentoWindow() override;
 
 private:
     void imprimeNota(qint64 codsaida, bool condensado, bool direto);
 
     TCad_Saida &m_logica;
+    TDados &m_dados;
     QCheckBox *m_direto = nullptr;
     QCheckBox *m_condensar = nullptr;
     std::unique_ptr<TRelSaida> m_relatorio;

@@ -114,7 +114,7 @@ public:
         if (c == u"ALTAVIGILANCIA")
             icone = texto(index, "ALTAVIGILANCIA") == u"S" ? 4 : 0;
         else
-            icone = TCad_Saida::IconeCT(texto(index, "ALTOCUSTO") == u"S", texto(index, "CONTROLADO") == u"S",
+            icone = ItensSaida::IconeCT(texto(index, "ALTOCUSTO") == u"S", texto(index, "CONTROLADO") == u"S",
                                         texto(index, "ANTIBIOTICO") == u"S", texto(index, "CONSIGNADO") == u"S");
         if (icone > 0)
             painter->drawPixmap(option.rect.adjusted(1, 1, -1, -1), TCad_SaidaGradeWindow::Icone(icone));
@@ -130,14 +130,14 @@ protected:
         if (linha(index, "CODIGOMM").isNull())
             return;
         QColor cor;
-        switch (TCad_Saida::CorDoItem(valor("MOSTRASALDO"), valor("PONTOPEDIDO"))) {
-        case TCad_Saida::CorItem::Negativo:
+        switch (ItensSaida::CorDoItem(valor("MOSTRASALDO"), valor("PONTOPEDIDO"))) {
+        case ItensSaida::CorItem::Negativo:
             cor = Qt::red;
             break;
-        case TCad_Saida::CorItem::AbaixoDoPonto:
+        case ItensSaida::CorItem::AbaixoDoPonto:
             cor = QColor(128, 128, 0);
             break;
-        case TCad_Saida::CorItem::Normal:
+        case ItensSaida::CorItem::Normal:
             return;
         }
         // On the selection colour a light tone of the same warning stays readable.
@@ -244,14 +244,14 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
         if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget())) {
             const auto motivo = static_cast<QFocusEvent *>(e)->reason();
             if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-                protege([this] { m_logica.SaiDaGrade(); });
+                protege([this] { m_logica.Itens.SaiDaGrade(); });
         }
         return false;
     });
     connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {
         protege([this, campo] {
-            const auto acao = TCad_Saida::AcaoDoBotao(campo, temProduto());
-            if (acao == TCad_Saida::AcaoGrade::ConsultaProduto && m_logica.Estado().impresso)
+            const auto acao = ItensSaida::AcaoDoBotao(campo, temProduto());
+            if (acao == ItensSaida::AcaoGrade::ConsultaProduto && m_logica.Estado().impresso)
                 return;
             executa(acao, {});
         });
@@ -313,8 +313,8 @@ void TCad_SaidaGradeWindow::mostraColuna(const QString &campo, bool visivel)
     const int c = m_grade->datasetModel()->columnOf(campo);
     if (c < 0)
         return;
-    if (campo.toUpper() == u"PVFATURA" && m_logica.PVFaturaVisivel != visivel) {
-        m_logica.PVFaturaVisivel = visivel;
+    if (campo.toUpper() == u"PVFATURA" && m_logica.Itens.PVFaturaVisivel != visivel) {
+        m_logica.Itens.PVFaturaVisivel = visivel;
         m_grade->viewport()->update();
     }
     m_grade->setColumnHidden(c, !visivel);
@@ -324,7 +324,7 @@ void TCad_SaidaGradeWindow::calculaCusto()
 {
     if (!m_logica.Saida1.active() || m_logica.Saida1.isEmpty())
         return;
-    m_custo->setText(m_logica.CustoTotal().toBrString(2));
+    m_custo->setText(m_logica.Itens.CustoTotal().toBrString(2));
 }
 
 QString TCad_SaidaGradeWindow::colunaAtual() const
@@ -353,21 +353,21 @@ void TCad_SaidaGradeWindow::poeNaLinha(const QString &campo, const QVariant &val
 }
 
 // Opens what the key or the button of the current column asks for and puts its answer in the line.
-void TCad_SaidaGradeWindow::executa(TCad_Saida::AcaoGrade acao, const QString &inicio)
+void TCad_SaidaGradeWindow::executa(ItensSaida::AcaoGrade acao, const QString &inicio)
 {
     if (!m_logica.Saida2.active())
         return;
     switch (acao) {
-    case TCad_Saida::AcaoGrade::ConsultaProduto:
+    case ItensSaida::AcaoGrade::ConsultaProduto:
         consultaProduto(inicio);
         break;
-    case TCad_Saida::AcaoGrade::ConsultaMedico:
+    case ItensSaida::AcaoGrade::ConsultaMedico:
         consultaMedico(inicio);
         break;
-    case TCad_Saida::AcaoGrade::EscolhaLote:
+    case ItensSaida::AcaoGrade::EscolhaLote:
         escolheLote();
         break;
-    case TCad_Saida::AcaoGrade::Nenhuma:
+    case ItensSaida::AcaoGrade::Nenhuma:
         break;
     }
 }
@@ -379,7 +379,7 @@ void TCad_SaidaGradeWindow::consultaProduto(const QString &inicio)
     const Dataset &l = m_logica.Saida2;
     const bool vazia = l.isEmpty() && !l.isEditing();
     const QVariant atual = vazia ? QVariant() : l.fieldByName(kProduto).value();
-    const QString tipo = m_logica.ConsultaProdutoPorCCusto() ? QStringLiteral("ProdutosCC") : QStringLiteral("ProdutosLote");
+    const QString tipo = m_logica.Itens.ConsultaProdutoPorCCusto() ? QStringLiteral("ProdutosCC") : QStringLiteral("ProdutosLote");
     const auto escolhido = LookupProvider::current().choose(this, LookupRequest{tipo, {}, inicio, atual, {}});
     if (!escolhido)
         return;
@@ -434,9 +434,9 @@ void TCad_SaidaGradeWindow::incluiKit()
     if (!escolha)
         return;
     const auto [kit, vezes] = *escolha;
-    if (!TCad_Saida::KitQuantidadeValida(vezes))
+    if (!ItensSaida::KitQuantidadeValida(vezes))
         return;
-    m_logica.IncluiItensKit(m_logica.ItensDoKit(kit), vezes);
+    m_logica.Itens.IncluiItensKit(m_logica.Itens.ItensDoKit(kit), vezes);
 }
 
 // "Ajuda": the product of a line being written, from the list this workstation uses.
@@ -445,7 +445,7 @@ void TCad_SaidaGradeWindow::ajuda()
     Dataset &l = m_logica.Saida2;
     if (colunaAtual() != kProduto || !l.active() || !l.isEditing())
         return;
-    if (m_logica.ConsultaProdutoPorCCusto()) {
+    if (m_logica.Itens.ConsultaProdutoPorCCusto()) {
         consultaProduto({});
         return;
     }
@@ -461,7 +461,7 @@ void TCad_SaidaGradeWindow::ordena(int coluna)
     const Field *f = m_grade->datasetModel()->fieldAt(coluna);
     if (!f || !l.active() || l.isEditing())
         return;
-    m_logica.OrdenaPorColuna(f->fieldName());
+    m_logica.Itens.OrdenaPorColuna(f->fieldName());
 }
 
 bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
@@ -507,7 +507,7 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
                 return;
             if (!ds.isEditing() && ds.isEmpty())
                 ds.append();
-            m_logica.ProdutoDoCodPublico(codigo.trimmed());
+            m_logica.Itens.ProdutoDoCodPublico(codigo.trimmed());
         });
         return true;
     }
@@ -515,9 +515,9 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
     if (k != Qt::Key_F1 && !letra)
         return false;
     const QString coluna = colunaAtual();
-    const auto acao = TCad_Saida::AcaoDaTecla(coluna, k == Qt::Key_F1, temProduto());
+    const auto acao = ItensSaida::AcaoDaTecla(coluna, k == Qt::Key_F1, temProduto());
     // Letters in the lot, expiry and shortage columns are typed text.
-    if (acao == TCad_Saida::AcaoGrade::Nenhuma)
+    if (acao == ItensSaida::AcaoGrade::Nenhuma)
         return false;
     const QString inicio = letra ? event->text() : QString();
     protege([this, acao, inicio] { executa(acao, inicio); });

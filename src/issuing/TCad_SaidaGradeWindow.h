@@ -43,7 +43,7 @@ public:
 
 private:
     bool tecla(QKeyEvent *event);
-    void executa(TCad_Saida::AcaoGrade acao, const QString &inicio);
+    void executa(ItensSaida::AcaoGrade acao, const QString &inicio);
     void consultaProduto(const QString &inicio);
     void consultaMedico(const QString &inicio);
     void escolheLote();

@@ -237,9 +237,9 @@ bool TCad_Saida::ChecaControladoConsignado()
         const char *parametro;
     };
     const Regra regras[] = {
-        {LoteObrigControlado, "(P.CONTROLADO = 'S' OR P.ANTIBIOTICO = 'S')",
+        {Itens.LoteObrigControlado, "(P.CONTROLADO = 'S' OR P.ANTIBIOTICO = 'S')",
          "Item de antibiotico/controlado sem lote e validade", "Lote/ValidadeObrigControlado"},
-        {LoteObrigConsig, "P.CONSIGNADO = 'S'", "Item de Consignado sem lote e validade", "Lote/ValidadeObrigConsig"},
+        {Itens.LoteObrigConsig, "P.CONSIGNADO = 'S'", "Item de Consignado sem lote e validade", "Lote/ValidadeObrigConsig"},
     };
     for (const Regra &r : regras) {
         if (!r.ligada)

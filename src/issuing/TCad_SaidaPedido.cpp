@@ -14,6 +14,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
 
@@ -246,18 +247,18 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
                 Saida2.append();
                 Saida2.fieldByName("CODIGOMM").setValue(i.produto);
                 Decimal quantidade = i.autorizada;
-                if (i.autorizada > wSaldo) {
-                    QString resposta = wSaldo.toString();
+                if (i.autorizada > Itens.wSaldo) {
+                    QString resposta = Itens.wSaldo.toString();
                     if (Prompter::current().input(
                             QStringLiteral("Saldo menor do que a quantidade solicitada/autorizada."),
                             QStringLiteral("Informe a quantidade que irá dispensar.\rProduto: ") + i.nome + u'\r'
                                 + QStringLiteral("Qtde. Solicitada: ") + i.pedida.toString() + u'\r'
                                 + QStringLiteral("Qtde. Autorizada: ") + i.autorizada.toString() + u'\r'
-                                + QStringLiteral("Saldo: ") + wSaldo.toString(),
+                                + QStringLiteral("Saldo: ") + Itens.wSaldo.toString(),
                             resposta))
-                        quantidade = Decimal::parse(resposta).value_or(wSaldo);
+                        quantidade = Decimal::parse(resposta).value_or(Itens.wSaldo);
                     else
-                        quantidade = wSaldo;
+                        quantidade = Itens.wSaldo;
                 }
                 Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
                 Saida2.post();
@@ -335,7 +336,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
     Transaction &zelva = Saida1.transaction();
     const qint64 codsaida = SaidaMostrada();
     const bool comPaciente = Saida1.fieldByName("CODIGOINT").asLargeInt() != 0;
-    const bool recusaNegativo = EstoqueRecusaNegativo();
+    const bool recusaNegativo = Itens.EstoqueRecusaNegativo();
     const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
     const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
 
@@ -349,18 +350,18 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
         Query q(zelva);
         // The balance after the exit, as the line shows it: the stock's balance already counts
         // every line of the exit.
-        q.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, TRIM(P.A_NOME), P.PODEPACIENTE, S.FRAC, S.QUANTIDADE,\n"
-                                "COALESCE(K.SALDO, 0)\n"
+        q.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, TRIM(P.A_NOME), P.PODEPACIENTE, S.FRAC, S.QUANTIDADE\n"
                                 "FROM SAIDA2 S LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM\n"
-                                "LEFT JOIN PRODSTOK K ON K.PRODUTO = S.CODIGOMM AND K.STOK = :STOK\n"
                                 "WHERE S.CODSAIDA = :CODSAIDA ORDER BY S.SEQUENCIA"));
         q.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        q.setParam(QStringLiteral("STOK"), Estoque.toInt());
         for (q.open(); !q.eof(); q.next())
             v.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), Convert::toString(q.value(2)),
                          Convert::toString(q.value(3)).trimmed(), Convert::toString(q.value(4)).trimmed(),
-                         Convert::toDecimal(q.value(5)),
-                         Convert::toDecimal(q.value(6)).rounded(3, Decimal::Rounding::HalfAwayFromZero)});
+                         Convert::toDecimal(q.value(5)), Decimal()});
+        q.close();
+        for (Linha &l : v)
+            l.saldo = SaldoDocumento::Saldo(zelva, l.produto, Estoque.toInt())
+                          .rounded(3, Decimal::Rounding::HalfAwayFromZero);
         return v;
     };
     const auto apaga = [&](qint64 sequencia) {
@@ -388,7 +389,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 if (!remove && recusaNegativo) {
                     Saida2.close();
                     Saida2.open();
-                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && ChecaSaldoItem();
+                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && Itens.ChecaSaldoItem();
                 }
                 if (remove) {
                     apaga(l.sequencia);

@@ -8,7 +8,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "issuing/TCad_Saida.h"
@@ -59,7 +58,7 @@ QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> filhos)
 
 } // namespace
 
-TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : DocumentoWindow(parent)
+TCad_SaidaWindow::TCad_SaidaWindow(TDados &dadosDaTela, QWidget *parent) : DocumentoWindow(parent)
 {
     TCad_Saida *logica = nullptr;
     // Opening is the menu program's access; the toolbar rights are the screen's own program's.
@@ -67,7 +66,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : DocumentoWindow(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Saida"));
     setWindowTitle(QStringLiteral("Cadastro de Saidas"));
-    logica = new TCad_Saida(*ContextoSistema::atual().dados, this);
+    logica = new TCad_Saida(dadosDaTela, this);
     m_logica = logica;
     m_logica->MapaOcupacao = [this] { return EscolheAtendimento(this); };
     m_logica->Cria();
@@ -150,7 +149,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : DocumentoWindow(parent)
     grade->addWidget(m_paciente, 1, 0, 1, 2);
 
     auto *itens = new QTabWidget(ficha);
-    instalaCodigoBarras(itens, grade);
+    instalaCodigoBarras(dadosDaTela, itens, grade);
     auto *obs = new QPlainTextEdit(itens);
     m_binder->bind(obs, QStringLiteral("OBSERVACAO"));
     itens->addTab(obs, QStringLiteral("Observações"));
@@ -160,7 +159,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : DocumentoWindow(parent)
     lf->addWidget(m_cabecalho);
     lf->addWidget(itens, 1);
     lf->addWidget(m_barra);
-    lf->addWidget(new TCad_SaidaFechamentoWindow(*m_logica, *m_barra, ficha));
+    lf->addWidget(new TCad_SaidaFechamentoWindow(*m_logica, dadosDaTela, *m_barra, ficha));
     // The labels and the receipt of the exit shown.
     {
         auto *paciente = new QPushButton(QStringLiteral("Etiqueta Paciente"), ficha);
@@ -429,7 +428,7 @@ bool editorAberto(const QAbstractItemView *grade)
 
 } // namespace
 
-void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho)
+void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *itens, QGridLayout *cabecalho)
 {
     TCad_Saida &l = *m_logica;
 
@@ -470,8 +469,8 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
 
     // A reader typing products into the item grid: an accepted product moves on to a new line,
     // which starts again in the product column.
-    l.DispensaDireto = [direto, itens] { return direto->isChecked() && itens->currentIndex() == 0; };
-    l.AvancaLinha = [grade] {
+    l.Itens.DispensaDireto = [direto, itens] { return direto->isChecked() && itens->currentIndex() == 0; };
+    l.Itens.AvancaLinha = [grade] {
         grade->setFocus();
         enfileiraTecla(grade, Qt::Key_Down);
     };
@@ -513,7 +512,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
             });
 
     // The barcode dialogs, each created on first use and kept while the screen lives.
-    TDados *dados = ContextoSistema::atual().dados;
+    TDados *dados = &dadosDaTela;
     l.MostraSelecaoCodigoBarras = [this, dados] {
         if (!m_codigoBarras)
             m_codigoBarras = new TCodigoBarrasWindow(*m_logica, *dados, this);

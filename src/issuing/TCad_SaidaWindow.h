@@ -20,13 +20,15 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TCad_Saida;
+class TDados;
 
 // The exit screen: the header of one exit (attendance, cost centre, treatment, business unit,
 // date, type, partner) over its lines, with the register toolbar. Rules live in TCad_Saida.
 class TCad_SaidaWindow : public DocumentoWindow {
     Q_OBJECT
 public:
-    explicit TCad_SaidaWindow(QWidget *parent = nullptr);
+    // `dados`: the central data module the screen's exits are written through.
+    explicit TCad_SaidaWindow(TDados &dados, QWidget *parent = nullptr);
     TCad_Saida &logica() { return *m_logica; }
 
 protected:
@@ -70,7 +72,7 @@ private:
 
     // ==== item and kit tabs, direct-barcode box, barcode buttons of the header panel and the
     // barcode hand-off timer (TCad_SaidaWindow.cpp)
-    void instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho);
+    void instalaCodigoBarras(TDados &dados, QTabWidget *itens, QGridLayout *cabecalho);
 
     // ==== the request box, the request viewer, the request list and pending items tabs
     // (TCad_SaidaPedidosWindow.cpp)

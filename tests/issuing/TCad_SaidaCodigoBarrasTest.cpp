@@ -214,18 +214,18 @@ TEST_F(CodigoBarrasSaidaTest, RegrasDasLinhasUsamALeituraDasConfiguracoes)
     parametro(QStringLiteral("SaldoCasaDecimal"), QStringLiteral("2"));
     TCad_Saida &s = abre();
     auto confere = [&](const char *quando) {
-        EXPECT_TRUE(s.LoteObrigControlado) << quando;
-        EXPECT_FALSE(s.LoteObrigConsig) << quando;
-        EXPECT_TRUE(s.CalculaSaldoEmprestimo) << quando;
-        EXPECT_FALSE(s.TravaEntraSaida) << quando;
-        EXPECT_EQ(s.SaldoCasaDecimal, QStringLiteral("2")) << quando;
+        EXPECT_TRUE(s.Itens.LoteObrigControlado) << quando;
+        EXPECT_FALSE(s.Itens.LoteObrigConsig) << quando;
+        EXPECT_TRUE(s.Itens.CalculaSaldoEmprestimo) << quando;
+        EXPECT_FALSE(s.Itens.TravaEntraSaida) << quando;
+        EXPECT_EQ(s.Itens.SaldoCasaDecimal, QStringLiteral("2")) << quando;
     };
     confere("ao criar");
 
     // The screen's reading replaces what the line rules hold.
-    s.LoteObrigControlado = false;
-    s.TravaEntraSaida = true;
-    s.SaldoCasaDecimal.clear();
+    s.Itens.LoteObrigControlado = false;
+    s.Itens.TravaEntraSaida = true;
+    s.Itens.SaldoCasaDecimal.clear();
     s.Cria();
     ASSERT_TRUE(s.EsperaConfiguracao());
     confere("depois da leitura da tela");

@@ -132,16 +132,16 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
             {{QStringLiteral("C"), QStringLiteral("78'91")}, {QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
 
-    EXPECT_EQ(s.ProdutoPorCodigoBarra(QStringLiteral("78'91")), prod);
-    EXPECT_EQ(s.ProdutoPorCodigoBarra(QStringLiteral("1' OR '1'='1")), 0);
-    EXPECT_EQ(s.ProdutoPorCodPublico(QStringLiteral("X' OR '1'='1")), 0);
+    EXPECT_EQ(s.Itens.ProdutoPorCodigoBarra(QStringLiteral("78'91")), prod);
+    EXPECT_EQ(s.Itens.ProdutoPorCodigoBarra(QStringLiteral("1' OR '1'='1")), 0);
+    EXPECT_EQ(s.Itens.ProdutoPorCodPublico(QStringLiteral("X' OR '1'='1")), 0);
 
     s.Saida2.append();
     s.Saida2.fieldByName("QUANTIDADE").setValue(3);
-    s.DigitaProduto(QStringLiteral("78'91"));
+    s.Itens.DigitaProduto(QStringLiteral("78'91"));
     EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
     EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 1);
-    EXPECT_EQ(s.CodigoMMReal, prod);
+    EXPECT_EQ(s.Itens.CodigoMMReal, prod);
 
     // A barcode of digits typed as the product number.
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA5 = '99887766' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
@@ -152,7 +152,7 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
     EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
     EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 1);
     s.Saida2.post();
-    EXPECT_EQ(s.CodigoMMReal, 0);
+    EXPECT_EQ(s.Itens.CodigoMMReal, 0);
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
     s.Saida2.append();
     s.Saida2.fieldByName("CODIGOMM").setValue(prod);
@@ -168,7 +168,7 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
         EXPECT_EQ(a.prompter.shown.front().text, mensagem);
     }
     a.prompter.shown.clear();
-    EXPECT_THROW(s.DigitaProduto(QStringLiteral("12'34")), SilentAbort);
+    EXPECT_THROW(s.Itens.DigitaProduto(QStringLiteral("12'34")), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
     s.Saida2.cancel();
@@ -178,22 +178,22 @@ TEST_F(ItensSaidaTest, QuantidadeDeKitsForaDe1a255EhRecusada)
 {
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
-    const std::vector<TCad_Saida::ItemKit> itens{{prod, 1, true}, {prod, 2, false}};
+    const std::vector<ItensSaida::ItemKit> itens{{prod, 1, true}, {prod, 2, false}};
     for (int vezes : {0, 256, 257, -1}) {
         a.prompter.shown.clear();
-        s.IncluiItensKit(itens, vezes);
+        s.Itens.IncluiItensKit(itens, vezes);
         EXPECT_EQ(quantidadeGravada(s), 0) << vezes;
         ASSERT_EQ(a.prompter.shown.size(), 1u) << vezes;
         EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("A quantidade de kits deve estar entre 1 e 255."));
     }
     a.prompter.shown.clear();
-    s.IncluiItensKit(itens, 2);
+    s.Itens.IncluiItensKit(itens, 2);
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND LOTE = 'Não Dispensar'"),
                     s.Saida1.fieldByName("CODSAIDA").asLargeInt()),
               2);
-    EXPECT_TRUE(TCad_Saida::KitQuantidadeValida(255));
+    EXPECT_TRUE(ItensSaida::KitQuantidadeValida(255));
 }
 
 struct CasoValidade {
@@ -250,11 +250,11 @@ TEST_P(LoteObrigatorioTest, QualquerObrigacaoExigeLote)
              {QStringLiteral("CS"), c.consignado ? QStringLiteral("S") : QStringLiteral("N")},
              {QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia(QStringLiteral("1"), c.pedido);
-    s.LoteObrigControlado = c.obrigControlado;
-    s.LoteObrigConsig = c.obrigConsig;
+    s.Itens.LoteObrigControlado = c.obrigControlado;
+    s.Itens.LoteObrigConsig = c.obrigConsig;
     s.Saida2.append();
     s.Saida2.fieldByName("CODIGOMM").setValue(prod);
-    EXPECT_EQ(s.LoteObrigatorio, c.obrigatorio);
+    EXPECT_EQ(s.Itens.LoteObrigatorio, c.obrigatorio);
     EXPECT_EQ(s.Saida2.fieldByName("LOTE").required(), c.obrigatorio);
     EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").required(), c.obrigatorio);
     s.Saida2.cancel();

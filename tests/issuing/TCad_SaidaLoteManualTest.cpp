@@ -22,8 +22,8 @@ TEST_P(LoteManualTest, EstoqueDeLoteManualExigeLoteSalvoObrigacaoLigada)
             {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     s.Ativa();
-    s.LoteObrigControlado = c.obrigControlado;
-    s.LoteObrigConsig = false;
+    s.Itens.LoteObrigControlado = c.obrigControlado;
+    s.Itens.LoteObrigConsig = false;
     s.Saida2.append();
     s.Saida2.fieldByName("CODIGOMM").setValue(prod);
     EXPECT_EQ(s.Saida2.fieldByName("LOTE").required(), c.obrigatorio);

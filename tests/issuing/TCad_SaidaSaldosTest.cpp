@@ -65,7 +65,7 @@ TEST_P(SaldoMaximoTest, TransferenciaCabeNoEspacoDoDestino)
         parametro(QStringLiteral("DispensarQuantidadeSolicita"), QStringLiteral("S"));
     TCad_Saida &s = abre();
     a.prompter.shown.clear();
-    EXPECT_EQ(s.ChecaQuantSaldoMax(77, prod, dec(c.pedido)), dec(c.resultado));
+    EXPECT_EQ(s.Itens.ChecaQuantSaldoMax(77, prod, dec(c.pedido)), dec(c.resultado));
     if (c.aviso) {
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text,
@@ -98,7 +98,7 @@ TEST_F(LinhasSaidaTest, DevolucaoDeEmprestimoNaoPassaDoRecebido)
     const int parceiro = 501;
     entrada(QStringLiteral("4"), parceiro, 10, 1);
     TCad_Saida &s = saidaVazia(QStringLiteral("3"));
-    s.CalculaSaldoEmprestimo = true;
+    s.Itens.CalculaSaldoEmprestimo = true;
     s.Saida1.edit();
     s.Saida1.fieldByName("CLIFOR").setValue(parceiro);
     s.Saida1.post();
@@ -165,7 +165,7 @@ TEST_F(LinhasSaidaTest, EmitirTravaAsEntradasRecentesDoEstoque)
     const qint64 antiga = entrada(QStringLiteral("1"), 0, 5, 1, 90);
     const qint64 outroEstoque = entrada(QStringLiteral("1"), 0, 5, 1, 10, QStringLiteral("L"), 2);
     TCad_Saida &s = saidaVazia();
-    s.TravaEntraSaida = true;
+    s.Itens.TravaEntraSaida = true;
     ASSERT_TRUE(gravaLinha(s, produto(), 1));
     auto trava = [this](qint64 seq) {
         return le(a.dbs.zelva(), QStringLiteral("SELECT E1.TRAVA FROM ENTRA1 E1 JOIN ENTRA2 E2 ON E2.ENTRADA = E1.NUMERO "
@@ -226,7 +226,7 @@ TEST_F(LinhasSaidaTest, CustoTotalUsaOUltimoPrecoDeCompra)
     // Entries dated ahead of the demo's own are the product's last purchases, in any stock.
     entrada(QStringLiteral("1"), 0, 5, 4.5, -1);
     entrada(QStringLiteral("1"), 0, 5, 2.25, -3, QStringLiteral("L"), 2);
-    EXPECT_EQ(s.CustoTotal(), *Decimal::parse(u"6,75"));
+    EXPECT_EQ(s.Itens.CustoTotal(), *Decimal::parse(u"6,75"));
 }
 
 TEST_F(LinhasSaidaTest, GradeMostraSaldoEOrdenaPelaColuna)
@@ -238,18 +238,18 @@ TEST_F(LinhasSaidaTest, GradeMostraSaldoEOrdenaPelaColuna)
     s.Saida2.refresh();
     EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("MOSTRASALDO").asFloat(), 8.123);
 
-    EXPECT_EQ(s.OrdenaPorColuna(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY Saida2.QUANTIDADE DESC"));
-    EXPECT_TRUE(s.OrdenaPorColuna(QStringLiteral("NOME")).endsWith(QStringLiteral(" ASC")));
-    EXPECT_TRUE(s.OrdenaPorColuna(QStringLiteral("NOME")).endsWith(QStringLiteral(" DESC")));
+    EXPECT_EQ(s.Itens.OrdenaPorColuna(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY Saida2.QUANTIDADE DESC"));
+    EXPECT_TRUE(s.Itens.OrdenaPorColuna(QStringLiteral("NOME")).endsWith(QStringLiteral(" ASC")));
+    EXPECT_TRUE(s.Itens.OrdenaPorColuna(QStringLiteral("NOME")).endsWith(QStringLiteral(" DESC")));
     EXPECT_TRUE(s.Saida2.active());
     EXPECT_EQ(s.Saida2.recordCount(), 1);
 
-    EXPECT_EQ(TCad_Saida::CorDoItem(-1, 5), TCad_Saida::CorItem::Negativo);
-    EXPECT_EQ(TCad_Saida::CorDoItem(5, 5), TCad_Saida::CorItem::AbaixoDoPonto);
-    EXPECT_EQ(TCad_Saida::CorDoItem(6, 5), TCad_Saida::CorItem::Normal);
-    EXPECT_EQ(TCad_Saida::IconeCT(true, true, true, true), 4);
-    EXPECT_EQ(TCad_Saida::IconeCT(false, false, true, true), 2);
-    EXPECT_EQ(TCad_Saida::IconeCT(false, false, false, false), 0);
+    EXPECT_EQ(ItensSaida::CorDoItem(-1, 5), ItensSaida::CorItem::Negativo);
+    EXPECT_EQ(ItensSaida::CorDoItem(5, 5), ItensSaida::CorItem::AbaixoDoPonto);
+    EXPECT_EQ(ItensSaida::CorDoItem(6, 5), ItensSaida::CorItem::Normal);
+    EXPECT_EQ(ItensSaida::IconeCT(true, true, true, true), 4);
+    EXPECT_EQ(ItensSaida::IconeCT(false, false, true, true), 2);
+    EXPECT_EQ(ItensSaida::IconeCT(false, false, false, false), 0);
 }
 
 // A stock kept with decimal places shows the lines' balance with at most that many; one without
@@ -281,7 +281,7 @@ TEST(FormatoSaldoEstoque, CasasDoEstoque)
         {QStringLiteral("3"), QStringLiteral("#,##0.000")}, {QStringLiteral("7"), QStringLiteral("#,##0.0000")},
     };
     for (const auto &[casas, formato] : casos)
-        EXPECT_EQ(TCad_Saida::FormatoSaldoEstoque(casas), formato) << casas.toString().toStdString();
+        EXPECT_EQ(ItensSaida::FormatoSaldoEstoque(casas), formato) << casas.toString().toStdString();
 }
 
 struct CasoRestricao {
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AcoesDaGradeDeItens, TeclasEBotaoPorColuna)
 {
-    using A = TCad_Saida::AcaoGrade;
+    using A = ItensSaida::AcaoGrade;
     struct Caso {
         const char *campo;
         bool f1, temProduto;
@@ -370,8 +370,8 @@ TEST(AcoesDaGradeDeItens, TeclasEBotaoPorColuna)
         {"QUANTIDADE", false, false, A::ConsultaProduto, A::ConsultaProduto},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(TCad_Saida::AcaoDaTecla(QLatin1String(c.campo), c.f1, c.temProduto), c.tecla) << c.campo << c.f1;
-        EXPECT_EQ(TCad_Saida::AcaoDoBotao(QLatin1String(c.campo), c.temProduto), c.botao) << c.campo;
+        EXPECT_EQ(ItensSaida::AcaoDaTecla(QLatin1String(c.campo), c.f1, c.temProduto), c.tecla) << c.campo << c.f1;
+        EXPECT_EQ(ItensSaida::AcaoDoBotao(QLatin1String(c.campo), c.temProduto), c.botao) << c.campo;
     }
 }
 
@@ -380,16 +380,16 @@ TEST_F(LinhasSaidaTest, CodigoPublicoESaidaDaGrade)
     const qint64 prod = produto();
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-1' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
-    EXPECT_EQ(s.MensagemPreencherLote(), QStringLiteral("Primeiro insira um produto"));
+    EXPECT_EQ(s.Itens.MensagemPreencherLote(), QStringLiteral("Primeiro insira um produto"));
     s.Saida2.append();
-    EXPECT_FALSE(s.ProdutoDoCodPublico(QStringLiteral("PUB-2")));
+    EXPECT_FALSE(s.Itens.ProdutoDoCodPublico(QStringLiteral("PUB-2")));
     EXPECT_TRUE(s.Saida2.fieldByName("CODIGOMM").isNull());
-    EXPECT_TRUE(s.ProdutoDoCodPublico(QStringLiteral("PUB-1")));
+    EXPECT_TRUE(s.Itens.ProdutoDoCodPublico(QStringLiteral("PUB-1")));
     EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
-    s.SaiDaGrade();
+    s.Itens.SaiDaGrade();
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
-    EXPECT_TRUE(s.MensagemPreencherLote().isEmpty());
+    EXPECT_TRUE(s.Itens.MensagemPreencherLote().isEmpty());
 }
 
 TEST_F(LinhasSaidaTest, QuantidadeLiberadaEPrescritor)
@@ -422,16 +422,16 @@ TEST_F(LinhasSaidaTest, SolucaoSoEntraComSaldoNoEstoque)
     TCad_Saida &s = saidaVazia();
     defineSaldo(prod, 2);
     a.prompter.shown.clear();
-    s.IncluiSolucao(QStringLiteral("Venoclise2"), 1);
-    s.IncluiSolucao(QStringLiteral("Venoclise1"), 2);
+    s.Itens.IncluiSolucao(QStringLiteral("Venoclise2"), 1);
+    s.Itens.IncluiSolucao(QStringLiteral("Venoclise1"), 2);
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 2);
     EXPECT_EQ(s.Saida2.fieldByName("LOTE").asString(), QStringLiteral(" "));
 
-    s.IncluiSolucao(QStringLiteral("Venoclise1"), 1);
+    s.Itens.IncluiSolucao(QStringLiteral("Venoclise1"), 1);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.front().text,
               QStringLiteral("Saida do produto:") + QString::number(prod) + QStringLiteral(" deixará Saldo negativo"));
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 2);
-    EXPECT_FALSE(s.TemSaldo(QStringLiteral("1' OR '1'='1"), QStringLiteral("1"), 1));
+    EXPECT_FALSE(s.Itens.TemSaldo(QStringLiteral("1' OR '1'='1"), QStringLiteral("1"), 1));
 }

@@ -598,7 +598,7 @@ TEST_F(LeitoresSaidaTest, DivisaoRecusadaNaLinhaDoRestoNaoMudaNada)
     TCad_Saida &s = saidaVazia();
     ASSERT_TRUE(gravaLinha(s, prod, 5));
     // The obligation came on after the line was issued: a new line of the product needs a lot.
-    s.LoteObrigControlado = true;
+    s.Itens.LoteObrigControlado = true;
     TCodigoBarras1 c(s, *a.dados);
     c.meutipo = QStringLiteral("S");
     const std::vector<Linha> antes = linhas(cod(s));

@@ -2,7 +2,7 @@
 // for this exit, what the line copies from the product, the quantity, expiry, traceability and
 // prescriber checks, and what happens before and after a line is saved.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ItensSaida.h"
 
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
@@ -10,6 +10,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {
@@ -58,24 +59,24 @@ void recusaLoteInexistente(Dataset &d, const QString &estoque)
 
 } // namespace
 
-void TCad_Saida::LeConfiguracaoItens()
+ItensSaida::ItensSaida(TDados &dados, Dataset &cabecalho, Dataset &linhas, const QString &estoque, QObject *parent)
+    : QObject(parent), SessaoDocumento(dados), Saida1(cabecalho), Saida2(linhas), Estoque(estoque)
 {
-    AplicaConfiguracaoItens(LeConfiguracaoSaida(m_ctx));
 }
 
-void TCad_Saida::AplicaConfiguracaoItens(const ConfiguracaoSaida &c)
+void ItensSaida::AplicaConfiguracao(const Configuracao &c)
 {
-    LoteObrigControlado = ligado(c.LoteValidadeObrigControlado);
-    LoteObrigConsig = ligado(c.LoteValidadeObrigConsig);
-    CalculaSaldoEmprestimo = ligado(c.CalculaSaldodeEmprestimo);
-    TravaEntraSaida = ligado(c.TravaEntraSaida);
-    SaldoCasaDecimal = c.SaldoCasaDecimal;
+    LoteObrigControlado = ligado(c.loteObrigControlado);
+    LoteObrigConsig = ligado(c.loteObrigConsig);
+    CalculaSaldoEmprestimo = ligado(c.calculaSaldoEmprestimo);
+    TravaEntraSaida = ligado(c.travaEntraSaida);
+    SaldoCasaDecimal = c.saldoCasaDecimal;
 }
 
-void TCad_Saida::instalaRegrasItens()
+void ItensSaida::Instala(const Configuracao &c)
 {
-    LeConfiguracaoItens();
-    instalaCamposItens();
+    AplicaConfiguracao(c);
+    instalaCampos();
 
     Saida2.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     Saida2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
@@ -104,7 +105,7 @@ void TCad_Saida::instalaRegrasItens()
 
 // The product of the line: by number, then by the five barcodes of the product register. A
 // barcode found starts the line afresh with the product's number.
-void TCad_Saida::validaProduto(Field &f)
+void ItensSaida::validaProduto(Field &f)
 {
     Dataset &d = Saida2;
     if (f.isNull() || f.asString().trimmed().isEmpty())
@@ -112,7 +113,7 @@ void TCad_Saida::validaProduto(Field &f)
     LoteSomenteLeitura = d.fieldByName("CODIGOBARRA").asString().trimmed() == u"2";
 
     const QString base = QStringLiteral(
-        "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, PS.SALDO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
+        "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
         "P.PODEPACIENTE, P.FRACIONADO, CAST(P.MENSAGEMSAIDA AS VARCHAR(250)) AS MENSAGEMSAIDA, P.EMERGENCIA, "
         "P.QTDELIBERADA, P.TEMPO, M.NOME, P.CODIGOBARRA, P.CONSIGNADO\n"
         "FROM PRODUTOS P\n"
@@ -218,7 +219,9 @@ void TCad_Saida::validaProduto(Field &f)
         return custo2;
     };
     if (!fracionado) {
-        wSaldo = Convert::toDecimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
+        // Rounded as a request's serving shows it to the user.
+        wSaldo = SaldoDocumento::Saldo(d.transaction(), numero, Estoque.toInt())
+                     .rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
             (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > Decimal());
         if (dispensa && checaCusto && leCusto() <= Decimal())
@@ -267,7 +270,7 @@ void TCad_Saida::validaProduto(Field &f)
 
 // The attendance's insurer and kind (CPS1.CONVENIO, CODIGOPLA), with the shared insurer list
 // positioned on that insurer.
-TCad_Saida::ConvenioAtendimento TCad_Saida::convenioDoAtendimento(qint64 atendimento)
+ItensSaida::ConvenioAtendimento ItensSaida::convenioDoAtendimento(qint64 atendimento)
 {
     ConvenioAtendimento c;
     Query q(transFatura());
@@ -288,7 +291,7 @@ TCad_Saida::ConvenioAtendimento TCad_Saida::convenioDoAtendimento(qint64 atendim
     return c;
 }
 
-void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
+void ItensSaida::validaConvenio(qint64 produto, qint64 atendimento)
 {
     const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
     if (!ligado(m_ctx, "ChecaMatMedUnimed") || (c.fromConvenio != u"3" && c.fromConvenio != u"1"))
@@ -319,7 +322,7 @@ void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
 
 // The insurer's restriction of the product for the kind of attendance: "N" refuses, "M" warns.
 // False when the rest of the insurer checks are to be skipped.
-bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
+bool ItensSaida::restricaoConvenio(qint64 produto, qint64 atendimento)
 {
     const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
     const bool internamento = c.plano != 1 && c.plano != 2;
@@ -367,7 +370,7 @@ bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
     return true;
 }
 
-qint64 TCad_Saida::ProdutoPorCodigoBarra(const QString &codigo)
+qint64 ItensSaida::ProdutoPorCodigoBarra(const QString &codigo)
 {
     const QString texto = codigo.trimmed();
     if (texto.isEmpty())
@@ -387,7 +390,7 @@ qint64 TCad_Saida::ProdutoPorCodigoBarra(const QString &codigo)
     return 0;
 }
 
-void TCad_Saida::DigitaProduto(const QString &texto)
+void ItensSaida::DigitaProduto(const QString &texto)
 {
     Dataset &d = Saida2;
     const QString t = texto.trimmed();
@@ -407,7 +410,7 @@ void TCad_Saida::DigitaProduto(const QString &texto)
     CodigoMMReal = achado;
 }
 
-void TCad_Saida::validaQuantidade(Field &f)
+void ItensSaida::validaQuantidade(Field &f)
 {
     Dataset &d = Saida2;
     if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() != u"1"
@@ -419,7 +422,7 @@ void TCad_Saida::validaQuantidade(Field &f)
                                           + maximo.toString() + QStringLiteral(" unidades"));
 }
 
-void TCad_Saida::validaValidade(Field &f)
+void ItensSaida::validaValidade(Field &f)
 {
     if (f.isNull() || f.asDateTime().date() >= QDate::currentDate())
         return;
@@ -434,7 +437,7 @@ void TCad_Saida::validaValidade(Field &f)
 
 // A traceability code is "R" and the entry line's number; the line takes that entry line's
 // lot and expiry.
-void TCad_Saida::validaRastreabilidade(Field &f)
+void ItensSaida::validaRastreabilidade(Field &f)
 {
     const QString codigo = f.asString();
     if (codigo.trimmed().isEmpty() || !(codigo.startsWith(u'R') || codigo.startsWith(u'r')))
@@ -456,7 +459,7 @@ void TCad_Saida::validaRastreabilidade(Field &f)
     Saida2.fieldByName("VALIDADE").setValue(validade);
 }
 
-void TCad_Saida::validaPrescritor(Field &f)
+void ItensSaida::validaPrescritor(Field &f)
 {
     if (f.isNull())
         return;
@@ -472,7 +475,7 @@ void TCad_Saida::validaPrescritor(Field &f)
                                           + QStringLiteral("encontra-se Inativo"));
 }
 
-void TCad_Saida::antesGravarItem(Dataset &d)
+void ItensSaida::antesGravarItem(Dataset &d)
 {
     if (SuspendeRegrasItem)
         return;
@@ -565,9 +568,9 @@ void TCad_Saida::antesGravarItem(Dataset &d)
     }
 }
 
-// Runs inside the line's unit of work (see instalaRegrasItens): nothing here commits, and a
+// Runs inside the line's unit of work (see Instala): nothing here commits, and a
 // refusal takes the line and the locks back with it.
-void TCad_Saida::depoisGravarItem(Dataset &d)
+void ItensSaida::depoisGravarItem(Dataset &d)
 {
     CodigoMMReal = 0;
     const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
@@ -578,7 +581,7 @@ void TCad_Saida::depoisGravarItem(Dataset &d)
 
 // Issuing a product locks its entries of the last 60 days in this stock. A lock that cannot be
 // written does not hold up the exit.
-void TCad_Saida::travaEntradas(qint64 produto)
+void ItensSaida::travaEntradas(qint64 produto)
 {
     try {
         Query q(Saida2.transaction());
@@ -599,4 +602,24 @@ void TCad_Saida::travaEntradas(qint64 produto)
     } catch (const std::exception &) {
         return;
     }
+}
+
+ItensSaida::LotesSuspensos ItensSaida::SuspendeLotes()
+{
+    const bool controlado = LoteObrigControlado, consig = LoteObrigConsig;
+    const bool lote = Saida2.fieldByName("LOTE").required();
+    LoteObrigControlado = false;
+    LoteObrigConsig = false;
+    Saida2.fieldByName("LOTE").setRequired(false);
+    Saida2.fieldByName("VALIDADE").setRequired(false);
+    // Returned as a temporary, so that no copy gives the settings back early.
+    return LotesSuspensos{this, controlado, consig, lote};
+}
+
+void ItensSaida::LotesSuspensos::volta()
+{
+    s->LoteObrigControlado = controlado;
+    s->LoteObrigConsig = consig;
+    s->Saida2.fieldByName("LOTE").setRequired(lote);
+    s->Saida2.fieldByName("VALIDADE").setRequired(lote);
 }

@@ -2,7 +2,7 @@
 // whether a line may leave a stock that refuses negative balances below zero, now or on the
 // exit's date, how far a transfer may fill the receiving stock, and how balances are shown.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ItensSaida.h"
 
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
@@ -32,22 +32,12 @@ const QString negativoSaida = QStringLiteral("Nenhum usuário está autorizado a
 
 } // namespace
 
-bool TCad_Saida::EstoqueRecusaNegativo() const
+bool ItensSaida::EstoqueRecusaNegativo() const
 {
     return m_ctx.AceitaSaldoNegativo == u"N";
 }
 
-Decimal TCad_Saida::SaldoProduto(qint64 produto, const QString &estoque)
-{
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
-    q.setParam(QStringLiteral("PRODUTO"), produto);
-    q.setParam(QStringLiteral("STOK"), estoque.trimmed().toInt());
-    const QVariant saldo = q.singleValue();
-    return arredonda(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo), 3);
-}
-
-bool TCad_Saida::ChecaSaldoItem()
+bool ItensSaida::ChecaSaldoItem()
 {
     Dataset &d = Saida2;
     int casas = SaldoCasaDecimal.trimmed().toInt();
@@ -95,13 +85,7 @@ bool TCad_Saida::ChecaSaldoItem()
         return true;
     }
 
-    const Decimal saldo = [&] {
-        Query q(d.transaction());
-        q.setSql(QStringLiteral("SELECT coalesce(saldo,0) as saldo FROM prodstok where produto = :PRODUTO and stok = :STOK"));
-        q.setParam(QStringLiteral("PRODUTO"), produto);
-        q.setParam(QStringLiteral("STOK"), stok.toInt());
-        return Convert::toDecimal(q.singleValue());
-    }();
+    const Decimal saldo = SaldoDocumento::Saldo(d.transaction(), produto, stok.toInt());
     if (d.state() == Dataset::State::Insert && EstoqueRecusaNegativo()
         && !SaldoDocumento::Cobre(saldo, quantidade, Decimal::Scale)) {
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6614")) + nome);
@@ -126,18 +110,21 @@ bool TCad_Saida::ChecaSaldoItem()
 // After a line is written, and before anything is committed, its stock may not stand below
 // zero. The refusal rolls the line's unit of work back (a new line is dropped, an edited one
 // keeps the quantity it had), so no other workstation ever sees the balance it would have left.
-void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
+void ItensSaida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 {
     if (!EstoqueRecusaNegativo() || d.fieldByName("FRAC").asString().trimmed() == u"S")
         return;
-    const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
-    if (SaldoProduto(produto, d.fieldByName("MOVSTOK").asString()) >= Decimal())
+    // Taken to the three places the balance is kept in, so a remainder below them is not a
+    // negative balance.
+    const Decimal saldo = SaldoDocumento::Saldo(d.transaction(), d.fieldByName("CODIGOMM").asLargeInt(),
+                                                d.fieldByName("MOVSTOK").asString().trimmed().toInt());
+    if (SaldoDocumento::Cobre(saldo, Decimal(), 3))
         return;
     recusa(Prompter::Kind::Warning, eraNovo ? QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada.")
                                             : QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
 }
 
-Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
+Decimal ItensSaida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
 {
     const auto limite = SaldoDocumento::ChecaSaldoMaximo(Saida2.transaction(), ccusto, produto, quantidade);
     if (!limite.permitida)
@@ -148,24 +135,17 @@ Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal qu
     return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : *limite.permitida;
 }
 
-bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)
+bool ItensSaida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)
 {
     bool okProduto = false, okEstoque = false;
     const qint64 p = produto.trimmed().toLongLong(&okProduto);
     const int s = estoque.trimmed().toInt(&okEstoque);
     if (!okProduto || !okEstoque)
         return false;
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT SALDO FROM prodstok WHERE (produto = :PRODUTO) and (stok = :STOK)"));
-    q.setParam(QStringLiteral("PRODUTO"), p);
-    q.setParam(QStringLiteral("STOK"), s);
-    q.open();
-    if (q.eof())
-        return false;
-    return SaldoDocumento::Cobre(Convert::toDecimal(q.value(0)), quantidade, Decimal::Scale);
+    return SaldoDocumento::Cobre(SaldoDocumento::Saldo(Saida2.transaction(), p, s), quantidade, Decimal::Scale);
 }
 
-void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
+void ItensSaida::IncluiSolucao(const QString &parametro, int quantidade)
 {
     QString valor;
     LeParametroEmpresa(m_ctx, parametro, valor);
@@ -184,7 +164,7 @@ void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
     Saida2.post();
 }
 
-QString TCad_Saida::FormatoSaldoEstoque(const QVariant &casaDecimal)
+QString ItensSaida::FormatoSaldoEstoque(const QVariant &casaDecimal)
 {
     const QString c = casaDecimal.isNull() ? QString() : casaDecimal.toString().trimmed();
     if (c.isEmpty() || c == u"2")

@@ -1,7 +1,8 @@
 // What the item grid does with the exit's lines beyond typing: kits added with the Insert key,
-// the public-code key, ordering by a column title, the cost total and the barcode hand-off.
+// the public-code key, ordering by a column title, the cost total, the computed columns and how
+// a line is drawn.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ItensSaida.h"
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -14,12 +15,12 @@
 
 #include <cmath>
 
-bool TCad_Saida::KitQuantidadeValida(int quantidade)
+bool ItensSaida::KitQuantidadeValida(int quantidade)
 {
     return SaldoDocumento::QuantidadeDeKitsValida(quantidade);
 }
 
-void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
+void ItensSaida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
 {
     if (!KitQuantidadeValida(vezes))
         return;
@@ -35,7 +36,7 @@ void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
     }
 }
 
-qint64 TCad_Saida::ProdutoPorCodPublico(const QString &codigo)
+qint64 ItensSaida::ProdutoPorCodPublico(const QString &codigo)
 {
     if (codigo.trimmed().isEmpty())
         return 0;
@@ -45,7 +46,7 @@ qint64 TCad_Saida::ProdutoPorCodPublico(const QString &codigo)
     return q.singleValue().toLongLong();
 }
 
-QString TCad_Saida::OrdenaPorColuna(const QString &campo)
+QString ItensSaida::OrdenaPorColuna(const QString &campo)
 {
     static const QSet<QString> porNome{QStringLiteral("A_NOME"),      QStringLiteral("MOSTRASALDO"),
                                        QStringLiteral("CONTA"),       QStringLiteral("CONTROLADO"),
@@ -70,7 +71,7 @@ QString TCad_Saida::OrdenaPorColuna(const QString &campo)
     return ordem;
 }
 
-Decimal TCad_Saida::CustoTotal()
+Decimal ItensSaida::CustoTotal()
 {
     Decimal total;
     Query q(Saida2.transaction());
@@ -92,32 +93,7 @@ Decimal TCad_Saida::CustoTotal()
     return total;
 }
 
-// One tick of the timer that turns a reading handed off by the capture dialog into a line. A
-// refused line ends the tick with the timer off until the dialog is shown again.
-void TCad_Saida::CodigodeBarra()
-{
-    TimerCodigoBarraAtivo = false;
-    if (m_dados.CodigoMM > 0) {
-        const int produto = m_dados.CodigoMM;
-        Saida2.append();
-        Saida2.fieldByName("CODIGOBARRA").setValue(QString::number(qint64(m_dados.CodigoBarra)));
-        m_dados.CodigoMM = 0;
-        try {
-            Saida2.fieldByName("CODIGOMM").setValue(produto);
-            Saida2.post();
-        } catch (...) {
-            if (Saida2.isEditing())
-                Saida2.cancel();
-            throw;
-        }
-        if (Captura && Captura->prompt() != u"Passe o Leitor")
-            Captura->fecha();
-    }
-    LancaPacoteCodigoBarra();
-    TimerCodigoBarraAtivo = true;
-}
-
-void TCad_Saida::instalaCamposItens()
+void ItensSaida::instalaCampos()
 {
     struct Campo {
         const char *nome;
@@ -156,7 +132,7 @@ void TCad_Saida::instalaCamposItens()
     Saida2.onCalcFields.add(this, [this](Dataset &d) { calculaItem(d); });
 }
 
-void TCad_Saida::calculaItem(Dataset &d)
+void ItensSaida::calculaItem(Dataset &d)
 {
     auto poe = [&d](const char *campo, const QVariant &v) { d.fieldByName(QLatin1String(campo)).setValue(v); };
     const Field &produto = d.fieldByName("CODIGOMM");
@@ -178,7 +154,7 @@ void TCad_Saida::calculaItem(Dataset &d)
         }
     }
     Query q(d.transaction());
-    q.setSql(QStringLiteral("SELECT PS.SALDO, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
+    q.setSql(QStringLiteral("SELECT PS.PRODUTO AS NOESTOQUE, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
                             "P.CONSIGNADO, P.ALTOCUSTO, P.ALTAVIGILANCIA\n"
                             "FROM PRODUTOS P\n"
                             "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
@@ -190,9 +166,11 @@ void TCad_Saida::calculaItem(Dataset &d)
     if (q.eof())
         return;
     const bool fracionado = d.fieldByName("FRAC").asString().trimmed() == u"S";
-    const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
+    const bool temEstoque = !q.value(QStringLiteral("NOESTOQUE")).isNull();
     const bool semSaldo = fracionado || !temEstoque;
-    const Decimal s = semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("SALDO")));
+    const Decimal s = semSaldo ? Decimal()
+                               : SaldoDocumento::Saldo(d.transaction(), produto.asLargeInt(),
+                                                       d.fieldByName("MOVSTOK").asString().trimmed().toInt());
     poe("MOSTRASALDO", QVariant::fromValue(s.rounded(3, Decimal::Rounding::HalfAwayFromZero)));
     poe("PONTOPEDIDO", QVariant::fromValue(semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("RESUPRIMENTO")))));
     QString localFisico;
@@ -234,14 +212,14 @@ void TCad_Saida::calculaItem(Dataset &d)
     poe("CONTA", conta);
 }
 
-TCad_Saida::CorItem TCad_Saida::CorDoItem(Decimal saldo, Decimal pontoPedido)
+ItensSaida::CorItem ItensSaida::CorDoItem(Decimal saldo, Decimal pontoPedido)
 {
     if (saldo > pontoPedido)
         return CorItem::Normal;
     return saldo < Decimal() ? CorItem::Negativo : CorItem::AbaixoDoPonto;
 }
 
-int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado)
+int ItensSaida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado)
 {
     if (altoCusto)
         return 4;
@@ -254,7 +232,7 @@ int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool 
     return 0;
 }
 
-TCad_Saida::AcaoGrade TCad_Saida::AcaoDaTecla(const QString &campo, bool f1, bool temProduto)
+ItensSaida::AcaoGrade ItensSaida::AcaoDaTecla(const QString &campo, bool f1, bool temProduto)
 {
     const QString c = campo.toUpper();
     if (c == u"CODIGOBARRA")
@@ -268,7 +246,7 @@ TCad_Saida::AcaoGrade TCad_Saida::AcaoDaTecla(const QString &campo, bool f1, boo
     return AcaoGrade::ConsultaProduto;
 }
 
-TCad_Saida::AcaoGrade TCad_Saida::AcaoDoBotao(const QString &campo, bool temProduto)
+ItensSaida::AcaoGrade ItensSaida::AcaoDoBotao(const QString &campo, bool temProduto)
 {
     const QString c = campo.toUpper();
     if (temProduto && (c == u"LOTE" || c == u"VALIDADE"))
@@ -280,7 +258,7 @@ TCad_Saida::AcaoGrade TCad_Saida::AcaoDoBotao(const QString &campo, bool temProd
     return AcaoGrade::ConsultaProduto;
 }
 
-bool TCad_Saida::ProdutoDoCodPublico(const QString &codigo)
+bool ItensSaida::ProdutoDoCodPublico(const QString &codigo)
 {
     const qint64 numero = ProdutoPorCodPublico(codigo);
     if (numero <= 0)
@@ -291,7 +269,7 @@ bool TCad_Saida::ProdutoDoCodPublico(const QString &codigo)
     return true;
 }
 
-void TCad_Saida::SaiDaGrade()
+void ItensSaida::SaiDaGrade()
 {
     if (!Saida2.isEditing())
         return;
@@ -301,7 +279,7 @@ void TCad_Saida::SaiDaGrade()
         Saida2.post();
 }
 
-QString TCad_Saida::MensagemPreencherLote()
+QString ItensSaida::MensagemPreencherLote()
 {
     const Field &quantidade = Saida2.fieldByName("QUANTIDADE");
     if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && !quantidade.asDecimal().isZero())
@@ -315,7 +293,7 @@ QString TCad_Saida::MensagemPreencherLote()
     return QStringLiteral("Primeiro insira um produto");
 }
 
-std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
+std::vector<ItensSaida::ItemKit> ItensSaida::ItensDoKit(qint64 kit)
 {
     std::vector<ItemKit> itens;
     Query q(transFatura());
@@ -328,7 +306,7 @@ std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
     return itens;
 }
 
-bool TCad_Saida::ConsultaProdutoPorCCusto() const
+bool ItensSaida::ConsultaProdutoPorCCusto() const
 {
     return iniMain(false, "tipof1estoque").toUpper() == u"CCUSTO";
 }
