@@ -129,6 +129,10 @@ bool Documento::editando() const
 
 void Documento::Navega(int tag)
 {
+    if (politica.gravaLinhaAoNavegar)
+        for (Dataset *d : m_linhas)
+            if (d->active() && d->isEditing())
+                d->post();
     if (tag < 1 || tag > 4 || editando())
         return;
     const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
@@ -181,12 +185,60 @@ void Documento::Gravar()
 
 void Documento::Cancelar()
 {
-    for (Dataset *d : m_linhas)
-        if (d->isEditing())
-            d->cancel();
-    if (m_cabecalho.isEditing())
+    const std::vector<Dataset *> &linhas = politica.ordemCancela.empty() ? m_linhas : politica.ordemCancela;
+    switch (politica.cancela) {
+    case Politica::Cancela::Tudo:
+        for (Dataset *d : linhas)
+            if (d->isEditing())
+                d->cancel();
+        break;
+    case Politica::Cancela::MaisInterno:
+        for (Dataset *d : linhas)
+            if (d->isEditing()) {
+                d->cancel();
+                return;
+            }
+        if (!m_cabecalho.isEditing())
+            return;
+        break;
+    case Politica::Cancela::Cabecalho:
+        break;
+    }
+    const bool novo = m_cabecalho.state() == Dataset::State::Insert;
+    if (m_cabecalho.isEditing()) {
         m_cabecalho.cancel();
-    VaiParaUltimo();
+        depoisDeCancelarCabecalho(novo);
+    }
+    switch (politica.destino) {
+    case Politica::Destino::Ultimo:
+        VaiParaUltimo();
+        break;
+    case Politica::Destino::Fica:
+        break;
+    case Politica::Destino::UltimoSeNovo:
+        if (novo)
+            VaiParaUltimo();
+        break;
+    case Politica::Destino::Gerado: {
+        // Whoever's it is: the filter is not asked.
+        NavegacaoDocumento todos(transacao());
+        todos.tabela = m_chave.tabela;
+        todos.campo = m_chave.campo;
+        const qint64 gerado = UltimoGerado();
+        if (todos.contem(gerado))
+            abre(gerado);
+        else
+            VaiParaUltimo();
+        break;
+    }
+    }
+}
+
+bool Documento::EntraNasLinhas()
+{
+    if (politica.gravaCabecalhoNasLinhas && editando())
+        Gravar();
+    return !editando();
 }
 
 void Documento::Excluir()

@@ -16,10 +16,11 @@ class Transaction;
 
 // What every header-and-lines screen does the same way: its header dataset and its line
 // datasets, the header's integer key and the generator that numbers it, and the toolbar's
-// actions over them. A screen derives from it, says how a document is opened (`abre`) and
-// keeps only what is its own: a filter or windows for the navigator, what a new header gets when
-// saved, the checks before a delete, or a whole action where its rule differs. The handlers keep
-// their names (Incluir, Alterar, Gravar, Cancelar, Excluir, Navega, IrParaCodigo).
+// actions over them. A screen derives from it, says how a document is opened (`abre`), states
+// where its lifecycle differs in its `politica` (set in its constructor) and keeps only what is
+// its own: a filter or windows for the navigator, what a new header gets when saved, the checks
+// before a delete, or a whole action where its rule differs. The handlers keep their names
+// (Incluir, Alterar, Gravar, Cancelar, Excluir, Navega, IrParaCodigo).
 //
 // The defaults:
 //  - while the header is being added or edited, include, edit, delete, navigation and go-to do
@@ -27,12 +28,14 @@ class Transaction;
 //  - Incluir: opens the header empty when it is closed and appends;
 //  - Alterar: edits the header when a document is shown;
 //  - Gravar: posts the header being added or edited, after antesDeGravar;
-//  - Cancelar: cancels the lines being edited, then the header, and shows the last document;
+//  - Cancelar: as `politica` says (by default the lines being edited, then the header, then the
+//    last document is shown); depoisDeCancelarCabecalho runs once the header was cancelled;
+//  - EntraNasLinhas: a header being added or edited is saved first where `politica` says so;
 //  - Excluir: asks perguntaExclusao (OK/Cancel, or Yes/No with exclusaoSimNao), runs
 //    antesDeExcluir (which refuses by recusa()) and apaga(), by default the header alone (the
 //    schema cascades the lines), then depoisDeExcluir: shows the last document;
 //  - Navega(1..4): first, previous, next, last through navegacao(); last finding nothing goes
-//    to VaiParaUltimo;
+//    to VaiParaUltimo; a line being edited is posted first where `politica` says so;
 //  - VaiParaUltimo: the generator's number when it passes the filter, else the highest within
 //    the navigator's window below it, else the highest there is; none opens the header empty;
 //  - IrParaCodigo: the "Ir Para" box; a number not found (or not let through by the filter) is
@@ -40,7 +43,11 @@ class Transaction;
 //
 //   class TCad_X : public Documento {
 //   public:
-//       explicit TCad_X(Transaction &tr) : Documento(X1, {&X2}, {"X1", "NUMERO", "GEN_X1"}), X1(tr), X2(tr) {}
+//       explicit TCad_X(Transaction &tr) : Documento(X1, {&X2}, {"X1", "NUMERO", "GEN_X1"}), X1(tr), X2(tr)
+//       {
+//           politica.cancela = Politica::Cancela::MaisInterno;
+//           politica.gravaCabecalhoNasLinhas = true;
+//       }
 //       Dataset X1, X2;
 //   protected:
 //       void abre(qint64 numero) override { ... X1.setParam("NUMERO", numero); X1.open(); ... }
@@ -53,6 +60,33 @@ public:
         QString tabela;
         QString campo;
         QString generator;
+    };
+
+    // Where a screen's lifecycle differs from the defaults, stated as data.
+    struct Politica {
+        // What Cancelar undoes.
+        enum class Cancela {
+            Tudo,        // every line being edited, then the header
+            MaisInterno, // the first line being edited alone; with none, the header
+            Cabecalho,   // the header alone; the lines stay as they are
+        };
+        // Where Cancelar lands. MaisInterno lands only once it cancelled the header.
+        enum class Destino {
+            Ultimo,       // the last document (VaiParaUltimo)
+            Fica,         // the document shown stays
+            UltimoSeNovo, // the last document when a new header was cancelled; else it stays
+            Gerado,       // the generator's number when it exists (whatever the filter), else
+                          // the last document
+        };
+        Cancela cancela = Cancela::Tudo;
+        Destino destino = Destino::Ultimo;
+        // The lines in the order cancel looks at them, when not that of the lines given.
+        std::vector<Dataset *> ordemCancela;
+        // Lines belong to a stored header: entering them (EntraNasLinhas) saves a header being
+        // added or edited first.
+        bool gravaCabecalhoNasLinhas = false;
+        // A navigation step first posts the line being edited.
+        bool gravaLinhaAoNavegar = false;
     };
 
     // `cabecalho` and `linhas` may be members of the screen not built yet: they are only kept.
@@ -68,6 +102,9 @@ public:
     // The four navigation buttons by Tag: 1 first, 2 previous, 3 next, 4 last.
     virtual void Navega(int tag);
     virtual void IrParaCodigo();
+    // The user enters the lines (their grid, a button that adds to them): the header is saved
+    // first where the policy says so. True when the header is stored (neither added nor edited).
+    bool EntraNasLinhas();
     // Shows `numero`; one not found (or not let through by the filter) is told with
     // textoNaoEncontrado and the last document is shown.
     void IrPara(qint64 numero);
@@ -112,6 +149,9 @@ protected:
     // After the delete: the last document is shown; a screen whose whole list stays open keeps
     // the row the delete left.
     virtual void depoisDeExcluir() { VaiParaUltimo(); }
+    // Right after Cancelar cancelled the header (`novo`: it was being added), before it lands:
+    // what the screen shows again or resets with it.
+    virtual void depoisDeCancelarCabecalho(bool novo) { Q_UNUSED(novo); }
 
     // Opens the header on document `numero` through its select's parameter `parametro`, and the
     // lines not open yet (they follow the header as its details); what else a screen shows with
@@ -129,6 +169,7 @@ protected:
     std::vector<Dataset *> datasets() const;
     Transaction &transacao() const;
 
+    Politica politica;
     QString perguntaExclusao = QStringLiteral("Deseja apagar o Registro?");
     // The delete question asked as Yes/No (Yes deletes) rather than OK/Cancel.
     bool exclusaoSimNao = false;

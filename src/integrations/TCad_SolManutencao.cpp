@@ -45,6 +45,9 @@ TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
       SessaoDocumento(dados), Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
       Setores(patrimDe(dados), this), Historico(patrimDe(dados), this)
 {
+    // A line being edited is cancelled alone; a new request cancelled shows the last one.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.destino = Politica::Destino::UltimoSeNovo;
     Agenda.setObjectName(QStringLiteral("Agenda"));
     Agenda.setSelectSql(QStringLiteral("select * from agenda\n"
                                        "where indice = :INDICE_ABERTO\n"
@@ -295,20 +298,6 @@ void TCad_SolManutencao::AbreSolicitacao(qint64 indice)
 void TCad_SolManutencao::antesDeGravar()
 {
     Agenda.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-}
-
-void TCad_SolManutencao::Cancelar()
-{
-    if (AgendaPatrim.isEditing()) {
-        AgendaPatrim.cancel();
-        return;
-    }
-    if (!Agenda.isEditing())
-        return;
-    const bool novo = Agenda.state() == Dataset::State::Insert;
-    Agenda.cancel();
-    if (novo)
-        VaiParaUltimo();
 }
 
 // ---------------------------------------------------------------- audit

@@ -81,8 +81,6 @@ public:
     // Shows `indice` (help answer, history row) or says it was not found and goes to the last.
     void AbreSolicitacao(qint64 indice);
 
-    // A line being edited is cancelled alone; a new request cancelled shows the last one.
-    void Cancelar() override;
     // The workstation's sector (user.ini [main] setor); 0 when not set.
     qint64 SetorDaEstacao() const;
     // The date warning: more than 5 days from today either way.

@@ -14,6 +14,9 @@ CadastroManipulacao::CadastroManipulacao(TDados &dados, Dataset &principal, std:
     : Documento(principal, std::move(linhas), {tabela, QStringLiteral("INDICE"), QStringLiteral("GEN_") + tabela}, parent),
       Programa(programa), RotuloCodigo(rotuloCodigo), Acoes(principal, this), m_dados(dados), m_principal(principal)
 {
+    // Esc with no grid in the focus cancels the main record alone, which stays shown.
+    politica.cancela = Politica::Cancela::Cabecalho;
+    politica.destino = Politica::Destino::Fica;
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.setVisivel(AcoesCadastro::BuscaNome, false);
     Acoes.setVisivel(AcoesCadastro::Auditoria, false);

@@ -44,7 +44,6 @@ public:
 
     // Esc: the row of `grade` when a grid has the focus, otherwise the main record.
     void Cancela(Dataset *grade = nullptr);
-    void Cancelar() override { Cancela(); }
 
     // Ctrl+G: writes the main record, reopens the list and stands on the record written.
     void Gravar() override;

@@ -31,6 +31,11 @@ TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
       ProdutosFiltro(dados.sgbd().TransZelva(), this)
 {
     defineLinhas({&Itens.AjusteItem, &Itens.AjusteLote});
+    // Cancels the lot or item being edited, else the header; a new adjustment cancelled shows
+    // the last one.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.ordemCancela = {&Itens.AjusteLote, &Itens.AjusteItem};
+    politica.destino = Politica::Destino::UltimoSeNovo;
     Ajuste.setObjectName(QStringLiteral("Ajuste"));
     Ajuste.setSelectSql(QStringLiteral("SELECT * FROM AJUSTE\n"
                                        "WHERE NUMERO = :NUMERO_ABERTO"));
@@ -275,24 +280,10 @@ void TCad_Ajuste::Gravar()
     CCustoHabilitado = false;
 }
 
-void TCad_Ajuste::Cancelar()
+void TCad_Ajuste::depoisDeCancelarCabecalho(bool novo)
 {
-    if (Itens.AjusteLote.isEditing()) {
-        Itens.AjusteLote.cancel();
-        return;
-    }
-    if (Itens.AjusteItem.isEditing()) {
-        Itens.AjusteItem.cancel();
-        return;
-    }
-    if (!Ajuste.isEditing())
-        return;
-    const bool novo = Ajuste.state() == Dataset::State::Insert;
-    Ajuste.cancel();
     CCustoHabilitado = false;
-    if (novo)
-        VaiParaUltimo();
-    else
+    if (!novo)
         Itens.Abre(AjusteMostrado(), OrdemDoUsuario());
 }
 

@@ -77,8 +77,6 @@ public:
     void Incluir() override;
     void Alterar() override;
     void Gravar() override;
-    // Cancels the lot or item being edited, else the header.
-    void Cancelar() override;
     // The guards refuse before the question.
     void Excluir() override;
 
@@ -177,6 +175,8 @@ private:
     void validaData(Field &f);
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
+    // The cost centre is locked again; an adjustment left shows its items again.
+    void depoisDeCancelarCabecalho(bool novo) override;
 
     GuardasDocumento<EstadoAjuste> m_guardas;
     qint64 m_numeroEditado = 0;

@@ -46,6 +46,8 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
       PrescricaoTodasParcelas(m_conversao->TodasParcelas), PrescricaoNaoFinalizada(m_conversao->NaoFinalizada)
 {
     defineLinhas({&Saida2, &Saida3});
+    // Cancel undoes the header alone, whatever its lines are doing, and shows the newest exit.
+    politica.cancela = Politica::Cancela::Cabecalho;
     DireitoSaidaDireta = [this] {
         return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
                               QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));

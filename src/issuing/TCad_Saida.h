@@ -275,8 +275,8 @@ public:
     // kits and top-up (TCad_SaidaKits.cpp)
 public:
     // The exits of the running stock in number order, as the four navigation buttons
-    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here. Lines
-    // without their lot and expiry keep the exit shown.
+    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here. Its own step:
+    // lines without their lot and expiry keep the exit shown, even while it is being typed.
     void Navega(int tag) override;
     // Shows the newest exit of the running stock (the step after cancel and delete); with none
     // near the generator, the newest of any stock.
@@ -304,7 +304,6 @@ public:
     // part, scheduled doses), dropping an edit in progress; false when the include step refused
     // (it said why).
     bool IniciaNovaSaida();
-    void Cancelar() override;
     void Excluir() override;
     // Completeness checks: false after telling the first incomplete line.
     bool ChecaLoteValidade();
@@ -390,6 +389,8 @@ private:
     void abre(qint64 codsaida) override { AbreSaida(codsaida); }
     // The four buttons over the exits of the running stock.
     NavegacaoDocumento navegacao() override;
+    // The lines are shown again under the exit the cancel lands on.
+    void depoisDeCancelarCabecalho(bool novo) override;
     void instalaKitsExpansao();
     void validaKit(Field &f);
     void mostraOuUltima(qint64 codsaida, const QString &aviso);

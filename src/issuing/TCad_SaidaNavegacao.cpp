@@ -365,14 +365,10 @@ void TCad_Saida::Gravar()
         MostraCodigoBarras();
 }
 
-void TCad_Saida::Cancelar()
+void TCad_Saida::depoisDeCancelarCabecalho(bool)
 {
-    if (Saida1.isEditing()) {
-        Saida1.cancel();
-        if (!Saida2.active())
-            Saida2.open();
-    }
-    VaiParaUltima();
+    if (!Saida2.active())
+        Saida2.open();
 }
 
 void TCad_Saida::Excluir()

@@ -101,7 +101,7 @@ void GeracaoAF::reivindicaCotacao()
 void GeracaoAF::GerarPedidos()
 {
     exigeDireito();
-    m_cot.EntraNasGrades();
+    m_cot.EntraNasLinhas();
     if (m_cot.CotacaoMostrada() == 0)
         return;
     Prompter &p = Prompter::current();
@@ -128,7 +128,7 @@ void GeracaoAF::GerarPedidos()
 void GeracaoAF::FechaAFItensMarcados()
 {
     exigeDireito();
-    m_cot.EntraNasGrades();
+    m_cot.EntraNasLinhas();
     if (m_cot.CotacaoMostrada() == 0)
         return;
     m_cot.FiltraMarcados(true);

@@ -33,6 +33,11 @@ TCad_PC::TCad_PC(TDados &dados, QObject *parent)
       PC3(dados.sgbd().TransZelva(), this), PC4(dados.sgbd().TransZelva(), this),
       PC_SERVICOS(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this)
 {
+    // Cancels the line, service, instalment or cost split being edited, else the header;
+    // entering a line grid saves a header being written first.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.destino = Politica::Destino::Fica;
+    politica.gravaCabecalhoNasLinhas = true;
     instalaCabecalho();
     instalaItens();
     instalaServicos();
@@ -281,23 +286,6 @@ void TCad_PC::antesDeGravar()
         && PC1.fieldByName("TIPO").asString().trimmed().startsWith(u'P'))
         recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
     PC1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-}
-
-void TCad_PC::Cancelar()
-{
-    for (Dataset *d : {&PC2, &PC_SERVICOS, &PC3, &PC4})
-        if (d->isEditing()) {
-            d->cancel();
-            return;
-        }
-    if (PC1.isEditing())
-        PC1.cancel();
-}
-
-void TCad_PC::EntraNasGrades()
-{
-    if (PC1.isEditing())
-        Gravar();
 }
 
 // ---------------------------------------------------------------- supplier shortcuts, audit

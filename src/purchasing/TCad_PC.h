@@ -88,8 +88,6 @@ public:
     QStringList TiposDocumentos() const;
     bool MostraPedido(qint64 numero) { return Mostra(numero); }
     bool FornecedorEditavel() const;
-    // Cancels the line, service, instalment or cost split being edited, else the header.
-    void Cancelar() override;
     // The space bar in the supplier box: the supplier the shared supplier list stands on.
     void UltimoFornecedor();
     void SiteFornecedor();
@@ -97,13 +95,12 @@ public:
     QString TextoAuditoria();
     void Auditoria();
     void Ajuda();
-    // Entering a line grid saves a header being written first.
-    void EntraNasGrades();
 
     // ---- navigation (TCad_PCNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
     int TentativasAnterior = 100;
     int TentativasProximo = 1000;
-    // Previous and next look within their windows of numbers; past them no order is shown.
+    // Its own steps: previous and next look within their windows of numbers (past them no order
+    // is shown) and tell the ends as information.
     void Navega(int tag) override;
     void IrParaCotacao();
 

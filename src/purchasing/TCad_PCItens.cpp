@@ -299,7 +299,7 @@ void TCad_PC::PreparaConsultaRateio()
 void TCad_PC::AbreServicos(bool aberto)
 {
     if (aberto) {
-        EntraNasGrades();
+        EntraNasLinhas();
         if (!PC_SERVICOS.active())
             PC_SERVICOS.open();
     }

@@ -284,7 +284,7 @@ QWidget *TCad_PCWindow::montaLinhas(QWidget *pai)
     });
     new Escuta(m_itens->grade(), [this](QEvent *e) {
         if (e->type() == QEvent::FocusIn)
-            protege([this] { m_logica->EntraNasGrades(); });
+            protege([this] { m_logica->EntraNasLinhas(); });
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
@@ -309,7 +309,7 @@ QWidget *TCad_PCWindow::montaLinhas(QWidget *pai)
     m_servicos->grade()->setObjectName(QStringLiteral("GradeServicos"));
     new Escuta(m_servicos->grade(), [this](QEvent *e) {
         if (e->type() == QEvent::FocusIn)
-            protege([this] { m_logica->EntraNasGrades(); });
+            protege([this] { m_logica->EntraNasLinhas(); });
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);

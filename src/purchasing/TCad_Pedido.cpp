@@ -34,6 +34,11 @@ TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
       PC4(dados.sgbd().TransZelva(), this), PC_SERVICOS(dados.sgbd().TransZelva(), this),
       CADASTRO(dados.sgbd().TransZelva(), this), Vinculo(dados.sgbd().TransZelva(), this)
 {
+    // Cancels the service or line being edited, else the header; entering the grids saves a
+    // header being written first.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.destino = Politica::Destino::Fica;
+    politica.gravaCabecalhoNasLinhas = true;
     perguntaExclusao = QStringLiteral("Deseja apagar Toda o Processo de Compras?");
     Pedido.setObjectName(QStringLiteral("Pedido"));
     Pedido.setSelectSql(QStringLiteral("SELECT * FROM PEDIDO WHERE NUMERO = :NUMERO_ABERTO"));
@@ -293,12 +298,6 @@ void TCad_Pedido::Escolhe(const char *campo, int codigo)
         Pedido.fieldByName(campo).setValue(codigo);
 }
 
-void TCad_Pedido::EntraNasGrades()
-{
-    if (Pedido.isEditing())
-        Gravar();
-}
-
 // ---------------------------------------------------------------- toolbar
 
 void TCad_Pedido::Cria()
@@ -316,18 +315,10 @@ void TCad_Pedido::Ativa()
     leQuantidadesPorUsuario();
 }
 
-void TCad_Pedido::Cancelar()
+void TCad_Pedido::depoisDeCancelarCabecalho(bool)
 {
-    for (Dataset *d : {&Servicos, &PedidoItem})
-        if (d->isEditing()) {
-            d->cancel();
-            return;
-        }
-    if (Pedido.isEditing()) {
-        Pedido.cancel();
-        if (!Pedido.isEmpty())
-            AplicaMotivo();
-    }
+    if (!Pedido.isEmpty())
+        AplicaMotivo();
 }
 
 void TCad_Pedido::antesDeExcluir()

@@ -99,8 +99,6 @@ public:
     // Each time the screen becomes active: the rights and the per-user quantity parameters are
     // read again, so a change made by the administrator meanwhile holds without reopening it.
     void Ativa();
-    // Cancels the lines or services being edited, else the header.
-    void Cancelar() override;
     qint64 CotacaoMostrada() const { return NumeroMostrado(); }
     // The document type of the quotation's files in the image bank.
     QString TipoDocumentos() const;
@@ -125,8 +123,6 @@ public:
     QList<Opcao> Usuarios() const;
     // Picking an entry of a drop-down writes its code, while the header is being written.
     void Escolhe(const char *campo, int codigo);
-    // Entering the line or service grid saves a header being written first.
-    void EntraNasGrades();
 
     // ---- navigation (TCad_PedidoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
     // A text that is no whole number is refused with the conversion message.
@@ -247,6 +243,8 @@ private:
     QList<Opcao> opcoes(const QString &sql) const;
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
+    // The reason's boxes follow the quotation shown again.
+    void depoisDeCancelarCabecalho(bool novo) override;
     // The whole purchase process goes only while no order was generated from it.
     void antesDeExcluir() override;
     void fecha();

@@ -113,7 +113,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     };
     connect(imprimeMapa, &QPushButton::clicked, this, [this, &dados, opcoesMapa] {
         protege([&] {
-            m_logica->EntraNasGrades();
+            m_logica->EntraNasLinhas();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;
@@ -129,7 +129,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
 
     connect(imprimeAFs, &QPushButton::clicked, this, [this, &dados, afDireto] {
         protege([&] {
-            m_logica->EntraNasGrades();
+            m_logica->EntraNasLinhas();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;

@@ -99,7 +99,7 @@ void TCad_Pedido::AbreServicos(bool aberto)
         Servicos.close();
         return;
     }
-    EntraNasGrades();
+    EntraNasLinhas();
     Servicos.close();
     Servicos.setParam(QStringLiteral("NUMERO"), CotacaoMostrada());
     Servicos.open();

@@ -290,7 +290,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     }
     new Escuta(m_linhas->grade(), [this](QEvent *e) {
         if (e->type() == QEvent::FocusIn)
-            protege([this] { m_logica->EntraNasGrades(); });
+            protege([this] { m_logica->EntraNasLinhas(); });
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
@@ -343,7 +343,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     });
     new Escuta(m_servicos->grade(), [this](QEvent *e) {
         if (e->type() == QEvent::FocusIn)
-            protege([this] { m_logica->EntraNasGrades(); });
+            protege([this] { m_logica->EntraNasLinhas(); });
         return false;
     });
     m_servicos->botao(QStringLiteral("Novo Serviço"), QStringLiteral("BotaoNovoServico"),

@@ -49,6 +49,11 @@ TEmpenho::TEmpenho(TDados &dados, QObject *parent)
     : Documento(Empenho, {&Empenho2}, {QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO_ID"), QString()}, parent),
       SessaoDocumento(dados), Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this)
 {
+    // Cancels the line being edited, else the header; entering the lines saves a header being
+    // written first.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.destino = Politica::Destino::Fica;
+    politica.gravaCabecalhoNasLinhas = true;
     instalaCabecalho();
     instalaLinhas();
 }
@@ -388,22 +393,6 @@ void TEmpenho::instalaLinhas()
 }
 
 // ---------------------------------------------------------------- toolbar
-
-void TEmpenho::Cancelar()
-{
-    if (Empenho2.isEditing()) {
-        Empenho2.cancel();
-        return;
-    }
-    if (Empenho.isEditing())
-        Empenho.cancel();
-}
-
-void TEmpenho::EntraNasLinhas()
-{
-    if (Empenho.isEditing())
-        Gravar();
-}
 
 QString TEmpenho::TextoAuditoria()
 {

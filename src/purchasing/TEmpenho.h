@@ -63,10 +63,6 @@ public:
     // ---- header
     qint64 EmpenhoMostrado() const { return NumeroMostrado(); }
     bool MostraEmpenho(qint64 id) { return Mostra(id); }
-    // Cancels the line being edited, else the header.
-    void Cancelar() override;
-    // Entering the lines grid saves a header being written first.
-    void EntraNasLinhas();
     QString TextoAuditoria();
     void Auditoria();
 

@@ -31,6 +31,12 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
       Entra1(trZelva, this), Entra2(trZelva, this), m_guardas(instalaGuardas()), Acoes(Entra1, this),
       Entradas(trZelva, this), m_trZelva(trZelva)
 {
+    // The line being edited is cancelled, else the header; the entry shown stays. Entering the
+    // lines saves the header being typed first; a step saves the pending line first.
+    politica.cancela = Politica::Cancela::MaisInterno;
+    politica.destino = Politica::Destino::Fica;
+    politica.gravaCabecalhoNasLinhas = true;
+    politica.gravaLinhaAoNavegar = true;
     montaEntra1();
     montaEntra2();
     montaEntradas();

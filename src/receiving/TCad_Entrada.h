@@ -125,8 +125,6 @@ public:
     void Alterar() override;
     // Saves the header (new or changed) and shows it again; throws SilentAbort when refused.
     void Gravar() override;
-    // The line being edited is cancelled, else the header; the entry shown stays.
-    void Cancelar() override;
     void ActIncluirExecute() { Incluir(); }
     void ActEditarExecute() { Alterar(); }
     void ActGravarExecute() { Gravar(); }
@@ -142,8 +140,6 @@ public:
     // the lookup. Nothing while browsing.
     void w_CliForKeyPress();
     void w_CliForKeyDown();
-    // Entering the lines grid while the header is being typed saves the header first.
-    void GridProdutosEnter();
     // Lookups the logic opens when a required code is empty on save: the chosen key, or
     // nothing. Supplied by the window ("Fornecedor", "CCUSTO").
     std::function<std::optional<QVariant>(const QString &tipo)> escolhe;
@@ -205,8 +201,6 @@ public:
     // Lowest and highest entry number of the running stock, 0 when it has none.
     qint64 MenorNumeroEntrada();
     qint64 MaiorNumeroEntrada();
-    // The pending line is saved before the step.
-    void Navega(int tag) override;
     void Button1Click() { Navega(1); }
     void Button2Click() { Navega(2); }
     void Button3Click() { Navega(3); }

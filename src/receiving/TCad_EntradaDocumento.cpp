@@ -378,18 +378,3 @@ void TCad_Entrada::Gravar()
         VaiParaUltimo();
 }
 
-void TCad_Entrada::GridProdutosEnter()
-{
-    if (Entra1.isEditing())
-        Gravar();
-}
-
-void TCad_Entrada::Cancelar()
-{
-    if (Entra2.active() && Entra2.isEditing()) {
-        Entra2.cancel();
-        return;
-    }
-    if (Entra1.isEditing())
-        Entra1.cancel();
-}

@@ -68,12 +68,6 @@ NavegacaoDocumento TCad_Entrada::navegacao()
     return n;
 }
 
-void TCad_Entrada::Navega(int tag)
-{
-    postaLinhaPendente();
-    Documento::Navega(tag);
-}
-
 qint64 TCad_Entrada::MenorNumeroEntrada()
 {
     return navegacao().destino(AcoesCadastro::Primeiro, 0).value_or(0);

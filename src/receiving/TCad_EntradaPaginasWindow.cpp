@@ -40,7 +40,7 @@ void teclasDetalhe(DBGrid *grade, TCad_Entrada &logica, std::function<void(const
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
         const auto novaLinha = [&logica, grade] {
-            logica.GridProdutosEnter();
+            logica.EntraNasLinhas();
             if (Dataset &ds = *grade->dataset(); ds.active())
                 ds.append();
         };

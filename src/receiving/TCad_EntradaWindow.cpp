@@ -85,7 +85,7 @@ void teclasParcelas(DBGrid *grade, TCad_Entrada &logica)
             return false;
         const auto novaParcela = [&logica] {
             Dataset &ds = logica.Entra3;
-            logica.GridProdutosEnter();
+            logica.EntraNasLinhas();
             if (!ds.active() && logica.NumeroAtual() > 0)
                 ds.open();
             if (ds.active())
@@ -542,7 +542,7 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
         else if (watched->objectName() == u"w_DataNF")
             protege([this] { m_logica->w_DataNFDblClick(); });
     } else if (event->type() == QEvent::FocusIn && watched == m_linhas) {
-        protege([this] { m_logica->GridProdutosEnter(); });
+        protege([this] { m_logica->EntraNasLinhas(); });
     } else if (event->type() == QEvent::FocusOut && watched == m_pedido) {
         // Only the user leaving the box: a message box raised by the filling takes the focus too.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
@@ -714,7 +714,7 @@ bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
 {
     Dataset &ds = m_logica->Entra2;
     const auto novaLinha = [this, &ds] {
-        m_logica->GridProdutosEnter();
+        m_logica->EntraNasLinhas();
         if (ds.active())
             ds.append();
     };

@@ -83,6 +83,9 @@ TCad_Pacote::TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDad
 {
     defineLinhas({&Materiais.ds, &Convenios.ds, &PacoteProc.ds, &Procedimentos.ds, &Profissionais.ds, &Extras.ds,
                   &Diluentes.ds});
+    // Cancel undoes the header alone; the kit shown stays.
+    politica.cancela = Politica::Cancela::Cabecalho;
+    politica.destino = Politica::Destino::Fica;
     perguntaExclusao = QStringLiteral("Excluir Registro?");
     exclusaoSimNao = true;
     montaCabecalho();
@@ -280,11 +283,6 @@ void TCad_Pacote::Gravar()
     // A new kit is shown by the code the database gave it, which another workstation's kit
     // saved meanwhile may have moved past the one expected.
     abre(inserindo ? Pacotes1.postedValue(QStringLiteral("PACOTE")).toLongLong() : codigo);
-}
-
-void TCad_Pacote::Cancelar()
-{
-    Pacotes1.cancel();
 }
 
 void TCad_Pacote::EntraNaGrade()

@@ -79,8 +79,6 @@ public:
     void Alterar() override;
     // The kit is read again after the save: a new one by the code the database gave it.
     void Gravar() override;
-    // Cancels the header only; the kit shown stays.
-    void Cancelar() override;
     // F6: asks for a code; a text that is not a whole number is refused, a code without a kit
     // shows nothing.
     void IrParaCodigo() override;

@@ -28,6 +28,11 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
       PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), PV3, this),
       Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_tag(tag)
 {
+    // Cancel shows the request the generator gave last (whoever made it), else the last one
+    // reached.
+    politica.destino = Politica::Destino::Gerado;
+    // Lines belong to a stored request: entering them saves the header first.
+    politica.gravaCabecalhoNasLinhas = true;
     textoNaoEncontrado = QStringLiteral("Solicitação não encontrada, ou não disponível pro seu usuário, "
                                         "caso não tenha sido realizada pelo mesmo!");
     tipoNaoEncontrado = Prompter::Kind::Information;
@@ -269,15 +274,6 @@ void TCad_PV::antesDeGravar()
 {
     if (PV1.state() == Dataset::State::Insert && !xVemdoAprazamento)
         PV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
-}
-
-void TCad_PV::Cancelar()
-{
-    for (Dataset *d : {&PV3, &PV2, &PV1})
-        if (d->isEditing())
-            d->cancel();
-    if (!MostraPedido(UltimoGerado(), true))
-        VaiParaUltimo();
 }
 
 void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidade)

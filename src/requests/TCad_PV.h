@@ -80,8 +80,6 @@ public:
     AcoesCadastro *Acoes = nullptr;
     // Creation: settings, rights and the newest request this user reaches.
     void Cria();
-    // Shows the request the generator gave last (whoever made it), else the last one reached.
-    void Cancelar() override;
 
     // Appends an item with the product named by the company parameter `parametro`; an empty
     // parameter adds nothing.
@@ -187,8 +185,8 @@ public:
 
     // ---- navigation, go-to, audit and the list (TCad_PVNavegacao.cpp); the four buttons carry
     // 1 first, 2 previous, 3 next, 4 last
-    // Previous beyond the window falls back to the first request; last finding nothing shows
-    // the request again and warns.
+    // Its own steps: previous beyond the window falls back to the first request; last finding
+    // nothing shows the request again and warns.
     void Navega(int tag) override;
 
     // ---- audit of the header

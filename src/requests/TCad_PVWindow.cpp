@@ -385,11 +385,12 @@ void TCad_PVWindow::escolhe(const QString &tipo, const QString &campo)
 // would go with the header's reading again); when it cannot be, the cost centre takes the focus.
 bool TCad_PVWindow::pedidoGravado()
 {
-    if (m_logica->PV1.isEditing() && !::protege([this] { m_logica->Gravar(); })) {
+    bool gravado = false;
+    if (!::protege([this, &gravado] { gravado = m_logica->EntraNasLinhas(); })) {
         QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
         return false;
     }
-    return !m_logica->PV1.isEditing();
+    return gravado;
 }
 
 void TCad_PVWindow::carregaCentrosCusto()

@@ -30,6 +30,8 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
       SessaoDocumento(dados), SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
       SOLDEV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), SOLDEV3, this)
 {
+    // Lines belong to a stored request: entering them saves the header first.
+    politica.gravaCabecalhoNasLinhas = true;
     Estoque = m_ctx.EstoqueAtual.trimmed();
     LeConfiguracao();
 

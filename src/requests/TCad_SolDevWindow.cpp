@@ -201,7 +201,7 @@ void TCad_SolDevWindow::monta()
     // contents are read only while its list shows.
     connect(m_abas, &QTabWidget::currentChanged, this, [this] {
         ::protege([this] {
-            m_logica->Gravar();
+            m_logica->EntraNasLinhas();
             if (m_abas->currentWidget() == m_kits)
                 m_logica->ConteudoKit.abre();
             else
@@ -323,14 +323,15 @@ bool TCad_SolDevWindow::eventFilter(QObject *o, QEvent *e)
 bool TCad_SolDevWindow::pedidoGravado()
 {
     TCad_SolDev &l = *m_logica;
-    if (l.SOLDEV1.isEditing() && !::protege([&l] { l.Gravar(); })) {
+    bool gravado = false;
+    if (!::protege([&l, &gravado] { gravado = l.EntraNasLinhas(); })) {
         QTimer::singleShot(0, m_ficha, [this] {
             if (QWidget *cc = m_ficha->caixa(QStringLiteral("CCUSTO")))
                 cc->setFocus();
         });
         return false;
     }
-    return !l.SOLDEV1.isEditing() && l.PedidoMostrado() > 0;
+    return gravado && l.PedidoMostrado() > 0;
 }
 
 bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)

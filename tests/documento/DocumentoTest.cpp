@@ -551,6 +551,128 @@ TEST_F(DocumentoFixture, AbreDocumentoPeloParametroEAsLinhasFechadas)
     EXPECT_EQ(lin->recordCount(), 2) << "closed lines are opened";
 }
 
+// A document with two line lists whose lifecycle is the policy it is given; the header's
+// cancel is logged with whether it was new.
+class DocPolitica : public DocTeste {
+public:
+    DocPolitica(Transaction &tr, Documento::Politica p) : DocTeste(tr), L1(tr), L2(tr)
+    {
+        for (Dataset *l : {&L1, &L2}) {
+            l->setSelectSql(QStringLiteral("SELECT ID, QTDE FROM DOC_LIN ORDER BY ID"));
+            l->setTable(QStringLiteral("DOC_LIN"), QStringLiteral("ID"));
+        }
+        defineLinhas({&L1, &L2});
+        politica = std::move(p);
+    }
+    using Documento::politica;
+    Dataset L1, L2;
+
+protected:
+    void depoisDeCancelarCabecalho(bool novo) override { log += novo ? QStringLiteral("cancela novo;") : QStringLiteral("cancela;"); }
+};
+
+// What cancel undoes and where it lands, as each policy states it: every dataset being edited
+// or only the innermost (in the lines' order or the screen's own), or the header alone; then
+// the last document, the one shown, the last only after a new header, or the generator's own
+// number whatever the navigator's filter.
+TEST_F(DocumentoFixture, CancelarSegueAPolitica)
+{
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (3, 1)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (4, 2)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 4"), tr));
+    tr.commitRetaining();
+    using P = Documento::Politica;
+    enum Cab { Nada, Edita, Inclui };
+    struct Caso {
+        const char *nome;
+        P politica;
+        Cab cabecalho;
+        bool linhas; // both lines being typed
+        Dataset::State estadoCab;
+        bool l1, l2; // still being typed after the cancel
+        const char *log;
+        qint64 mostrado;
+        bool ordemInversa = false; // the screen cancels the second list first
+    };
+    const Caso casos[] = {
+        {"everything, then the last", {}, Edita, true, Dataset::State::Browse, false, false, "cancela;abre 3;", 3},
+        {"the innermost line alone", {P::Cancela::MaisInterno, P::Destino::Fica}, Edita, true, Dataset::State::Edit,
+         false, true, "", 3},
+        {"the innermost in the screen's order", {P::Cancela::MaisInterno, P::Destino::Fica}, Edita, true,
+         Dataset::State::Edit, true, false, "", 3, true},
+        {"innermost with no line: the header, staying", {P::Cancela::MaisInterno, P::Destino::Fica}, Edita, false,
+         Dataset::State::Browse, false, false, "cancela;", 3},
+        {"innermost with nothing typed: nothing", {P::Cancela::MaisInterno, P::Destino::Ultimo}, Nada, false,
+         Dataset::State::Browse, false, false, "", 3},
+        {"a new header: the last", {P::Cancela::MaisInterno, P::Destino::UltimoSeNovo}, Inclui, false,
+         Dataset::State::Browse, false, false, "cancela novo;abre 3;", 3},
+        {"an edited header: it stays", {P::Cancela::MaisInterno, P::Destino::UltimoSeNovo}, Edita, false,
+         Dataset::State::Browse, false, false, "cancela;", 3},
+        {"the header alone", {P::Cancela::Cabecalho, P::Destino::Fica}, Edita, true, Dataset::State::Browse, true,
+         true, "cancela;", 3},
+        {"the generator's, another stock's", {P::Cancela::Tudo, P::Destino::Gerado}, Inclui, true,
+         Dataset::State::Browse, false, false, "cancela novo;abre 4;", 4},
+    };
+    for (const Caso &c : casos) {
+        DocPolitica doc(tr, c.politica);
+        if (c.ordemInversa)
+            doc.politica.ordemCancela = {&doc.L2, &doc.L1};
+        ASSERT_TRUE(doc.Mostra(3));
+        ASSERT_DB(doc.L1.open());
+        ASSERT_DB(doc.L2.open());
+        if (c.cabecalho == Edita)
+            doc.Alterar();
+        else if (c.cabecalho == Inclui)
+            doc.Incluir();
+        if (c.linhas) {
+            doc.L1.append();
+            doc.L2.append();
+        }
+        doc.log.clear();
+        doc.Cancelar();
+        EXPECT_EQ(doc.Cab.state(), c.estadoCab) << c.nome;
+        EXPECT_EQ(doc.L1.isEditing(), c.l1) << c.nome;
+        EXPECT_EQ(doc.L2.isEditing(), c.l2) << c.nome;
+        EXPECT_EQ(doc.log, QString::fromLatin1(c.log)) << c.nome;
+        EXPECT_EQ(doc.NumeroMostrado(), c.mostrado) << c.nome;
+    }
+}
+
+// Entering the lines saves a header being typed only where the policy says so (a refused save
+// keeps it being typed and says so); a step posts the line being typed first only where the
+// policy says so.
+TEST_F(DocumentoFixture, LinhasENavegacaoSeguemAPolitica)
+{
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (3, 1)"), tr));
+    tr.commitRetaining();
+    for (const bool grava : {false, true}) {
+        Documento::Politica p;
+        p.gravaCabecalhoNasLinhas = grava;
+        DocPolitica doc(tr, p);
+        doc.Incluir();
+        EXPECT_EQ(doc.EntraNasLinhas(), grava);
+        EXPECT_EQ(doc.Cab.state(), grava ? Dataset::State::Browse : Dataset::State::Insert);
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_CAB")), grava ? 2 : 1);
+        doc.Cancelar();
+    }
+    for (const bool grava : {false, true}) {
+        Documento::Politica p;
+        p.gravaLinhaAoNavegar = grava;
+        DocPolitica doc(tr, p);
+        ASSERT_TRUE(doc.Mostra(3));
+        ASSERT_DB(doc.L1.open());
+        doc.L1.append();
+        doc.L1.fieldByName("ID").setValue(grava ? 10 : 11);
+        doc.L1.fieldByName("QTDE").setValue(1);
+        doc.Navega(1);
+        EXPECT_EQ(doc.L1.isEditing(), !grava);
+        doc.L1.cancel();
+    }
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT LIST(ID) FROM DOC_LIN"));
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("10"));
+}
+
 // A column of the header reads as text or as a whole number while a document is shown or being
 // typed, and as nothing while none is, opened or not.
 TEST_F(DocumentoFixture, CampoDoCabecalhoSoComDocumento)
