@@ -452,3 +452,7 @@ void TEmpenho::Auditoria()
     else
         Prompter::current().information(texto);
 }
+
+TEmpenho::TEmpenho(QObject *parent) : TEmpenho(*ContextoSistema::atual().dados, parent)
+{
+}
