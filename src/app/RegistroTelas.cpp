@@ -154,12 +154,21 @@ void RegistraTodasAsTelas()
         TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));
     };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
-    TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
+    TCad_SaidaWindow::mostraPedido = [](QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura, bool botoes) {
+        return TMostraPedidoWindow::mostra(*ContextoSistema::atual().dados, dono, numero, autoriza, somenteLeitura,
+                                           botoes);
+    };
     // The prescription viewer every dispensing screen shares.
     TMostraPrescricaoWindow::Instala();
-    TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
-    TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
-    TCad_EntradaWindow::imprimePedidoCompra = [](QWidget *dono, qint64 numero) { TCad_PCWindow::imprimePedido(dono, numero); };
+    TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) {
+        TRelPVWindow::imprime(*ContextoSistema::atual().dados, dono, numero, true, false);
+    };
+    TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) {
+        TRelPVWindow::imprime(*ContextoSistema::atual().dados, dono, numero, true, false);
+    };
+    TCad_EntradaWindow::imprimePedidoCompra = [](QWidget *dono, qint64 numero) {
+        TCad_PCWindow::imprimePedido(*ContextoSistema::atual().dados, dono, numero);
+    };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
@@ -189,7 +198,7 @@ void RegistraTodasAsTelas()
     RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
     DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
-    TMudarDadosWindow::registra();
+    TMudarDadosWindow::registra(ContextoSistema::atual());
     ConfereGanchos();
 }
 

@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
         InstalaNaJanelaPrincipal(*principal);
-        TSenhaPapelWindow::instalaAssinatura();
+        TSenhaPapelWindow::instalaAssinatura(ctx);
         // A transfer exit closed with "Saída Direta" is taken in at once by the entry screen's
         // own transfer import, which writes it to the stock the exit's cost centre feeds.
         TCad_Saida::AbreSaidaDireta = [&principal](qint64 codsaida, const QString &) {

@@ -1,6 +1,7 @@
 #include "estoque/TSelecionaLoteValidade.h"
 
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 
 TSelecionaLoteValidade::TSelecionaLoteValidade(Transaction &trZelva, QObject *parent)
     : QObject(parent), LoteValidade(trZelva, this)
@@ -35,4 +36,9 @@ bool TSelecionaLoteValidade::escolha(QString &lote, QDate &validade) const
     lote = LoteValidade.fieldByName("LOTE").asString().trimmed();
     validade = LoteValidade.fieldByName("VALIDADE").asDate();
     return true;
+}
+
+TSelecionaLoteValidade::TSelecionaLoteValidade(QObject *parent)
+    : TSelecionaLoteValidade(ContextoSistema::atual().sgbd->TransZelva(), parent)
+{
 }

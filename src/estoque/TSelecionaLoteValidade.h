@@ -19,6 +19,8 @@ class TSelecionaLoteValidade : public QObject {
     Q_OBJECT
 public:
     explicit TSelecionaLoteValidade(Transaction &trZelva, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TSelecionaLoteValidade(QObject *parent = nullptr);
 
     // The product whose batches are listed.
     int Produto = 0;

@@ -1,7 +1,6 @@
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "estoque/TSelecionaLoteValidade.h"
 #include "data/Dataset.h"
@@ -15,7 +14,7 @@
 #include <QVBoxLayout>
 
 TSelecionaLoteValidadeDialog::TSelecionaLoteValidadeDialog(QWidget *parent)
-    : QDialog(parent), m_logica(new TSelecionaLoteValidade(ContextoSistema::atual().sgbd->TransZelva(), this))
+    : QDialog(parent), m_logica(new TSelecionaLoteValidade(this))
 {
     setObjectName(QStringLiteral("TSelecionaLoteValidade"));
     setWindowTitle(QStringLiteral("Escolha o Lote"));

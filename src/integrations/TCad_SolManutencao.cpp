@@ -329,3 +329,19 @@ Report *TCad_SolManutencao::Imprimir(const QString &assunto)
     m_ficha->Prepara(indice, assunto);
     return m_ficha.get();
 }
+
+namespace {
+
+TDados &dadosComPatrimonio()
+{
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.dados || !ctx.sgbd || !ctx.sgbd->TransPatrim())
+        recusa(Prompter::Kind::Error, QStringLiteral("Banco de dados de Patrimônio não configurado"));
+    return *ctx.dados;
+}
+
+} // namespace
+
+TCad_SolManutencao::TCad_SolManutencao(QObject *parent) : TCad_SolManutencao(dadosComPatrimonio(), parent)
+{
+}

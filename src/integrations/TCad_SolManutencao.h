@@ -43,6 +43,9 @@ class TCad_SolManutencao : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_SolManutencao(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu); refused
+    // where the patrimony database is not configured.
+    explicit TCad_SolManutencao(QObject *parent);
     ~TCad_SolManutencao() override;
 
     Dataset Agenda;

@@ -3,7 +3,6 @@
 #include "base/ControleDeErro.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Field.h"
@@ -54,10 +53,7 @@ TCad_SolManutencaoWindow::TCad_SolManutencaoWindow(QWidget *parent) : DocumentoW
 {
     setObjectName(QStringLiteral("TCad_SolManutencao"));
     setWindowTitle(QStringLiteral("Solictação de Manutenção"));
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.dados || !ctx.sgbd || !ctx.sgbd->TransPatrim())
-        recusa(Prompter::Kind::Error, QStringLiteral("Banco de dados de Patrimônio não configurado"));
-    m_logica = new TCad_SolManutencao(*ctx.dados, this);
+    m_logica = new TCad_SolManutencao(this);
     monta();
 }
 

@@ -1,9 +1,9 @@
 #include "integrations/THorusWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "integrations/THorus.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -89,15 +89,14 @@ THorusWindow::THorusWindow(THorus *logica, QWidget *parent) : QWidget(parent), m
     m_painel->setFont(f);
     m_grade = new DBGrid(this);
     m_grade->setReadOnly(true);
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        TDados &d = *ContextoSistema::atual().dados;
+    if (const std::optional<CoresTela> cores = coresTela()) {
         QPalette p = m_painel->palette();
-        const QColor fundo = paraQColor(d.CorTitulo);
+        const QColor fundo = paraQColor(cores->titulo);
         p.setColor(QPalette::Window, fundo);
         // The company picks the colour; the kind's name on it must stay readable either way.
         p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
         m_painel->setPalette(p);
-        PintaGradeZebrada(*m_grade, paraQColor(d.CorDBGridTit), paraQColor(d.CorSelecao));
+        PintaGradeZebrada(*m_grade, paraQColor(cores->dbGridTit), paraQColor(cores->selecao));
     } else {
         PintaGradeZebrada(*m_grade);
     }

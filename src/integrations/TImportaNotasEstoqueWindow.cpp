@@ -1,13 +1,13 @@
 #include "integrations/TImportaNotasEstoqueWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoImagens.h"
 #include "integrations/TImportaNotasEstoque.h"
 #include "integrations/TListaNotasEstoque.h"
 #include "report/ReportPreviewWindow.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -39,9 +39,9 @@ QLabel *painel(const QString &texto, QWidget *pai)
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
+    if (const std::optional<CoresTela> cores = coresTela()) {
         QPalette p = l->palette();
-        const QColor fundo = paraQColor(ContextoSistema::atual().dados->CorTitulo);
+        const QColor fundo = paraQColor(cores->titulo);
         p.setColor(QPalette::Window, fundo);
         p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
         l->setPalette(p);
@@ -51,9 +51,8 @@ QLabel *painel(const QString &texto, QWidget *pai)
 
 void pinta(DBGrid *g)
 {
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        TDados &d = *ContextoSistema::atual().dados;
-        PintaGradeZebrada(*g, paraQColor(d.CorDBGridTit), paraQColor(d.CorSelecao));
+    if (const std::optional<CoresTela> cores = coresTela()) {
+        PintaGradeZebrada(*g, paraQColor(cores->dbGridTit), paraQColor(cores->selecao));
     } else {
         PintaGradeZebrada(*g);
     }
@@ -345,9 +344,9 @@ void TImportaNotasEstoqueWindow::mudouPagina(int indice)
     }
     if (!m_documentos) {
         m_documentos = TBancoImagens::naPagina(m_documentosPagina);
-        if (auto *g = m_documentos->grade(); g && ContextoSistema::existe() && ContextoSistema::atual().dados)
-            PintaGradeZebrada(*g, paraQColor(ContextoSistema::atual().dados->CorDBGridTit),
-                              paraQColor(ContextoSistema::atual().dados->CorSelecao));
+        const std::optional<CoresTela> cores = coresTela();
+        if (auto *g = m_documentos->grade(); g && cores)
+            PintaGradeZebrada(*g, paraQColor(cores->dbGridTit), paraQColor(cores->selecao));
     }
     m_documentos->setTransaction(m_logica->transacaoImagens());
     m_documentos->abre(m_logica->chavesDocumentos(), ImageStore::linhaDasChaves(2));
@@ -357,7 +356,7 @@ TListaNotasEstoque &TImportaNotasEstoqueWindow::relatorio()
 {
     if (!m_relatorio)
         m_relatorio = std::make_unique<TListaNotasEstoque>(
-            *m_logica, ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr);
+            *m_logica, &m_logica->dados());
     return *m_relatorio;
 }
 

@@ -322,3 +322,7 @@ ContagemAjuste::Colunas TCad_Ajuste::Colunas() const
 {
     return ContagemAjuste::ColunasVisiveis(OrdemDoUsuario(), Gerente && Marca2, Gerente && Marca3);
 }
+
+TCad_Ajuste::TCad_Ajuste(QObject *parent) : TCad_Ajuste(*ContextoSistema::atual().dados, parent)
+{
+}

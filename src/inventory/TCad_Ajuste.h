@@ -46,11 +46,15 @@ class TCad_Ajuste : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Ajuste(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_Ajuste(QObject *parent = nullptr);
     ~TCad_Ajuste() override;
 
     Dataset Ajuste;
     ItensAjuste Itens;
     TDados &Dados() const { return m_dados; }
+    // user.ini [main] ccusto is set: a new adjustment goes straight to its lines.
+    bool ItensPrimeiro() const { return !iniMain(true, "ccusto").isEmpty(); }
 
     // ---- the running stock and the user (read by Cria())
     int Estoque = 0;

@@ -2,8 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -60,7 +58,7 @@ TCad_AjusteWindow::TCad_AjusteWindow(QWidget *parent) : DocumentoWindow(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Ajuste"));
     setWindowTitle(QStringLiteral("Ajuste de Estoque"));
-    m_logica = new TCad_Ajuste(*ContextoSistema::atual().dados, this);
+    m_logica = new TCad_Ajuste(this);
     monta();
 }
 
@@ -400,9 +398,7 @@ bool TCad_AjusteWindow::event(QEvent *e)
 
 void TCad_AjusteWindow::aoIncluir()
 {
-    const IniFile *ini = ContextoSistema::atual().IniUsuario();
-    const bool ccusto =
-        ini && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty();
+    const bool ccusto = m_logica->ItensPrimeiro();
     m_paginas->setCurrentIndex(0);
     QTimer::singleShot(0, this, [this, ccusto] {
         if (ccusto)

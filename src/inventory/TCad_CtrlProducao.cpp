@@ -292,3 +292,7 @@ ReportDocument TCad_CtrlProducao::Listagem()
         m_listagem = std::make_unique<TListaCtrlProducao>(CtrlProducao.transaction(), &Dados());
     return m_listagem->prepare();
 }
+
+TCad_CtrlProducao::TCad_CtrlProducao(QObject *parent) : TCad_CtrlProducao(*ContextoSistema::atual().dados, parent)
+{
+}

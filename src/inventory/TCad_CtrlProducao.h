@@ -31,6 +31,8 @@ class TCad_CtrlProducao : public CadastroManipulacao {
     Q_OBJECT
 public:
     explicit TCad_CtrlProducao(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_CtrlProducao(QObject *parent = nullptr);
     ~TCad_CtrlProducao() override;
 
     Dataset &CtrlProducao;

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "inventory/TCad_CtrlProducao.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
@@ -26,7 +25,7 @@ TCad_CtrlProducao *criaLogica()
 {
     if (!PermiteAbrirTela(QStringLiteral("Controle de Produção")))
         throw SilentAbort();
-    return new TCad_CtrlProducao(*ContextoSistema::atual().dados);
+    return new TCad_CtrlProducao();
 }
 
 void titulos(Dataset &ds, std::initializer_list<std::pair<const char *, const char *>> lista)

@@ -1,6 +1,7 @@
 #include "inventory/TCad_EstoqueManipulado.h"
 
 #include "base/Prompter.h"
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
@@ -42,4 +43,9 @@ bool TCad_EstoqueManipulado::DispensarDblClick()
     if (lote.isNull() || !CtrlProducao.locate(QStringLiteral("INDICE"), lote))
         CtrlProducao.first();
     return true;
+}
+
+TCad_EstoqueManipulado::TCad_EstoqueManipulado(QObject *parent)
+    : TCad_EstoqueManipulado(*ContextoSistema::atual().dados, parent)
+{
 }

@@ -10,6 +10,8 @@ class TCad_EstoqueManipulado : public TCad_CtrlProducao {
     Q_OBJECT
 public:
     explicit TCad_EstoqueManipulado(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_EstoqueManipulado(QObject *parent = nullptr);
 
     // The items waiting to be dispensed (DISPENSADO "N" or empty).
     Dataset Dispensar;

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "inventory/TCad_EstoqueManipulado.h"
 #include "ui/AcessoTela.h"
 #include "ui/DBGrid.h"
@@ -15,7 +14,7 @@ TCad_EstoqueManipulado *criaLogica()
 {
     if (!PermiteAbrirTela(QStringLiteral("Estoque Manipulados")))
         throw SilentAbort();
-    return new TCad_EstoqueManipulado(*ContextoSistema::atual().dados);
+    return new TCad_EstoqueManipulado();
 }
 
 } // namespace

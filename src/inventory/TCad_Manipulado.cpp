@@ -1,6 +1,7 @@
 #include "inventory/TCad_Manipulado.h"
 
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -102,4 +103,8 @@ ReportDocument TCad_Manipulado::Listagem()
         m_listagem = std::make_unique<TListaManipulado>(Manipulado.transaction(), &Dados());
     m_listagem->Seleciona(false);
     return m_listagem->prepare();
+}
+
+TCad_Manipulado::TCad_Manipulado(QObject *parent) : TCad_Manipulado(*ContextoSistema::atual().dados, parent)
+{
 }

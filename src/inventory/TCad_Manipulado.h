@@ -14,6 +14,8 @@ class TCad_Manipulado : public CadastroManipulacao {
     Q_OBJECT
 public:
     explicit TCad_Manipulado(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_Manipulado(QObject *parent = nullptr);
     ~TCad_Manipulado() override;
 
     Dataset &Manipulado;

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "inventory/TCad_Manipulado.h"
 #include "ui/AcessoTela.h"
 #include "ui/DBGrid.h"
@@ -23,7 +22,7 @@ TCad_Manipulado *criaLogica()
 {
     if (!PermiteAbrirTela(QStringLiteral("Produtos Manipulados")))
         throw SilentAbort();
-    return new TCad_Manipulado(*ContextoSistema::atual().dados);
+    return new TCad_Manipulado();
 }
 
 } // namespace

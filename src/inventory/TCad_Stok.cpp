@@ -286,3 +286,7 @@ TCad_Stok::Opcoes TCad_Stok::Fornecedores() const
 {
     return LeOpcoes(Estoque.transaction(), QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
 }
+
+TCad_Stok::TCad_Stok(QObject *parent) : TCad_Stok(*ContextoSistema::atual().dados, parent)
+{
+}

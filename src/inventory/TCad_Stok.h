@@ -26,6 +26,8 @@ class TCad_Stok : public QObject {
     Q_OBJECT
 public:
     explicit TCad_Stok(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_Stok(QObject *parent = nullptr);
 
     static QString programa() { return QStringLiteral("Criação de Estoque"); }
     // The magenta a stock without a colour shows (0xFF00FF).

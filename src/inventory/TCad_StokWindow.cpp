@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/Cor.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -39,8 +38,7 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Stok"));
     setWindowTitle(QStringLiteral("Cadastro de Estoque"));
-    TDados &dados = *ContextoSistema::atual().dados;
-    m_logica = new TCad_Stok(dados, this);
+    m_logica = new TCad_Stok(this);
     m_logica->imprimir = [this] { imprime(); };
 
     auto *layout = new QVBoxLayout(this);

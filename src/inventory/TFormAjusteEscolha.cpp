@@ -57,3 +57,8 @@ int TFormAjusteEscolha::SomenteNegativos()
 {
     return inclui(true);
 }
+
+TFormAjusteEscolha::TFormAjusteEscolha(TCad_Ajuste &ajuste, QObject *parent)
+    : TFormAjusteEscolha(ajuste.Dados(), ajuste, parent)
+{
+}

@@ -19,6 +19,8 @@ class TFormAjusteEscolha : public QObject {
     Q_OBJECT
 public:
     TFormAjusteEscolha(TDados &dados, TCad_Ajuste &ajuste, QObject *parent = nullptr);
+    // Over the adjustment's own central data module.
+    explicit TFormAjusteEscolha(TCad_Ajuste &ajuste, QObject *parent = nullptr);
 
     Dataset Classes;
     Dataset Grupos;

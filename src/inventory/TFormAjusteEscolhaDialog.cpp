@@ -1,7 +1,6 @@
 #include "inventory/TFormAjusteEscolhaDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TFormAjusteEscolha.h"
 #include "ui/DBGrid.h"
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 TFormAjusteEscolhaDialog::TFormAjusteEscolhaDialog(TCad_Ajuste &ajuste, QWidget *parent)
-    : QDialog(parent), m_logica(new TFormAjusteEscolha(*ContextoSistema::atual().dados, ajuste, this))
+    : QDialog(parent), m_logica(new TFormAjusteEscolha(ajuste, this))
 {
     setObjectName(QStringLiteral("TFormAjusteEscolha"));
     setWindowTitle(QStringLiteral("Escolha de Grupos e Sub-Grupos"));

@@ -1,6 +1,7 @@
 #include "inventory/TFormCalculo1.h"
 
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/Mensagem.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -268,4 +269,8 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
     }
     Mensagem(QStringLiteral("Final de Processo"), 1);
     return falhas;
+}
+
+TFormCalculo1::TFormCalculo1(QObject *parent) : TFormCalculo1(*ContextoSistema::atual().dados, parent)
+{
 }

@@ -27,6 +27,8 @@ class TFormCalculo1 : public QObject {
     Q_OBJECT
 public:
     explicit TFormCalculo1(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TFormCalculo1(QObject *parent = nullptr);
 
     // The inputs as typed, with their defaults.
     QString Reposicao = QStringLiteral("30");      // "Reposição p/ (n) dias"

@@ -1,7 +1,6 @@
 #include "inventory/TFormCalculo1Dialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "inventory/TFormCalculo1.h"
 
 #include <QCheckBox>
@@ -30,7 +29,7 @@ QList<std::pair<int, QString>> pares(const QList<TFormCalculo1::Opcao> &opcoes)
 } // namespace
 
 TFormCalculo1Dialog::TFormCalculo1Dialog(QWidget *parent)
-    : QDialog(parent), m_logica(new TFormCalculo1(*ContextoSistema::atual().dados, this))
+    : QDialog(parent), m_logica(new TFormCalculo1(this))
 {
     setObjectName(QStringLiteral("TFormCalculo1"));
     setWindowTitle(QStringLiteral("Recalculo do Ponto de Pedido"));

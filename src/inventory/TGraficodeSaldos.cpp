@@ -1,6 +1,7 @@
 #include "inventory/TGraficodeSaldos.h"
 
 #include "base/Prompter.h"
+#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -46,4 +47,8 @@ RelatoriosProduto::PedidoGraficoSaldos TGraficodeSaldos::Pedido(bool imprime) co
     p.estoque = m_dados.w_NumFarmacia;
     p.imprime = imprime;
     return p;
+}
+
+TGraficodeSaldos::TGraficodeSaldos() : TGraficodeSaldos(*ContextoSistema::atual().dados)
+{
 }

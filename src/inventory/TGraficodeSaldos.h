@@ -12,6 +12,8 @@ class TDados;
 class TGraficodeSaldos {
 public:
     explicit TGraficodeSaldos(TDados &dados);
+    // On the running program's central data module (the screen opened from the menu).
+    TGraficodeSaldos();
 
     QString Codigo = QStringLiteral("0");
     QString Nome;

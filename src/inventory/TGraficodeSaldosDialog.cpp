@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "data/DbError.h"
-#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
 #include "inventory/TGraficodeSaldos.h"
 #include "reportkit/RelatoriosProduto.h"
@@ -20,7 +19,7 @@
 #include <QVBoxLayout>
 
 TGraficodeSaldosDialog::TGraficodeSaldosDialog(QWidget *parent)
-    : QDialog(parent), m_logica(std::make_unique<TGraficodeSaldos>(*ContextoSistema::atual().dados))
+    : QDialog(parent), m_logica(std::make_unique<TGraficodeSaldos>())
 {
     setObjectName(QStringLiteral("TGraficodeSaldos"));
     setWindowTitle(QStringLiteral("Grafico de Saldos"));

@@ -197,3 +197,7 @@ QList<QPair<QVariant, QString>> TLotValidade::Produtos(const QString &codigo) co
         lista.append({q.value(0), q.value(1).toString()});
     return lista;
 }
+
+TLotValidade::TLotValidade(QObject *parent) : TLotValidade(*ContextoSistema::atual().dados, parent)
+{
+}

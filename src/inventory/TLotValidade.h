@@ -20,6 +20,8 @@ class TLotValidade : public QObject {
     Q_OBJECT
 public:
     explicit TLotValidade(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TLotValidade(QObject *parent = nullptr);
 
     Dataset AjusteLote;
     AcoesCadastro Acoes;

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "inventory/TLotValidade.h"
@@ -29,7 +28,7 @@ TLotValidadeWindow::TLotValidadeWindow(QWidget *parent) : QWidget(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TLotValidade"));
     setWindowTitle(QStringLiteral("Ajuste Lote/Validade"));
-    m_logica = new TLotValidade(*ContextoSistema::atual().dados, this);
+    m_logica = new TLotValidade(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Ajuste de Lote e Validades"), this));

@@ -1,5 +1,6 @@
 #include "inventory/TTravaData.h"
 
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
 
@@ -44,4 +45,8 @@ void TTravaData::NaoConfirmar()
     Dataset &empresa = Empresas();
     if (empresa.isEditing())
         empresa.cancel();
+}
+
+TTravaData::TTravaData(QObject *parent) : TTravaData(*ContextoSistema::atual().dados, parent)
+{
 }

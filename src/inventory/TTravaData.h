@@ -14,6 +14,8 @@ class TTravaData : public QObject {
     Q_OBJECT
 public:
     explicit TTravaData(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TTravaData(QObject *parent = nullptr);
 
     static inline const QString Campos[3] = {QStringLiteral("DATASTOKENTRADA"), QStringLiteral("DATASTOKSAIDA"),
                                              QStringLiteral("DATASTOKDEVOLUCAO")};

@@ -1,7 +1,6 @@
 #include "inventory/TTravaDataDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "data/Dataset.h"
 #include "inventory/TTravaData.h"
 #include "ui/FieldBinder.h"
@@ -18,7 +17,7 @@ TTravaDataDialog::TTravaDataDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TTravaData"));
     setWindowTitle(QStringLiteral("Bloquear Datas"));
-    m_logica = new TTravaData(*ContextoSistema::atual().dados, this);
+    m_logica = new TTravaData(this);
 
     auto *binder = new FieldBinder(m_logica->Empresas(), this);
     auto *form = new QFormLayout;

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
@@ -414,4 +415,8 @@ void TTravaEstoque::FechaPorLista(const QString &arquivo)
     if (!invalidas.isEmpty())
         Prompter::current().warning(QStringLiteral("Linhas ignoradas, não contêm um código de produto:\r")
                                     + invalidas.join(u'\r'));
+}
+
+TTravaEstoque::TTravaEstoque(QObject *parent) : TTravaEstoque(*ContextoSistema::atual().dados, parent)
+{
 }

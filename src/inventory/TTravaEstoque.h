@@ -31,6 +31,8 @@ class TTravaEstoque : public QObject {
     Q_OBJECT
 public:
     explicit TTravaEstoque(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TTravaEstoque(QObject *parent = nullptr);
     ~TTravaEstoque() override;
 
     static inline const QString Caption = QStringLiteral("Travar Estoques");

@@ -3,7 +3,6 @@
 #include "inventory/TTravaEstoque.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +25,7 @@ TTravaEstoqueDialog::TTravaEstoqueDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TTravaEstoque"));
     setWindowTitle(TTravaEstoque::Caption);
-    m_logica = new TTravaEstoque(*ContextoSistema::atual().dados, this);
+    m_logica = new TTravaEstoque(this);
     // The window repaints and shows progress between products.
     m_logica->EntreProdutos = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 

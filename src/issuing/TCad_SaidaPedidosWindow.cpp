@@ -4,13 +4,10 @@
 #include "issuing/TCad_SaidaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
-#include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Dataset.h"
-#include "data/Query.h"
 #include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/ListasDocumento.h"
 #include "issuing/TCad_Saida.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
@@ -287,12 +284,9 @@ QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
     auto *nomesCCusto = new QComboBox(aba);
     nomesCCusto->setObjectName(QStringLiteral("dbccusto_pendentes"));
     nomesCCusto->setMinimumWidth(220);
-    {
-        Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
-        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
-        for (q.open(); !q.eof(); q.next())
-            nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
-    }
+    // The pending list runs on the stock database, where the cost centres are.
+    for (const ItemLista &c : CentrosCustoAtivos(l.Pendentes.transaction()))
+        nomesCCusto->addItem(c.nome, c.codigo);
     nomesCCusto->setCurrentIndex(-1);
     connect(nomesCCusto, &QComboBox::activated, ccusto,
             [ccusto, nomesCCusto](int i) { ccusto->setText(nomesCCusto->itemData(i).toString()); });

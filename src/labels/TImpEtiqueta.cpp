@@ -492,3 +492,8 @@ void TImpEtiqueta::BitBtn5Click()
     }
     Etiqueta.close();
 }
+
+TImpEtiqueta::TImpEtiqueta(QObject *parent)
+    : TImpEtiqueta(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados, parent)
+{
+}

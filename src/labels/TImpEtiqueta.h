@@ -37,6 +37,8 @@ public:
     // `dados` (the central data module) gives the logged user, the company row and the shared
     // stock row; it may be null in tests of the programs alone.
     TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TImpEtiqueta(QObject *parent = nullptr);
     ~TImpEtiqueta() override;
 
     QString Caption = CaptionEntrada;

@@ -1,13 +1,13 @@
 #include "labels/TImpEtiquetaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "base/Prompter.h"
 #include "labels/TImpEtiqueta.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
 #include "ui/FuncoesTela.h"
@@ -119,8 +119,7 @@ void TImpEtiquetaWindow::abrePeloPacote(QWidget *dono, qint64 pacote, const QStr
 TImpEtiquetaWindow::TImpEtiquetaWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TImpEtiqueta"));
-    const ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = new TImpEtiqueta(ctx.sgbd->TransZelva(), ctx.dados, this);
+    m_logica = new TImpEtiqueta(this);
     m_logica->FormCreate();
     setWindowTitle(m_logica->Caption);
     resize(820, 560);
@@ -150,9 +149,9 @@ QWidget *TImpEtiquetaWindow::criaEtiquetas()
     auto *faixa = new QWidget(pagina);
     faixa->setObjectName(QStringLiteral("Panel2"));
     faixa->setAutoFillBackground(true);
-    if (const TDados *d = ContextoSistema::atual().dados) {
+    if (const std::optional<CoresTela> cores = coresTela()) {
         QPalette p = faixa->palette();
-        const QColor fundo = qcor(d->CorTitulo);
+        const QColor fundo = qcor(cores->titulo);
         p.setColor(QPalette::Window, fundo);
         // The company picks the colour; the warning on it must stay readable either way.
         p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
@@ -176,10 +175,10 @@ QWidget *TImpEtiquetaWindow::criaEtiquetas()
     for (int c = 0; c < ColunaEtiqueta::Colunas; ++c)
         m_grade->setColumnWidth(c, larguras[c]);
     m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 6);
-    if (const TDados *d = ContextoSistema::atual().dados) {
+    if (const std::optional<CoresTela> cores = coresTela()) {
         m_grade->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(d->CorDBGridTit).name()));
-        m_grade->setItemDelegateForColumn(ColunaEtiqueta::Numero, new ColunaTitulo(qcor(d->CorDBGridTit), m_grade));
+            QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(cores->dbGridTit).name()));
+        m_grade->setItemDelegateForColumn(ColunaEtiqueta::Numero, new ColunaTitulo(qcor(cores->dbGridTit), m_grade));
     }
     connect(m_grade, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         paraLogica();
@@ -303,9 +302,9 @@ QWidget *TImpEtiquetaWindow::criaConfiguracao()
                           QStringLiteral("DIRECTION"), QStringLiteral("GAP"), QStringLiteral("ALTURA"),
                           QStringLiteral("LARGURA")});
     PintaGradeZebrada(*m_config);
-    if (const TDados *d = ContextoSistema::atual().dados)
+    if (const std::optional<CoresTela> cores = coresTela())
         m_config->horizontalHeader()->setStyleSheet(
-            QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(d->CorDBGridTit).name()));
+            QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(cores->dbGridTit).name()));
     m_config->setItemDelegateForColumn(1, new ModeloDelegate(m_config));
     new Escuta(m_config, [this](QEvent *e) {
         if (e->type() != QEvent::KeyPress)

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaAPacWindow.h"
 #include "lookups/TConsultaForWindow.h"
 #include "lookups/TConsultaKitsWindow.h"
@@ -22,9 +23,9 @@ namespace {
 // Products open the cost-centre list where the installation asks for it.
 bool produtosPorCentroDeCusto()
 {
-    if (!ContextoSistema::existe())
+    if (!HaSessaoConsultas())
         return false;
-    IniFile *ini = ContextoSistema::atual().IniConfig();
+    IniFile *ini = SessaoConsultas().IniConfig();
     return ini && ini->readString(QStringLiteral("main"), QStringLiteral("tipof1estoque")).trimmed() == u"CCUSTO";
 }
 
@@ -72,7 +73,7 @@ void RegistraConsultasEstoque()
                                                    : TConsultaMatMedWindow::escolheExterno(p, r);
              },
              [](const LookupRequest &, const QVariant &chave) {
-                 return TConsultaMatMed::Descreve(ContextoSistema::atual().dados->TransZelvaExterno(), chave);
+                 return TConsultaMatMed::Descreve(SessaoConsultas().dados->TransZelvaExterno(), chave);
              }});
     for (const QString &k : {QStringLiteral("ProdutosCC"), QStringLiteral("PRODUTOSCC")})
         TConsultaWindow::Provedor::registraRota(k,

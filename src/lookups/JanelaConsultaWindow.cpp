@@ -1,8 +1,8 @@
 #include "lookups/JanelaConsultaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -54,14 +54,14 @@ JanelaConsultaWindow::JanelaConsultaWindow(const QString &nome, const QString &t
     QFont fonte(QStringLiteral("Arial"), 10);
     fonte.setBold(true);
     setFont(fonte);
-    const TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
+    const std::optional<CoresTela> cores = coresTela();
 
     auto *layout = new QVBoxLayout(this);
     PanelTopo = new QWidget(this);
     PanelTopo->setObjectName(QStringLiteral("PanelTopo"));
     PanelTopo->setAutoFillBackground(true);
     QPalette paleta = PanelTopo->palette();
-    paleta.setColor(QPalette::Window, paraQColor(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::Window, paraQColor(cores ? cores->titulo : TDados::corPadraoTitulo()));
     paleta.setColor(QPalette::WindowText, Qt::white);
     PanelTopo->setPalette(paleta);
     linhaTopo = new QHBoxLayout(PanelTopo);
@@ -79,7 +79,7 @@ JanelaConsultaWindow::JanelaConsultaWindow(const QString &nome, const QString &t
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; }")
-            .arg(paraQColor(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
+            .arg(paraQColor(cores ? cores->dbGridTit : TDados::corPadraoDBGridTit()).name()));
     PintaGradeZebrada(*DBGrid1);
     layout->addWidget(DBGrid1, 1);
 

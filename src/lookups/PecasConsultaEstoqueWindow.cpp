@@ -1,8 +1,8 @@
 #include "lookups/PecasConsultaEstoqueWindow.h"
 
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -28,18 +28,13 @@ public:
 
 namespace ConsultasEstoque {
 
-TDados *dados()
-{
-    return ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-}
-
 QWidget *topo(QWidget *pai, QLineEdit *&busca, bool maiusculas)
 {
     auto *topo = new QWidget(pai);
     topo->setObjectName(QStringLiteral("PanelTopo"));
     topo->setAutoFillBackground(true);
     QPalette paleta = topo->palette();
-    paleta.setColor(QPalette::Window, paraQColor(dados() ? dados()->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::Window, paraQColor(coresTela() ? coresTela()->titulo : TDados::corPadraoTitulo()));
     paleta.setColor(QPalette::WindowText, Qt::white);
     topo->setPalette(paleta);
     auto *linha = new QHBoxLayout(topo);
@@ -58,7 +53,7 @@ DBGrid *grade(QWidget *pai, const QString &nome)
     g->setObjectName(nome);
     g->setReadOnly(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QColor titulo = paraQColor(dados() ? dados()->CorDBGridTit : TDados::corPadraoDBGridTit());
+    const QColor titulo = paraQColor(coresTela() ? coresTela()->dbGridTit : TDados::corPadraoDBGridTit());
     g->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; }").arg(titulo.name()));
     PintaGradeZebrada(*g);

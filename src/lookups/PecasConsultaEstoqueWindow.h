@@ -24,8 +24,6 @@ DBGrid *grade(QWidget *pai, const QString &nome);
 // The caption of the screen a widget belongs to: the first non-empty window title from the
 // widget up.
 QString legendaTela(const QWidget *w);
-// The central data module of the running program, when there is one.
-TDados *dados();
 // The chosen row's `campo`: nothing when the list is closed or empty, or the value is null.
 std::optional<QVariant> campoEscolhido(Dataset &ds, const QString &campo);
 

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaAPac.h"
 #include "ui/DBGrid.h"
 
@@ -74,5 +75,5 @@ std::optional<QVariant> TConsultaAPacWindow::escolhe(QWidget *parent, const Look
 
 std::optional<QVariantMap> TConsultaAPacWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return TConsultaAPac::Descreve(ContextoSistema::atual().sgbd->TransFatura(), chave);
+    return TConsultaAPac::Descreve(SessaoConsultas().sgbd->TransFatura(), chave);
 }

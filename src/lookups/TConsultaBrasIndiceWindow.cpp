@@ -1,9 +1,9 @@
 #include "lookups/TConsultaBrasIndiceWindow.h"
 
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -26,14 +26,14 @@ TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(std::unique_ptr<TConsultaBr
 {
     setObjectName(QStringLiteral("TConsultaBrasIndice"));
     setWindowTitle(QStringLiteral("Consulta ao BrasIndice"));
-    const TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
+    const std::optional<CoresTela> cores = coresTela();
 
     auto *layout = new QVBoxLayout(this);
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("PanelTopo"));
     painel->setAutoFillBackground(true);
     QPalette paleta = painel->palette();
-    paleta.setColor(QPalette::Window, paraQColor(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::Window, paraQColor(cores ? cores->titulo : TDados::corPadraoTitulo()));
     paleta.setColor(QPalette::WindowText, Qt::white);
     painel->setPalette(paleta);
     auto *topo = new QHBoxLayout(painel);
@@ -63,7 +63,7 @@ TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(std::unique_ptr<TConsultaBr
     DBGrid1->setReadOnly(true);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; }")
-            .arg(paraQColor(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
+            .arg(paraQColor(cores ? cores->dbGridTit : TDados::corPadraoDBGridTit()).name()));
     PintaGradeZebrada(*DBGrid1);
     DBGrid1->setColumns({QStringLiteral("ITEM"), QStringLiteral("APRESENTACAO"), QStringLiteral("LABORATORIO"),
                          QStringLiteral("QTDE_FRACIONAMENTO"), QStringLiteral("PRECO"), QStringLiteral("PRECO_FRACAO"),

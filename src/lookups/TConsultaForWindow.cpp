@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaFor.h"
 #include "ui/DBGrid.h"
 
@@ -128,5 +129,5 @@ std::optional<QVariant> TConsultaForWindow::escolhe(QWidget *parent, const Looku
 
 std::optional<QVariantMap> TConsultaForWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return TConsultaFor::Descreve(ContextoSistema::atual().sgbd->TransZelva(), chave);
+    return TConsultaFor::Descreve(SessaoConsultas().sgbd->TransZelva(), chave);
 }

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaKits.h"
 #include "ui/DBGrid.h"
 
@@ -139,5 +140,5 @@ std::optional<QVariant> TConsultaKitsWindow::escolhe(QWidget *parent, const Look
 
 std::optional<QVariantMap> TConsultaKitsWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return TConsultaKits::Descreve(ContextoSistema::atual().sgbd->TransFatura(), chave);
+    return TConsultaKits::Descreve(SessaoConsultas().sgbd->TransFatura(), chave);
 }

@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaMatMed.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "ui/DBGrid.h"
@@ -232,7 +233,7 @@ TConsultaMatMedWindow &TConsultaMatMedWindow::instancia(QWidget *dono)
 
 TConsultaMatMedWindow &TConsultaMatMedWindow::instanciaExterna(QWidget *dono)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
+    ContextoSistema &ctx = SessaoConsultas();
     if (!ctx.dados)
         throw DataError(QStringLiteral("Conexões não configuradas"));
     return instanciaSobre(ctx.dados->TransZelvaExterno(), dono, [](ContextoSistema &c, QWidget *pai) {
@@ -288,5 +289,5 @@ std::optional<QVariant> TConsultaMatMedWindow::escolheComLote(QWidget *parent, c
 
 std::optional<QVariantMap> TConsultaMatMedWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return TConsultaMatMed::Descreve(ContextoSistema::atual().sgbd->TransZelva(), chave);
+    return TConsultaMatMed::Descreve(SessaoConsultas().sgbd->TransZelva(), chave);
 }

@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/TDados.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
@@ -116,9 +117,9 @@ TConsultaProcWindow::TConsultaProcWindow(std::unique_ptr<TConsultaProc> consulta
         v->insertWidget(2, LabelTabelas);
     }
 
-    const TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-    auto *d = new ProcDelegate(c, paraQColor(dados ? dados->CorDBGrid : TDados::corPadraoDBGrid()),
-                               paraQColor(dados ? dados->CorSelecao : TDados::corPadraoSelecao()), DBGrid1);
+    const std::optional<CoresTela> cores = coresTela();
+    auto *d = new ProcDelegate(c, paraQColor(cores ? cores->dbGrid : TDados::corPadraoDBGrid()),
+                               paraQColor(cores ? cores->selecao : TDados::corPadraoSelecao()), DBGrid1);
     QAbstractItemDelegate *antigo = DBGrid1->itemDelegate();
     DBGrid1->setItemDelegate(d);
     if (antigo)

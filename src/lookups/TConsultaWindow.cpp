@@ -6,6 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "lookups/SessaoConsultas.h"
 #include "ui/BuscaIncremental.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaContabilWindow.h"
@@ -344,7 +345,7 @@ void TConsultaWindow::done(int resultado)
 TConsultaWindow &TConsultaWindow::instancia(QWidget *dono)
 {
     QPointer<TConsultaWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
+    ContextoSistema &ctx = SessaoConsultas();
     if (!ctx.sgbd)
         throw DataError(QStringLiteral("Conexões não configuradas"));
     Transaction &fatura = transacao(ctx.sgbd->TransFatura());

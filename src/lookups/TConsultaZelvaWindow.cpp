@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "data/DbError.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TConsultaZelva.h"
 #include "ui/DBGrid.h"
 
@@ -69,7 +70,7 @@ std::optional<QVariant> TConsultaZelvaWindow::escolhe(QWidget *parent, const Loo
     c.texto = pedido.startText;
     c.Grupo = QVariant();
     if (pedido.kind == u"LocalizaProd")
-        c.NumEstoque = pedido.filter.isEmpty() ? ContextoSistema::atual().EstoqueAtual : pedido.filter;
+        c.NumEstoque = pedido.filter.isEmpty() ? SessaoConsultas().EstoqueAtual : pedido.filter;
     else if (pedido.kind == u"Grupo1" && !pedido.filter.isEmpty())
         c.Grupo = pedido.filter;
     const int r = c.Show(t->metodo.isEmpty() ? QStringLiteral("ShowModalParts") : t->metodo);

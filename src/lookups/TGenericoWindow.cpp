@@ -6,7 +6,9 @@
 #include "data/DbError.h"
 #include "lookups/PecasConsultaEstoqueWindow.h"
 #include "core/TDados.h"
+#include "lookups/SessaoConsultas.h"
 #include "lookups/TGenerico.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 
 #include <QApplication>
@@ -74,7 +76,7 @@ TGenericoWindow::TGenericoWindow(std::unique_ptr<TGenerico> generico, QWidget *p
     TituloBula = new QLabel(bula);
     TituloBula->setAutoFillBackground(true);
     QPalette pal = TituloBula->palette();
-    const Cor cor = ConsultasEstoque::dados() ? ConsultasEstoque::dados()->CorTitulo : TDados::corPadraoTitulo();
+    const Cor cor = coresTela() ? coresTela()->titulo : TDados::corPadraoTitulo();
     pal.setColor(QPalette::Window, QColor(cor.red(), cor.green(), cor.blue()));
     pal.setColor(QPalette::WindowText, Qt::white);
     TituloBula->setPalette(pal);
@@ -143,7 +145,7 @@ void TGenericoWindow::done(int resultado)
 TGenericoWindow &TGenericoWindow::instancia(QWidget *dono)
 {
     QPointer<TGenericoWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
+    ContextoSistema &ctx = SessaoConsultas();
     if (!ctx.sgbd)
         throw DataError(QStringLiteral("Conexões não configuradas"));
     if (janela && &janela->generico().MatMed.transaction() != &ctx.sgbd->TransZelva()) {

@@ -1,9 +1,9 @@
 #include "lookups/TSimproWindow.h"
 
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -23,8 +23,8 @@ TSimproWindow::TSimproWindow(std::unique_ptr<TSimpro> logica, QWidget *parent)
 {
     setObjectName(QStringLiteral("TSimpro"));
     setWindowTitle(QStringLiteral("Itens do Simpro"));
-    const TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-    const Cor tit = dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit();
+    const std::optional<CoresTela> cores = coresTela();
+    const Cor tit = cores ? cores->dbGridTit : TDados::corPadraoDBGridTit();
 
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

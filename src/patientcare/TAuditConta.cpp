@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/TDados.h"
 #include "core/TTabFiltroZelva.h"
 #include "core/VerificaAcesso.h"
@@ -585,4 +586,10 @@ void TAuditConta::BitBtn2Click()
 void TAuditConta::BitBtn4Click()
 {
     ImprimeResumo(*this);
+}
+
+TAuditConta::TAuditConta(QObject *parent)
+    : TAuditConta(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().sgbd->TransFatura(),
+                  ContextoSistema::atual().dados, parent)
+{
 }

@@ -34,6 +34,8 @@ class TAuditConta : public QObject {
     Q_OBJECT
 public:
     TAuditConta(Transaction &zelva, Transaction &fatura, TDados *dados, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TAuditConta(QObject *parent = nullptr);
     ~TAuditConta() override;
 
     // The attendance, its patient, the stock lines and lists, prescriptions and notes.

@@ -1,14 +1,15 @@
 #include "patientcare/TAuditContaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "patientcare/TAuditContaDelegate.h"
 #include "patientcare/TFicha_Gastos.h"
 #include "report/ReportPreviewWindow.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EnderecoAjuda.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
@@ -50,9 +51,8 @@ QLabel *titulo(const QString &texto, QWidget *pai)
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
-    const QColor cor = ContextoSistema::existe() && ContextoSistema::atual().dados
-        ? paraQColor(ContextoSistema::atual().dados->CorTitulo)
-        : QColor(0, 0, 128);
+    const std::optional<CoresTela> cores = coresTela();
+    const QColor cor = cores ? paraQColor(cores->titulo) : QColor(0, 0, 128);
     p.setColor(QPalette::Window, cor);
     p.setColor(QPalette::WindowText, Qt::white);
     l->setPalette(p);
@@ -73,8 +73,7 @@ QString texto(const Dataset &ds, const char *campo)
 
 TAuditContaWindow::TAuditContaWindow(QWidget *parent) : QWidget(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<TAuditConta>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), ctx.dados);
+    m_logica = std::make_unique<TAuditConta>();
     m_logica->ImprimeRelatorio = [this](const QStringList &linhas, bool direto) { imprimeRelatorio(linhas, direto); };
     setWindowTitle(QStringLiteral("Auditoria de Prontuário"));
 
@@ -210,7 +209,7 @@ QWidget *TAuditContaWindow::montaTopo()
     connect(ajuda, &QToolButton::clicked, this, [] {
         // This screen's page is the reports manual's, on the help server.
         protege([] {
-            const QUrl ajuda(ContextoSistema::existe() ? ContextoSistema::atual().EnderecoAjuda : QString());
+            const QUrl ajuda(EnderecoAjuda());
             AjudaOnlineEm(ajuda.isEmpty() ? QUrl() : ajuda.resolved(QUrl(QStringLiteral("/manual/relatorio.asp?INDICE=236"))));
         });
     });
@@ -368,9 +367,9 @@ QWidget *TAuditContaWindow::montaItens()
     divisor->addWidget(painel(QStringLiteral("Registro de Devoluções pela Farmácia"), &m_logica->ConsultaDevolucao,
                               QStringLiteral("NUMERO2"), m_grid1, m_notaDev, m_ccDev, QStringLiteral("Nota de Devolução"),
                               TAuditConta::Grade::Devolucao));
-    const QColor cor = ContextoSistema::atual().dados ? paraQColor(ContextoSistema::atual().dados->CorDBGrid) : QColor(236, 236, 236);
-    const QColor sel = ContextoSistema::atual().dados ? paraQColor(ContextoSistema::atual().dados->CorSelecao)
-                                                      : palette().color(QPalette::Highlight);
+    const std::optional<CoresTela> cores = coresTela();
+    const QColor cor = cores ? paraQColor(cores->dbGrid) : QColor(236, 236, 236);
+    const QColor sel = cores ? paraQColor(cores->selecao) : palette().color(QPalette::Highlight);
     m_grid->setItemDelegate(new TAuditContaDelegate(cor, sel, m_grid));
 
     auto *v = new QVBoxLayout(pagina);
@@ -396,7 +395,7 @@ QWidget *TAuditContaWindow::montaDrenar()
     auto *v = new QVBoxLayout(pagina);
     auto *grupo = new QGroupBox(QStringLiteral(" Escolher Tratamento "), pagina);
     auto *gv = new QVBoxLayout(grupo);
-    Dataset *inter2 = ContextoSistema::atual().dados ? &ContextoSistema::atual().dados->Inter2() : nullptr;
+    Dataset *inter2 = m_logica->dados() ? &m_logica->dados()->Inter2() : nullptr;
     if (inter2)
         gv->addWidget(grade(grupo, inter2,
                             {QStringLiteral("TRATAMENTO"), QStringLiteral("NOME"), QStringLiteral("A_VIA"),
@@ -633,7 +632,7 @@ bool TAuditContaWindow::eventFilter(QObject *obj, QEvent *ev)
 void TAuditContaWindow::imprimeRelatorio(const QStringList &linhas, bool direto)
 {
     if (!m_ficha)
-        m_ficha = std::make_unique<TFicha_Gastos>(ContextoSistema::atual().dados);
+        m_ficha = std::make_unique<TFicha_Gastos>(m_logica->dados());
     m_ficha->Memo = linhas;
     ReportPreviewWindow::previewOrPrint(m_ficha->prepare(), direto, this);
 }

@@ -1,5 +1,8 @@
 #include "patientcare/TControleAntibioticos.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TDados.h"
 #include "patientcare/TFicha_Antibiotico2.h"
 
 #include "report/ReportDocument.h"
@@ -79,4 +82,10 @@ void TControleAntibioticos::ImprimeClick()
     const ReportDocument documento = ficha.prepare();
     if (Saida)
         Saida(documento, DiretoImpressora);
+}
+
+TControleAntibioticos::TControleAntibioticos()
+    : TControleAntibioticos(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().sgbd->TransImagens(),
+                            ContextoSistema::atual().dados)
+{
 }

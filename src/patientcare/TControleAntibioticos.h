@@ -23,6 +23,8 @@ class TControleAntibioticos {
 public:
     // `imagens` null: the installation has no images database (the form prints unsigned).
     TControleAntibioticos(Transaction &fatura, Transaction *imagens, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    TControleAntibioticos();
     ~TControleAntibioticos();
 
     Dataset Solicitacoes;

@@ -3,7 +3,6 @@
 #include "patientcare/TControleAntibioticos.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "report/ReportPreviewWindow.h"
 #include "ui/AparenciaPrograma.h"
@@ -18,8 +17,7 @@
 
 TControleAntibioticosWindow::TControleAntibioticosWindow(QWidget *parent) : QWidget(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<TControleAntibioticos>(ctx.sgbd->TransFatura(), ctx.sgbd->TransImagens(), ctx.dados);
+    m_logica = std::make_unique<TControleAntibioticos>();
     m_logica->Saida = [this](const ReportDocument &documento, bool direto) {
         ReportPreviewWindow::previewOrPrint(documento, direto, this);
     };

@@ -7,6 +7,7 @@
 #include "patientcare/TMapaDesocupacao.h"
 
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -493,4 +494,10 @@ void TOcupLeito::DuploClique(Grade grade)
     Codigocps = double(atendimento);
     if (Fechar)
         Fechar();
+}
+
+TOcupLeito::TOcupLeito(QObject *parent)
+    : TOcupLeito(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().sgbd->TransImagens(),
+                 ContextoSistema::atual().dados, parent)
+{
 }

@@ -51,6 +51,8 @@ public:
     enum class Grade { Pacientes, Leitos, PreInternados, Emergencia, Ambulatorio };
 
     TOcupLeito(Transaction &fatura, Transaction *imagens, TDados *dados, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TOcupLeito(QObject *parent = nullptr);
     ~TOcupLeito() override;
 
     // ---- public fields of the board

@@ -1,13 +1,13 @@
 #include "patientcare/TOcupLeitoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "patientcare/TOcupLeito.h"
 #include "patientcare/TOcupLeitoDelegate.h"
 #include "patientcare/TSinteseTransfWindow.h"
 #include "report/ReportPrinter.h"
+#include "ui/CoresTela.h"
 #include "ui/FieldBinder.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
@@ -40,9 +40,8 @@ QPointer<TOcupLeitoWindow> g_board;
 
 QColor corTitulo()
 {
-    if (ContextoSistema::existe())
-        if (TDados *d = ContextoSistema::atual().dados)
-            return paraQColor(d->CorTitulo);
+    if (const std::optional<CoresTela> cores = coresTela())
+        return paraQColor(cores->titulo);
     return QColor(0, 64, 128);
 }
 
@@ -59,8 +58,7 @@ void pintaTitulo(QWidget *w)
 
 TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<TOcupLeito>(ctx.sgbd->TransFatura(), ctx.sgbd->TransImagens(), ctx.dados);
+    m_logica = std::make_unique<TOcupLeito>();
     setObjectName(QStringLiteral("TOcupLeito"));
     setWindowTitle(QStringLiteral("Ocupação de Leitos"));
     TOcupLeito &l = *m_logica;

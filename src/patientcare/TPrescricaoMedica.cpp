@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -145,4 +146,10 @@ void TPrescricaoMedica::w_ImprimeClick()
     pedido.imprime = DiretoImpressora;
     pedido.assinatura = assinaturaDoPrescritor();
     RelatoriosPrescricao::Imprime(pedido, nullptr);
+}
+
+TPrescricaoMedica::TPrescricaoMedica(QObject *parent)
+    : TPrescricaoMedica(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().sgbd->TransImagens(),
+                        parent)
+{
 }

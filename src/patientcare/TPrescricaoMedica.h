@@ -28,6 +28,8 @@ class TPrescricaoMedica : public Documento {
     Q_OBJECT
 public:
     TPrescricaoMedica(Transaction &fatura, Transaction *imagens, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TPrescricaoMedica(QObject *parent = nullptr);
 
     Dataset NotaMed;
 

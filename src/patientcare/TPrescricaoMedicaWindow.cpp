@@ -1,7 +1,6 @@
 #include "patientcare/TPrescricaoMedicaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "patientcare/TPrescricaoMedica.h"
 #include "ui/DBGrid.h"
@@ -19,8 +18,7 @@
 
 TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : DocumentoWindow(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<TPrescricaoMedica>(ctx.sgbd->TransFatura(), ctx.sgbd->TransImagens());
+    m_logica = std::make_unique<TPrescricaoMedica>();
     setWindowTitle(QStringLiteral("Relação de Prescrições Medicas"));
 
     auto *topo = new QHBoxLayout;

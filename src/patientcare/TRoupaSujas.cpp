@@ -295,3 +295,8 @@ QString TRoupaSujas::TextoAuditoria() const
            + QStringLiteral(".\rResponsável pela Ultima Alteração:") + (u2.isNull() ? QString() : nome(u2.value()))
            + QStringLiteral(".\rData da Alteração:") + data("DATASINC2");
 }
+
+TRoupaSujas::TRoupaSujas(QObject *parent) : TRoupaSujas(ContextoSistema::atual().sgbd->TransZelva(), parent)
+{
+    m_dados = ContextoSistema::atual().dados;
+}

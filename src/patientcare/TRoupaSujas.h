@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TDados;
+
 // The laundry control: the soiled linen each cost centre sends to a laundry, one row per cost
 // centre, laundry and collection stamp, with the weight and the laundry's price per kilogram
 // (copied from the laundry at every save), over the stock database. The list shows a span of
@@ -18,6 +20,10 @@ class TRoupaSujas : public QObject {
     Q_OBJECT
 public:
     explicit TRoupaSujas(Transaction &tr, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TRoupaSujas(QObject *parent = nullptr);
+    // The central data module of that session (its cost-centre list); null on a bare transaction.
+    TDados *dados() const { return m_dados; }
     ~TRoupaSujas() override;
 
     // The collection times, in the order the screen offers them.
@@ -69,4 +75,5 @@ private:
     void aoEditar(Dataset &ds);
     QString m_condicaoLavanderia;
     std::unique_ptr<AcoesCadastro> m_acoes;
+    TDados *m_dados = nullptr;
 };

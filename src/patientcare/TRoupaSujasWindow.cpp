@@ -1,7 +1,6 @@
 #include "patientcare/TRoupaSujasWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "patientcare/TRoupaSujas.h"
@@ -48,7 +47,7 @@ QLineEdit *hora(QWidget *pai, const QString &texto)
 } // namespace
 
 TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
-    : QWidget(parent), m_logica(new TRoupaSujas(ContextoSistema::atual().sgbd->TransZelva(), this))
+    : QWidget(parent), m_logica(new TRoupaSujas(this))
 {
     setObjectName(QStringLiteral("TRoupaSujas"));
     setWindowTitle(QStringLiteral("Controle de Roupas "));
@@ -85,7 +84,7 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     m_ccusto = new QLineEdit(pagina);
     m_ccusto->setObjectName(QStringLiteral("edCCusto"));
     auto *nomeCusto = m_nomeCusto = new QComboBox(pagina);
-    TDados &dados = *ContextoSistema::atual().dados;
+    TDados &dados = *m_logica->dados();
     const auto enche = [nomeCusto, &dados] {
         nomeCusto->clear();
         Dataset &c = dados.Custo();

@@ -1,5 +1,7 @@
 #include "patientcare/TSinteseTransf.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "patientcare/TFicha_BoletimInterna.h"
 #include "patientcare/TFicha_CapaInterna.h"
 #include "patientcare/TFicha_Inter.h"
@@ -456,4 +458,9 @@ void TSinteseTransf::IncluirLeitoClick()
         MostraColocacao(dialogo);
     w_PacienteExit();
     SpeedButton1Click();
+}
+
+TSinteseTransf::TSinteseTransf(QObject *parent)
+    : TSinteseTransf(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().dados, parent)
+{
 }

@@ -43,6 +43,8 @@ class TSinteseTransf : public Documento {
     Q_OBJECT
 public:
     TSinteseTransf(Transaction &fatura, TDados *dados, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TSinteseTransf(QObject *parent = nullptr);
     ~TSinteseTransf() override;
 
     // The attendance box.

@@ -8,7 +8,6 @@
 #include "patientcare/TSinteseTransf.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -57,8 +56,7 @@ const ColunaGrade kColunas[] = {
 
 TSinteseTransfWindow::TSinteseTransfWindow(QWidget *parent) : DocumentoWindow(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<TSinteseTransf>(ctx.sgbd->TransFatura(), ctx.dados);
+    m_logica = std::make_unique<TSinteseTransf>();
     setObjectName(QStringLiteral("TSinteseTransf"));
     setWindowTitle(QStringLiteral("Síntese de Transferência"));
     TSinteseTransf &l = *m_logica;

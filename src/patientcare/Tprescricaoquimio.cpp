@@ -2,6 +2,8 @@
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TDados.h"
 #include "core/IniFile.h"
 #include "core/ServicosExternos.h"
 #include "data/Query.h"
@@ -141,4 +143,10 @@ void Tprescricaoquimio::responsavel(const QString &pergunta, const QString &rotu
             + q.fieldByName("TIPOCONSELHO").asString() + u':'
             + q.fieldByName("A_CREMEB").asString() + u':'
             + q.fieldByName("UFCREMEB").asString();
+}
+
+Tprescricaoquimio::Tprescricaoquimio()
+    : Tprescricaoquimio(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().sgbd->TransZelva(),
+                        ContextoSistema::atual().dados)
+{
 }

@@ -21,6 +21,8 @@ class Transaction;
 class Tprescricaoquimio {
 public:
     Tprescricaoquimio(Transaction &fatura, Transaction &zelva, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    Tprescricaoquimio();
 
     Dataset TABELA;
     TEtiqueta_quimio Etiqueta;

@@ -1,7 +1,6 @@
 #include "patientcare/TprescricaoquimioWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "patientcare/Tprescricaoquimio.h"
 #include "report/ReportPreviewWindow.h"
@@ -17,8 +16,7 @@
 
 TprescricaoquimioWindow::TprescricaoquimioWindow(QWidget *parent) : QDialog(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = std::make_unique<Tprescricaoquimio>(ctx.sgbd->TransFatura(), ctx.sgbd->TransZelva(), ctx.dados);
+    m_logica = std::make_unique<Tprescricaoquimio>();
     setWindowTitle(QStringLiteral("Pacientes da Quimioterapia"));
     resize(1100, 600);
 

@@ -29,7 +29,7 @@ class Transaction;
 // "Sem fornecedor", which the e-mails tick.
 //
 //   SolicitacaoPrecos sp(cotacao, dados);
-//   sp.escolheFornecedores = [this] { return TPacote_SelecionaDialog::escolhe(this, 1); };
+//   sp.escolheFornecedores = [this, &dados] { return TPacote_SelecionaDialog::escolhe(dados, this, 1); };
 //   sp.EnviarCotacaoEmail(semEstoques);
 class SolicitacaoPrecos {
 public:

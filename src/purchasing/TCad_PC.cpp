@@ -354,3 +354,7 @@ void TCad_PC::Ajuda()
     if (ajuda)
         ajuda(QStringLiteral("como fazer um pedido ou tomada de preço"));
 }
+
+TCad_PC::TCad_PC(QObject *parent) : TCad_PC(*ContextoSistema::atual().dados, parent)
+{
+}

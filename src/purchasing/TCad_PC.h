@@ -51,6 +51,10 @@ class TCad_PC : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_PC(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_PC(QObject *parent = nullptr);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TCad_PC() override;
 
     Dataset PC1, PC2, PC3, PC4, PC_SERVICOS, Lista;

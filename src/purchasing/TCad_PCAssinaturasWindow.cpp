@@ -104,7 +104,7 @@ void TCad_PCWindow::ligaAssinaturas()
             m_analise = new TAnaliseOrcamentoWindow(analise, this);
         return m_analise->analisa();
     };
-    l.mostraNotaEmpenho = [this](qint64 empenho) { TEmpenhoWindow::imprimeNota(this, empenho); };
+    l.mostraNotaEmpenho = [this](qint64 empenho) { TEmpenhoWindow::imprimeNota(m_logica->Dados(), this, empenho); };
     l.Analise().reapresentaPedido = [this] {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             mostraTelaFilha(sub);

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
 #include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
@@ -88,7 +87,7 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : DocumentoWindow(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_PC"));
     setWindowTitle(QStringLiteral("Pedido/Orçamento de Compras"));
-    m_logica = new TCad_PC(*ContextoSistema::atual().dados, this);
+    m_logica = new TCad_PC(this);
     m_logica->ajuda = [](const QString &assunto) { MostraAjudaOnline(assunto); };
     m_logica->Cria();
 
@@ -809,9 +808,8 @@ void TCad_PCWindow::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void TCad_PCWindow::imprimePedido(QWidget *dono, qint64 numero)
+void TCad_PCWindow::imprimePedido(TDados &dados, QWidget *dono, qint64 numero)
 {
-    TDados &dados = *ContextoSistema::atual().dados;
     TRelPC rel(dados);
     rel.FechaConsultas();
     rel.Pedido(numero);

@@ -23,6 +23,7 @@ class QToolButton;
 class TAnaliseOrcamentoWindow;
 class TCad_PC;
 class TCheckDBGrid;
+class TDados;
 
 // The purchase order screen ("Pedido/Orçamento de Compras"): the order with its header, line
 // tabs, notes editor and totals, the order list with its filters and ticks, and the documents
@@ -45,7 +46,7 @@ public:
 
     // The purchase order printout of order `numero` in the preview, as the screens that show
     // an order's number print it (the entry screen's order list).
-    static void imprimePedido(QWidget *dono, qint64 numero);
+    static void imprimePedido(TDados &dados, QWidget *dono, qint64 numero);
 
 protected:
     bool event(QEvent *e) override;

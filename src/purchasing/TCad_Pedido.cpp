@@ -330,3 +330,7 @@ void TCad_Pedido::antesDeExcluir()
         recusa(Kind::Warning, QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(*af) + u'\r'
                                   + QStringLiteral("impossível Excluir"));
 }
+
+TCad_Pedido::TCad_Pedido(QObject *parent) : TCad_Pedido(*ContextoSistema::atual().dados, parent)
+{
+}

@@ -47,6 +47,10 @@ class TCad_Pedido : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Pedido(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_Pedido(QObject *parent = nullptr);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TCad_Pedido() override;
 
     Dataset Pedido;

@@ -5,7 +5,6 @@
 #include "purchasing/TCad_PedidoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/BuscaCotacoes.h"
 #include "purchasing/ConsistenciaCotacao.h"
@@ -100,7 +99,7 @@ QVariant consulta(QWidget *dono, const QString &tipo, const QString &chave)
 
 QWidget *TCad_PedidoWindow::montaBusca(QTabWidget *abas)
 {
-    m_busca = new BuscaCotacoes(*ContextoSistema::atual().dados, m_logica);
+    m_busca = new BuscaCotacoes(m_logica->Dados(), m_logica);
     BuscaCotacoes &b = *m_busca;
     auto *w = new QWidget(abas);
     auto *lv = new QVBoxLayout(w);
@@ -248,7 +247,7 @@ QWidget *TCad_PedidoWindow::montaAFs(QTabWidget *abas)
 
 void TCad_PedidoWindow::ligaGeracao(QBoxLayout *painel)
 {
-    m_geracao = new GeracaoAF(*m_logica, *ContextoSistema::atual().dados);
+    m_geracao = new GeracaoAF(*m_logica, m_logica->Dados());
     m_geracao->SaidaMapa = [this](ReportDocument doc, bool) { ReportPreviewWindow::preview(std::move(doc), this); };
     auto *grupo = new QGroupBox(QStringLiteral("Autorização de Fornecimento / Solicitação de Preços"), this);
     auto *lg = new QVBoxLayout(grupo);
@@ -276,7 +275,7 @@ void TCad_PedidoWindow::ligaGeracao(QBoxLayout *painel)
             auto *consistencia = new QPushButton(QStringLiteral("Verificar Consistência dos Dados"), ferramentas);
             consistencia->setObjectName(QStringLiteral("BotaoConsistencia"));
             connect(consistencia, &QPushButton::clicked, this, [this] {
-                protege([this] { ConsistenciaCotacao(*m_logica, *ContextoSistema::atual().dados).Verifica(); });
+                protege([this] { ConsistenciaCotacao(*m_logica, m_logica->Dados()).Verifica(); });
             });
             auto *linha = new QHBoxLayout;
             linha->addWidget(consistencia);

@@ -5,7 +5,6 @@
 #include "purchasing/TCad_PedidoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "purchasing/ArquivoBionexoWindow.h"
 #include "purchasing/ImportacaoBionexo.h"
 #include "purchasing/RequisicaoBionexo.h"
@@ -66,12 +65,12 @@ void TCad_PedidoWindow::ligaBionexo()
     TCad_Pedido &l = *m_logica;
     auto importacao = [this]() -> ImportacaoBionexo & {
         if (!m_importacao)
-            m_importacao = std::make_unique<ImportacaoBionexo>(*m_logica, *ContextoSistema::atual().dados);
+            m_importacao = std::make_unique<ImportacaoBionexo>(*m_logica, m_logica->Dados());
         return *m_importacao;
     };
     const bool oculto = l.FerramentasBionexoOcultas;
     acao(QStringLiteral("Enviar XML"), QStringLiteral("AcaoEnviarXML"), [&l] {
-        RequisicaoBionexo(l, *ContextoSistema::atual().dados).EnviarXML();
+        RequisicaoBionexo(l, l.Dados()).EnviarXML();
     })->setVisible(!oculto);
     acao(QStringLiteral("Importar XML Fornecedor"), QStringLiteral("AcaoImportarXMLFornecedor"),
          [importacao] { importacao().ImportarXMLFornecedor(); })

@@ -5,7 +5,6 @@
 #include "purchasing/TCad_PedidoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "purchasing/ImpressaoAutorizacoes.h"
@@ -52,7 +51,7 @@ QCheckBox *caixa(QWidget *pai, const QString &texto, const QString &nome)
 
 void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
 {
-    TDados &dados = *ContextoSistema::atual().dados;
+    TDados &dados = m_logica->Dados();
     QWidget *dono = grupo->parentWidget();
 
     // ---- the map and its e-mail
@@ -98,7 +97,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
 
     auto sp = std::make_shared<SolicitacaoPrecos>(*m_logica, dados);
     m_precos = sp.get();
-    sp->escolheFornecedores = [this] { return TPacote_SelecionaDialog::escolhe(this, 1); };
+    sp->escolheFornecedores = [this] { return TPacote_SelecionaDialog::escolhe(m_logica->Dados(), this, 1); };
     sp->importaCotacaoNoCadastro = [this](qint64 cotacao) { importaCotacaoExcel(this, cotacao); };
     sp->semFornecedorMudou = [semFornecedor, s = sp.get()] { semFornecedor->setChecked(s->SemFornecedorMapa); };
     connect(semFornecedor, &QCheckBox::toggled, this, [s = sp.get()](bool on) { s->SemFornecedorMapa = on; });

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/ImportacaoBionexo.h"
@@ -128,7 +127,7 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : DocumentoWindow(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Pedido"));
     setWindowTitle(QStringLiteral("Tomada de Preço"));
-    m_logica = new TCad_Pedido(*ContextoSistema::atual().dados, this);
+    m_logica = new TCad_Pedido(this);
     m_logica->Cria();
 
     auto *abas = new QTabWidget(this);

@@ -441,3 +441,7 @@ void TEmpenho::Auditoria()
     else
         Prompter::current().information(texto);
 }
+
+TEmpenho::TEmpenho(QObject *parent) : TEmpenho(*ContextoSistema::atual().dados, parent)
+{
+}

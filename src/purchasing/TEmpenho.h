@@ -39,6 +39,10 @@ class TEmpenho : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TEmpenho(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TEmpenho(QObject *parent = nullptr);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TEmpenho() override;
 
     Dataset Empenho, Empenho2;

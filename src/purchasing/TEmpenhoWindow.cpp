@@ -1,7 +1,6 @@
 #include "purchasing/TEmpenhoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -50,11 +49,11 @@ QVariant valorEscolhido(const QVariant &escolhido, const QString &chave)
 
 } // namespace
 
-TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : DocumentoWindow(parent), m_dados(*ContextoSistema::atual().dados)
+TEmpenhoWindow::TEmpenhoWindow(QWidget *parent)
+    : DocumentoWindow(parent), m_logica(new TEmpenho(this)), m_dados(m_logica->Dados())
 {
     setObjectName(QStringLiteral("TEmpenho"));
     setWindowTitle(QStringLiteral("Empenho"));
-    m_logica = new TEmpenho(m_dados, this);
     m_logica->AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
     m_logica->Cria();
 
@@ -124,7 +123,7 @@ QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
     botao(QStringLiteral("Confirmar empenho"), QStringLiteral("Confirmar"), [&e] { e.Gravar(); });
     botao(QStringLiteral("Cancelar empenho"), QStringLiteral("Cancelar"), [&e] { e.Cancelar(); });
     botao(QStringLiteral("Imprimir Empenho"), QStringLiteral("Imprimir"),
-          [this, &e] { imprimeNota(this, e.EmpenhoMostrado()); });
+          [this, &e] { imprimeNota(m_dados, this, e.EmpenhoMostrado()); });
     botao(QStringLiteral("Anexar Documentos"), QStringLiteral("AnexarDocumentos"), [this] { m_abas->setCurrentIndex(2); });
     botao(QStringLiteral("Colocar em Analise"), QStringLiteral("ColocarEmAnalise"), [&e] { e.ColocarEmAnalise(); });
     barra->addStretch();
@@ -419,11 +418,11 @@ void TEmpenhoWindow::libera(TEmpenhoWindow *tela)
         delete tela;
 }
 
-void TEmpenhoWindow::imprimeNota(QWidget *dono, qint64 empenho)
+void TEmpenhoWindow::imprimeNota(TDados &dados, QWidget *dono, qint64 empenho)
 {
     if (empenho <= 0)
         return;
-    TNotaEmpenho nota(*ContextoSistema::atual().dados);
+    TNotaEmpenho nota(dados);
     nota.setEmpenho(empenho);
     ReportPreviewWindow::preview(nota.prepare(), dono);
 }

@@ -39,7 +39,7 @@ public:
     // Frees a screen abre() opened, with its child-window frame.
     static void libera(TEmpenhoWindow *tela);
     // The commitment note of `empenho` in the preview.
-    static void imprimeNota(QWidget *dono, qint64 empenho);
+    static void imprimeNota(TDados &dados, QWidget *dono, qint64 empenho);
 
     // Set by the program at start-up: the image bank's frame on the "Documentos" page.
     static inline std::function<void(QWidget *pagina, const QStringList &tipos)> mostraDocumentos;
@@ -55,8 +55,8 @@ private:
     void aoIncluir() override;
     void imprimeLista();
 
-    TDados &m_dados;
     TEmpenho *m_logica = nullptr;
+    TDados &m_dados;
     std::unique_ptr<TListaEmpenho> m_relLista;
     QTabWidget *m_abas = nullptr;
     CabecalhoDocumentoWindow *m_cabecalho = nullptr;

@@ -1,10 +1,10 @@
 #include "purchasing/TGeraPedidoWindow.h"
 
-#include "core/ContextoSistema.h"
+#include "purchasing/TCad_Pedido.h"
 #include "purchasing/TGeraPedido.h"
 
 TGeraPedidoWindow::TGeraPedidoWindow(TCad_Pedido &cotacao, QWidget *parent)
-    : FiltroEstoqueMinimoWindow(new TGeraPedido(*ContextoSistema::atual().dados, cotacao), parent)
+    : FiltroEstoqueMinimoWindow(new TGeraPedido(cotacao.Dados(), cotacao), parent)
 {
     setObjectName(QStringLiteral("TGeraPedido"));
 }

@@ -1,6 +1,7 @@
 #include "purchasing/TMMPreco.h"
 
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 
@@ -119,4 +120,8 @@ QString TMMPreco::NomeLaboratorio()
     if (!ok || !Laboratorios.active() || !Laboratorios.locate(QStringLiteral("LAB_CODI"), codigo))
         return {};
     return Laboratorios.fieldByName("LAB_DESC").asString().trimmed();
+}
+
+TMMPreco::TMMPreco(QObject *parent) : TMMPreco(*ContextoSistema::atual().dados, parent)
+{
 }

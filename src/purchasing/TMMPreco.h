@@ -19,6 +19,8 @@ class TMMPreco : public QObject {
     Q_OBJECT
 public:
     explicit TMMPreco(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TMMPreco(QObject *parent = nullptr);
 
     Dataset MatMed;
     Dataset MatMedP;       // standard price history

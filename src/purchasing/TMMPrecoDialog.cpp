@@ -1,7 +1,6 @@
 #include "purchasing/TMMPrecoDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "purchasing/TMMPreco.h"
 #include "ui/DBGrid.h"
 
@@ -69,7 +68,7 @@ QLineEdit *TMMPrecoDialog::caixa(QWidget *pai, const char *nome, int largura)
 }
 
 TMMPrecoDialog::TMMPrecoDialog(QWidget *parent)
-    : QDialog(parent), m_logica(new TMMPreco(*ContextoSistema::atual().dados, this))
+    : QDialog(parent), m_logica(new TMMPreco(this))
 {
     setObjectName(QStringLiteral("TMMPreco"));
     setWindowTitle(QStringLiteral("Consulta MatMed"));

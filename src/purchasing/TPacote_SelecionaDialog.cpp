@@ -1,7 +1,6 @@
 #include "purchasing/TPacote_SelecionaDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "purchasing/TPacote_Seleciona.h"
 #include "ui/LookupProvider.h"
 
@@ -200,9 +199,9 @@ bool TPacote_SelecionaDialog::eventFilter(QObject *obj, QEvent *e)
     return true;
 }
 
-std::optional<QStringList> TPacote_SelecionaDialog::escolhe(QWidget *dono, int tipo)
+std::optional<QStringList> TPacote_SelecionaDialog::escolhe(TDados &dados, QWidget *dono, int tipo)
 {
-    TPacote_SelecionaDialog d(*ContextoSistema::atual().dados, dono);
+    TPacote_SelecionaDialog d(dados, dono);
     d.logica().Tipo_Pesquisa = tipo;
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -30,7 +30,7 @@ public:
     QTableView *lista() const { return m_lista; }
 
     // Shows the selector of kind `tipo`; the ticked codes, nothing when closed.
-    static std::optional<QStringList> escolhe(QWidget *dono, int tipo);
+    static std::optional<QStringList> escolhe(TDados &dados, QWidget *dono, int tipo);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -2,6 +2,8 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/TDados.h"
 #include "data/Field.h"
 #include "reportkit/FuncoesRelatorio.h"
@@ -274,4 +276,9 @@ QStringList TAvaliaFornecedor::LinhasFiltro()
             QStringLiteral("De ") + w_Data1.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até ")
                 + w_Data2.toString(QStringLiteral("dd/MM/yyyy")),
             QStringLiteral("Tipo de Entrada: ") + Tipos()[tipo]};
+}
+
+TAvaliaFornecedor::TAvaliaFornecedor()
+    : TAvaliaFornecedor(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados)
+{
 }

@@ -19,6 +19,9 @@ class TDados;
 class TAvaliaFornecedor {
 public:
     TAvaliaFornecedor(Transaction &TransZelva, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    TAvaliaFornecedor();
+    TDados *dados() const { return m_dados; }
 
     // The " Tipo" choices; the last ranks every type but transfers ("3").
     static const QStringList &Tipos();

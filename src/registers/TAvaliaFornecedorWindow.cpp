@@ -1,7 +1,6 @@
 #include "registers/TAvaliaFornecedorWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "graficos/GraficoRelatorio.h"
 #include "report/ReportDocument.h"
@@ -45,8 +44,7 @@ QList<GraficoRelatorio::Ponto> pontos(const QList<QPair<QString, double>> &valor
 
 TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     : QWidget(parent),
-      m_logica(std::make_unique<TAvaliaFornecedor>(ContextoSistema::atual().sgbd->TransZelva(),
-                                                   ContextoSistema::atual().dados))
+      m_logica(std::make_unique<TAvaliaFornecedor>())
 {
     setObjectName(QStringLiteral("AvaliaFornecedor"));
     setWindowTitle(QStringLiteral("Avaliação de Fornecedor"));
@@ -237,7 +235,7 @@ ReportDocument TAvaliaFornecedorWindow::PreparaLista()
 {
     AtualizaRelatorio();
     if (!m_lista)
-        m_lista = std::make_unique<TListaAvaliaFornecedor>(m_logica->Consulta, ContextoSistema::atual().dados);
+        m_lista = std::make_unique<TListaAvaliaFornecedor>(m_logica->Consulta, m_logica->dados());
     m_lista->Filtro(m_logica->LinhasFiltro());
     ReportDocument doc = m_lista->prepare();
     m_logica->Consulta.first();

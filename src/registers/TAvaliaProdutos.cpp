@@ -2,6 +2,8 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/TDados.h"
 #include "data/Field.h"
 #include "reportkit/RelatoriosProduto.h"
@@ -248,4 +250,9 @@ QList<QPair<QString, double>> TAvaliaProdutos::Distribuicao()
     if (Consulta.bookmarkValid(marca))
         Consulta.gotoBookmark(marca);
     return fatias;
+}
+
+TAvaliaProdutos::TAvaliaProdutos()
+    : TAvaliaProdutos(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados)
+{
 }

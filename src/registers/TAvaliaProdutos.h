@@ -22,6 +22,9 @@ class TDados;
 class TAvaliaProdutos {
 public:
     TAvaliaProdutos(Transaction &TransZelva, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    TAvaliaProdutos();
+    TDados *dados() const { return m_dados; }
 
     // CLASSE, NOME by name; CCUSTO, A_NOME by name.
     Dataset Classes, Custos;

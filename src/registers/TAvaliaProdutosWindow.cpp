@@ -1,7 +1,6 @@
 #include "registers/TAvaliaProdutosWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "graficos/GraficoRelatorio.h"
 #include "report/ReportDocument.h"
@@ -44,8 +43,7 @@ QLineEdit *numero(const QString &texto, int largura)
 
 TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
     : QWidget(parent),
-      m_logica(std::make_unique<TAvaliaProdutos>(ContextoSistema::atual().sgbd->TransZelva(),
-                                                 ContextoSistema::atual().dados))
+      m_logica(std::make_unique<TAvaliaProdutos>())
 {
     setObjectName(QStringLiteral("AvaliaProdutos"));
     setWindowTitle(QStringLiteral("Avaliação de Produtos"));
@@ -237,7 +235,7 @@ ReportDocument TAvaliaProdutosWindow::PreparaLista()
 {
     AtualizaRelatorio();
     if (!m_lista)
-        m_lista = std::make_unique<TListaAvaliaProduto>(m_logica->Consulta, ContextoSistema::atual().dados);
+        m_lista = std::make_unique<TListaAvaliaProduto>(m_logica->Consulta, m_logica->dados());
     m_lista->Filtro(m_logica->LinhasFiltro());
     ReportDocument doc = m_lista->prepare();
     m_logica->Consulta.first();

@@ -4,6 +4,7 @@
 #include "base/Recusa.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/TDados.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -346,4 +347,10 @@ void TCad_Pacote::OrdenaLista(const QString &campo)
     }
     AbreLista();
     emit mudou();
+}
+
+TCad_Pacote::TCad_Pacote(QObject *parent)
+    : TCad_Pacote(ContextoSistema::atual().sgbd->TransFatura(), ContextoSistema::atual().sgbd->TransZelva(),
+                  *ContextoSistema::atual().dados, parent)
+{
 }

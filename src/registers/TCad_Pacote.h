@@ -38,6 +38,9 @@ class TCad_Pacote : public Documento {
     Q_OBJECT
 public:
     TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDados &dados, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TCad_Pacote(QObject *parent = nullptr);
+    TDados &Dados() const { return m_dados; }
     ~TCad_Pacote() override;
 
     static constexpr const char *Programa = "Kits";

@@ -4,7 +4,6 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -110,8 +109,7 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : DocumentoWindow(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Pacote"));
     setWindowTitle(QStringLiteral("Cadastro de Kits"));
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = new TCad_Pacote(ctx.sgbd->TransFatura(), ctx.sgbd->TransZelva(), *ctx.dados, this);
+    m_logica = new TCad_Pacote(this);
     m_binder = new FieldBinder(m_logica->Pacotes1, this);
     m_binder->setAutoEdit(false);
     ::protege([this] {
@@ -743,7 +741,7 @@ void TCad_PacoteWindow::etiqueta()
 void TCad_PacoteWindow::relatorioPacotes(const QString &tipo, bool todosPacotes)
 {
     if (!m_filtroPacotes) {
-        auto *filtro = new TFiltroPacotes(*ContextoSistema::atual().dados);
+        auto *filtro = new TFiltroPacotes(m_logica->Dados());
         m_filtroPacotes = new TFiltroPacotesDialog(*filtro, this);
         filtro->setParent(m_filtroPacotes);
     }
@@ -759,7 +757,7 @@ void TCad_PacoteWindow::relatorioPacotes(const QString &tipo, bool todosPacotes)
 void TCad_PacoteWindow::listaMatMed()
 {
     if (!m_listaKits4)
-        m_listaKits4 = std::make_unique<TListaKits4>(*ContextoSistema::atual().dados);
+        m_listaKits4 = std::make_unique<TListaKits4>(m_logica->Dados());
     const ReportDocument documento = m_listaKits4->prepare();
     SaidaRelatorioQt saida(this);
     if (m_diretoImpressora->isChecked()) {
@@ -792,7 +790,7 @@ void TCad_PacoteWindow::mostraDados()
         m_binder->bind(m_especialidade, QStringLiteral("CODESP"));
     }
     if (m_convenio->count() == 0) {
-        Dataset &conv = ContextoSistema::atual().dados->Convenio();
+        Dataset &conv = m_logica->Dados().Convenio();
         if (!conv.active())
             conv.open();
         for (conv.first(); !conv.eof(); conv.next())

@@ -6,6 +6,8 @@
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
+#include "core/TExterno.h"
+#include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -600,4 +602,54 @@ void TCad_Produtos::Auditoria()
         texto += QStringLiteral(".\rResponsável pela Ultima Alteração:") + nomeUsuario(user2.value())
                  + QStringLiteral(".\rData da Alteração:") + data(Produtos.fieldByName("DATA2"));
     Prompter::current().information(texto);
+}
+
+namespace {
+
+std::vector<std::pair<QVariant, QString>> leCodigos(Query &q)
+{
+    std::vector<std::pair<QVariant, QString>> itens;
+    for (q.open(); !q.eof(); q.next())
+        itens.emplace_back(q.value(0), q.value(1).toString().trimmed());
+    return itens;
+}
+
+} // namespace
+
+std::vector<std::pair<QVariant, QString>> TCad_Produtos::LeLista(Lista lista) const
+{
+    static const char *const sql[] = {
+        "SELECT CLASSE, NOME FROM CLASSES ORDER BY NOME",
+        "SELECT A_GRUPO, A_NOME FROM GRUPO1 ORDER BY A_NOME",
+        "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME",
+        "SELECT SUB_CODIX, SUB_DESC FROM SUBSTANCIAS ORDER BY SUB_DESC",
+    };
+    Query q(m_trZelva);
+    q.setSql(QString::fromLatin1(sql[static_cast<int>(lista)]));
+    return leCodigos(q);
+}
+
+std::vector<std::pair<QVariant, QString>> TCad_Produtos::SubGrupos(int grupo) const
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT A_GRUPO, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
+    q.setParam(QStringLiteral("GRUPO"), grupo);
+    return leCodigos(q);
+}
+
+namespace {
+
+Database *externoDaSessao()
+{
+    if (LeParametroEmpresa(QStringLiteral("ProdutosEExterno")).isEmpty())
+        return nullptr;
+    return &ContextoSistema::atual().Externo().Zelva();
+}
+
+} // namespace
+
+TCad_Produtos::TCad_Produtos(QObject *parent)
+    : TCad_Produtos(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().sgbd->Fatura(),
+                    externoDaSessao(), parent)
+{
 }

@@ -46,6 +46,10 @@ public:
     // `externo` is the headquarters catalogue (its stock database), read by the generator
     // alignment when the company parameter ProdutosEExterno is set.
     TCad_Produtos(Transaction &trZelva, Database &fatura, Database *externo = nullptr, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu), with the other
+    // installation's products where the company's ProdutosEExterno says so.
+    explicit TCad_Produtos(QObject *parent);
+    Transaction &TransZelva() const { return m_trZelva; }
     ~TCad_Produtos() override;
 
     static constexpr const char *Programa = "Cadastro de Produtos";
@@ -263,6 +267,11 @@ public:
     void SpeedButton15Click();
     // The stock of this running copy (0 when none is set).
     static int EstoqueDaCopia();
+    // The register's lists, by name: (code as stored, name trimmed) of the classes, groups,
+    // units and substances, and of the sub-groups of group `grupo`.
+    enum class Lista { Classes, Grupos, Medidas, Substancias };
+    std::vector<std::pair<QVariant, QString>> LeLista(Lista lista) const;
+    std::vector<std::pair<QVariant, QString>> SubGrupos(int grupo) const;
     // "Sincronizar Principio Ativo/ProdStok", from the current row to the end: zeroed rows in
     // every active stock the product lacks and its main substance as a substance row; the
     // lines it logs are kept in LogSincronizacao.

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "registers/TCad_Produtos.h"
 #include "registers/TCad_ProdutosGradeWindow.h"
@@ -175,7 +174,7 @@ void TCad_ProdutosClassificacaoWindow::imprime()
     menu->addAction(QStringLiteral("Lista de Produtos x Padrão Sede"), this, [this] {
         ::protege([this] {
             if (!m_sede)
-                m_sede = std::make_unique<TRelListaPordutoPadraoSede>(ContextoSistema::atual().sgbd->TransZelva());
+                m_sede = std::make_unique<TRelListaPordutoPadraoSede>(m_logica.TransZelva());
             ReportPreviewWindow::preview(m_sede->prepara(), this);
         });
     });

@@ -1,7 +1,6 @@
 #include "registers/TCad_ProdutosCustoVendaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "registers/TCad_Produtos.h"
 #include "registers/TListaProduto2.h"
@@ -69,9 +68,8 @@ TCad_ProdutosCustoVendaWindow::TCad_ProdutosCustoVendaWindow(TCad_Produtos &logi
     listar->setObjectName(QStringLiteral("BitBtn9"));
     connect(listar, &QPushButton::clicked, this, [this] {
         ::protege([this] {
-            ContextoSistema &ctx = ContextoSistema::atual();
             if (!m_lista)
-                m_lista = std::make_unique<TListaProduto2>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), ctx.dados);
+                m_lista = std::make_unique<TListaProduto2>();
             m_logica.PreparaListaProduto2(*m_lista);
             ReportPreviewWindow::preview(m_lista->prepara(), this);
         });

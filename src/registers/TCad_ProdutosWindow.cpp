@@ -2,11 +2,9 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TExterno.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "registers/TCad_Produtos.h"
 #include "registers/TCad_ProdutosListagensWindow.h"
 #include "registers/TCad_ProdutosGradeWindow.h"
@@ -49,15 +47,6 @@
 
 namespace {
 
-TCad_Produtos *criaLogica(QWidget *dono)
-{
-    ContextoSistema &ctx = ContextoSistema::atual();
-    Database *externo = nullptr;
-    if (!LeParametroEmpresa(QStringLiteral("ProdutosEExterno")).isEmpty())
-        externo = &ctx.Externo().Zelva();
-    return new TCad_Produtos(ctx.sgbd->TransZelva(), ctx.sgbd->Fatura(), externo, dono);
-}
-
 QLineEdit *caixa(QWidget *pai, const char *nome, int largura = 0)
 {
     auto *e = new QLineEdit(pai);
@@ -80,7 +69,7 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Produtos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
-    m_logica = criaLogica(this);
+    m_logica = new TCad_Produtos(this);
     m_binder = new FieldBinder(m_logica->Produtos, this);
     m_binder->setAutoEdit(false);
 
@@ -554,21 +543,13 @@ void TCad_ProdutosWindow::paginaMudou(int pagina)
 
 void TCad_ProdutosWindow::preencheListas()
 {
-    struct Lista {
-        QComboBox *combo;
-        const char *sql;
-    };
-    Transaction &tr = ContextoSistema::atual().sgbd->TransZelva();
-    for (const Lista &l : {Lista{m_classe, "SELECT CLASSE, NOME FROM CLASSES ORDER BY NOME"},
-                           Lista{m_grupo, "SELECT A_GRUPO, A_NOME FROM GRUPO1 ORDER BY A_NOME"},
-                           Lista{m_embalagem, "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME"},
-                           Lista{m_fatorEntrada, "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME"},
-                           Lista{m_substancia, "SELECT SUB_CODIX, SUB_DESC FROM SUBSTANCIAS ORDER BY SUB_DESC"}}) {
-        l.combo->clear();
-        Query q(tr);
-        q.setSql(QString::fromLatin1(l.sql));
-        for (q.open(); !q.eof(); q.next())
-            l.combo->addItem(q.value(1).toString().trimmed(), q.value(0));
+    using L = TCad_Produtos::Lista;
+    for (const auto &[combo, lista] : {std::pair{m_classe, L::Classes}, std::pair{m_grupo, L::Grupos},
+                                       std::pair{m_embalagem, L::Medidas}, std::pair{m_fatorEntrada, L::Medidas},
+                                       std::pair{m_substancia, L::Substancias}}) {
+        combo->clear();
+        for (const auto &[codigo, nome] : m_logica->LeLista(lista))
+            combo->addItem(nome, codigo);
     }
     m_binder->refresh();
     mostraListas();
@@ -582,11 +563,8 @@ void TCad_ProdutosWindow::mostraListas()
     if (grupo != m_grupoListado) {
         m_grupoListado = grupo;
         m_subgrupo->clear();
-        Query q(ContextoSistema::atual().sgbd->TransZelva());
-        q.setSql(QStringLiteral("SELECT A_GRUPO, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
-        q.setParam(QStringLiteral("GRUPO"), grupo);
-        for (q.open(); !q.eof(); q.next())
-            m_subgrupo->addItem(q.value(1).toString().trimmed(), q.value(0));
+        for (const auto &[codigo, nome] : m_logica->SubGrupos(grupo))
+            m_subgrupo->addItem(nome, codigo);
         m_binder->refresh();
     }
     for (QComboBox *combo : {m_classe, m_grupo, m_embalagem, m_fatorEntrada, m_subgrupo, m_substancia})

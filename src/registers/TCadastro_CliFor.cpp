@@ -457,3 +457,9 @@ void TCadastro_CliFor::BotaoAuditoriaClick()
         return;
     Prompter::current().information(TextoAuditoria());
 }
+
+TCadastro_CliFor::TCadastro_CliFor(QObject *parent)
+    : TCadastro_CliFor(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().sgbd->Financeiro(),
+                       ContextoSistema::atual().sgbd->Contabil(), parent)
+{
+}

@@ -52,6 +52,8 @@ class TCadastro_CliFor : public QObject {
     Q_OBJECT
 public:
     TCadastro_CliFor(Transaction &trZelva, Database *financeiro, Database *contabil, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TCadastro_CliFor(QObject *parent = nullptr);
     ~TCadastro_CliFor() override;
 
     static constexpr const char *Programa = "Cadastro de Clientes/Fornecedores";

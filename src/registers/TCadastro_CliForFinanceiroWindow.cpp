@@ -4,12 +4,12 @@
 #include "registers/TCadastro_CliForWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/Cor.h"
 #include "core/TDados.h"
 #include "graficos/GraficoRelatorio.h"
 #include "registers/TCadastro_CliFor.h"
 #include "report/ReportDocument.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 
 #include <QApplication>
@@ -46,8 +46,8 @@ public:
 private:
     static QColor corDaGrade()
     {
-        if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
-            const Cor c = ContextoSistema::atual().dados->CorDBGrid;
+        if (const std::optional<CoresTela> cores = coresTela()) {
+            const Cor c = cores->dbGrid;
             return QColor(c.red(), c.green(), c.blue());
         }
         return QColor(236, 236, 236);

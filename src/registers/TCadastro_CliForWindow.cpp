@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/ServicosExternos.h"
 #include "core/TSGBD.h"
@@ -73,8 +72,7 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
         throw SilentAbort();
     setObjectName(QStringLiteral("TCadastro_CliFor"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes/Fornecedores"));
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_logica = new TCadastro_CliFor(ctx.sgbd->TransZelva(), ctx.sgbd->Financeiro(), ctx.sgbd->Contabil(), this);
+    m_logica = new TCadastro_CliFor(this);
     m_binder = new FieldBinder(m_logica->Fornec, this);
     m_binder->setAutoEdit(false);
 

@@ -1,5 +1,8 @@
 #include "registers/TConsultaDef.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+
 TConsultaDef::TConsultaDef(Transaction &tr, QObject *parent) : TFormPadrao(tr, parent)
 {
     FormCreate();
@@ -34,4 +37,8 @@ void TConsultaDef::MostraCodigo(int codigo)
     Tabela.enableControls();
     if (achou)
         Tabela.refresh();
+}
+
+TConsultaDef::TConsultaDef(QObject *parent) : TConsultaDef(ContextoSistema::atual().sgbd->TransZelva(), parent)
+{
 }

@@ -8,6 +8,8 @@ class TConsultaDef : public TFormPadrao {
     Q_OBJECT
 public:
     explicit TConsultaDef(Transaction &tr, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TConsultaDef(QObject *parent = nullptr);
 
     void FormCreate();
     // The name button's answer: shows entry `codigo`.

@@ -1,7 +1,6 @@
 #include "registers/TConsultaDefWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "registers/TConsultaDescDEFDialog.h"
 #include "ui/BarraCadastro.h"
@@ -16,7 +15,7 @@
 #include <QTextEdit>
 
 TConsultaDefWindow::TConsultaDefWindow(QWidget *parent)
-    : TFormPadraoWindow(new TConsultaDef(ContextoSistema::atual().sgbd->TransZelva()), parent)
+    : TFormPadraoWindow(new TConsultaDef(), parent)
 {
     setWindowTitle(QStringLiteral("DEF- Dicionário de Especialidades Farmacêuticas"));
     auto *form = new QFormLayout(tsCadastro());
@@ -66,7 +65,7 @@ bool TConsultaDefWindow::event(QEvent *e)
 TConsultaDescDEFDialog &TConsultaDefWindow::consultaNome()
 {
     if (!m_consulta)
-        m_consulta = new TConsultaDescDEFDialog(ContextoSistema::atual().sgbd->TransZelva(), this);
+        m_consulta = new TConsultaDescDEFDialog(logica().Tabela.transaction(), this);
     return *m_consulta;
 }
 

@@ -1,5 +1,8 @@
 #include "registers/TListaProduto2.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TDados.h"
 #include "registers/TCad_Produtos.h"
 
 TListaProduto2::TListaProduto2(Transaction &tr, Transaction &trFatura, TDados *dados)
@@ -25,4 +28,10 @@ QString TListaProduto2::Margem(const Decimal &venda, const Decimal &ultimaCompra
         return QStringLiteral("0.00%");
     const Decimal margem = (venda / ultimaCompra - Decimal(1)) * Decimal(100);
     return Field::formatValue(QVariant::fromValue(margem), FieldType::Numeric, QStringLiteral("#,##0.00")) + u'%';
+}
+
+TListaProduto2::TListaProduto2()
+    : TListaProduto2(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().sgbd->TransFatura(),
+                     ContextoSistema::atual().dados)
+{
 }

@@ -2,6 +2,8 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "registers/TCad_Produtos.h"
 
@@ -134,4 +136,9 @@ void TResumoProduto::ProdutosCalcFields()
                 CodigoBarra = t;
     }
     emit mudou();
+}
+
+TResumoProduto::TResumoProduto(int estoque, QObject *parent)
+    : TResumoProduto(ContextoSistema::atual().sgbd->TransZelva(), estoque, parent)
+{
 }

@@ -20,6 +20,8 @@ class TResumoProduto : public QObject {
     Q_OBJECT
 public:
     TResumoProduto(Transaction &trZelva, int estoque, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TResumoProduto(int estoque, QObject *parent = nullptr);
     ~TResumoProduto() override;
 
     Dataset Produtos;

@@ -1,7 +1,6 @@
 #include "registers/TResumoProdutoDialog.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "registers/TCad_Produtos.h"
 #include "registers/TResumoProduto.h"
@@ -35,7 +34,7 @@ TResumoProdutoDialog::TResumoProdutoDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TResumoProduto"));
     setWindowTitle(QStringLiteral("Resumo do Produto"));
-    m_logica = new TResumoProduto(ContextoSistema::atual().sgbd->TransZelva(), TCad_Produtos::EstoqueDaCopia(), this);
+    m_logica = new TResumoProduto(TCad_Produtos::EstoqueDaCopia(), this);
     m_binder = new FieldBinder(m_logica->Produtos, this);
 
     auto *layout = new QVBoxLayout(this);

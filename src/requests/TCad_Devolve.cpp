@@ -242,3 +242,7 @@ void TCad_Devolve::antesDeGravar()
     if (DEV1.state() == Dataset::State::Insert)
         DEV1.fieldByName("HORA").setValue(HoraDoDia(QTime::currentTime()));
 }
+
+TCad_Devolve::TCad_Devolve(QObject *parent) : TCad_Devolve(*ContextoSistema::atual().dados, parent)
+{
+}

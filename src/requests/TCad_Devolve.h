@@ -6,6 +6,7 @@
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
+#include "documento/ListasDocumento.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
 #include "requests/ConfiguracaoPedido.h"
@@ -41,6 +42,10 @@ class TCad_Devolve : public Documento, public DestinoLinhasDocumento, private Se
     Q_OBJECT
 public:
     explicit TCad_Devolve(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_Devolve(QObject *parent = nullptr);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TCad_Devolve() override;
 
     Dataset DEV1;
@@ -77,6 +82,11 @@ public:
     // others are taken off with it.
     void Excluir() override;
     static const QStringList &TiposDevolucao();
+    // The header's lists, by name: the cost centres a note may name, the return reasons and
+    // the business units of the main database.
+    std::vector<ItemLista> CentrosCusto() const;
+    std::vector<ItemLista> MotivosDevolucao() const;
+    std::vector<ItemLista> UnidadesNegocio() const;
     static int IndiceTipo(const QString &codigo);
     void EscolheTipo(int indice);
 
@@ -157,6 +167,12 @@ public:
     // cost centre; BAIXADO is the IMPRESSO of the note that took the request in.
     static QString SqlListaPedidos(bool comCentroCusto);
     void AbreListaPedidos(Dataset &lista, const QDate &inicio, const QDate &fim, std::optional<int> ccusto = {});
+    // The list's datasets run on the stock database; the products and kits of the request
+    // selected take its number as :N.
+    Transaction &TransacaoListaPedidos() const { return transZelva(); }
+    static void PreparaItensPedido(Dataset &produtos, Dataset &kits);
+    // Every cost centre, active or not, by name: the list's filter.
+    std::vector<ItemLista> CentrosCustoListaPedidos() const;
     // Fills the new note being inserted from request `pedido`: header, save, products and kits
     // through the line rules (or one barcode prompt per unit), then the request's DATAENTREGA.
     // Refusals are thrown; the note keeps what it had got to.

@@ -235,3 +235,18 @@ void TCad_Devolve::BuscaPeloMapa()
     if (PoeAtendimentoDoMapa(MapaOcupacao, DEV1))
         AtualizaAtendimento();
 }
+
+std::vector<ItemLista> TCad_Devolve::CentrosCusto() const
+{
+    return CentrosCustoAtivos(transZelva());
+}
+
+std::vector<ItemLista> TCad_Devolve::MotivosDevolucao() const
+{
+    return ::MotivosDevolucao(transZelva());
+}
+
+std::vector<ItemLista> TCad_Devolve::UnidadesNegocio() const
+{
+    return LeListaCodigos(transFatura(), QStringLiteral("SELECT CODIGO, NOME FROM UNIDADENEGOCIO ORDER BY NOME"));
+}

@@ -164,3 +164,17 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
     e.exec();
     unidade.confirma();
 }
+
+void TCad_Devolve::PreparaItensPedido(Dataset &produtos, Dataset &kits)
+{
+    produtos.setSelectSql(
+        QStringLiteral("SELECT S.CODIGO, P.A_NOME, S.QUANTIDADE FROM SOLDEV2 S\n"
+                       "LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGO WHERE S.NUMERO = :N ORDER BY P.A_NOME"));
+    kits.setSelectSql(
+        QStringLiteral("SELECT KIT, NOMEKIT, QUANTIDADE FROM SOLDEV3 WHERE NUMERO = :N ORDER BY SEQUENCIA"));
+}
+
+std::vector<ItemLista> TCad_Devolve::CentrosCustoListaPedidos() const
+{
+    return LeListaCodigos(transZelva(), QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
+}

@@ -1,11 +1,7 @@
 #include "requests/TCad_DevolveListaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
-#include "core/TDados.h"
-#include "core/TSGBD.h"
 #include "data/Dataset.h"
-#include "data/Query.h"
 #include "requests/TCad_Devolve.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
@@ -22,16 +18,14 @@
 TCad_DevolveListaWindow::TCad_DevolveListaWindow(TCad_Devolve &logica, QWidget *parent)
     : QWidget(parent), m_logica(logica)
 {
-    Transaction &tr = ContextoSistema::atual().dados->sgbd().TransZelva();
+    Transaction &tr = logica.TransacaoListaPedidos();
     m_lista = new Dataset(tr, this);
     m_lista->setReadOnly(true);
     m_produtos = new Dataset(tr, this);
     m_produtos->setReadOnly(true);
-    m_produtos->setSelectSql(QStringLiteral("SELECT S.CODIGO, P.A_NOME, S.QUANTIDADE FROM SOLDEV2 S\n"
-                                            "LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGO WHERE S.NUMERO = :N ORDER BY P.A_NOME"));
     m_kits = new Dataset(tr, this);
     m_kits->setReadOnly(true);
-    m_kits->setSelectSql(QStringLiteral("SELECT KIT, NOMEKIT, QUANTIDADE FROM SOLDEV3 WHERE NUMERO = :N ORDER BY SEQUENCIA"));
+    TCad_Devolve::PreparaItensPedido(*m_produtos, *m_kits);
     const std::pair<const char *, const char *> rotulos[] = {
         {"NUMERO", "Devolução"}, {"DATA", "Data"},       {"HORA", "Hora"},         {"NOMECCUSTO", "Centro de Custo"},
         {"CODIGOINT", "CPS"},    {"IMPRESSO", "Impresso"}, {"BAIXADO", "Concluido"}};
@@ -62,12 +56,8 @@ TCad_DevolveListaWindow::TCad_DevolveListaWindow(TCad_Devolve &logica, QWidget *
     m_ccusto = new QLineEdit(this);
     m_ccusto->setObjectName(QStringLiteral("w_CCustoLista"));
     m_ccusto->setMaximumWidth(70);
-    {
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
-        for (q.open(); !q.eof(); q.next())
-            m_ccustos->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
-    }
+    for (const ItemLista &c : logica.CentrosCustoListaPedidos())
+        m_ccustos->addItem(c.nome, c.codigo);
     auto *atualizar = new QPushButton(QStringLiteral("Atualizar"), this);
     atualizar->setObjectName(QStringLiteral("BotaoAtualizarLista"));
     auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), this);

@@ -2,10 +2,8 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "documento/TCodigoBarras1.h"
@@ -61,7 +59,7 @@ TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : DocumentoWindow(parent
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Devolve"));
     setWindowTitle(QStringLiteral("Registro de Devoluções"));
-    m_logica = new TCad_Devolve(*ContextoSistema::atual().dados, this);
+    m_logica = new TCad_Devolve(this);
     monta();
 }
 
@@ -114,13 +112,13 @@ void TCad_DevolveWindow::monta()
         mostraDados();
     };
     lista->imprime = [this](qint64 pedido) {
-        TDados *dados = ContextoSistema::atual().dados;
+        TDados *dados = &m_logica->Dados();
         TRelSOLDEV rel(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
         rel.Abre(pedido);
         ReportPreviewWindow::preview(rel.prepare(), window());
     };
     l.ImprimeNota = [this](qint64 nota, bool direto) {
-        TDados *dados = ContextoSistema::atual().dados;
+        TDados *dados = &m_logica->Dados();
         if (!m_relatorio)
             m_relatorio = std::make_unique<TRelDEV>(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
         m_relatorio->Abre(nota);
@@ -252,17 +250,11 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
     m_tipo = m_ficha->controle<QComboBox>(QStringLiteral("TIPODEV"));
     m_tipo->addItems(TCad_Devolve::TiposDevolucao());
     m_motivo = m_ficha->controle<QComboBox>(QStringLiteral("MOTIVO"));
-    {
-        Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
-        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
-        for (q.open(); !q.eof(); q.next())
-            m_nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
-        Query m(ContextoSistema::atual().dados->sgbd().TransZelva());
-        m.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVODEVOLUCAO ORDER BY NOME"));
-        m_motivo->addItem(QString(), QVariant());
-        for (m.open(); !m.eof(); m.next())
-            m_motivo->addItem(m.field(1).asString().trimmed(), m.field(0).asInteger());
-    }
+    for (const ItemLista &c : l.CentrosCusto())
+        m_nomesCCusto->addItem(c.nome, c.codigo);
+    m_motivo->addItem(QString(), QVariant());
+    for (const ItemLista &m : l.MotivosDevolucao())
+        m_motivo->addItem(m.nome, m.codigo);
     // The business unit written when the note is closed, shown only to the workstations set
     // to choose it.
     m_unidade = m_ficha->caixa(QStringLiteral("UNDNEGOCIO"));
@@ -270,11 +262,9 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
     m_ficha->mostraCampo(QStringLiteral("UNDNEGOCIO"), l.UnidadeNegocioVisivel);
     m_ficha->mostraCampo(QStringLiteral("UNIDADES"), l.UnidadeNegocioVisivel);
     if (l.UnidadeNegocioVisivel) {
-        Query u(ContextoSistema::atual().dados->sgbd().TransFatura());
-        u.setSql(QStringLiteral("SELECT CODIGO, NOME FROM UNIDADENEGOCIO ORDER BY NOME"));
         m_unidades->addItem(QString(), 0);
-        for (u.open(); !u.eof(); u.next())
-            m_unidades->addItem(u.field(1).asString().trimmed(), u.field(0).asInteger());
+        for (const ItemLista &u : l.UnidadesNegocio())
+            m_unidades->addItem(u.nome, u.codigo);
     }
     connect(m_unidades, &QComboBox::activated, this, [this](int i) {
         m_logica->UnidadeNegocio = m_unidades->itemData(i).toInt();
@@ -468,7 +458,7 @@ void TCad_DevolveWindow::abrePreencheLote()
     if (m_logica->DEV1.isEditing())
         m_logica->Gravar();
     if (!m_preencheLote)
-        m_preencheLote = new TCodigoBarras1Window(*m_logica, *ContextoSistema::atual().dados, this);
+        m_preencheLote = new TCodigoBarras1Window(*m_logica, m_logica->Dados(), this);
     QString meutipo;
     if (m_abasItens->currentIndex() == 0) {
         m_itens->grade()->setFocus();

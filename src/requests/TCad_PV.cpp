@@ -286,3 +286,7 @@ void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidad
     PV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
     PV2.post();
 }
+
+TCad_PV::TCad_PV(int tag, QObject *parent) : TCad_PV(*ContextoSistema::atual().dados, tag, parent)
+{
+}

@@ -8,6 +8,7 @@
 #include "documento/ConteudoKit.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
+#include "documento/ListasDocumento.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
 #include "requests/ConfiguracaoPedido.h"
@@ -46,6 +47,10 @@ class TCad_PV : public Documento, private SessaoDocumento, public AprazamentoDaT
     Q_OBJECT
 public:
     explicit TCad_PV(TDados &dados, int tag = 0, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    TCad_PV(int tag, QObject *parent);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TCad_PV() override;
 
     Dataset PV1;
@@ -103,6 +108,12 @@ public:
     void EscolheTipo(int indice);
     // The three balance columns of the item grid show.
     bool ColunasSaldoVisiveis() const;
+    // The header's lists, by name: the cost centres a request may name and the active stocks
+    // it may be addressed to (this installation's).
+    std::vector<ItemLista> CentrosCusto() const;
+    std::vector<ItemLista> EstoquesAtivos() const;
+    // The requests go to the other installation's database (a setting of this workstation).
+    bool PedidoExterno() const { return m_trPedido != &transZelva(); }
 
     // ---- the attendance panel (main database)
     // The attendance with the panel's texts: the kind of attendance and the admission day.

@@ -205,3 +205,14 @@ void TCad_PV::BuscaPeloMapa()
         AtualizaAtendimento();
 }
 
+
+std::vector<ItemLista> TCad_PV::CentrosCusto() const
+{
+    return CentrosCustoAtivos(transZelva());
+}
+
+std::vector<ItemLista> TCad_PV::EstoquesAtivos() const
+{
+    return LeListaCodigos(transZelva(),
+                          QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
+}

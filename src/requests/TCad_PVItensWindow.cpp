@@ -6,7 +6,6 @@
 #include "requests/TCad_PVWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "documento/ConteudoKitWindow.h"
@@ -127,7 +126,7 @@ void TCad_PVWindow::mostraColunasSaldo()
 bool TCad_PVWindow::escolheProduto(const QString &inicio)
 {
     // A request kept on the other installation names products of that installation's catalogue.
-    const bool externo = &m_logica->transPedido() != &ContextoSistema::atual().dados->sgbd().TransZelva();
+    const bool externo = m_logica->PedidoExterno();
     return escolheNaLinha(this, m_logica->PV2, QStringLiteral("CODIGO"),
                           externo ? QStringLiteral("ProdutosExterno") : QStringLiteral("Produtos"), inicio);
 }

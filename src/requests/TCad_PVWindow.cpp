@@ -2,10 +2,8 @@
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "requests/TCad_PV.h"
 #include "requests/TMostraPedidoWindow.h"
@@ -118,7 +116,7 @@ void TCad_PVWindow::prepara()
     m_tag = tag;
     setProperty("numeroTag", tag);
     try {
-        m_logica = new TCad_PV(*ContextoSistema::atual().dados, tag, this);
+        m_logica = new TCad_PV(tag, this);
         monta();
     } catch (...) {
         // A screen that cannot reach its databases shows nothing of another's.
@@ -175,9 +173,11 @@ void TCad_PVWindow::monta()
         connect(direto, &QCheckBox::toggled, this, [this](bool v) { m_logica->DiretoImpressora = v; });
     connect(condensar, &QCheckBox::toggled, this, [this](bool v) { m_logica->CondensarItens = v; });
     l.ImprimePedido = [this](qint64 numero, bool condensado, bool diretoImpressora) {
-        TRelPVWindow::imprime(this, numero, condensado, diretoImpressora);
+        TRelPVWindow::imprime(m_logica->Dados(), this, numero, condensado, diretoImpressora);
     };
-    l.VisualizaAutorizacao = [this](qint64 numero) { TMostraPedidoWindow::mostra(this, numero, true, false); };
+    l.VisualizaAutorizacao = [this](qint64 numero) {
+        TMostraPedidoWindow::mostra(m_logica->Dados(), this, numero, true, false);
+    };
     l.AssinaturaGerente = [this](int usuario) { return AssinaturaEletronica::pede(this, usuario); };
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
@@ -246,13 +246,8 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
 
     // The lists of active cost centres and stocks are this installation's.
     carregaCentrosCusto();
-    {
-        Query e(ContextoSistema::atual().dados->sgbd().TransZelva());
-        e.setSql(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
-        e.open();
-        for (; !e.eof(); e.next())
-            m_estoques->addItem(e.field(1).asString().trimmed(), e.field(0).asInteger());
-    }
+    for (const ItemLista &e : m_logica->EstoquesAtivos())
+        m_estoques->addItem(e.nome, e.codigo);
 
     // Attendance.
     m_atendimento = new QGroupBox(QStringLiteral(" ATENDIMENTO"), ficha);
@@ -396,10 +391,8 @@ bool TCad_PVWindow::pedidoGravado()
 void TCad_PVWindow::carregaCentrosCusto()
 {
     m_nomesCCusto->clear();
-    Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
-    q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
-    for (q.open(); !q.eof(); q.next())
-        m_nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
+    for (const ItemLista &c : m_logica->CentrosCusto())
+        m_nomesCCusto->addItem(c.nome, c.codigo);
 }
 
 bool TCad_PVWindow::event(QEvent *e)

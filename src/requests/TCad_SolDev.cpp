@@ -311,3 +311,12 @@ void TCad_SolDev::Auditoria()
         return;
     Prompter::current().information(TextoAuditoria());
 }
+
+std::vector<ItemLista> TCad_SolDev::MotivosDevolucao() const
+{
+    return ::MotivosDevolucao(transZelva());
+}
+
+TCad_SolDev::TCad_SolDev(QObject *parent) : TCad_SolDev(*ContextoSistema::atual().dados, parent)
+{
+}

@@ -4,6 +4,7 @@
 #include "data/Decimal.h"
 #include "documento/ConteudoKit.h"
 #include "documento/Documento.h"
+#include "documento/ListasDocumento.h"
 #include "documento/SessaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
@@ -35,6 +36,10 @@ class TCad_SolDev : public Documento, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_SolDev(TDados &dados, QObject *parent = nullptr);
+    // On the running program's central data module (the screen opened from the menu).
+    explicit TCad_SolDev(QObject *parent = nullptr);
+    // The central data module the document works on, for the reports and tools beside it.
+    TDados &Dados() const { return m_dados; }
     ~TCad_SolDev() override;
 
     Dataset SOLDEV1;
@@ -48,6 +53,8 @@ public:
     // ---- settings (LeConfiguracao at creation; checasaida again on each activation)
     QString xchecasaida, xchecasaidacc, xERDC, xERDC2, LoteVal, ChecarStokDevolucao, SaidaComTratamento, TipoEmpresa;
     bool AtendimentoVisivel = true;
+    // The return reasons, by name.
+    std::vector<ItemLista> MotivosDevolucao() const;
     void LeConfiguracao();
     void Ativa();
 

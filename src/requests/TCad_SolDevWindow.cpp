@@ -2,10 +2,8 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "estoque/TSelecionaLoteValidade.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "documento/CabecalhoDocumentoWindow.h"
@@ -43,7 +41,7 @@ TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : DocumentoWindow(parent)
 {
     setObjectName(QStringLiteral("TCad_SolDev"));
     setWindowTitle(QStringLiteral("Solicitação de Devolução de Produtos"));
-    m_logica = new TCad_SolDev(*ContextoSistema::atual().dados, this);
+    m_logica = new TCad_SolDev(this);
     monta();
 }
 
@@ -81,13 +79,9 @@ void TCad_SolDevWindow::monta()
     m_ficha->mostraCampo(QStringLiteral("TRATAMENTOS"), l.AtendimentoVisivel);
     m_tratamentos = m_ficha->controle<QComboBox>(QStringLiteral("TRATAMENTOS"));
     m_motivos = m_ficha->controle<QComboBox>(QStringLiteral("MOTIVO"));
-    {
-        Query m(ContextoSistema::atual().dados->sgbd().TransZelva());
-        m.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVODEVOLUCAO ORDER BY NOME"));
-        m_motivos->addItem(QString(), QVariant());
-        for (m.open(); !m.eof(); m.next())
-            m_motivos->addItem(m.field(1).asString().trimmed(), m.field(0).asInteger());
-    }
+    m_motivos->addItem(QString(), QVariant());
+    for (const ItemLista &m : l.MotivosDevolucao())
+        m_motivos->addItem(m.nome, m.codigo);
     m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_ficha);
     m_buscaPaciente->setObjectName(QStringLiteral("BotaoBuscaPaciente"));
     m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_ficha);
@@ -381,7 +375,7 @@ void TCad_SolDevWindow::escolheProduto(const QString &inicio)
 
 void TCad_SolDevWindow::imprime(qint64 pedido, bool direto)
 {
-    TDados *dados = ContextoSistema::atual().dados;
+    TDados *dados = &m_logica->Dados();
     TRelSOLDEV rel(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
     rel.Abre(pedido);
     ReportDocument doc = rel.prepare();

@@ -4,6 +4,8 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TDados.h"
 #include "core/Parametros.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -192,4 +194,9 @@ void TCad_Transferencia::processa(qint64 codsaida)
     unidade.confirma();
     UltimaEntrada = entrada;
     Prompter::current().information(QStringLiteral("Transferência Efetuada com Sucesso!"));
+}
+
+TCad_Transferencia::TCad_Transferencia(QObject *parent)
+    : TCad_Transferencia(ContextoSistema::atual().dados->sgbd().TransZelva(), parent)
+{
 }

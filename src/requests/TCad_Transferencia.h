@@ -26,6 +26,8 @@ class TCad_Transferencia : public Documento {
     Q_OBJECT
 public:
     explicit TCad_Transferencia(Transaction &trZelva, QObject *parent = nullptr);
+    // On the running program's stock database (the screen opened from the menu).
+    explicit TCad_Transferencia(QObject *parent = nullptr);
 
     // The exit shown: CODSAIDA, STOK, DATA, TIPOSAIDA, IMPRESSO.
     Dataset Saida;

@@ -1,7 +1,6 @@
 #include "requests/TCad_TransferenciaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "requests/TCad_Transferencia.h"
@@ -19,7 +18,7 @@ TCad_TransferenciaWindow::TCad_TransferenciaWindow(QWidget *parent) : DocumentoW
 {
     setObjectName(QStringLiteral("TCad_Transferencia"));
     setWindowTitle(QStringLiteral("Registro de Transferencias entre Estoques"));
-    m_logica = new TCad_Transferencia(ContextoSistema::atual().dados->sgbd().TransZelva(), this);
+    m_logica = new TCad_Transferencia(this);
 
     auto *rotulo = new QLabel(QStringLiteral("Código da Saída que  Gerou a Transferência"), this);
     m_codigo = new QLineEdit(this);

@@ -1,10 +1,10 @@
 #include "requests/TGeraPedido1Window.h"
 
-#include "core/ContextoSistema.h"
+#include "requests/TCad_PV.h"
 #include "requests/TGeraPedido1.h"
 
 TGeraPedido1Window::TGeraPedido1Window(TCad_PV &pedido, QWidget *parent)
-    : FiltroEstoqueMinimoWindow(new TGeraPedido1(*ContextoSistema::atual().dados, pedido), parent)
+    : FiltroEstoqueMinimoWindow(new TGeraPedido1(pedido.Dados(), pedido), parent)
 {
     setObjectName(QStringLiteral("TGeraPedido1"));
 }

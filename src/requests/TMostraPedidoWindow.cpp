@@ -1,7 +1,6 @@
 #include "requests/TMostraPedidoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "requests/TMostraPedido.h"
 #include "ui/DBGrid.h"
@@ -62,17 +61,18 @@ TMostraPedidoWindow::TMostraPedidoWindow(TDados &dados, QWidget *parent)
 
 TMostraPedidoWindow::~TMostraPedidoWindow() = default;
 
-TMostraPedidoWindow &TMostraPedidoWindow::instancia(QWidget *dono)
+TMostraPedidoWindow &TMostraPedidoWindow::instancia(TDados &dados, QWidget *dono)
 {
     static QPointer<TMostraPedidoWindow> unica;
     if (!unica)
-        unica = new TMostraPedidoWindow(*ContextoSistema::atual().dados, dono ? dono->window() : nullptr);
+        unica = new TMostraPedidoWindow(dados, dono ? dono->window() : nullptr);
     return *unica;
 }
 
-bool TMostraPedidoWindow::mostra(QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura, bool botoes)
+bool TMostraPedidoWindow::mostra(TDados &dados, QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura,
+                                 bool botoes)
 {
-    TMostraPedidoWindow &v = instancia(dono);
+    TMostraPedidoWindow &v = instancia(dados, dono);
     v.prepara(numero, autoriza, somenteLeitura, botoes);
     return v.exec() == QDialog::Accepted;
 }

@@ -15,7 +15,7 @@ class TMostraPedido;
 // kit lists, with "&Continuar Dispensando" (OK), "Fechar" (Cancel) and the print button. Rules
 // live in TMostraPedido. Screens keep one and show it modally:
 //
-//   TMostraPedidoWindow &v = TMostraPedidoWindow::instancia(this);
+//   TMostraPedidoWindow &v = TMostraPedidoWindow::instancia(dados, this);
 //   v.prepara(numero, /*autoriza*/ false, /*somenteLeitura*/ true, /*botoes*/ true);
 //   if (v.exec() == QDialog::Accepted) ...
 class TMostraPedidoWindow : public QDialog {
@@ -26,10 +26,11 @@ public:
     TMostraPedido &logica() { return *m_logica; }
 
     // The one viewer of the program, made on first use.
-    static TMostraPedidoWindow &instancia(QWidget *dono);
+    static TMostraPedidoWindow &instancia(TDados &dados, QWidget *dono);
     // Shows `numero` (modal, on exec()): for authorisation, with quantities locked, with or
     // without the button panel. True when closed with "Continuar Dispensando".
-    static bool mostra(QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura, bool botoes = true);
+    static bool mostra(TDados &dados, QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura,
+                       bool botoes = true);
     // Previews the printed request, always condensed; set by the program.
     static inline std::function<void(QWidget *dono, qint64 numero)> imprime;
 

@@ -1,7 +1,6 @@
 #include "requests/TRelPVWindow.h"
 
 #include "base/Prompter.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "report/ReportDocument.h"
@@ -13,9 +12,8 @@
 
 #include <memory>
 
-void TRelPVWindow::imprime(QWidget *dono, qint64 numero, bool condensado, bool direto)
+void TRelPVWindow::imprime(TDados &dados, QWidget *dono, qint64 numero, bool condensado, bool direto)
 {
-    TDados &dados = *ContextoSistema::atual().dados;
     // Made for each print: the document is laid out whole before it is shown, and a report kept
     // past the program's databases would outlive the transactions it reads.
     auto rel = std::make_unique<TRelPV>(dados.sgbd().TransZelva(), dados.sgbd().TransFatura(), &dados);

@@ -39,9 +39,9 @@ struct GuardaLista : QObject {
 
 } // namespace
 
-void AbreListaAniversariantes(QWidget *dono)
+void AbreListaAniversariantes(ContextoSistema &ctx, QWidget *dono)
 {
-    protege([dono] {
+    protege([&ctx, dono] {
         const QString nome = QStringLiteral("TListaUserNasc");
         auto *guarda =
             dono ? static_cast<GuardaLista *>(dono->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly)) : nullptr;
@@ -53,29 +53,29 @@ void AbreListaAniversariantes(QWidget *dono)
                 guarda->setParent(dono);
             else
                 avulsa.reset(guarda);
-            guarda->lista = std::make_unique<TListaUserNasc>(ContextoSistema::atual().sgbd->TransFatura());
+            guarda->lista = std::make_unique<TListaUserNasc>(ctx.sgbd->TransFatura());
         }
         MostraListaUsuarios(*guarda->lista, false, dono);
     });
 }
 
-void AbreListaPorDepartamentos(QWidget *dono)
+void AbreListaPorDepartamentos(ContextoSistema &ctx, QWidget *dono)
 {
     static QPointer<TFiltroDeptoFormWindow> janela;
-    protege([dono] {
+    protege([&ctx, dono] {
         if (!janela)
-            janela = new TFiltroDeptoFormWindow(ContextoSistema::atual().sgbd->TransFatura(), dono);
+            janela = new TFiltroDeptoFormWindow(ctx.sgbd->TransFatura(), dono);
         janela->show();
         janela->raise();
     });
 }
 
-void AbreListaLog(QWidget *dono, int codUsuario)
+void AbreListaLog(ContextoSistema &ctx, QWidget *dono, int codUsuario)
 {
     static QPointer<TFiltroTelaLogWindow> janela;
-    protege([dono, codUsuario] {
+    protege([&ctx, dono, codUsuario] {
         if (!janela)
-            janela = new TFiltroTelaLogWindow(ContextoSistema::atual().sgbd->TransFatura(), dono);
+            janela = new TFiltroTelaLogWindow(ctx.sgbd->TransFatura(), dono);
         janela->logica().codUsuario = codUsuario;
         janela->exec();
     });

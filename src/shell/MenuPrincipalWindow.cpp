@@ -11,6 +11,7 @@
 #include "data/DbError.h"
 #include "shell/TelaIndisponivelWindow.h"
 #include "ui/AcessoTela.h"
+#include "ui/EnderecoAjuda.h"
 #include "ui/FuncoesTela.h"
 #include "ui/TelaFilha.h"
 
@@ -605,7 +606,7 @@ void MenuPrincipalWindow::ajuda()
 {
     if (!ContextoSistema::existe())
         return;
-    const QUrl ajuda(ContextoSistema::atual().EnderecoAjuda);
+    const QUrl ajuda(EnderecoAjuda());
     QUrl manual;
     if (ajuda.isValid() && !ajuda.host().isEmpty()) {
         manual.setScheme(ajuda.scheme());

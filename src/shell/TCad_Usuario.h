@@ -48,6 +48,7 @@ public:
     enum class Aba { Cadastro, OutrosDados, Parametros, Listagem, Documentos };
 
     explicit TCad_Usuario(ContextoSistema &ctx, QObject *parent = nullptr);
+    ContextoSistema &contexto() const { return m_ctx; }
     ~TCad_Usuario() override;
 
     static QString Caption() { return QStringLiteral("Cadastro de Usuários"); }

@@ -8,6 +8,7 @@
 #include "core/TDados.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
@@ -44,8 +45,8 @@ const char *const EstiloCaixas =
 
 QString corTitulo()
 {
-    const Cor c = ContextoSistema::existe() && ContextoSistema::atual().dados ? ContextoSistema::atual().dados->CorTitulo
-                                                                            : TDados::corPadraoTitulo();
+    const std::optional<CoresTela> cores = coresTela();
+    const Cor c = cores ? cores->titulo : TDados::corPadraoTitulo();
     return QColor(c.red(), c.green(), c.blue()).name();
 }
 
@@ -399,7 +400,7 @@ QWidget *TCad_UsuarioWindow::criaListagem()
 
     auto *usuarios = new DBGrid(pagina);
     usuarios->setReadOnly(true);
-    if (ContextoSistema::atual().dados) {
+    if (m_logica->contexto().dados) {
         usuarios->setDataset(&m_logica->ListaUsuarios());
         usuarios->setColumns({QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("EMAIL")});
     }
@@ -435,9 +436,12 @@ QWidget *TCad_UsuarioWindow::criaListagem()
     layout->addLayout(emails, 4, 0, 1, 2);
 
     auto *listas = new QHBoxLayout;
-    listas->addWidget(novoBotao(QStringLiteral("Lista de Aniversariantes"), pagina, [this] { AbreListaAniversariantes(this); }));
-    listas->addWidget(novoBotao(QStringLiteral("Lista por Departamentos"), pagina, [this] { AbreListaPorDepartamentos(this); }));
-    listas->addWidget(novoBotao(QStringLiteral("Lista de Log"), pagina, [this] { AbreListaLog(this, m_logica->codigoAtual()); }));
+    listas->addWidget(novoBotao(QStringLiteral("Lista de Aniversariantes"), pagina,
+                                [this] { AbreListaAniversariantes(m_logica->contexto(), this); }));
+    listas->addWidget(novoBotao(QStringLiteral("Lista por Departamentos"), pagina,
+                                [this] { AbreListaPorDepartamentos(m_logica->contexto(), this); }));
+    listas->addWidget(novoBotao(QStringLiteral("Lista de Log"), pagina,
+                                [this] { AbreListaLog(m_logica->contexto(), this, m_logica->codigoAtual()); }));
     listas->addStretch();
     layout->addLayout(listas, 5, 0, 1, 2);
     return pagina;
@@ -445,7 +449,7 @@ QWidget *TCad_UsuarioWindow::criaListagem()
 
 void TCad_UsuarioWindow::preencheDepartamentos()
 {
-    if (!ContextoSistema::atual().dados)
+    if (!m_logica->contexto().dados)
         return;
     const QSignalBlocker bloqueio(m_depto);
     m_depto->clear();

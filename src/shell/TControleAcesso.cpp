@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -624,4 +625,9 @@ void TControleAcesso::FormActivate()
 void TControleAcesso::FormClose()
 {
     BuscaProgramas(QString());
+}
+
+TControleAcesso::TControleAcesso(QObject *parent)
+    : TControleAcesso(ContextoSistema::atual().sgbd->TransFatura(), parent)
+{
 }

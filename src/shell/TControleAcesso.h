@@ -46,6 +46,10 @@ public:
     };
 
     explicit TControleAcesso(Transaction &tr, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TControleAcesso(QObject *parent = nullptr);
+    // The main database's transaction the screen and its listings read.
+    Transaction &transacao() const { return m_tr; }
 
     // code, name, e-mail, department and sex of every user, by name
     Dataset Usuarios;

@@ -2,7 +2,6 @@
 
 #include "base/ControleDeErro.h"
 #include "core/Auditoria.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/VerificaAcesso.h"
 #include "shell/ListaUsuariosWindow.h"
@@ -38,11 +37,6 @@
 
 namespace {
 
-Transaction &transacaoPrincipal()
-{
-    return ContextoSistema::atual().sgbd->TransFatura();
-}
-
 QPushButton *botao(QWidget *dono, const QString &nome, const QString &texto, const QString &dica = {})
 {
     auto *b = new QPushButton(texto, dono);
@@ -63,7 +57,7 @@ void direitos(TCheckDBGrid *grade, const QStringList &colunas)
 } // namespace
 
 TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
-    : QWidget(parent), m_logica(new TControleAcesso(transacaoPrincipal(), this))
+    : QWidget(parent), m_logica(new TControleAcesso(this))
 {
     setObjectName(QStringLiteral("TControleAcesso"));
     setWindowTitle(QStringLiteral("Controle de Acesso dos Usuários"));
@@ -388,7 +382,7 @@ void TControleAcessoWindow::colocarAcesso()
 
 void TControleAcessoWindow::relatorioUsuario()
 {
-    Transaction &tr = transacaoPrincipal();
+    Transaction &tr = m_logica->transacao();
     if (m_logica->paginaEsquerda() == TControleAcesso::Esquerda::Perfil) {
         if (!m_listaPerfil)
             m_listaPerfil = std::make_unique<TListaPerfil>(tr);
@@ -407,7 +401,7 @@ void TControleAcessoWindow::relatorioPorTela()
     if (!programa.active() || programa.isEmpty())
         return;
     if (!m_listaAcesso2)
-        m_listaAcesso2 = std::make_unique<TListaAcesso2>(transacaoPrincipal());
+        m_listaAcesso2 = std::make_unique<TListaAcesso2>(m_logica->transacao());
     m_listaAcesso2->setPrograma(programa.fieldByName("PROGRAMA").asString());
     MostraListaUsuarios(*m_listaAcesso2, m_impressora2->isChecked(), this);
 }

@@ -432,3 +432,12 @@ void TEmpresa::excluiAtividade()
     if (Prompter::current().confirm(QStringLiteral("Excluir Registro?")))
         m_atividades->remove();
 }
+
+TEmpresa::TEmpresa(QObject *parent) : TEmpresa(*ContextoSistema::atual().sgbd, parent)
+{
+}
+
+Database *TEmpresa::Imagens() const
+{
+    return m_sgbd.Imagens();
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class Database;
 class TSGBD;
 
 // One entry of the company-parameter catalogue: what the parameter switches, its key, the
@@ -49,6 +50,10 @@ class TEmpresa : public QObject {
     Q_OBJECT
 public:
     explicit TEmpresa(TSGBD &sgbd, QObject *parent = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    explicit TEmpresa(QObject *parent = nullptr);
+    // The image database of the connections the register works on; null when there is none.
+    Database *Imagens() const;
     ~TEmpresa() override;
 
     static QString programa() { return QStringLiteral("Dados da Empresa"); }

@@ -3,13 +3,13 @@
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
-#include "core/ContextoSistema.h"
 #include "core/ServicosExternos.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "shell/TEmpresa.h"
 #include "shell/TEmpresaParametrosWindow.h"
 #include "ui/AcessoTela.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
@@ -100,10 +100,10 @@ QColor bgr(quint32 v)
     return qcor(Cor::deBGR(v));
 }
 
-Cor corDoPrograma(Cor TDados::*campo, Cor padrao)
+Cor corDoPrograma(Cor CoresTela::*campo, Cor padrao)
 {
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados)
-        return ContextoSistema::atual().dados->*campo;
+    if (const std::optional<CoresTela> cores = coresTela())
+        return *cores.*campo;
     return padrao;
 }
 
@@ -115,7 +115,7 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
         throw SilentAbort();
     setObjectName(QStringLiteral("Empresa"));
     setWindowTitle(QStringLiteral("Dados da Empresa"));
-    m_logica = new TEmpresa(*ContextoSistema::atual().sgbd, this);
+    m_logica = new TEmpresa(this);
     m_binder = new FieldBinder(m_logica->Empresa, this);
     m_binder->setAutoEdit(false);
 
@@ -692,10 +692,10 @@ QWidget *TEmpresaWindow::criaMensagens()
 
 void TEmpresaWindow::aplicaCores()
 {
-    const QColor titulo = qcor(corDoPrograma(&TDados::CorTitulo, TDados::corPadraoTitulo()));
-    const QColor tituloGrade = qcor(corDoPrograma(&TDados::CorDBGridTit, TDados::corPadraoDBGridTit()));
-    const QColor listras = qcor(corDoPrograma(&TDados::CorDBGrid, TDados::corPadraoDBGrid()));
-    const QColor selecao = qcor(corDoPrograma(&TDados::CorSelecao, TDados::corPadraoSelecao()));
+    const QColor titulo = qcor(corDoPrograma(&CoresTela::titulo, TDados::corPadraoTitulo()));
+    const QColor tituloGrade = qcor(corDoPrograma(&CoresTela::dbGridTit, TDados::corPadraoDBGridTit()));
+    const QColor listras = qcor(corDoPrograma(&CoresTela::dbGrid, TDados::corPadraoDBGrid()));
+    const QColor selecao = qcor(corDoPrograma(&CoresTela::selecao, TDados::corPadraoSelecao()));
     const QString fundo = QStringLiteral("background-color: %1; color: white; font-weight: bold").arg(titulo.name());
     m_topo->setObjectName(QStringLiteral("Topo"));
     m_topo->setStyleSheet(QStringLiteral("QWidget#Topo { background-color: %1 }").arg(titulo.name()));
@@ -820,7 +820,7 @@ void TEmpresaWindow::mudouAba(int indice)
         m_frameImagens->setFocus();
     } else if (indice == 3) {
         m_frameArquivo->setFocus();
-    } else if (Database *imagens = ContextoSistema::atual().sgbd->Imagens()) {
+    } else if (Database *imagens = m_logica->Imagens()) {
         imagens->disconnect();
     }
 }

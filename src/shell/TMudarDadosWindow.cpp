@@ -8,6 +8,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
+#include "ui/CoresTela.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
@@ -48,8 +49,8 @@ QLabel *titulo(const QString &texto, QWidget *dono)
     f.setBold(true);
     l->setFont(f);
     l->setMargin(4);
-    const Cor cor = ContextoSistema::existe() && ContextoSistema::atual().dados ? ContextoSistema::atual().dados->CorTitulo
-                                                                              : TDados::corPadraoTitulo();
+    const std::optional<CoresTela> cores = coresTela();
+    const Cor cor = cores ? cores->titulo : TDados::corPadraoTitulo();
     l->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(nomeCor(cor)));
     return l;
 }
@@ -499,8 +500,8 @@ void TMudarDadosWindow::reject()
     QDialog::reject();
 }
 
-void TMudarDadosWindow::registra()
+void TMudarDadosWindow::registra(ContextoSistema &ctx)
 {
     MenuPrincipal::registraTela(QStringLiteral("TMudarDados"),
-                                {[](QWidget *dono) { return new TMudarDadosWindow(ContextoSistema::atual(), dono); }, {}, {}});
+                                {[&ctx](QWidget *dono) { return new TMudarDadosWindow(ctx, dono); }, {}, {}});
 }

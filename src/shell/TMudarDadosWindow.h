@@ -27,7 +27,7 @@ class QVBoxLayout;
 // "Regidir Mensagem para Grupo", "Caixa de Entrada", "Itens Enviados", "Mudar Dados/Senha" and
 // "Acessos". Every showing runs the logic's activation.
 //
-// Created once by the main menu (registra()) and shown modally at every use.
+// Created once by the main menu (registra(), on the session `ctx`) and shown modally at every use.
 class TMudarDadosWindow : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     QLabel *Estado() const { return m_estado; }
 
     // The menu opens this window for "Correio Eletrônico Interno/Troca de Senha".
-    static void registra();
+    static void registra(ContextoSistema &ctx);
 
     // Shows on an "Anexo(s)" page the image bank of the attachments keyed `chave`; an empty
     // key leaves the page closed and disabled. Set by src/app.

@@ -154,7 +154,7 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     setAcaoBotao(QStringLiteral("Opcao04x"), [this] { m_menu->executa(0, 0); });
     setAcaoBotao(QStringLiteral("Opcao01x"), [this] { m_menu->executa(1, 0); });
     setAcaoBotao(QStringLiteral("SpeedButton7"), [this] { m_menu->executa(1, 3); });
-    setAcaoBotao(QStringLiteral("BotaoSMS"), [this] { TSMSWindow::Abre(this); });
+    setAcaoBotao(QStringLiteral("BotaoSMS"), [this] { TSMSWindow::Abre(m_ctx, this); });
 
     connect(m_logica, &TPrincipal::mudou, this, &TPrincipalWindow::aplicaTela);
     connect(m_logica, &TPrincipal::maximizar, this, &TPrincipalWindow::maximiza);

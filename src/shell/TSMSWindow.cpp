@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "shell/TSMS.h"
+#include "ui/CoresTela.h"
 #include "ui/FuncoesTela.h"
 
 #include <QCoreApplication>
@@ -66,9 +67,8 @@ TSMSWindow::TSMSWindow(TSMS *logica, QWidget *parent) : QDialog(parent, Qt::Dial
     lb->addWidget(m_enviar);
     lb->addWidget(m_fechar);
 
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        TDados &d = *ContextoSistema::atual().dados;
-        const QColor fundo = paraQColor(d.CorTitulo);
+    if (const std::optional<CoresTela> cores = coresTela()) {
+        const QColor fundo = paraQColor(cores->titulo);
         for (QWidget *w : {static_cast<QWidget *>(cabeca), barra}) {
             QPalette p = w->palette();
             p.setColor(QPalette::Window, fundo);
@@ -76,7 +76,7 @@ TSMSWindow::TSMSWindow(TSMS *logica, QWidget *parent) : QDialog(parent, Qt::Dial
             w->setPalette(p);
         }
         QPalette p = palette();
-        p.setColor(QPalette::Window, paraQColor(d.CorDBGrid));
+        p.setColor(QPalette::Window, paraQColor(cores->dbGrid));
         setPalette(p);
         setAutoFillBackground(true);
     }
@@ -161,11 +161,11 @@ void TSMSWindow::resizeEvent(QResizeEvent *e)
     setMask(QRegion(caminho.toFillPolygon().toPolygon()));
 }
 
-void TSMSWindow::Abre(QWidget *principal)
+void TSMSWindow::Abre(ContextoSistema &ctx, QWidget *principal)
 {
     static QPointer<TSMSWindow> janela;
     if (!janela || janela->parentWidget() != principal)
-        janela = new TSMSWindow(new TSMS(ContextoSistema::atual()), principal);
+        janela = new TSMSWindow(new TSMS(ctx), principal);
     const QRect g = principal->geometry();
     janela->move(g.left() + principal->width() - 360, g.top() + 94);
     janela->exec();

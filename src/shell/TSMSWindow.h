@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class ContextoSistema;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -31,7 +32,7 @@ public:
     static constexpr int AlturaAberta = 329;
 
     // The window of `principal` (made on first use), placed and shown modally.
-    static void Abre(QWidget *principal);
+    static void Abre(ContextoSistema &ctx, QWidget *principal);
 
     // "Fechar": the user's name back, the window rolled up and closed.
     void FecharClick();

@@ -111,17 +111,17 @@ TSenhaPapelWindow::TSenhaPapelWindow(ContextoSistema &ctx, QWidget *parent)
 
 TSenhaPapelWindow::~TSenhaPapelWindow() = default;
 
-TSenhaPapelWindow &TSenhaPapelWindow::instancia(QWidget *dono)
+TSenhaPapelWindow &TSenhaPapelWindow::instancia(ContextoSistema &ctx, QWidget *dono)
 {
     if (!instanciaUnica)
-        instanciaUnica = new TSenhaPapelWindow(ContextoSistema::atual(), dono);
+        instanciaUnica = new TSenhaPapelWindow(ctx, dono);
     return *instanciaUnica;
 }
 
-void TSenhaPapelWindow::instalaAssinatura()
+void TSenhaPapelWindow::instalaAssinatura(ContextoSistema &ctx)
 {
-    AssinaturaEletronica::instala([](QWidget *dono, int autor) -> std::optional<int> {
-        TSenhaPapelWindow &senha = instancia(dono);
+    AssinaturaEletronica::instala([&ctx](QWidget *dono, int autor) -> std::optional<int> {
+        TSenhaPapelWindow &senha = instancia(ctx, dono);
         senha.logica().setPassword(QString());
         senha.logica().x_Usuario = QString::number(autor);
         if (senha.exec() != TSenhaPapel::Ok)

@@ -19,7 +19,7 @@ class QToolButton;
 //
 // One instance serves the whole program (instancia()); the signing screen shows it modally:
 //
-//   TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(this);
+//   TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(ctx, this);
 //   senha.logica().setPassword(QString());
 //   if (senha.exec() == TSenhaPapel::Ok) ... senha.logica().UsuarioCODIGO() ...
 class TSenhaPapelWindow : public QDialog {
@@ -31,10 +31,10 @@ public:
     TSenhaPapel &logica() { return *m_logica; }
 
     // The program's one instance, created on first use with `dono` as owner.
-    static TSenhaPapelWindow &instancia(QWidget *dono);
+    static TSenhaPapelWindow &instancia(ContextoSistema &ctx, QWidget *dono);
     // Makes this dialog the program's electronic signature (AssinaturaEletronica), which the
     // document screens ask for without including the shell.
-    static void instalaAssinatura();
+    static void instalaAssinatura(ContextoSistema &ctx);
 
     QLineEdit *w_Codigo() const { return m_codigo; }
     QComboBox *DBLookupComboBox1() const { return m_nomes; }

@@ -1,5 +1,8 @@
 #include "stockreports/TAvisoPontoPedido.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+
 TAvisoPontoPedido::TAvisoPontoPedido(Transaction &trZelva)
     : Produtos(trZelva)
 {
@@ -20,4 +23,8 @@ bool TAvisoPontoPedido::Reabre()
     Produtos.close();
     Produtos.open();
     return !Produtos.eof();
+}
+
+TAvisoPontoPedido::TAvisoPontoPedido() : TAvisoPontoPedido(ContextoSistema::atual().sgbd->TransZelva())
+{
 }

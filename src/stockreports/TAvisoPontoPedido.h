@@ -11,6 +11,8 @@ class Transaction;
 class TAvisoPontoPedido {
 public:
     explicit TAvisoPontoPedido(Transaction &trZelva);
+    // On the running program's connections (the screen opened from the menu).
+    TAvisoPontoPedido();
 
     static inline const QString Titulo = QStringLiteral("Aviso Sobre Produtos em Ponto de Pedido");
 

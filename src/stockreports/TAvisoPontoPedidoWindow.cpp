@@ -3,7 +3,6 @@
 #include "stockreports/TAvisoPontoPedido.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Field.h"
 
@@ -83,7 +82,7 @@ void TAvisoPontoPedidoWindow::Mostra(QWidget *dono)
     protege([dono] {
         if (!aviso)
             aviso = new TAvisoPontoPedidoWindow(
-                std::make_unique<TAvisoPontoPedido>(ContextoSistema::atual().sgbd->TransZelva()), dono);
+                std::make_unique<TAvisoPontoPedido>(), dono);
         if (aviso->atualiza())
             aviso->exec();
     });

@@ -1,11 +1,11 @@
 #include "stockreports/TCad_ConsumoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/FuncoesData.h"
 #include "reportkit/FiltroRelatorioDialog.h"
 #include "stockreports/TCad_Consumo.h"
+#include "ui/CoresTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LinhaDaGrade.h"
@@ -53,9 +53,8 @@ void mostraItens(QComboBox *combo, const std::vector<ItemLookup> &itens, int ind
 
 void zebrada(DBGrid *grade)
 {
-    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        TDados &d = *ContextoSistema::atual().dados;
-        PintaGradeZebrada(*grade, paraQColor(d.CorDBGrid), paraQColor(d.CorSelecao));
+    if (const std::optional<CoresTela> cores = coresTela()) {
+        PintaGradeZebrada(*grade, paraQColor(cores->dbGrid), paraQColor(cores->selecao));
     } else {
         PintaGradeZebrada(*grade);
     }

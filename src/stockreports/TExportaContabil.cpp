@@ -1,6 +1,8 @@
 #include "stockreports/TExportaContabil.h"
 
 #include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
 #include "data/DbError.h"
@@ -196,4 +198,9 @@ bool TExportaContabil::GerarArquivoClick()
         return false;
     }
     return true;
+}
+
+TExportaContabil::TExportaContabil()
+    : TExportaContabil(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados)
+{
 }

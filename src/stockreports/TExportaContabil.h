@@ -34,6 +34,8 @@ public:
     static constexpr int TamanhoRegistro = 136;
 
     TExportaContabil(Transaction &TransZelva, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    TExportaContabil();
 
     Dataset Produtos;
 

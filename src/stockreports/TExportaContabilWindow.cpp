@@ -3,7 +3,6 @@
 #include "stockreports/TExportaContabil.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 
 #include <QCoreApplication>
@@ -142,9 +141,7 @@ void RegistraExportaContabil()
     TFiltroData::AbreExportaContabil = [](const TFiltroData::ParametrosExportaContabil &p) {
         QPointer<TExportaContabilWindow> &j = janela();
         if (!j) {
-            ContextoSistema &ctx = ContextoSistema::atual();
-            j = new TExportaContabilWindow(std::make_unique<TExportaContabil>(ctx.sgbd->TransZelva(), ctx.dados),
-                                           nullptr);
+            j = new TExportaContabilWindow(std::make_unique<TExportaContabil>(), nullptr);
             // the window reads the stock database: it goes with the event loop, before the
             // connections close
             if (QCoreApplication *app = QCoreApplication::instance())

@@ -1,5 +1,8 @@
 #include "stockreports/TRelProdNegativo.h"
 
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TDados.h"
 #include "stockreports/RelatorioAnalise.h"
 
 #include "report/ReportElement.h"
@@ -50,4 +53,15 @@ void TRelProdNegativo::Prepara(int estoque)
         "(classes.CLASSE=PRODUTOS.TIPO) WHERE (prodstok.saldo<0) and (Produtos.ATIVO<>'N') and "
         "(prodstok.Stok=:STOK)\norder by classes.classe, produtos.a_nome"));
     ProdNegativo.setParam(QStringLiteral("STOK"), estoque);
+}
+
+TRelProdNegativo::TRelProdNegativo()
+    : TRelProdNegativo(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados)
+{
+}
+
+int TRelProdNegativo::EstoqueDaSessao()
+{
+    const ContextoSistema &ctx = ContextoSistema::atual();
+    return ctx.dados ? ctx.dados->w_NumFarmacia : ctx.EstoqueAtual.toInt();
 }

@@ -14,6 +14,10 @@ class Transaction;
 class TRelProdNegativo : public Report {
 public:
     explicit TRelProdNegativo(Transaction &trZelva, TDados *dados = nullptr);
+    // On the running program's connections (the screen opened from the menu).
+    TRelProdNegativo();
+    // The stock the listing is of: the central data module's pharmacy, else the running stock.
+    static int EstoqueDaSessao();
 
     Dataset ProdNegativo;
     void Prepara(int estoque);

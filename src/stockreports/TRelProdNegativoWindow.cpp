@@ -3,7 +3,6 @@
 #include "stockreports/TRelProdNegativo.h"
 
 #include "base/ControleDeErro.h"
-#include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "report/ReportDocument.h"
@@ -12,8 +11,7 @@
 TRelProdNegativoWindow::TRelProdNegativoWindow(QWidget *parent)
     : QWidget(parent)
 {
-    ContextoSistema &ctx = ContextoSistema::atual();
-    m_relatorio = std::make_unique<TRelProdNegativo>(ctx.sgbd->TransZelva(), ctx.dados);
+    m_relatorio = std::make_unique<TRelProdNegativo>();
     setObjectName(QStringLiteral("TRelProdNegativo"));
     hide();
 }
@@ -23,8 +21,7 @@ TRelProdNegativoWindow::~TRelProdNegativoWindow() = default;
 void TRelProdNegativoWindow::mostra()
 {
     protege([this] {
-        const ContextoSistema &ctx = ContextoSistema::atual();
-        m_relatorio->Prepara(ctx.dados ? ctx.dados->w_NumFarmacia : ctx.EstoqueAtual.toInt());
+        m_relatorio->Prepara(TRelProdNegativo::EstoqueDaSessao());
         ReportPreviewWindow::preview(m_relatorio->prepare(), parentWidget());
     });
 }

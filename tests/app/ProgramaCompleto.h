@@ -48,7 +48,7 @@ struct ProgramaCompleto : AmbientePrincipal {
         servidorAjuda.responde(200, "<html><head><title>Ajuda</title></head><body>ajuda</body></html>", "text/html");
         ctx.EnderecoAjuda = servidorAjuda.url() + QStringLiteral("/index.asp?INDICE=");
         InstalaNaJanelaPrincipal(*janela);
-        TSenhaPapelWindow::instalaAssinatura();
+        TSenhaPapelWindow::instalaAssinatura(ctx);
         criaDados();
         tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
         ctx.tabFiltro = tabFiltro.get();

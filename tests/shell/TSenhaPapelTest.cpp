@@ -192,8 +192,8 @@ TEST(TSenhaPapelWindow, ShownModallyByASigningScreen)
 {
     Sessao s;
     s.abre(2);
-    TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(nullptr);
-    EXPECT_EQ(&TSenhaPapelWindow::instancia(nullptr), &senha) << "one instance for the program";
+    TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(s.ctx, nullptr);
+    EXPECT_EQ(&TSenhaPapelWindow::instancia(s.ctx, nullptr), &senha) << "one instance for the program";
     EXPECT_EQ(senha.windowTitle(), "Senha");
     senha.logica().setPassword(QString());
     int resultado = -1;

@@ -43,7 +43,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasSaida();
         // The hooks the program installs at start-up for the exit screen.
         TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
-        TSenhaPapelWindow::instalaAssinatura();
+        TSenhaPapelWindow::instalaAssinatura(ctx);
         janela = criaJanelaPrincipal(*this, QStringLiteral("2"), 1, {QStringLiteral("fatura"), QStringLiteral("zelva")}, maisConfig);
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
