@@ -198,7 +198,7 @@ void RegistraTodasAsTelas()
     RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
     DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
-    TMudarDadosWindow::registra(ContextoSistema::atual());
+    TMudarDadosWindow::registra([]() -> ContextoSistema & { return ContextoSistema::atual(); });
     ConfereGanchos();
 }
 

@@ -500,8 +500,10 @@ void TMudarDadosWindow::reject()
     QDialog::reject();
 }
 
-void TMudarDadosWindow::registra(ContextoSistema &ctx)
+void TMudarDadosWindow::registra(std::function<ContextoSistema &()> contexto)
 {
+    // The session is asked for when the dialog is made: the screens are registered before any
+    // session is installed.
     MenuPrincipal::registraTela(QStringLiteral("TMudarDados"),
-                                {[&ctx](QWidget *dono) { return new TMudarDadosWindow(ctx, dono); }, {}, {}});
+                                {[contexto](QWidget *dono) { return new TMudarDadosWindow(contexto(), dono); }, {}, {}});
 }

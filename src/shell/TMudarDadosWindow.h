@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "shell/TMudarDados.h"
 
 #include <QDialog>
@@ -27,7 +29,8 @@ class QVBoxLayout;
 // "Regidir Mensagem para Grupo", "Caixa de Entrada", "Itens Enviados", "Mudar Dados/Senha" and
 // "Acessos". Every showing runs the logic's activation.
 //
-// Created once by the main menu (registra(), on the session `ctx`) and shown modally at every use.
+// Created once by the main menu (registra(), on the session `contexto` gives when it is made) and
+// shown modally at every use.
 class TMudarDadosWindow : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +45,7 @@ public:
     QLabel *Estado() const { return m_estado; }
 
     // The menu opens this window for "Correio Eletrônico Interno/Troca de Senha".
-    static void registra(ContextoSistema &ctx);
+    static void registra(std::function<ContextoSistema &()> contexto);
 
     // Shows on an "Anexo(s)" page the image bank of the attachments keyed `chave`; an empty
     // key leaves the page closed and disabled. Set by src/app.

@@ -396,10 +396,12 @@ TEST_F(ConexaoServidor, ALockConflictInTheStockDatabaseNamesTheBlockingWorkstati
                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     ASSERT_DB(numero.open());
     const QString transacao = numero.field(0).asString();
-    // The loopback address, with the port the engine gives it.
-    const QString endereco = numero.field(1).asString().trimmed();
+    // The engine gives the loopback address with the client's port; the box names the
+    // workstation, without the port.
+    const QString doMotor = numero.field(1).asString().trimmed();
     numero.close();
-    ASSERT_TRUE(endereco.startsWith(QStringLiteral("127.0.0.1"))) << endereco.toStdString();
+    ASSERT_TRUE(doMotor.startsWith(QStringLiteral("127.0.0.1/"))) << doMotor.toStdString();
+    const QString endereco = QStringLiteral("127.0.0.1");
 
     std::optional<DbError> conflito;
     try {

@@ -29,7 +29,7 @@ TEST(TMudarDadosWindow, OpensFromTheMenuAndSendsToTheSelectedRows)
                               .arg(QString::fromUtf8(nome)));
     s.abreJanela(2);
     ASSERT_DB(s.ativa());
-    TMudarDadosWindow::registra(s.ctx);
+    TMudarDadosWindow::registra([&s]() -> ContextoSistema & { return s.ctx; });
     const MenuPrincipal::Item *item = MenuPrincipal::itemPorCaption(QStringLiteral("Correio Eletrônico Interno/Troca de Senha"));
     ASSERT_NE(item, nullptr);
 
