@@ -644,16 +644,14 @@ void FiltroRelatorioDialog::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         const QWidget *dono = parentWidget() ? parentWidget()->window() : this;
-        const QScreen *tela = dono->screen();
-        if (tela)
-            cabeEmAltura(tela->availableGeometry().height());
         // A filter of few controls would open narrower than its caption, which the window
-        // manager then cuts ("Relatório de Ponto de Pedido" read "Relatório de Pon...").
+        // manager then cuts ("Relatório de Ponto de Pedido" read "Relatório de Pon..."); the
+        // minimum widens a narrower dialog itself.
         int largura = larguraDoTitulo(*this);
-        if (tela)
+        if (const QScreen *tela = dono->screen()) {
+            cabeEmAltura(tela->availableGeometry().height());
             largura = std::min(largura, tela->availableGeometry().width());
-        if (width() < largura || sizeHint().width() < largura)
-            resize(std::max(width(), largura), height());
+        }
         setMinimumWidth(largura);
     }
     QDialog::setVisible(visible);
