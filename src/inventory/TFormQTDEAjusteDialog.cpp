@@ -32,6 +32,9 @@ TFormQTDEAjusteDialog::TFormQTDEAjusteDialog(ItensAjuste &itens, QWidget *parent
     l->addWidget(m_contagem);
     auto *guardar = new QPushButton(QStringLiteral("Guardar Quantidade"), this);
     guardar->setObjectName(QStringLiteral("BotaoGuardar"));
+    // Return in the box saves through returnPressed; as the dialog's default button it would
+    // save a second time on the same key.
+    guardar->setAutoDefault(false);
     l->addWidget(guardar);
     connect(guardar, &QPushButton::clicked, this, [this] { guarda(); });
     connect(m_contagem, &QLineEdit::returnPressed, this, [this] { guarda(); });

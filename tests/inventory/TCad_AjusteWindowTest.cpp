@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -222,6 +223,47 @@ TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
                     {{"N", numero}, {"P", falta}}),
               1);
     captura("ajuste_processado");
+}
+
+// The count dialog opened by a double-click on an item: one Return in its box is one save, so a
+// count the dataset refuses is told once, and a good one is written and closes the dialog.
+TEST_F(TCad_AjusteWindowTest, ReturnInTheCountDialogSavesOnce)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    const int gaze = produto({"GAZE ESTERIL", 0, 12});
+    const qint64 numero = criaAjuste();
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
+       "VALUES (0, :N, :P, 0, 12) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", gaze}});
+    TCad_AjusteWindow &w = abreJanela("1");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *grade = w.findChild<DBGrid *>("DBGridItens");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const QRect celula = grade->visualRect(grade->model()->index(0, 2));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QApplication::processEvents();
+    auto *contagem = w.findChild<QLineEdit *>("EditContagem");
+    ASSERT_NE(contagem, nullptr);
+    ASSERT_TRUE(contagem->isVisible());
+
+    a.prompter.shown.clear();
+    contagem->selectAll();
+    QTest::keyClicks(contagem, QStringLiteral("abc"));
+    QTest::keyClick(contagem, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'abc' não é um valor de ponto flutuante válido"});
+    EXPECT_TRUE(contagem->isVisible());
+
+    a.prompter.shown.clear();
+    contagem->selectAll();
+    QTest::keyClicks(contagem, QStringLiteral("7"));
+    QTest::keyClick(contagem, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_FALSE(contagem->isVisible());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CONT01 AS INTEGER) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).toInt(), 7);
 }
 
 } // namespace
