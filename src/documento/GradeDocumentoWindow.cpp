@@ -27,6 +27,7 @@ GradeDocumentoWindow::GradeDocumentoWindow(Dataset &ds, std::vector<ColunaGrade>
     for (int c = 0; c < int(m_colunas.size()); ++c)
         m_grade->setColumnHidden(c, m_colunas[size_t(c)].oculta);
     PintaGradeZebrada(*m_grade);
+    protegeSoLeitura();
 
     m_ferramentas = new QHBoxLayout;
     auto *v = new QVBoxLayout(this);

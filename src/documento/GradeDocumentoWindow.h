@@ -52,8 +52,8 @@ public:
     const std::vector<ColunaGrade> &colunas() const { return m_colunas; }
     // A column of the table that is shown but never typed.
     bool somenteLeitura(const QString &campo) const;
-    // Gives the read-only columns a cell drawing that opens no editor, for grids whose own
-    // drawing does not keep them from being typed into.
+    // Gives the read-only columns a cell that opens no editor (done when the grid is built; a
+    // screen that changes the table's columns calls it again).
     void protegeSoLeitura();
     // Makes a column of the table typed or read-only after the grid was built (a right read
     // again while the screen is open).

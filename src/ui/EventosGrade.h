@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDate>
 #include <QEvent>
 #include <QLineEdit>
@@ -24,11 +25,34 @@ private:
     std::function<bool(QEvent *)> m_f;
 };
 
-// A column the line rules fill: shown, never edited in place.
+// A column the line rules fill: shown, never edited in place, so Tab passes it over and nothing
+// typed lands in it. It is drawn by whatever drawing the grid has at the time (the stripes, a
+// screen's own colours).
 class SoLeitura : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SoLeitura(QAbstractItemView *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        if (QAbstractItemDelegate *d = desenho())
+            d->paint(p, o, i);
+        else
+            QStyledItemDelegate::paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        if (QAbstractItemDelegate *d = desenho())
+            return d->sizeHint(o, i);
+        return QStyledItemDelegate::sizeHint(o, i);
+    }
+
+private:
+    QAbstractItemDelegate *desenho() const
+    {
+        QAbstractItemDelegate *d = m_grade->itemDelegate();
+        return d != this ? d : nullptr;
+    }
+    QAbstractItemView *m_grade;
 };
 
 // A cell of one letter, shown and stored in upper case; a cleared cell stores nothing.

@@ -153,6 +153,27 @@ TEST_F(TCad_PVWindowTest, ANewRequestShowsNoPatientAndItsFirstItemButtonBeginsAL
     auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridItens"));
     ASSERT_NE(itens, nullptr);
     EXPECT_EQ(itens->currentIndex().column(), itens->datasetModel()->columnOf(QStringLiteral("CODIGO")));
+
+    // The code typed and Tab: the product's name and unit are filled, and the next key goes to
+    // the quantity, not into the name.
+    const QString produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toString();
+    QTest::keyClicks(QApplication::focusWidget(), produto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    const QString nome = l.PV2.fieldByName("A_NOME").asString();
+    ASSERT_FALSE(nome.isEmpty());
+    EXPECT_EQ(itens->currentIndex().column(), itens->datasetModel()->columnOf(QStringLiteral("QUANTIDADE")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    EXPECT_EQ(l.PV2.fieldByName("A_NOME").asString(), nome);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")), Qt::LeftButton);
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(QUANTIDADE AS INTEGER) FROM PV2 WHERE NUMERO = :N",
+                 {{"N", l.PedidoMostrado()}})
+                  .toInt(),
+              3);
 }
 
 TEST_F(TCad_PVWindowTest, TheListTabStartsOnTheNewestRequestAndLetsGoOfItWhenLeft)
