@@ -73,12 +73,15 @@ QPushButton *GradeDocumentoWindow::botao(const QString &texto, const QString &no
 
 void GradeDocumentoWindow::novaLinha(const QString &campoInicial)
 {
+    // The focus enters the grid first: a screen that saves the header being written as the
+    // focus enters its lines does so before the line begins, not after, when saving the header
+    // reads the lines again and the new one is lost.
+    m_grade->setFocus();
     if (m_ds.active())
         m_ds.append();
     if (m_ds.active() && m_ds.isEditing())
         m_grade->setCurrentIndex(
             m_grade->model()->index(m_ds.currentRow(), m_grade->datasetModel()->columnOf(campoInicial)));
-    m_grade->setFocus();
 }
 
 void GradeDocumentoWindow::apagaLinha(const QString &pergunta, ApagaQuando regra)

@@ -159,6 +159,45 @@ TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
     }
 }
 
+// The buyer types the header and clicks "Novo Item" at once: that one click saves the header
+// and begins the first line, so the code typed next is the line's.
+TEST(TCad_PedidoWindow, UmCliqueEmNovoItemGravaOCabecalhoEComecaALinha)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+    ASSERT_NE(motivo, nullptr);
+    QTest::mouseClick(motivo, Qt::LeftButton);
+    QTest::keyClicks(motivo, QStringLiteral("1"));
+    QTest::keyClick(motivo, Qt::Key_Tab);
+    auto *novo = w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    ASSERT_NE(novo, nullptr);
+    QTest::mouseClick(novo, Qt::LeftButton);
+    espera([] { return false; }, 50);
+    EXPECT_EQ(p.erros, QStringList());
+    TCad_Pedido &c = *w->logica();
+    const qint64 numero = c.CotacaoMostrada();
+    ASSERT_GT(numero, 0) << "the click saved the header";
+    ASSERT_EQ(c.PedidoItem.state(), Dataset::State::Insert) << "the same click began the line";
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->currentIndex().column(), grade->datasetModel()->columnOf(QStringLiteral("CODIGOMM")));
+
+    const QString produto = le(p.dbs.zelva(), QStringLiteral(
+        "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")).toString();
+    QTest::keyClicks(QApplication::focusWidget(), produto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoGravaItem")), Qt::LeftButton);
+    espera([] { return false; }, 50);
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT LIST(CODIGOMM) FROM PEDIDOITEM WHERE PEDIDO = %1").arg(numero)).toString(),
+              produto);
+}
+
 TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
 {
     Programa p(2);
