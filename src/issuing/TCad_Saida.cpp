@@ -14,9 +14,6 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
-#include "issuing/TCupom.h"
-#include "issuing/TEtiquetaPedidoKit.h"
-#include "issuing/TEtiquetaPedidoKit1.h"
 
 namespace {
 
@@ -52,7 +49,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
         return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
                               QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));
     };
-    ImprimeNotaTexto = [this](qint64 codsaida) { EscreveNotaTexto(codsaida); };
+    ImprimeNotaTexto = [this](qint64 codsaida) { Impressos.EscreveNotaTexto(codsaida); };
     SaidaDireta = [](qint64 codsaida, const QString &destino) {
         if (AbreSaidaDireta)
             AbreSaidaDireta(codsaida, destino);
@@ -79,7 +76,6 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaGuardas();
     Itens.Instala(LeConfiguracaoSaida(m_ctx).DosItens());
     instalaCabecalhoValidacoes();
-    instalaNavegacao();
     instalaKitsExpansao();
     instalaListaPedido();
     instalaPrescricao();

@@ -10,9 +10,13 @@
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
+#include "issuing/AuditoriaSaida.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
+#include "issuing/ImpressosSaida.h"
 #include "issuing/ItensSaida.h"
+#include "issuing/ListaSaidas.h"
+#include "issuing/TransferenciaGeralSaida.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -30,9 +34,6 @@ class TDados;
 class AprazamentoPrescricao;
 class ContextoSistema;
 struct ReportDocument;
-class TCupom;
-class TEtiquetaPedidoKit;
-class TEtiquetaPedidoKit1;
 class QThread;
 class QTimer;
 class Transaction;
@@ -270,9 +271,9 @@ public:
     // One tick of the hand-off timer.
     void CodigodeBarra();
 
-    // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
-    // and whole-class transfer (TCad_SaidaNavegacao.cpp); the exit list (TCad_SaidaLista.cpp);
-    // kits and top-up (TCad_SaidaKits.cpp)
+    // ==== navigation, toolbar actions, go-to, signature, unlock (TCad_SaidaNavegacao.cpp); audit
+    // boxes (AuditoriaSaida), integrity check and whole-class transfer (TransferenciaGeralSaida);
+    // the exit list (ListaSaidas); kits and top-up (TCad_SaidaKits.cpp)
 public:
     // The exits of the running stock in number order, as the four navigation buttons
     // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here. Its own step:
@@ -315,12 +316,8 @@ public:
     bool DispensaDiretoCodigoBarras = false;
     std::function<void()> MostraCodigoBarras;
 
-    // Audit boxes: the texts, and the boxes that show them.
-    QString TextoAuditoriaCabecalho();
-    QString TextoAuditoriaItem();
-    void AuditoriaCabecalho();
-    void AuditoriaItem();
-    void AuditoriaKit();
+    // The audit boxes of the header, the line and the kit line under the cursors.
+    AuditoriaSaida Auditoria{m_dados, Saida1, Saida2, Saida3};
 
     // Signature for receipt: the dialog is given the request's author and returns the user who
     // confirmed (nothing when cancelled).
@@ -329,48 +326,11 @@ public:
     // Unlocking a printed exit (users with DesbSaidaImp).
     void Destrava();
     bool PodeDestravar() const;
-    // "Transf. Geral" is offered to user 1 on transfers (type "4").
-    bool OfereceTransfGeral();
-    // Sets every line's moving stock to the header's; true when a line had to be corrected.
-    bool VerificaIntegridade();
-    // "Transf. Geral": the balance of a whole class (or every class) onto the shown exit.
-    void TransfGeral();
-    // The lines the transfer issues for one product: the lots (latest expiry first) and the
-    // balance to cover; a line without lot takes what the lots leave.
-    struct LoteSaldo {
-        QString lote;
-        QVariant validade;
-        Decimal qtde;
-    };
-    struct LinhaTransferencia {
-        QString lote;
-        QVariant validade;
-        qint64 quantidade = 0;
-    };
-    static std::vector<LinhaTransferencia> DivideTransferencia(Decimal saldo, const std::vector<LoteSaldo> &lotes);
+    // "Transf. Geral" of a transfer exit and the integrity check of the lines' moving stock.
+    TransferenciaGeralSaida Transferencia{m_dados, Saida1, Saida2, Estoque};
 
-    // ---- exit list tab (TCad_SaidaLista.cpp)
-    struct FiltroLista {
-        QDate de, ate;
-        QString tipo = QStringLiteral("Todos"); // "Todos", "Todos Consumos" or an entry of the type list
-        QString atendimento;                    // the attendance box, as typed
-        QString ccustoNome;                     // the chosen cost centre's name; empty: all
-        QString ordem;                          // the field of the clicked column title; empty: number
-    };
-    Dataset Lista{transZelva(), this};
-    FiltroLista Filtro;
-    // The two dates of an interval entry ("Hoje" ... "Ultimos 30 dias") by its position.
-    void IntervaloLista(int posicao, const QDate &hoje = QDate::currentDate());
-    // Opens the list with the filter; returns the row count.
-    int AbreLista();
-    // A click on a column title.
-    int OrdenaLista(const QString &campo);
-    // The patient's name of an attendance (main database); empty for none.
-    QString NomePaciente(qint64 atendimento);
-    // Icon of the "Ok" column: 0 for a printed exit, 5 otherwise.
-    static int IconeImpresso(const QString &impresso);
-    // A double click on a row: shows that exit.
-    void MostraDaLista();
+    // ---- exit list tab (ListaSaidas): a double click shows the row's exit here.
+    ListaSaidas Listagem{m_dados, *this, Estoque, this};
 
     // ---- kits and top-up (TCad_SaidaKits.cpp)
     // The kit's name; empty (after telling) when the kit is unknown or inactive.
@@ -385,7 +345,6 @@ public:
     void Reposicao();
 
 private:
-    void instalaNavegacao();
     void abre(qint64 codsaida) override { AbreSaida(codsaida); }
     // The four buttons over the exits of the running stock.
     NavegacaoDocumento navegacao() override;
@@ -647,35 +606,9 @@ private:
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
 
     // ==== device outputs of the exit: the text-mode note for dot-matrix printers, the patient's
-    // ZPL label, the kit and solution labels and the list receipt (TCad_SaidaNotaTexto.cpp,
-    // TCad_SaidaEtiquetas.cpp)
+    // ZPL label, the kit and solution labels and the list receipt (ImpressosSaida)
 public:
-    // The 80-column note with its printer control codes, in Windows-1252 with CR LF, stamped
-    // with `emissao`; every line is built before any is written.
-    QByteArray NotaTexto(qint64 codsaida, const QDateTime &emissao);
-    // What ImprimeNotaTexto does unless a screen sets its own: the note to user.ini
-    // [impressao] portprint. A port that is missing or cannot be written throws, which ends the
-    // closing before anything is posted or marked.
-    void EscreveNotaTexto(qint64 codsaida);
-    // The patient label of the exit shown, without its CR LF; empty (after telling) for an exit
-    // without attendance.
-    QStringList EtiquetaPacienteZPL();
-    // "Etiqueta Paciente": the label to portprint.
-    void BitBtn8Click();
-    // "Etiqueta" (kit label), "Etiqueta" (solution or medicine label) and "Lista": the reports,
-    // made on first use and kept, prepared for the preview. The two labels ask the first
-    // position and the number of labels; the second asks "Etiqueta de Soro?".
-    ReportDocument BitBtn5Click();
-    ReportDocument w_EtiquetaSoroClick();
-    ReportDocument BitBtn11Click();
-    TEtiquetaPedidoKit *EtiquetaKit() const { return m_etiquetaKit.get(); }
-    TEtiquetaPedidoKit1 *EtiquetaSoro() const { return m_etiquetaSoro.get(); }
-
-private:
-    std::unique_ptr<TEtiquetaPedidoKit> m_etiquetaKit;
-    std::unique_ptr<TEtiquetaPedidoKit1> m_etiquetaSoro;
-    std::unique_ptr<TCupom> m_cupom;
-    QString leitoNaData(qint64 atendimento, const QDate &ate);
+    ImpressosSaida Impressos{m_dados, Saida1, Saida2, Estoque};
 
     // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
     // the exit made from the selected ones; the list and its query from AprazamentoDaTela

@@ -103,20 +103,20 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     botao(QStringLiteral("Assinatura\nEletrônica"), [&l] { l.Assina(); });
     QPushButton *destravar = botao(QStringLiteral("Destravar ?"), [&l] { l.Destrava(); });
     destravar->setVisible(l.PodeDestravar());
-    botao(QStringLiteral("Verificar Integridade"), [&l] { l.VerificaIntegridade(); });
+    botao(QStringLiteral("Verificar Integridade"), [&l] { l.Transferencia.VerificaIntegridade(); });
     lb->addStretch(1);
     // The transfer, the audits, the restocking and the chemotherapy sheet.
     lb = new QHBoxLayout;
     linhas->addLayout(lb);
-    QPushButton *transf = botao(QStringLiteral("Transf. Geral"), [&l] { l.TransfGeral(); });
-    botao(QStringLiteral("Auditória Itens"), [&l] { l.AuditoriaItem(); });
-    botao(QStringLiteral("Auditória Kits"), [&l] { l.AuditoriaKit(); });
+    QPushButton *transf = botao(QStringLiteral("Transf. Geral"), [&l] { l.Transferencia.TransfGeral(); });
+    botao(QStringLiteral("Auditória Itens"), [&l] { l.Auditoria.AuditoriaItem(); });
+    botao(QStringLiteral("Auditória Kits"), [&l] { l.Auditoria.AuditoriaKit(); });
     auto *reposicao = botao(QStringLiteral("Reposição"), [&l] { l.Reposicao(); });
     reposicao->setToolTip(QStringLiteral("Incluir itens para reposição do estoque"));
     botao(QStringLiteral("&Quimioterapia"), [this] { RelatoriosPrescricao::Quimioterapia(this); });
     lb->addStretch(1);
     ficha->layout()->addWidget(botoes);
-    auto transfVisivel = [transf, &l] { transf->setVisible(l.OfereceTransfGeral()); };
+    auto transfVisivel = [transf, &l] { transf->setVisible(l.Transferencia.OfereceTransfGeral()); };
     connect(&l.Saida1, &Dataset::currentRowChanged, transf, transfVisivel);
     connect(&l.Saida1, &Dataset::reset, transf, transfVisivel);
     transfVisivel();
@@ -152,7 +152,7 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     auto *grade = new DBGrid(aba);
     grade->setObjectName(QStringLiteral("DBGridLista"));
     grade->setReadOnly(true);
-    grade->setDataset(&l.Lista);
+    grade->setDataset(&l.Listagem.Lista);
     const QStringList colunas{QStringLiteral("IMPRESSO"),  QStringLiteral("CODSAIDA"),    QStringLiteral("PEDIDO"),
                               QStringLiteral("PRESCRICAO"), QStringLiteral("DATA"),       QStringLiteral("HORA"),
                               QStringLiteral("CODIGOINT"), QStringLiteral("NOME"),        QStringLiteral("CCUSTO"),
@@ -176,20 +176,20 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
 
     auto abre = [=, &l] {
         ::protege([=, &l] {
-            l.Filtro.de = de->date();
-            l.Filtro.ate = ate->date();
-            l.Filtro.tipo = tipo->currentText();
-            l.Filtro.atendimento = atendimento->text();
-            l.Filtro.ccustoNome = todosCC->isChecked() ? QString() : ccusto->text();
+            l.Listagem.Filtro.de = de->date();
+            l.Listagem.Filtro.ate = ate->date();
+            l.Listagem.Filtro.tipo = tipo->currentText();
+            l.Listagem.Filtro.atendimento = atendimento->text();
+            l.Listagem.Filtro.ccustoNome = todosCC->isChecked() ? QString() : ccusto->text();
             // A refused filter leaves the list empty, and no count of the list before it.
             quantidade->clear();
-            quantidade->setText(QString::number(l.AbreLista()));
+            quantidade->setText(QString::number(l.Listagem.AbreLista()));
         });
     };
     connect(intervalo, &QComboBox::activated, this, [=, &l](int i) {
-        l.IntervaloLista(i);
-        de->setDate(l.Filtro.de);
-        ate->setDate(l.Filtro.ate);
+        l.Listagem.IntervaloLista(i);
+        de->setDate(l.Listagem.Filtro.de);
+        ate->setDate(l.Listagem.Filtro.ate);
     });
     connect(filtrar, &QPushButton::clicked, this, abre);
     connect(paginas, &QTabWidget::currentChanged, this, [=](int i) {
@@ -199,11 +199,11 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [=, &l](int coluna) {
         ::protege([=, &l] {
             if (coluna >= 0 && coluna < colunas.size())
-                quantidade->setText(QString::number(l.OrdenaLista(colunas.at(coluna))));
+                quantidade->setText(QString::number(l.Listagem.OrdenaLista(colunas.at(coluna))));
         });
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [=, &l] {
-        ::protege([&l] { l.MostraDaLista(); });
+        ::protege([&l] { l.Listagem.MostraDaLista(); });
         paginas->setCurrentIndex(0);
     });
 }

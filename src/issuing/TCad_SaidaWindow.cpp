@@ -173,16 +173,16 @@ TCad_SaidaWindow::TCad_SaidaWindow(TDados &dadosDaTela, QWidget *parent) : Docum
         auto *lista = new QPushButton(QStringLiteral("Lista"), ficha);
         lista->setObjectName(QStringLiteral("BitBtn11"));
         lf->addWidget(linha(ficha, {paciente, kit, soro, lista}));
-        connect(paciente, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn8Click(); }); });
-        const auto previa = [this](ReportDocument (TCad_Saida::*relatorio)()) {
+        connect(paciente, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Impressos.BitBtn8Click(); }); });
+        const auto previa = [this](ReportDocument (ImpressosSaida::*relatorio)()) {
             ::protege([this, relatorio] {
                 if (m_logica->Saida1.active() && !m_logica->Saida1.isEmpty() && !m_logica->Saida1.isEditing())
-                    ReportPreviewWindow::preview((m_logica->*relatorio)(), window());
+                    ReportPreviewWindow::preview((m_logica->Impressos.*relatorio)(), window());
             });
         };
-        connect(kit, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::BitBtn5Click); });
-        connect(soro, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::w_EtiquetaSoroClick); });
-        connect(lista, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::BitBtn11Click); });
+        connect(kit, &QPushButton::clicked, this, [previa] { previa(&ImpressosSaida::BitBtn5Click); });
+        connect(soro, &QPushButton::clicked, this, [previa] { previa(&ImpressosSaida::w_EtiquetaSoroClick); });
+        connect(lista, &QPushButton::clicked, this, [previa] { previa(&ImpressosSaida::BitBtn11Click); });
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);

@@ -101,10 +101,10 @@ TEST_F(AssinaturaSaidaTest, VerificacaoDeIntegridade)
     ScriptedPrompter p;
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
-    EXPECT_FALSE(s.VerificaIntegridade());
+    EXPECT_FALSE(s.Transferencia.VerificaIntegridade());
     le(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = '2' WHERE CODSAIDA = :C RETURNING CODSAIDA"),
        {{QStringLiteral("C"), cod}});
-    EXPECT_TRUE(s.VerificaIntegridade());
+    EXPECT_TRUE(s.Transferencia.VerificaIntegridade());
     EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("Verificação concluida sem erros"),
                                       QStringLiteral("Verificação concluida com erros")}));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND MOVSTOK = '1'"), cod), 1);
@@ -120,7 +120,7 @@ TEST_F(AssinaturaSaidaTest, AuditoriaDoCabecalho)
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
     const QString nome = le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString();
-    const QString t = s.TextoAuditoriaCabecalho();
+    const QString t = s.Auditoria.TextoAuditoriaCabecalho();
     EXPECT_TRUE(t.startsWith(QStringLiteral("Responsável pela inclusão:") + nome + QStringLiteral(".\rData da Inclusão.:"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Responsável por Receber o Pedido:") + nome + u'.')) << t.toStdString();
 }

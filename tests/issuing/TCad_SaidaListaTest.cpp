@@ -10,8 +10,8 @@ protected:
     QSet<qint64> numeros(TCad_Saida &s)
     {
         QSet<qint64> r;
-        for (s.Lista.first(); !s.Lista.eof(); s.Lista.next())
-            r.insert(s.Lista.fieldByName("CODSAIDA").asLargeInt());
+        for (s.Listagem.Lista.first(); !s.Listagem.Lista.eof(); s.Listagem.Lista.next())
+            r.insert(s.Listagem.Lista.fieldByName("CODSAIDA").asLargeInt());
         return r;
     }
 };
@@ -47,32 +47,32 @@ TEST_F(ListaSaidaTest, FiltrosPorTipoAtendimentoECentroDeCusto)
     };
     TCad_Saida &s = abre();
     for (const Caso &c : casos) {
-        s.Filtro = {};
-        s.Filtro.de = QDate::currentDate().addDays(-4000);
-        s.Filtro.ate = s.Filtro.de;
-        s.Filtro.tipo = c.tipo;
-        s.Filtro.atendimento = c.atendimento;
-        s.Filtro.ccustoNome = c.ccusto;
-        EXPECT_EQ(s.AbreLista(), c.esperado.size()) << c.nome;
+        s.Listagem.Filtro = {};
+        s.Listagem.Filtro.de = QDate::currentDate().addDays(-4000);
+        s.Listagem.Filtro.ate = s.Listagem.Filtro.de;
+        s.Listagem.Filtro.tipo = c.tipo;
+        s.Listagem.Filtro.atendimento = c.atendimento;
+        s.Listagem.Filtro.ccustoNome = c.ccusto;
+        EXPECT_EQ(s.Listagem.AbreLista(), c.esperado.size()) << c.nome;
         EXPECT_EQ(numeros(s), c.esperado) << c.nome;
     }
 
-    s.Filtro = {};
-    s.Filtro.de = s.Filtro.ate = QDate::currentDate().addDays(-4000);
-    s.OrdenaLista(QStringLiteral("TIPOSAIDA"));
-    s.Lista.last();
-    EXPECT_EQ(s.Lista.fieldByName("TIPOSAIDA").asString(), QStringLiteral("9"));
+    s.Listagem.Filtro = {};
+    s.Listagem.Filtro.de = s.Listagem.Filtro.ate = QDate::currentDate().addDays(-4000);
+    s.Listagem.OrdenaLista(QStringLiteral("TIPOSAIDA"));
+    s.Listagem.Lista.last();
+    EXPECT_EQ(s.Listagem.Lista.fieldByName("TIPOSAIDA").asString(), QStringLiteral("9"));
     // A column title that is no column of the list keeps the number order.
-    EXPECT_EQ(s.OrdenaLista(QStringLiteral("CODSAIDA; DELETE FROM SAIDA1")), 4);
+    EXPECT_EQ(s.Listagem.OrdenaLista(QStringLiteral("CODSAIDA; DELETE FROM SAIDA1")), 4);
 
-    s.Lista.locate(QStringLiteral("CODSAIDA"), t2);
-    s.MostraDaLista();
+    s.Listagem.Lista.locate(QStringLiteral("CODSAIDA"), t2);
+    s.Listagem.MostraDaLista();
     EXPECT_EQ(s.SaidaMostrada(), t2);
 }
 
 TEST(ListaSaida, IconeDoImpresso)
 {
-    EXPECT_EQ(TCad_Saida::IconeImpresso(QStringLiteral("S")), 0);
-    EXPECT_EQ(TCad_Saida::IconeImpresso(QStringLiteral("N")), 5);
-    EXPECT_EQ(TCad_Saida::IconeImpresso(QString()), 5);
+    EXPECT_EQ(ListaSaidas::IconeImpresso(QStringLiteral("S")), 0);
+    EXPECT_EQ(ListaSaidas::IconeImpresso(QStringLiteral("N")), 5);
+    EXPECT_EQ(ListaSaidas::IconeImpresso(QString()), 5);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Linha = TCad_Saida::LinhaTransferencia;
+using Linha = TransferenciaGeralSaida::LinhaTransferencia;
 
 } // namespace
 
@@ -16,12 +16,12 @@ using Linha = TCad_Saida::LinhaTransferencia;
 // without lot, and a lot larger than what is left gives only what is left.
 TEST(TransferenciaGeral, DivideOSaldoPelosLotes)
 {
-    const std::vector<TCad_Saida::LoteSaldo> lotes{{QStringLiteral("TARDE"), QDate(2031, 1, 1), 6},
+    const std::vector<TransferenciaGeralSaida::LoteSaldo> lotes{{QStringLiteral("TARDE"), QDate(2031, 1, 1), 6},
                                                    {QStringLiteral("CEDO"), QDate(2030, 1, 1), 7}};
     struct Caso {
         const char *nome;
         Decimal saldo;
-        std::vector<TCad_Saida::LoteSaldo> lotes;
+        std::vector<TransferenciaGeralSaida::LoteSaldo> lotes;
         std::vector<std::pair<QString, qint64>> esperado;
     };
     const Caso casos[] = {
@@ -33,7 +33,7 @@ TEST(TransferenciaGeral, DivideOSaldoPelosLotes)
         {"saldo fracionado arredondado", *Decimal::parse(u"6,6"), lotes, {{QStringLiteral("TARDE"), 6}, {QStringLiteral("CEDO"), 1}}},
     };
     for (const Caso &c : casos) {
-        const std::vector<Linha> linhas = TCad_Saida::DivideTransferencia(c.saldo, c.lotes);
+        const std::vector<Linha> linhas = TransferenciaGeralSaida::DivideTransferencia(c.saldo, c.lotes);
         std::vector<std::pair<QString, qint64>> obtido;
         for (const Linha &l : linhas)
             obtido.emplace_back(l.lote, l.quantidade);
@@ -236,13 +236,13 @@ TEST_F(TransfGeralTest, SaldoDaClassePorLote)
     p.inputs = {QStringLiteral("990")};
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
-    s.TransfGeral();
+    s.Transferencia.TransfGeral();
     EXPECT_EQ(linhas(cod, quinze), (Linhas{{QStringLiteral("TARDE"), 6}, {QStringLiteral("CEDO"), 7}, {QString(), 2}}));
     EXPECT_TRUE(linhas(cod, inativo).empty());
 
     // "X" gives up.
     p.inputs = {QStringLiteral("x")};
-    s.TransfGeral();
+    s.Transferencia.TransfGeral();
     EXPECT_EQ(linhas(cod, quinze).size(), 3u);
 }
 

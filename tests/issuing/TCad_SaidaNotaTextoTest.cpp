@@ -91,7 +91,7 @@ TEST_F(NotaTexto, NotesMatchTheirGoldenFilesByteForByte)
         ASSERT_DB(cod = c.saida());
         ASSERT_GT(cod, 0) << c.golden;
         QByteArray nota;
-        ASSERT_DB(nota = s.NotaTexto(cod, Emissao));
+        ASSERT_DB(nota = s.Impressos.NotaTexto(cod, Emissao));
         confere(nota, c.golden);
     }
 }
@@ -107,7 +107,7 @@ TEST_F(NotaTexto, AnExitMadeFromAPrescriptionListsNoRequestItems)
     const qint64 cod = novaSaida(0, 0, pv);
     sql("zelva", "UPDATE SAIDA1 SET PRESCRICAO = 77 WHERE CODSAIDA = :C", {{QStringLiteral("C"), cod}});
     linha(cod, novoProduto(QStringLiteral("GAZE ESTÉRIL"), 93001), QStringLiteral("1"));
-    const QList<QByteArray> l = linhas(abre().NotaTexto(cod, Emissao));
+    const QList<QByteArray> l = linhas(abre().Impressos.NotaTexto(cod, Emissao));
     const auto item = std::find_if(l.begin(), l.end(), [](const QByteArray &x) { return x.startsWith("001 "); });
     ASSERT_NE(item, l.end());
     EXPECT_TRUE(item->endsWith("    0     1\r"));

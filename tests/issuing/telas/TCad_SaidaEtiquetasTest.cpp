@@ -57,7 +57,7 @@ TEST_F(EtiquetasSaida, PatientLabelGoesToThePortWithTheBedOfTheExitDate)
     userIni("[impressao]\nportprint=" + porta("zebra.prn").toUtf8() + "\n");
     TCad_Saida &s = abre();
     s.AbreSaida(cod);
-    ASSERT_DB(s.BitBtn8Click());
+    ASSERT_DB(s.Impressos.BitBtn8Click());
     // A seven-digit attendance is printed whole in the barcode and under the name; a letter
     // outside Windows-1252 prints as "?".
     EXPECT_EQ(leArquivo(porta("zebra.prn")), golden("etiqueta-paciente.zpl"));
@@ -72,7 +72,7 @@ TEST_F(EtiquetasSaida, PatientLabelBarcodeAndBedCases)
     TCad_Saida &s = abre();
     s.AbreSaida(cod);
     QStringList zpl;
-    ASSERT_DB(zpl = s.EtiquetaPacienteZPL());
+    ASSERT_DB(zpl = s.Impressos.EtiquetaPacienteZPL());
     ASSERT_EQ(zpl.size(), 10);
     EXPECT_EQ(zpl.at(3), "^FO30,05^B3N,,60^PQ^FD004321^FS");
     EXPECT_EQ(zpl.at(5), "^FO30,150^AEN^FD4321^FS");
@@ -82,7 +82,7 @@ TEST_F(EtiquetasSaida, PatientLabelBarcodeAndBedCases)
     const qint64 semPaciente = novaSaida();
     s.AbreSaida(semPaciente);
     a.prompter.shown.clear();
-    ASSERT_DB(s.BitBtn8Click());
+    ASSERT_DB(s.Impressos.BitBtn8Click());
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Somente saidas com pacientes definidos")});
 }
 
@@ -96,7 +96,7 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
     s.AbreSaida(cod);
     a.prompter.inputs = {QStringLiteral("3"), QStringLiteral("2")};
     ReportDocument doc;
-    ASSERT_DB(doc = s.BitBtn5Click());
+    ASSERT_DB(doc = s.Impressos.BitBtn5Click());
     captura(doc, "etiqueta-kit.pdf");
     ASSERT_EQ(a.prompter.asked.size(), 2u);
     EXPECT_EQ(a.prompter.asked.at(0).caption, "Informe a Posição Inicial");
@@ -119,10 +119,10 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
 
     // Cancelled questions keep 1 and 1; a typed text that is no number is refused.
     a.prompter.inputs = {std::nullopt, std::nullopt};
-    ASSERT_DB(doc = s.BitBtn5Click());
+    ASSERT_DB(doc = s.Impressos.BitBtn5Click());
     EXPECT_EQ(textos(doc, QStringLiteral("w_CodigoSaida")).size(), 1);
     a.prompter.inputs = {QStringLiteral("um")};
-    EXPECT_ANY_THROW(s.BitBtn5Click());
+    EXPECT_ANY_THROW(s.Impressos.BitBtn5Click());
 }
 
 TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
@@ -156,7 +156,7 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
     for (const Caso &c : casos) {
         a.prompter.answers = {c.resposta};
         ReportDocument doc;
-        ASSERT_DB(doc = s.w_EtiquetaSoroClick());
+        ASSERT_DB(doc = s.Impressos.w_EtiquetaSoroClick());
         captura(doc, c.titulo ? "etiqueta-soro.pdf" : "etiqueta-medicamento.pdf");
         EXPECT_EQ(a.prompter.shown.back().text, "Etiqueta de Soro?");
         EXPECT_EQ(textos(doc, QStringLiteral("w_soro")), c.soro.isEmpty() ? QStringList() : QStringList{c.soro});
@@ -176,7 +176,7 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
     s.AbreSaida(vazia);
     a.prompter.answers = {Prompter::mrOk};
     ReportDocument doc;
-    ASSERT_DB(doc = s.w_EtiquetaSoroClick());
+    ASSERT_DB(doc = s.Impressos.w_EtiquetaSoroClick());
     EXPECT_EQ(textos(doc, QStringLiteral("QRLabel6")), QStringList{QStringLiteral("Med:")});
     EXPECT_TRUE(textos(doc, QStringLiteral("w_titulosoro")).isEmpty());
 }
@@ -197,7 +197,7 @@ TEST_F(EtiquetasSaida, ListReceiptShowsTheExitNumberBarcodeAndThePatientWhenTher
 
     s.AbreSaida(comPaciente);
     ReportDocument doc;
-    ASSERT_DB(doc = s.BitBtn11Click());
+    ASSERT_DB(doc = s.Impressos.BitBtn11Click());
     captura(doc, "cupom.pdf");
     confereBarras(doc, QStringLiteral("000731"));
     EXPECT_EQ(textos(doc, QStringLiteral("PACIENTE")), QStringList{QStringLiteral("MARIA DAS DORES")});
@@ -205,7 +205,7 @@ TEST_F(EtiquetasSaida, ListReceiptShowsTheExitNumberBarcodeAndThePatientWhenTher
     EXPECT_FALSE(lista(doc).contains(QStringLiteral("LUVA")));
 
     s.AbreSaida(semPaciente);
-    ASSERT_DB(doc = s.BitBtn11Click());
+    ASSERT_DB(doc = s.Impressos.BitBtn11Click());
     confereBarras(doc, QStringLiteral("000732"));
     EXPECT_EQ(textos(doc, QStringLiteral("PACIENTE")).value(0), QString());
 }

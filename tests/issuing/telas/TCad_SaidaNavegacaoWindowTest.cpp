@@ -35,12 +35,12 @@ TEST(TCad_SaidaNavegacaoWindow, ListaENavegacao)
     ASSERT_NE(paginas, nullptr);
     paginas->setCurrentIndex(paginas->count() - 1);
     EXPECT_EQ(paginas->tabText(paginas->currentIndex()), QStringLiteral("Lista Ultimas Saidas"));
-    ASSERT_TRUE(s.Lista.active());
-    EXPECT_GE(s.Lista.recordCount(), 2);
-    EXPECT_TRUE(s.Lista.locate(QStringLiteral("CODSAIDA"), ultima));
+    ASSERT_TRUE(s.Listagem.Lista.active());
+    EXPECT_GE(s.Listagem.Lista.recordCount(), 2);
+    EXPECT_TRUE(s.Listagem.Lista.locate(QStringLiteral("CODSAIDA"), ultima));
     auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGridLista"));
     ASSERT_NE(grade, nullptr);
-    emit grade->doubleClicked(grade->model()->index(s.Lista.currentRow(), 0));
+    emit grade->doubleClicked(grade->model()->index(s.Listagem.Lista.currentRow(), 0));
     EXPECT_EQ(paginas->currentIndex(), 0);
     EXPECT_EQ(s.SaidaMostrada(), ultima);
     EXPECT_EQ(p.erros, QStringList());
@@ -76,7 +76,7 @@ TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
 
     auto *paginas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     paginas->setCurrentIndex(paginas->count() - 1);
-    ASSERT_TRUE(s.Lista.locate(QStringLiteral("CODSAIDA"), codsaida));
+    ASSERT_TRUE(s.Listagem.Lista.locate(QStringLiteral("CODSAIDA"), codsaida));
     auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGridLista"));
     ASSERT_NE(grade, nullptr);
     QAbstractItemModel *m = grade->model();
@@ -90,7 +90,7 @@ TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
     }
     const int colunaNome = grade->datasetModel()->columnOf(QStringLiteral("NOME"));
     ASSERT_GE(colunaNome, 0);
-    EXPECT_EQ(m->index(s.Lista.currentRow(), colunaNome).data().toString().trimmed(), nome);
+    EXPECT_EQ(m->index(s.Listagem.Lista.currentRow(), colunaNome).data().toString().trimmed(), nome);
     EXPECT_GE(grade->columnWidth(colunaNome), fm.horizontalAdvance(nome));
     EXPECT_LT(grade->columnWidth(grade->datasetModel()->columnOf(QStringLiteral("IMPRESSO"))), 60);
 

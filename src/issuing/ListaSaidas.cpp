@@ -1,21 +1,63 @@
 // The exit list tab: the running stock's exits of a date range, filtered by type, attendance and
 // cost centre, ordered by a clicked column, with the patient's name of each attended exit.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ListaSaidas.h"
 
 #include "core/FuncoesData.h"
 #include "core/TDados.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/Documento.h"
 
 #include <QSet>
 
-void TCad_Saida::IntervaloLista(int posicao, const QDate &hoje)
+ListaSaidas::ListaSaidas(TDados &dados, Documento &documento, const QString &estoque, QObject *parent)
+    : QObject(parent), SessaoDocumento(dados), m_documento(documento), m_estoque(estoque)
+{
+    Lista.setObjectName(QStringLiteral("ListaSaidas"));
+    struct Coluna {
+        const char *campo;
+        const char *titulo;
+        const char *formato;
+    };
+    // In the grid's order; the patient's name comes after the attendance.
+    const Coluna colunas[] = {
+        {"IMPRESSO", "Ok", nullptr},          {"CODSAIDA", "Saida", nullptr},
+        {"PEDIDO", "Pedido", nullptr},        {"PRESCRICAO", "Prescrição", nullptr},
+        {"DATA", "Data", "dd/mm/yyyy"},       {"HORA", "Hora", "hh:nn"},
+        {"CODIGOINT", "Prontuário", nullptr}, {"NOME", "Nome do Paciente", nullptr},
+        {"CCUSTO", "CC", nullptr},            {"A_NOME", "Descrição do C.C.", nullptr},
+        {"ASSINATURA1", "Usuário que Recebeu", nullptr}, {"DATA3", "Data", "dd/mm/yyyy hh:nn:ss"},
+        {"CODIGO", "Quem Fez", nullptr},      {"TIPOSAIDA", "Tp Saida", nullptr},
+    };
+    for (const Coluna &c : colunas) {
+        Field &f = qstrcmp(c.campo, "NOME") == 0
+                       ? Lista.addCalculatedField(QStringLiteral("NOME"), FieldType::String, 60)
+                       : Lista.addField(QLatin1String(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        if (c.formato)
+            f.setDisplayFormat(QLatin1String(c.formato));
+    }
+    Lista.fieldByName("A_NOME").setDisplayWidth(42);
+    // Wide enough for the patient's whole name and the receiver's title; the printed mark is a
+    // picture.
+    Lista.fieldByName("NOME").setDisplayWidth(40);
+    Lista.fieldByName("ASSINATURA1").setDisplayWidth(20);
+    Lista.fieldByName("IMPRESSO").setDisplayWidth(3);
+    Lista.onCalcFields.add(this, [this](Dataset &d) {
+        const Field &atendimento = d.fieldByName("CODIGOINT");
+        d.fieldByName("NOME")
+            .setValue(atendimento.isNull() ? QString() : NomePaciente(atendimento.asLargeInt()));
+    });
+}
+
+void ListaSaidas::IntervaloLista(int posicao, const QDate &hoje)
 {
     Filtro.de = DataInicialIntervalo(posicao, hoje);
     Filtro.ate = DataFinalIntervalo(posicao, hoje);
 }
 
-int TCad_Saida::AbreLista()
+int ListaSaidas::AbreLista()
 {
     QStringList sql{QStringLiteral("SELECT Saida1.CODSAIDA, Saida1.PEDIDO, Saida1.DATA, Saida1.HORA, Saida1.DATA3, "
                                    "Saida1.ASSINATURA1, Saida1.CODIGOINT, Saida1.IMPRESSO, Saida1.CCUSTO, CCusto.A_NOME, "
@@ -24,7 +66,7 @@ int TCad_Saida::AbreLista()
                     QStringLiteral("WHERE (Saida1.DATA>=:w_Data AND Saida1.DATA<=:Data1) AND Saida1.STOK=:w_Stok")};
     QVariantMap params{{QStringLiteral("w_Data"), QDateTime(Filtro.de, QTime(0, 0))},
                        {QStringLiteral("Data1"), QDateTime(Filtro.ate, QTime(0, 0))},
-                       {QStringLiteral("w_Stok"), Estoque}};
+                       {QStringLiteral("w_Stok"), m_estoque}};
     const QString tipo = Filtro.tipo.trimmed();
     if (tipo == u"Todos Consumos")
         sql << QStringLiteral("AND (Saida1.TIPOSAIDA<>'9') AND (Saida1.TIPOSAIDA IN ('2','4','5','8','A','B','C','D','E'))");
@@ -63,13 +105,13 @@ int TCad_Saida::AbreLista()
     return Lista.recordCount();
 }
 
-int TCad_Saida::OrdenaLista(const QString &campo)
+int ListaSaidas::OrdenaLista(const QString &campo)
 {
     Filtro.ordem = campo;
     return AbreLista();
 }
 
-QString TCad_Saida::NomePaciente(qint64 atendimento)
+QString ListaSaidas::NomePaciente(qint64 atendimento)
 {
     if (atendimento == 0)
         return {};
@@ -81,14 +123,14 @@ QString TCad_Saida::NomePaciente(qint64 atendimento)
     return q.singleValue().toString();
 }
 
-int TCad_Saida::IconeImpresso(const QString &impresso)
+int ListaSaidas::IconeImpresso(const QString &impresso)
 {
     return impresso.trimmed() == u"S" ? 0 : 5;
 }
 
-void TCad_Saida::MostraDaLista()
+void ListaSaidas::MostraDaLista()
 {
     if (!Lista.active() || Lista.isEmpty())
         return;
-    MostraSaida(Lista.fieldByName("CODSAIDA").asLargeInt());
+    m_documento.Mostra(Lista.fieldByName("CODSAIDA").asLargeInt());
 }

@@ -1,16 +1,26 @@
-// The exit note of workstations with a dot-matrix printer: 80 columns of text with the printer's
-// condensed-print codes, the exit's header and patient, one line per exit line with what the
-// ward request asked for it, and the requested items that were not dispensed.
+// What the exit screen sends to devices. The exit note of workstations with a dot-matrix
+// printer: 80 columns of text with the printer's condensed-print codes, the exit's header and
+// patient, one line per exit line with what the ward request asked for it, and the requested
+// items that were not dispensed. The labels and the receipt printed from the foot of the exit
+// screen: the patient's ZPL label written raw to the label printer, and the kit label, the
+// solution or medicine label and the list receipt, which the screen previews.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/ImpressosSaida.h"
+
+#include "base/Prompter.h"
 
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
+#include "data/Dataset.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "impressora/Cp1252.h"
 #include "impressora/PortaImpressora.h"
+#include "issuing/TCupom.h"
+#include "issuing/TEtiquetaPedidoKit.h"
+#include "issuing/TEtiquetaPedidoKit1.h"
+#include "report/ReportDocument.h"
 
 #include <map>
 
@@ -37,9 +47,33 @@ QString quantidade(const QVariant &v)
     return Convert::toDecimal(v).toString().replace(u'.', u',');
 }
 
+// The two questions of the label sheets (a cancelled one keeps its default), then the label
+// rows of the exit shown.
+void abreEtiquetas(TEtiquetaPedidoKit &etiqueta, Dataset &saida1)
+{
+    QString posicao = QStringLiteral("1");
+    QString quantidade = QStringLiteral("1");
+    QString resposta = posicao;
+    if (Prompter::current().input(QStringLiteral("Informe a Posição Inicial"), QStringLiteral("Posição"), resposta))
+        posicao = resposta;
+    resposta = quantidade;
+    if (Prompter::current().input(QStringLiteral("Informe a Quantidade de Etiquetas"), QStringLiteral("Quantidade"),
+                                  resposta))
+        quantidade = resposta;
+    etiqueta.Abre(Convert::toInt64(saida1.fieldByName("CODSAIDA").value()), posicao, quantidade,
+                  Convert::toInt64(saida1.fieldByName("CODIGOINT").value()));
+}
+
 } // namespace
 
-QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
+ImpressosSaida::ImpressosSaida(TDados &dados, Dataset &cabecalho, Dataset &linhas, const QString &estoque)
+    : SessaoDocumento(dados), Saida1(cabecalho), Saida2(linhas), Estoque(estoque)
+{
+}
+
+ImpressosSaida::~ImpressosSaida() = default;
+
+QByteArray ImpressosSaida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
 {
     Transaction &zelva = transZelva();
     Query cab(zelva);
@@ -185,11 +219,103 @@ QByteArray TCad_Saida::NotaTexto(qint64 codsaida, const QDateTime &emissao)
     return Cp1252::linhas(l);
 }
 
-void TCad_Saida::EscreveNotaTexto(qint64 codsaida)
+void ImpressosSaida::EscreveNotaTexto(qint64 codsaida)
 {
     const QByteArray nota = NotaTexto(codsaida, QDateTime::currentDateTime());
     PortaImpressora porta(PortaImpressora::daConfiguracao(QStringLiteral("portprint")));
     porta.abre();
     porta.escreve(nota);
     porta.fecha();
+}
+
+QString ImpressosSaida::leitoNaData(qint64 atendimento, const QDate &ate)
+{
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT FIRST 1 A.A_NOME AS ALA, L.A_NOME AS LEITO FROM INTER4 I "
+                            "LEFT JOIN ALAS A ON A.A_ALA = I.A_ALA LEFT JOIN LEITOS L ON L.LEITO = I.LEITO "
+                            "WHERE I.CODIGOINT = :A AND I.DATA <= :D ORDER BY I.DATA DESC, I.HORA DESC"));
+    q.setParam(QStringLiteral("A"), atendimento);
+    q.setParam(QStringLiteral("D"), ate);
+    q.open();
+    if (q.eof())
+        return QStringLiteral("Leito de Observação");
+    return Convert::toString(q.value(QStringLiteral("ALA"))).trimmed() + u','
+           + Convert::toString(q.value(QStringLiteral("LEITO"))).trimmed();
+}
+
+QStringList ImpressosSaida::EtiquetaPacienteZPL()
+{
+    const qint64 atendimento = Saida1.active() && !Saida1.isEmpty()
+                                   ? Convert::toInt64(Saida1.fieldByName("CODIGOINT").value())
+                                   : 0;
+    if (atendimento == 0) {
+        Prompter::current().information(QStringLiteral("Somente saidas com pacientes definidos"));
+        return {};
+    }
+    const QDate data = Saida1.fieldByName("DATA").value().toDateTime().date();
+    const QTime hora = Saida1.fieldByName("HORA").value().toDateTime().time();
+    QString nome;
+    {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT P.A_NOME FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC "
+                                "WHERE C.CODIGOCPS = :A"));
+        q.setParam(QStringLiteral("A"), atendimento);
+        nome = Convert::toString(q.singleValue()).trimmed();
+    }
+    return {QStringLiteral("^XA"),
+            QStringLiteral("PQ1"),
+            QStringLiteral("^LH10,10"),
+            QStringLiteral("^FO30,05^B3N,,60^PQ^FD") + NumeroComZeros(atendimento, 6) + QStringLiteral("^FS"),
+            QStringLiteral("^FO30,100^AEN^FD") + nome + QStringLiteral("^FS"),
+            QStringLiteral("^FO30,150^AEN^FD") + QString::number(atendimento) + QStringLiteral("^FS"),
+            QStringLiteral("^FO30,200^AD^FDData Saida:") + data.toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral(" - ") + hora.toString(QStringLiteral("hh:mm")) + QStringLiteral("^FS"),
+            QStringLiteral("^FO30,230^AD^FDAla/Leito:") + leitoNaData(atendimento, data) + QStringLiteral("^FS"),
+            QStringLiteral("^LL230"),
+            QStringLiteral("^XZ")};
+}
+
+void ImpressosSaida::BitBtn8Click()
+{
+    const QStringList etiqueta = EtiquetaPacienteZPL();
+    if (etiqueta.isEmpty())
+        return;
+    PortaImpressora porta(PortaImpressora::daConfiguracao(QStringLiteral("portprint")));
+    porta.abre();
+    for (const QString &linha : etiqueta)
+        porta.linha(linha);
+    porta.fecha();
+}
+
+ReportDocument ImpressosSaida::BitBtn5Click()
+{
+    if (!m_etiquetaKit)
+        m_etiquetaKit = std::make_unique<TEtiquetaPedidoKit>(transZelva(), transFatura());
+    abreEtiquetas(*m_etiquetaKit, Saida1);
+    return m_etiquetaKit->prepare();
+}
+
+ReportDocument ImpressosSaida::w_EtiquetaSoroClick()
+{
+    if (!m_etiquetaSoro)
+        m_etiquetaSoro = std::make_unique<TEtiquetaPedidoKit1>(transZelva(), transFatura());
+    abreEtiquetas(*m_etiquetaSoro, Saida1);
+    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Etiqueta de Soro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        == Prompter::mrOk) {
+        // The line under the grid's cursor, not the exit's first.
+        const bool temLinha = Saida2.active() && !Saida2.isEmpty();
+        m_etiquetaSoro->Soro(temLinha ? Saida2.fieldByName("A_NOME").asString() : QString());
+    } else {
+        m_etiquetaSoro->Medicamento();
+    }
+    return m_etiquetaSoro->prepare();
+}
+
+ReportDocument ImpressosSaida::BitBtn11Click()
+{
+    if (!m_cupom)
+        m_cupom = std::make_unique<TCupom>(transZelva(), transFatura(), &m_dados);
+    m_cupom->Abre(Convert::toInt64(Saida1.fieldByName("CODSAIDA").value()));
+    return m_cupom->prepare();
 }
