@@ -20,6 +20,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/SessaoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
@@ -59,6 +60,14 @@ const QString SemPreco = QStringLiteral("Item de Mat/Med. sem Preço!");
 // What a company of type "3" charges for a product the insurer has no price for.
 constexpr Decimal UmCentavo = Decimal::fromRaw(Decimal::Factor / 100);
 
+// A code as the screen's boxes hold it; 0 for anything that is no whole number.
+qint64 inteiro(const QVariant &v)
+{
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
 bool agrupamentoEspecial(const QString &agrupamento)
 {
     const QString a = agrupamento.left(8);
@@ -67,10 +76,8 @@ bool agrupamentoEspecial(const QString &agrupamento)
 
 } // namespace
 
-FaturamentoSaida::FaturamentoSaida(TDados &dados, Dataset &cabecalho, std::function<Parametros()> parametros,
-                                   UnidadeDaLinha unidadeDaLinha)
-    : m_dados(dados), m_ctx(dados.contexto()), m_cabecalho(cabecalho), m_parametros(std::move(parametros)),
-      m_unidadeDaLinha(std::move(unidadeDaLinha))
+FaturamentoSaida::FaturamentoSaida(TDados &dados, Dataset &cabecalho, const Escolhas &escolhas)
+    : m_dados(dados), m_ctx(dados.contexto()), m_cabecalho(cabecalho), m_escolhas(escolhas)
 {
 }
 
@@ -147,7 +154,7 @@ FaturamentoSaida::ContaPaciente FaturamentoSaida::abreConta()
     {
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT OPME FROM ESTOQUE WHERE ESTOQUE = :E"));
-        q.setParam(QStringLiteral("E"), m_parametros().estoque.toInt());
+        q.setParam(QStringLiteral("E"), m_escolhas.estoque.toInt());
         c.opme = Convert::toString(q.singleValue()).trimmed() == u"S";
     }
     return c;
@@ -164,12 +171,47 @@ void FaturamentoSaida::LancaConta()
     }
 }
 
+bool FaturamentoSaida::FaltaUnidadeDoAtendimento() const
+{
+    return m_escolhas.unidadePelaAla == QLatin1String("S") && m_escolhas.unidadePelaEspecialidade == QLatin1String("S")
+        && inteiro(m_escolhas.unidadeEscolhida) <= 0;
+}
+
+QVariant FaturamentoSaida::ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed)
+{
+    QVariant un = atual;
+    const bool pelaAla = m_escolhas.unidadePelaAla == QLatin1String("S");
+    const bool pelaEspecialidade = m_escolhas.unidadePelaEspecialidade == QLatin1String("S");
+    const qint64 escolhida = inteiro(m_escolhas.unidadeEscolhida);
+    if (pelaAla && pelaEspecialidade) {
+        if (escolhida > 0)
+            un = escolhida;
+    } else if (!pelaAla) {
+        if (IniMain(m_ctx, true, "mostraselecaounidnegocio") != QLatin1String("1") || !m_escolhas.listaUnidadeVisivel) {
+            // The units are read where the business-unit list reads them: the main database
+            // holds the same units as the stock database.
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT FIRST 1 CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :CCUSTO ORDER BY CODIGO"));
+            q.setParam(QStringLiteral("CCUSTO"), inteiro(ccustoLinha));
+            const QVariant v = q.singleValue();
+            if (!v.isNull())
+                un = v;
+        } else if (escolhida > 0) {
+            un = escolhida;
+        }
+    }
+    if (inteiro(unMatMed) > 0)
+        un = inteiro(unMatMed);
+    return un;
+}
+
 QVariant FaturamentoSaida::unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed)
 {
-    const Parametros p = m_parametros();
-    if (!p.unidadePadrao.trimmed().isEmpty() && p.unidadeEscolhida.trimmed().toInt() > 0)
-        return m_unidadeDaLinha(p.unidadeEscolhida.trimmed().toInt(), QVariant(), unMatMed);
-    if (c.plano == 3 && p.unidadePelaAla && !p.unidadePelaEspecialidade) {
+    const QString escolhida = m_escolhas.unidadeEscolhida.trimmed();
+    if (!m_escolhas.unidadePadrao.trimmed().isEmpty() && escolhida.toInt() > 0)
+        return ColocaUnNegocio(escolhida.toInt(), QVariant(), unMatMed);
+    if (c.plano == 3 && m_escolhas.unidadePelaAla == QLatin1String("S")
+        && m_escolhas.unidadePelaEspecialidade != QLatin1String("S")) {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT FIRST 1 L.UNIDADENEGOCIO FROM OCUPLEITO2020(:D, 'S') O "
                                 "JOIN LEITOS L ON L.LEITO = O.CODLEITO WHERE O.CODIGOCPS = :A"));
@@ -177,9 +219,9 @@ QVariant FaturamentoSaida::unidadeLinha(ContaPaciente &c, const QVariant &ccusto
         q.setParam(QStringLiteral("A"), c.atendimento);
         const QVariant un = q.singleValue();
         if (Convert::toInt(un) > 0)
-            return m_unidadeDaLinha(un, QVariant(), unMatMed);
+            return ColocaUnNegocio(un, QVariant(), unMatMed);
     }
-    return m_unidadeDaLinha(QVariant(), ccustoLinha, unMatMed);
+    return ColocaUnNegocio(QVariant(), ccustoLinha, unMatMed);
 }
 
 // The restriction of an outpatient bill line: never refuses, only decides COBRAR.
@@ -503,7 +545,7 @@ Decimal FaturamentoSaida::PegaPrecoMatMed(const QString &codigo)
     m_dados.MudaMatMed(produto);
     Decimal preco = m_dados.PrecoMatMedConvenioBasico(produto, false, data);
     const QString tipo = TipoEmpresa();
-    const bool sus = m_parametros().matMedSus;
+    const bool sus = m_escolhas.matMedSus == QLatin1String("S");
     if (preco == Decimal() && !(tipo == u"4" || sus)) {
         if (tipo != u"3")
             Prompter::current().error(SemPreco);
@@ -649,7 +691,7 @@ void FaturamentoSaida::lancaInternado(ContaPaciente &c)
         }
         Decimal preco = precoDaLinha(c, l.produto, c.data);
         if (preco.isZero() && c.opme) {
-            const UltimaCompra u = ultimaCompra(zelva, l.produto, m_parametros().estoque);
+            const UltimaCompra u = ultimaCompra(zelva, l.produto, m_escolhas.estoque);
             if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
                 preco = u.unitario;
             else
@@ -675,7 +717,7 @@ void FaturamentoSaida::lancaInternado(ContaPaciente &c)
                 preco += preco * Convert::toDecimal(q.value(2)) / Decimal(100);
         }
         if (c.opme) {
-            const UltimaCompra u = ultimaCompra(zelva, l.produto, m_parametros().estoque);
+            const UltimaCompra u = ultimaCompra(zelva, l.produto, m_escolhas.estoque);
             if (u.achou) {
                 if (u.unitarioVazio || !agrupamentoEspecial(u.agrupamento)) {
                     Prompter::current().warning(QStringLiteral(
@@ -707,7 +749,7 @@ void FaturamentoSaida::lancaInternado(ContaPaciente &c)
                             .com("SAIDA", l.sequencia)
                             .com("PACOTE", l.kit != 0 ? QVariant(l.kit) : QVariant())
                             .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, mm.un)));
-        if (m_parametros().gravaValorNaSaida)
+        if (m_escolhas.gravaValorNaSaida == QLatin1String("S"))
             gravaValorSaida(zelva, l.sequencia, l.produto, preco);
     }
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 
 class ContextoSistema;
 class Dataset;
@@ -17,33 +16,30 @@ class Transaction;
 // lines of an outpatient attendance (CPS3) with the extra items of its kits, the lines of an
 // inpatient treatment (INTER32), and the completion of a surgical treatment from its balance.
 // It reads the exit from the header dataset it is given, prices through the central data
-// module's insurer routines, and asks the exit screen for what the user chose there through
-// the callbacks below. It keeps nothing from one posting to the next.
+// module's insurer routines, and reads what the user chose on the exit screen from the fields
+// it is pointed at. It keeps nothing from one posting to the next.
 //
-// Owned by the exit screen's logic, whose header dataset and central data module it refers to.
+// Owned by the exit screen's logic, whose header dataset, central data module and fields it
+// refers to.
 //
-//   FaturamentoSaida conta(dados, saida1, [&] { return parametros(); }, colocaUnidade);
+//   FaturamentoSaida conta(dados, saida1, {estoque, unidadePadrao, unidade, listaVisivel, ...});
 //   conta.LancaConta();            // the exit under saida1's cursor goes to its attendance's bill
 class FaturamentoSaida {
 public:
-    // What the screen holds when the posting needs it; asked again at each step, since the
-    // screen's choices may change between two postings.
-    struct Parametros {
-        QString estoque;               // the running stock
-        QString unidadePadrao;         // user.ini [main] unidadenegocio
-        QString unidadeEscolhida;      // the business unit chosen on the screen
-        bool unidadePelaAla = false;   // UnidNegALA
-        bool unidadePelaEspecialidade = false; // UNEspecialidadeTratamento
-        bool matMedSus = false;        // matmedCpsSUS
-        bool gravaValorNaSaida = false; // GravarValordoItemNaSaida
+    // What the screen holds when the posting needs it: the screen's own fields, read at each
+    // step, since the user's choices may change between two postings.
+    struct Escolhas {
+        const QString &estoque;                  // the running stock
+        const QString &unidadePadrao;            // user.ini [main] unidadenegocio
+        const QString &unidadeEscolhida;         // the business unit chosen on the screen
+        const bool &listaUnidadeVisivel;         // the screen shows the business-unit list
+        const QString &unidadePelaAla;           // UnidNegALA
+        const QString &unidadePelaEspecialidade; // UNEspecialidadeTratamento
+        const QString &matMedSus;                // matmedCpsSUS
+        const QString &gravaValorNaSaida;        // GravarValordoItemNaSaida
     };
-    // The business unit of a bill line by the screen's rules: `atual` the unit so far,
-    // `ccustoLinha` the exit line's cost centre, `unMatMed` the billing item's unit.
-    using UnidadeDaLinha =
-        std::function<QVariant(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed)>;
 
-    FaturamentoSaida(TDados &dados, Dataset &cabecalho, std::function<Parametros()> parametros,
-                     UnidadeDaLinha unidadeDaLinha);
+    FaturamentoSaida(TDados &dados, Dataset &cabecalho, const Escolhas &escolhas);
 
     // The bill of the exit's attendance: an inpatient treatment, or the outpatient lines and
     // the extra items of the exit's kits.
@@ -55,6 +51,14 @@ public:
     void LancaCompletaCirurgico();
     // Company type (EMPRESAS.TIPOEMPRESA).
     QString TipoEmpresa();
+    // The business unit of a patient's bill line made from an exit line: `atual` is the bill
+    // line's unit so far, `ccustoLinha` the exit line's cost centre, `unMatMed` the billing
+    // item's unit (MATMED.UN). Returns the unit the bill line takes. With the unit taken by
+    // ward and by specialty, the one the screen found for the attendance.
+    QVariant ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed);
+    // Whether the unit by ward and by specialty is asked for and the screen holds none yet
+    // (the attendance's rules are what find one).
+    bool FaltaUnidadeDoAtendimento() const;
 
 private:
     struct ContaPaciente;
@@ -74,6 +78,5 @@ private:
     TDados &m_dados;
     ContextoSistema &m_ctx;
     Dataset &m_cabecalho;
-    std::function<Parametros()> m_parametros;
-    UnidadeDaLinha m_unidadeDaLinha;
+    Escolhas m_escolhas;
 };

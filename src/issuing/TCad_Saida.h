@@ -6,11 +6,11 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/AprazamentoDaTela.h"
-#include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
 #include "issuing/AuditoriaSaida.h"
+#include "issuing/CodigoBarrasSaida.h"
 #include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
 #include "issuing/ImpressosSaida.h"
@@ -50,7 +50,7 @@ class Transaction;
 //   saida.Saida1.fieldByName("CCUSTO").setValue(3);
 //   saida.Saida1.post();                 // the header is reopened on the key the database gave
 //   saida.Saida2.append();               // a line of that exit
-class TCad_Saida : public Documento, public DestinoLinhasDocumento, public AprazamentoDaTela, private SessaoDocumento {
+class TCad_Saida : public Documento, public AprazamentoDaTela, private SessaoDocumento {
     Q_OBJECT
 public:
     explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
@@ -221,10 +221,6 @@ public:
     void SaiCCusto();
     // The business-unit code box was left with `codigo`: an unknown unit is told and cleared.
     void SaiUnidadeNegocio(const QString &codigo);
-    // The business unit of a patient's bill line made from an exit line: `atual` is the bill
-    // line's unit so far, `ccustoLinha` the exit line's cost centre, `unMatMed` the billing
-    // item's unit (MATMED.UN). Returns the unit the bill line takes.
-    QVariant ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed);
     // The name of the header's cost centre; empty for none.
     QString NomeCCusto();
     // Whether the type shows the partner panel instead of the patient and treatment.
@@ -257,19 +253,8 @@ private:
     };
     bool m_configIniciada = false;
     LeituraConfiguracao m_leitura;
-    // ---- the barcode hand-off of the item grid (TCad_SaidaCodigoBarras.cpp); the lines' own
-    //      rules, balances and grid are Itens' (ItensSaida)
-public:
-    // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
-    struct CapturaCodigoBarras {
-        virtual ~CapturaCodigoBarras() = default;
-        virtual QString prompt() const = 0;
-        virtual void fecha() = 0;
-    };
-    CapturaCodigoBarras *Captura = nullptr;
-    bool TimerCodigoBarraAtivo = false;
-    // One tick of the hand-off timer.
-    void CodigodeBarra();
+    // ---- the barcode hand-off of the item grid is CodigoBarras' (CodigoBarrasSaida, declared
+    //      with the barcode dialogs below); the lines' own rules, balances and grid are Itens'
 
     // ==== navigation, toolbar actions, go-to, signature, unlock (TCad_SaidaNavegacao.cpp); audit
     // boxes (AuditoriaSaida), integrity check and whole-class transfer (TransferenciaGeralSaida);
@@ -366,11 +351,11 @@ public:
     bool TravarViaCodBarras();
     // The reminder of an exit left unprinted: offers to close it.
     void VerificaSaidaNaoImpressa(qint64 codsaida, const QString &estoque);
-    // Posting to the bill (run by the closing; public for the return note and tests).
-    void LancaConta();
-    void LancaItensExtras();
-    Decimal PegaPrecoMatMed(const QString &codigo);
-    void LancaCompletaCirurgico();
+    // Posting to the bill (run by the closing; public for the return note and tests). It reads
+    // the screen's running stock, business unit and settings where the screen keeps them.
+    FaturamentoSaida Faturamento{m_dados, Saida1,
+                                 {Estoque, UnidadeNegocioPadrao, UnidadeNegocio, ListaUnidadeVisivel, Config.UnidNegALA,
+                                  Config.UNEspecialidadeTratamento, Config.matmedCpsSUS, Config.GravarValordoItemNaSaida}};
     // The print button: disabled while a closing runs.
     bool ImprimirHabilitado = true;
     std::function<void(bool)> HabilitaImprimir;
@@ -394,55 +379,21 @@ public:
     // What SaidaDireta does unless a screen sets its own: the program opens the entry screen
     // on the exit (set at start-up; nothing when unset).
     static std::function<void(qint64 codsaida, const QString &estoqueDestino)> AbreSaidaDireta;
-    // Company type (EMPRESAS.TIPOEMPRESA), read by the posting.
-    QString TipoEmpresa();
 
 private:
     void checaLinhasFechamento();
     void marcaImpressa();
     void fechaTratamentoCirurgico();
-    // The posting to the bill (FaturamentoSaida.cpp), wired to this screen.
-    std::unique_ptr<FaturamentoSaida> criaFaturamento();
-    std::unique_ptr<FaturamentoSaida> m_faturamento = criaFaturamento();
+    // With the unit taken by ward and by specialty and none chosen yet, the attendance's rules
+    // run again before a posting to find one; a refusal there leaves none.
+    void procuraUnidadeDoAtendimento();
 
-    // ==== barcode hand-off, barcode dialog buttons, direct dispensing in the kit grid and the
-    // settings shared with the line rules (TCad_SaidaCodigoBarras.cpp, TCad_SaidaKits.cpp)
+    // ==== barcode hand-off, barcode dialog buttons and the lines and kits the dialogs write
+    // (CodigoBarrasSaida.cpp)
 public:
-    // Shows the capture dialog (whose prompt `Captura` reports) modally and returns when it
-    // closes; nothing is shown while unset.
-    std::function<void(const QString &prompt)> MostraCaptura;
-    // Switches the screen's one-second hand-off timer, which calls CodigodeBarra().
-    std::function<void(bool ligado)> LigaTimerCodigoBarra;
-    // Opens the capture dialog with `prompt` ("Passe o Leitor": continuous reading): the
-    // hand-off timer runs only while it is shown, and the hand-off fields are cleared after it.
-    void LeitorCodigoBarras(const QString &prompt = QStringLiteral("Passe o Leitor"));
-    // A kit package reading handed off (CodigoKit with the reading in CodigoBarra): one line
-    // per unit of the package, with the unit's barcode; CodigoKit is cleared.
-    void LancaPacoteCodigoBarra();
-
-    // The barcode dialogs of the header panel. Both save a header being written and set the
-    // dialogs' mode: "S" when the items tab is active (readings become lines), "P" for kits.
-    QString MeuTipoCodigoBarras;
-    // The item-by-item entry dialog, opened beside the screen with its quantity box at "1".
-    std::function<void()> MostraSelecaoCodigoBarras;
-    // The lot-filling dialog, opened modally with quantity "1" and limit 1.
-    std::function<void()> MostraPreencheLote;
-    void SelecaoCodigoBarras(bool paginaItens);
-    // Opens the lot-filling dialog only for a line with a quantity; otherwise tells why not.
-    void PreencheLoteCodigoBarras(bool paginaItens);
-
-    // The barcode dialogs write lines and kits here, through the same datasets and rules as
-    // typed ones; a refusal is thrown with the row cancelled.
-    void IncluiLinhaLida(const LinhaLida &linha) override;
-    Transaction &TransacaoLinhas() const override;
-    void IncluiKitLido(qint64 kit, const QString &codigoBarra);
-    std::vector<LinhaDocumento> LinhasPorProduto() override;
-    std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
-    void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
-    void DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida) override;
-    // Asked after a kit code was accepted; the screen moves on to a new kit line when the
-    // direct-barcode box is checked.
-    std::function<void()> AvancaKit;
+    // The capture dialog's hand-off, the barcode dialogs' buttons and the document they write
+    // lines and kits into, through the same datasets and rules as typed ones.
+    CodigoBarrasSaida CodigoBarras{m_dados, *this, Saida1, Saida2, Saida3, Itens, Estoque};
 
     // ==== serving a ward request (TCad_SaidaPedido.cpp), the list of requests waiting for this
     // stock (TCad_SaidaListaPedido.cpp) and the pending request items (TCad_SaidaPendentes.cpp)

@@ -460,40 +460,6 @@ void TCad_Saida::validaTipo(Field &f)
     verificaTransferencia(f.value(), Saida1.fieldByName("CCUSTO").value());
 }
 
-QVariant TCad_Saida::ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed)
-{
-    QVariant un = atual;
-    const bool pelaAla = Config.UnidNegALA == QLatin1String("S");
-    const bool pelaEspecialidade = Config.UNEspecialidadeTratamento == QLatin1String("S");
-    if (pelaAla && pelaEspecialidade) {
-        if (inteiro(UnidadeNegocio) <= 0) {
-            // The attendance's rules are what find a unit; a refusal there leaves none.
-            try {
-                validaAtendimento(Saida1.fieldByName("CODIGOINT"));
-            } catch (const SilentAbort &) {
-            }
-        }
-        if (inteiro(UnidadeNegocio) > 0)
-            un = inteiro(UnidadeNegocio);
-    } else if (!pelaAla) {
-        if (iniMain(true, "mostraselecaounidnegocio") != QLatin1String("1") || !ListaUnidadeVisivel) {
-            // The units are read where the business-unit list reads them: the main database
-            // holds the same units as the stock database.
-            Query q(transFatura());
-            q.setSql(QStringLiteral("SELECT FIRST 1 CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :CCUSTO ORDER BY CODIGO"));
-            q.setParam(QStringLiteral("CCUSTO"), inteiro(ccustoLinha));
-            const QVariant v = q.singleValue();
-            if (!v.isNull())
-                un = v;
-        } else if (inteiro(UnidadeNegocio) > 0) {
-            un = inteiro(UnidadeNegocio);
-        }
-    }
-    if (inteiro(unMatMed) > 0)
-        un = inteiro(unMatMed);
-    return un;
-}
-
 QString TCad_Saida::NomeCCusto()
 {
     if (!Saida1.active() || Saida1.isEmpty())

@@ -32,7 +32,7 @@ std::unique_ptr<ConversaoPrescricaoSaida> TCad_Saida::criaConversao()
     tela.abreSaida = [this](qint64 codsaida) { AbreSaida(codsaida); };
     tela.vaiParaUltima = [this] { VaiParaUltima(); };
     tela.abrePaciente = [this](qint64 atendimento) { AbrePaciente(atendimento); };
-    tela.leitorCodigoBarras = [this](const QString &prompt) { LeitorCodigoBarras(prompt); };
+    tela.leitorCodigoBarras = [this](const QString &prompt) { CodigoBarras.LeitorCodigoBarras(prompt); };
     tela.gravaPendente = [this](qint64 produto, qint64 pedido, const Decimal &quantidade) {
         gravaPendente(produto, pedido, quantidade);
     };

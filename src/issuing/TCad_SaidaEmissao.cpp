@@ -24,7 +24,7 @@ qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector
             AbreSaida(codsaida);
         }
         for (const LinhaLida &linha : linhas)
-            IncluiLinhaLida(linha);
+            CodigoBarras.IncluiLinhaLida(linha);
     } catch (...) {
         if (Saida2.isEditing())
             Saida2.cancel();

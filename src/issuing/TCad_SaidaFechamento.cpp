@@ -194,8 +194,10 @@ void TCad_Saida::fechaTratamentoCirurgico()
 {
     if (!Prompter::current().confirm(QStringLiteral("Deseja fechar o tratamento cirúrgico agora?")))
         return;
-    if (Config.LancaCPSigualSAIDA == u"S")
-        LancaCompletaCirurgico();
+    if (Config.LancaCPSigualSAIDA == u"S") {
+        procuraUnidadeDoAtendimento();
+        Faturamento.LancaCompletaCirurgico();
+    }
     const QVariantMap chaves{{QStringLiteral("A"), Saida1.fieldByName("CODIGOINT").value()},
                              {QStringLiteral("T"), Saida1.fieldByName("TRATAMENTO").value()},
                              {QStringLiteral("D"), QDate::currentDate()},
@@ -274,8 +276,10 @@ void TCad_Saida::ActImprimirExecute()
         Query emp(transFatura());
         emp.setSql(QStringLiteral("SELECT FIRST 1 IMPORTAFAR FROM EMPRESAS"));
         const bool importa = Convert::toString(emp.singleValue()).trimmed() != u"N";
-        if (importa && atendimento > 0 && !impresso)
-            LancaConta();
+        if (importa && atendimento > 0 && !impresso) {
+            procuraUnidadeDoAtendimento();
+            Faturamento.LancaConta();
+        }
         if (!impresso)
             marcaImpressa();
         if (tratamento > 0) {

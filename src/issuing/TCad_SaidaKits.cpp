@@ -66,8 +66,8 @@ void TCad_Saida::validaKit(Field &f)
     if (q.field(1).asString().trimmed() == u"N") {
         recusa(Prompter::Kind::Warning, QStringLiteral("Kit Inativo!"));
     }
-    if (AvancaKit)
-        AvancaKit();
+    if (CodigoBarras.AvancaKit)
+        CodigoBarras.AvancaKit();
 }
 
 void TCad_Saida::ExpandeKit(bool kitNovo)

@@ -88,7 +88,7 @@ TCad_SaidaKitsGradeWindow::TCad_SaidaKitsGradeWindow(TCad_Saida &logica, QWidget
             [this](const QModelIndex &atual, const QModelIndex &anterior) { saiDaColunaKit(anterior.column(), atual.column()); });
 
     QPointer<TCad_SaidaKitsGradeWindow> eu(this);
-    m_logica.AvancaKit = [eu] {
+    m_logica.CodigoBarras.AvancaKit = [eu] {
         if (!eu || !eu->direto())
             return;
         eu->m_grade->setFocus();

@@ -513,10 +513,10 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
 
     // The barcode dialogs, each created on first use and kept while the screen lives.
     TDados *dados = &dadosDaTela;
-    l.MostraSelecaoCodigoBarras = [this, dados] {
+    l.CodigoBarras.MostraSelecaoCodigoBarras = [this, dados] {
         if (!m_codigoBarras)
-            m_codigoBarras = new TCodigoBarrasWindow(*m_logica, *dados, this);
-        m_codigoBarras->logica().meutipo = m_logica->MeuTipoCodigoBarras;
+            m_codigoBarras = new TCodigoBarrasWindow(m_logica->CodigoBarras, *dados, this);
+        m_codigoBarras->logica().meutipo = m_logica->CodigoBarras.MeuTipoCodigoBarras;
         m_codigoBarras->quantidade()->setText(QStringLiteral("1"));
         m_codigoBarras->show();
         m_codigoBarras->raise();
@@ -526,23 +526,23 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
     // unless the kit tab shows.
     l.MostraCodigoBarras = [this, dados, itens] {
         if (!m_codigoBarras)
-            m_codigoBarras = new TCodigoBarrasWindow(*m_logica, *dados, this);
+            m_codigoBarras = new TCodigoBarrasWindow(m_logica->CodigoBarras, *dados, this);
         m_codigoBarras->logica().meutipo = itens->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("S");
         m_codigoBarras->show();
         m_codigoBarras->raise();
         m_codigoBarras->caixa()->setFocus();
     };
-    l.MostraPreencheLote = [this, dados] {
+    l.CodigoBarras.MostraPreencheLote = [this, dados] {
         if (!m_preencheLote)
-            m_preencheLote = new TCodigoBarras1Window(*m_logica, *dados, this);
-        m_preencheLote->Mostra(m_logica->MeuTipoCodigoBarras);
+            m_preencheLote = new TCodigoBarras1Window(m_logica->CodigoBarras, *dados, this);
+        m_preencheLote->Mostra(m_logica->CodigoBarras.MeuTipoCodigoBarras);
     };
     l.ConfirmaCodigosBarras = [this, dados, grade] {
         if (!m_confirmacao)
-            m_confirmacao = new TLeitorCodigoBarras2Window(*m_logica, *dados, grade, this);
+            m_confirmacao = new TLeitorCodigoBarras2Window(m_logica->CodigoBarras, *dados, grade, this);
         m_confirmacao->Confirma(m_logica->Saida1.fieldByName("CODSAIDA").asLargeInt());
     };
-    static struct CapturaJanela : TCad_Saida::CapturaCodigoBarras {
+    static struct CapturaJanela : CodigoBarrasSaida::CapturaCodigoBarras {
         TLeitorMagneticoWindow *janela = nullptr;
         QString prompt() const override { return janela ? janela->prompt() : QString(); }
         void fecha() override
@@ -551,9 +551,9 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
                 janela->Fecha();
         }
     } captura;
-    l.MostraCaptura = [this, dados](const QString &prompt) {
+    l.CodigoBarras.MostraCaptura = [this, dados](const QString &prompt) {
         captura.janela = &TLeitorMagneticoWindow::Compartilhado(*dados);
-        m_logica->Captura = &captura;
+        m_logica->CodigoBarras.Captura = &captura;
         captura.janela->Mostra(prompt);
     };
 
@@ -570,7 +570,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
             if (m_logica->Saida1.isEditing())
                 m_logica->Gravar();
             gradeAtiva()->setFocus();
-            m_logica->SelecaoCodigoBarras(paginaItens);
+            m_logica->CodigoBarras.SelecaoCodigoBarras(paginaItens);
         });
     });
     connect(lote, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
@@ -579,7 +579,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
             if (m_logica->Saida1.isEditing())
                 m_logica->Gravar();
             gradeAtiva()->setFocus();
-            m_logica->PreencheLoteCodigoBarras(paginaItens);
+            m_logica->CodigoBarras.PreencheLoteCodigoBarras(paginaItens);
         });
     });
 
@@ -587,16 +587,16 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("TimerCodigoBarra"));
     timer->setInterval(1000);
-    l.LigaTimerCodigoBarra = [timer](bool ligado) { ligado ? timer->start() : timer->stop(); };
+    l.CodigoBarras.LigaTimerCodigoBarra = [timer](bool ligado) { ligado ? timer->start() : timer->stop(); };
     connect(timer, &QTimer::timeout, this, [this, timer] {
         timer->stop();
-        ::protege([this] { m_logica->CodigodeBarra(); });
-        if (m_logica->TimerCodigoBarraAtivo)
+        ::protege([this] { m_logica->CodigoBarras.CodigodeBarra(); });
+        if (m_logica->CodigoBarras.TimerCodigoBarraAtivo)
             timer->start();
     });
     auto *f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(f7, &QShortcut::activated, this, [this] {
         if (!m_logica->Saida1.isEditing())
-            ::protege([this] { m_logica->LeitorCodigoBarras(QStringLiteral("Passe o Leitor")); });
+            ::protege([this] { m_logica->CodigoBarras.LeitorCodigoBarras(QStringLiteral("Passe o Leitor")); });
     });
 }

@@ -5,7 +5,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/LeiturasCodigoBarras.h"
-#include "issuing/TCad_Saida.h"
+#include "issuing/CodigoBarrasSaida.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int TamanhoCodigoBarras = 10;
 
 } // namespace
 
-TCodigoBarras::TCodigoBarras(TCad_Saida &saida, TDados &dados, QObject *parent)
+TCodigoBarras::TCodigoBarras(CodigoBarrasSaida &saida, TDados &dados, QObject *parent)
     : QObject(parent), m_saida(saida), m_dados(dados)
 {
 }

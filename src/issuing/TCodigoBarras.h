@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class TCad_Saida;
+class CodigoBarrasSaida;
 class TDados;
 
 // The exit's entry by barcode ("Seleção de Produtos"): each reading becomes a line (items mode,
@@ -17,7 +17,7 @@ class TDados;
 class TCodigoBarras : public QObject {
     Q_OBJECT
 public:
-    TCodigoBarras(TCad_Saida &saida, TDados &dados, QObject *parent = nullptr);
+    TCodigoBarras(CodigoBarrasSaida &saida, TDados &dados, QObject *parent = nullptr);
 
     // "S": readings become lines; anything else makes them kits.
     QString meutipo;
@@ -29,7 +29,7 @@ public:
     QString Dica(const QString &leitura);
 
 private:
-    TCad_Saida &m_saida;
+    CodigoBarrasSaida &m_saida;
     TDados &m_dados;
     void incluiProduto(qint64 codigo, const QString &leitura);
     void incluiItem(const QString &leitura, const QString &quantidade);

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TCodigoBarrasWindow::TCodigoBarrasWindow(TCad_Saida &saida, TDados &dados, QWidget *parent)
+TCodigoBarrasWindow::TCodigoBarrasWindow(CodigoBarrasSaida &saida, TDados &dados, QWidget *parent)
     : LeituraCodigoWindow(QStringLiteral("TCodigoBarras"), QStringLiteral("Código de Barras"), QStringLiteral("Incluir"),
                           QStringLiteral("BotaoIncluir"), parent),
       m_logica(new TCodigoBarras(saida, dados, this))

@@ -3,7 +3,7 @@
 #include "documento/LeituraCodigoWindow.h"
 
 class QLineEdit;
-class TCad_Saida;
+class CodigoBarrasSaida;
 class TCodigoBarras;
 class TDados;
 
@@ -13,7 +13,7 @@ class TDados;
 class TCodigoBarrasWindow : public LeituraCodigoWindow {
     Q_OBJECT
 public:
-    TCodigoBarrasWindow(TCad_Saida &saida, TDados &dados, QWidget *parent = nullptr);
+    TCodigoBarrasWindow(CodigoBarrasSaida &saida, TDados &dados, QWidget *parent = nullptr);
     TCodigoBarras &logica() const { return *m_logica; }
     QLineEdit *quantidade() const { return m_quant; }
 

@@ -405,7 +405,7 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioDaLinhaDaConta)
         s.Config.UnidNegALA = c.pelaAla;
         s.ListaUnidadeVisivel = c.lista;
         s.UnidadeNegocio = c.escolhida;
-        EXPECT_EQ(s.ColocaUnNegocio(1, c.ccusto, c.unMatMed).toLongLong(), c.esperado.toLongLong());
+        EXPECT_EQ(s.Faturamento.ColocaUnNegocio(1, c.ccusto, c.unMatMed).toLongLong(), c.esperado.toLongLong());
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct CapturaDeTeste : TCad_Saida::CapturaCodigoBarras {
+struct CapturaDeTeste : CodigoBarrasSaida::CapturaCodigoBarras {
     QString texto;
     int fechamentos = 0;
     QString prompt() const override { return texto; }
@@ -70,10 +70,10 @@ TEST_F(CodigoBarrasSaidaTest, PacoteLidoViraUmaLinhaPorUnidadeComSeuCodigo)
     TCad_Saida &s = saidaVazia();
 
     entregaPacote(numero);
-    s.CodigodeBarra();
+    s.CodigoBarras.CodigodeBarra();
 
     EXPECT_EQ(a.dados->CodigoKit, 0);
-    EXPECT_TRUE(s.TimerCodigoBarraAtivo);
+    EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
     const std::vector<std::pair<qint64, QString>> esperado{{138, QStringLiteral("7890000000011")},
                                                            {141, QStringLiteral("7890000000028")},
                                                            {138, QStringLiteral("7890000000035")}};
@@ -88,9 +88,9 @@ TEST_F(CodigoBarrasSaidaTest, PacoteSemUnidadesNaoLancaNadaELimpaOKit)
     for (double leitura : {40999999.0, 4.0}) {
         a.dados->CodigoKit = 7;
         a.dados->CodigoBarra = leitura;
-        s.CodigodeBarra();
+        s.CodigoBarras.CodigodeBarra();
         EXPECT_EQ(a.dados->CodigoKit, 0) << leitura;
-        EXPECT_TRUE(s.TimerCodigoBarraAtivo);
+        EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
     }
     EXPECT_TRUE(linhas(s).empty());
 }
@@ -102,8 +102,8 @@ TEST_F(CodigoBarrasSaidaTest, UnidadeRecusadaEncerraOPassoComOTimerDesligado)
     TCad_Saida &s = saidaVazia();
     ScriptedPrompter p;
     entregaPacote(numero);
-    EXPECT_THROW(s.CodigodeBarra(), SilentAbort);
-    EXPECT_FALSE(s.TimerCodigoBarraAtivo);
+    EXPECT_THROW(s.CodigoBarras.CodigodeBarra(), SilentAbort);
+    EXPECT_FALSE(s.CodigoBarras.TimerCodigoBarraAtivo);
     EXPECT_EQ(a.dados->CodigoKit, 0);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
     EXPECT_EQ(linhas(s), (std::vector<std::pair<qint64, QString>>{{138, QStringLiteral("7890000000011")}}));
@@ -117,32 +117,32 @@ TEST_F(CodigoBarrasSaidaTest, LeitorLigaOTimerSoEnquantoAberto)
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
     CapturaDeTeste captura;
-    s.Captura = &captura;
+    s.CodigoBarras.Captura = &captura;
     std::vector<bool> timer;
-    s.LigaTimerCodigoBarra = [&](bool ligado) { timer.push_back(ligado); };
+    s.CodigoBarras.LigaTimerCodigoBarra = [&](bool ligado) { timer.push_back(ligado); };
 
     // Without a capture dialog nothing is switched on.
-    s.LeitorCodigoBarras();
+    s.CodigoBarras.LeitorCodigoBarras();
     EXPECT_TRUE(timer.empty());
 
     QString mostrado;
-    s.MostraCaptura = [&](const QString &prompt) {
+    s.CodigoBarras.MostraCaptura = [&](const QString &prompt) {
         mostrado = prompt;
         captura.texto = prompt;
-        EXPECT_TRUE(s.TimerCodigoBarraAtivo);
+        EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
         a.dados->CodigoMM = int(prod);
         a.dados->CodigoBarra = 7891234;
-        s.CodigodeBarra();
+        s.CodigoBarras.CodigodeBarra();
         // A reading left pending when the dialog closes.
         a.dados->CodigoMM = int(prod);
         a.dados->CodigoKit = 3;
         a.dados->CodigoBarra = 55;
     };
-    s.LeitorCodigoBarras();
+    s.CodigoBarras.LeitorCodigoBarras();
     EXPECT_EQ(mostrado, QStringLiteral("Passe o Leitor"));
     EXPECT_EQ(captura.fechamentos, 0);
     EXPECT_EQ(timer, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(s.TimerCodigoBarraAtivo);
+    EXPECT_FALSE(s.CodigoBarras.TimerCodigoBarraAtivo);
     EXPECT_EQ(a.dados->CodigoMM, 0);
     EXPECT_EQ(a.dados->CodigoKit, 0);
     EXPECT_EQ(a.dados->CodigoBarra, 0.0);
@@ -155,29 +155,29 @@ TEST_F(CodigoBarrasSaidaTest, BotoesDosLeitoresGravamOCabecalhoEDizemOModo)
 {
     TCad_Saida &s = saidaVazia();
     int selecoes = 0, lotes = 0;
-    s.MostraSelecaoCodigoBarras = [&] { ++selecoes; };
-    s.MostraPreencheLote = [&] { ++lotes; };
+    s.CodigoBarras.MostraSelecaoCodigoBarras = [&] { ++selecoes; };
+    s.CodigoBarras.MostraPreencheLote = [&] { ++lotes; };
     ScriptedPrompter p;
 
     s.Saida1.edit();
     s.Saida1.fieldByName("OBSERVACAO").setValue(QStringLiteral("pelo leitor"));
-    s.SelecaoCodigoBarras(false);
+    s.CodigoBarras.SelecaoCodigoBarras(false);
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
                  {{QStringLiteral("C"), s.SaidaMostrada()}})
                   .toString(),
               QStringLiteral("pelo leitor"));
-    EXPECT_EQ(s.MeuTipoCodigoBarras, QStringLiteral("P"));
+    EXPECT_EQ(s.CodigoBarras.MeuTipoCodigoBarras, QStringLiteral("P"));
     EXPECT_EQ(selecoes, 1);
 
     // No line yet.
-    s.PreencheLoteCodigoBarras(true);
-    EXPECT_EQ(s.MeuTipoCodigoBarras, QStringLiteral("S"));
+    s.CodigoBarras.PreencheLoteCodigoBarras(true);
+    EXPECT_EQ(s.CodigoBarras.MeuTipoCodigoBarras, QStringLiteral("S"));
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Primeiro insira um produto")});
     EXPECT_EQ(lotes, 0);
 
     ASSERT_TRUE(gravaLinha(s, produto(), 2));
-    s.PreencheLoteCodigoBarras(true);
+    s.CodigoBarras.PreencheLoteCodigoBarras(true);
     EXPECT_EQ(lotes, 1);
     EXPECT_EQ(p.shown.size(), 1u);
 }
@@ -190,7 +190,7 @@ TEST_F(CodigoBarrasSaidaTest, KitAceitoPedeAProximaLinhaSoQuandoValido)
                                .toLongLong();
     TCad_Saida &s = saidaVazia();
     int avancos = 0;
-    s.AvancaKit = [&] { ++avancos; };
+    s.CodigoBarras.AvancaKit = [&] { ++avancos; };
     ScriptedPrompter p;
     s.Saida3.append();
     EXPECT_THROW(s.Saida3.fieldByName("KIT").setValue(inativo), SilentAbort);

@@ -229,7 +229,7 @@ TEST_F(ConversaoSaida, AConversionCutMidwayGivesBackOnlyTheLinesItHadNotReached)
     qint64 emConversao = 0;
     std::vector<qint64> pendentesNoSegundo;
     std::vector<std::pair<qint64, double>> linhasNoSegundo;
-    s.MostraCaptura = [&](const QString &) {
+    s.CodigoBarras.MostraCaptura = [&](const QString &) {
         if (++leituras == 2) {
             // What a kill here would leave: only what is committed.
             emConversao = s.SaidaMostrada();
@@ -238,7 +238,7 @@ TEST_F(ConversaoSaida, AConversionCutMidwayGivesBackOnlyTheLinesItHadNotReached)
         }
         a.dados->CodigoBarra = 7891000000000.0 + leituras;
         a.dados->CodigoMM = int(p1);
-        s.CodigodeBarra();
+        s.CodigoBarras.CodigodeBarra();
     };
     const qint64 cod = converte(s, n);
     ASSERT_NE(cod, 0);
@@ -553,13 +553,13 @@ TEST_F(ConversaoSaida, WithBarcodesEveryUnitIsReadAndALeftReadingSkipsTheRest)
     const qint64 seq = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
     TCad_Saida &s = tela();
     QStringList pedidos;
-    s.MostraCaptura = [&](const QString &prompt) {
+    s.CodigoBarras.MostraCaptura = [&](const QString &prompt) {
         pedidos << prompt;
         // The first two units are read; the third time the dialog is left without a reading.
         if (pedidos.size() <= 2) {
             a.dados->CodigoBarra = 7891000000000.0 + pedidos.size();
             a.dados->CodigoMM = int(p1);
-            s.CodigodeBarra();
+            s.CodigoBarras.CodigodeBarra();
         }
     };
     const qint64 cod = converte(s, n);

@@ -481,6 +481,24 @@ INSTANTIATE_TEST_SUITE_P(Casos, AvisoConvenio,
 
 } // namespace
 
+TEST_F(Fechamento, WithTheUnitByWardAndBySpecialtyTheAttendancesRulesFindTheOutpatientLinesUnit)
+{
+    item(prod, 5);
+    const qint64 at = paciente(1);
+    exec("fatura", "INSERT INTO ESPECIALIDADE (CODESP, NOME, UNIDADENEGOCIO) VALUES ('77', 'CLINICA', 2)");
+    exec("fatura", QStringLiteral("UPDATE CPS1 SET ESPECIALIDADE = '77' WHERE CODIGOCPS = %1").arg(at));
+    const qint64 cod = criaSaida({.atendimento = at});
+    TCad_Saida &s = abre();
+    s.ImprimeNota = [](qint64, bool, bool) {};
+    s.Config.UnidNegALA = QStringLiteral("S");
+    s.Config.UNEspecialidadeTratamento = QStringLiteral("S");
+    s.UnidadeNegocio.clear();
+    ASSERT_DB(fecha(cod));
+    ASSERT_EQ(contaConta("CPS3", at), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT UNIDADENEGOCIO FROM CPS3 WHERE CODIGOCPS = %1").arg(at)).toInt(), 2);
+    EXPECT_EQ(s.UnidadeNegocio, QStringLiteral("2"));
+}
+
 TEST_F(Fechamento, InpatientLineTakesTheBusinessUnitOfThePatientsBedFromTheCensus)
 {
     const qint64 at = paciente(3, 1);

@@ -178,7 +178,7 @@ TEST_F(LinhasSaidaTest, EmitirTravaAsEntradasRecentesDoEstoque)
     EXPECT_NE(trava(outroEstoque), QStringLiteral("S"));
 }
 
-struct CapturaDeTeste : TCad_Saida::CapturaCodigoBarras {
+struct CapturaDeTeste : CodigoBarrasSaida::CapturaCodigoBarras {
     QString texto;
     int fechamentos = 0;
     QString prompt() const override { return texto; }
@@ -190,7 +190,7 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
     CapturaDeTeste captura;
-    s.Captura = &captura;
+    s.CodigoBarras.Captura = &captura;
     const std::pair<QString, int> prompts[] = {{QStringLiteral("Passe o Leitor"), 0},
                                                {QStringLiteral("Leia o produto"), 1}};
     int linhas = 0;
@@ -199,11 +199,11 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
         captura.fechamentos = 0;
         a.dados->CodigoMM = int(prod);
         a.dados->CodigoBarra = 7891234;
-        s.CodigodeBarra();
+        s.CodigoBarras.CodigodeBarra();
         ++linhas;
         EXPECT_EQ(a.dados->CodigoMM, 0);
         EXPECT_EQ(captura.fechamentos, fechamentos) << prompt.toStdString();
-        EXPECT_TRUE(s.TimerCodigoBarraAtivo);
+        EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND CODIGOBARRA = '7891234'"),
                         s.Saida1.fieldByName("CODSAIDA").asLargeInt()),
                   linhas);
@@ -212,8 +212,8 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
     // A refused line leaves the timer off.
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     a.dados->CodigoMM = int(prod);
-    EXPECT_THROW(s.CodigodeBarra(), SilentAbort);
-    EXPECT_FALSE(s.TimerCodigoBarraAtivo);
+    EXPECT_THROW(s.CodigoBarras.CodigodeBarra(), SilentAbort);
+    EXPECT_FALSE(s.CodigoBarras.TimerCodigoBarraAtivo);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
 }
 

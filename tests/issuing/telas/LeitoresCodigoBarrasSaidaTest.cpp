@@ -185,7 +185,7 @@ TEST_F(LeitoresSaidaTest, CapturaDeKitBloqueiaOMemoAteOKitSerExpandido)
     w.TickHabilita();
     EXPECT_FALSE(w.memo()->isEnabled());
 
-    s.CodigodeBarra();
+    s.CodigoBarras.CodigodeBarra();
     w.TickHabilita();
     EXPECT_TRUE(w.memo()->isEnabled());
     EXPECT_EQ(linhas(cod(s)), (std::vector<Linha>{{produto(), 1, {}, QStringLiteral("7890000000011")}}));
@@ -197,26 +197,26 @@ TEST_F(LeitoresSaidaTest, CapturaFechaDepoisDoProdutoSoComPromptDeProduto)
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
     TLeitorMagneticoWindow w(*a.dados);
-    struct Adaptador : TCad_Saida::CapturaCodigoBarras {
+    struct Adaptador : CodigoBarrasSaida::CapturaCodigoBarras {
         TLeitorMagneticoWindow &w;
         explicit Adaptador(TLeitorMagneticoWindow &w) : w(w) {}
         QString prompt() const override { return w.prompt(); }
         void fecha() override { w.Fecha(); }
     } adaptador(w);
-    s.Captura = &adaptador;
-    s.MostraCaptura = [&](const QString &prompt) { w.Mostra(prompt); };
+    s.CodigoBarras.Captura = &adaptador;
+    s.CodigoBarras.MostraCaptura = [&](const QString &prompt) { w.Mostra(prompt); };
 
     for (const QString &prompt : {QStringLiteral("Passe o Leitor"), QStringLiteral("DIPIRONA 1/2")}) {
         bool aberto = true;
         QTimer::singleShot(0, &w, [&] {
             passa(w.memo(), QStringLiteral("1") + QString::number(prod));
             w.TickLeitura();
-            s.CodigodeBarra();
+            s.CodigoBarras.CodigodeBarra();
             aberto = w.isVisible();
             if (aberto)
                 w.reject();
         });
-        s.LeitorCodigoBarras(prompt);
+        s.CodigoBarras.LeitorCodigoBarras(prompt);
         EXPECT_EQ(aberto, prompt == u"Passe o Leitor") << prompt.toStdString();
     }
     EXPECT_EQ(linhas(cod(s)).size(), 2u);
@@ -229,7 +229,7 @@ TEST_F(LeitoresSaidaTest, EntradaPorCodigoNormalizaEProcuraPeloTamanho)
     const qint64 prod = produto();
     codigoBarraDoProduto(prod, QStringLiteral("7891234567895"));
     TCad_Saida &s = saidaVazia();
-    TCodigoBarrasWindow w(s, *a.dados);
+    TCodigoBarrasWindow w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("S");
     w.show();
     struct Caso {
@@ -268,7 +268,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaLancaOQueRestaDaEntradaEDepoisSoOProduto)
     const qint64 seq = entrada(prod, 5, 2, QStringLiteral("LT-ETQ"), 200);
     const QString etiqueta = QStringLiteral("R") + QString::number(seq);
     TCad_Saida &s = saidaVazia();
-    TCodigoBarrasWindow w(s, *a.dados);
+    TCodigoBarrasWindow w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("S");
     w.show();
 
@@ -301,7 +301,7 @@ TEST_F(LeitoresSaidaTest, LeituraQueDeixariaSaldoNegativoERecusada)
     recusaNegativo(false);
     defineSaldo(prod, 1);
     TCad_Saida &s = saidaVazia();
-    TCodigoBarrasWindow w(s, *a.dados);
+    TCodigoBarrasWindow w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("S");
     w.show();
     a.prompter.shown.clear();
@@ -317,7 +317,7 @@ TEST_F(LeitoresSaidaTest, ModoKitLancaKitOuAvisa)
 {
     const qint64 k = kit(QStringLiteral("KIT CURATIVO"));
     TCad_Saida &s = saidaVazia();
-    TCodigoBarrasWindow w(s, *a.dados);
+    TCodigoBarrasWindow w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("P");
     w.show();
     const int antes = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), cod(s));
@@ -347,7 +347,7 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoPassaDosKitsAosItensEFechaNoFim)
                 {{QStringLiteral("C"), cod(s)}, {QStringLiteral("K"), k}});
     ASSERT_TRUE(gravaLinha(s, prod, 2));
 
-    TLeitorCodigoBarras2Window w(s, *a.dados);
+    TLeitorCodigoBarras2Window w(s.CodigoBarras, *a.dados);
     w.logica().Abre(cod(s));
     w.show();
     EXPECT_EQ(w.legenda()->text(), QStringLiteral("Lançamento Item de Pacotes"));
@@ -383,7 +383,7 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoDistingueNumeroDeProdutoDeCodigoDeBarras)
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     // Seven characters are only a barcode; six or fewer a product number first.
     const QString sete = QString::number(prod).rightJustified(7, u'0');
-    TLeitorCodigoBarras2 c(s, *a.dados);
+    TLeitorCodigoBarras2 c(s.CodigoBarras, *a.dados);
     c.Abre(cod(s));
     a.prompter.shown.clear();
     EXPECT_THROW(c.Incluir(sete), SilentAbort);
@@ -410,7 +410,7 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoEscondeAPrimeiraColunaDaGradeDaSaidaEnquant
     QTableView gradeSaida;
     QStandardItemModel modelo(1, 3);
     gradeSaida.setModel(&modelo);
-    TLeitorCodigoBarras2Window w(s, *a.dados, &gradeSaida);
+    TLeitorCodigoBarras2Window w(s.CodigoBarras, *a.dados, &gradeSaida);
     for (const bool pelaUltimaLeitura : {false, true}) {
         bool escondidaAberto = false;
         QTimer::singleShot(0, &w, [&] {
@@ -448,7 +448,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaNaConfirmacaoPreencheOuAcrescentaLinhaDoProdut
     executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
     ASSERT_TRUE(gravaLinha(s, prod, 2));
     ASSERT_TRUE(gravaLinha(s, prod, 1));
-    TLeitorCodigoBarras2 c(s, *a.dados);
+    TLeitorCodigoBarras2 c(s.CodigoBarras, *a.dados);
     c.Abre(cod(s));
     a.prompter.shown.clear();
     c.Incluir(daLinha);
@@ -475,7 +475,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaPreencheLoteEDivideALinha)
     TCad_Saida &s = saidaVazia();
     ASSERT_TRUE(gravaLinha(s, prod, 5));
     ASSERT_TRUE(gravaLinha(s, prod, 2));
-    TCodigoBarras1Window w(s, *a.dados);
+    TCodigoBarras1Window w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("S");
     w.show();
     w.quantidade()->setRange(1, 5);
@@ -527,7 +527,7 @@ TEST_F(LeitoresSaidaTest, CliqueNaQuantidadeOfereceAsUnidadesDaLinhaESetasSoAjus
     const QString etiqueta = QStringLiteral("R") + QString::number(entrada(prod, 20, 1, QStringLiteral("LT-Q"), 300));
     TCad_Saida &s = saidaVazia();
     ASSERT_TRUE(gravaLinha(s, prod, 5));
-    TCodigoBarras1Window w(s, *a.dados);
+    TCodigoBarras1Window w(s.CodigoBarras, *a.dados);
     w.logica().meutipo = QStringLiteral("S");
     w.show();
     w.caixa()->setText(etiqueta);
@@ -554,7 +554,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
                            "CODSAIDA = :C), 'KIT77', '7891234567895') WHERE CODSAIDA = :C"),
             {{QStringLiteral("C"), c}});
     s.AbreSaida(c);
-    TCodigoBarras1 t(s, *a.dados);
+    TCodigoBarras1 t(s.CodigoBarras, *a.dados);
     t.meutipo = QStringLiteral("S");
     // A line read as part of a kit is filled; one read on its own is left as it is.
     t.Alterar(etiqueta, 1);
@@ -599,7 +599,7 @@ TEST_F(LeitoresSaidaTest, DivisaoRecusadaNaLinhaDoRestoNaoMudaNada)
     ASSERT_TRUE(gravaLinha(s, prod, 5));
     // The obligation came on after the line was issued: a new line of the product needs a lot.
     s.Itens.LoteObrigControlado = true;
-    TCodigoBarras1 c(s, *a.dados);
+    TCodigoBarras1 c(s.CodigoBarras, *a.dados);
     c.meutipo = QStringLiteral("S");
     const std::vector<Linha> antes = linhas(cod(s));
     EXPECT_ANY_THROW(c.Alterar(etiqueta, 2));

@@ -37,7 +37,7 @@ public:
     QStringList pedidos;
 };
 
-struct CapturaDeTeste : TCad_Saida::CapturaCodigoBarras {
+struct CapturaDeTeste : CodigoBarrasSaida::CapturaCodigoBarras {
     QString texto;
     bool fechada = false;
     QString prompt() const override { return texto; }
@@ -348,9 +348,9 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
     EXPECT_FALSE(timer->isActive());
 
     CapturaDeTeste captura;
-    s.Captura = &captura;
+    s.CodigoBarras.Captura = &captura;
     bool ligadoAoMostrar = false, desligouSozinho = false;
-    s.MostraCaptura = [&](const QString &prompt) {
+    s.CodigoBarras.MostraCaptura = [&](const QString &prompt) {
         captura.texto = prompt;
         captura.fechada = false;
         ligadoAoMostrar = timer->isActive();
@@ -358,7 +358,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
         dados.CodigoBarra = 7891234;
         desligouSozinho = espera([&] { return !timer->isActive(); }, 3000);
     };
-    s.LeitorCodigoBarras(QStringLiteral("Passe o Leitor"));
+    s.CodigoBarras.LeitorCodigoBarras(QStringLiteral("Passe o Leitor"));
     EXPECT_TRUE(ligadoAoMostrar);
     EXPECT_TRUE(desligouSozinho);
     EXPECT_FALSE(p.prompter.texts().isEmpty());
@@ -366,14 +366,14 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
     EXPECT_FALSE(timer->isActive());
 
     // A product prompt: the reading becomes a line and the dialog is closed.
-    s.MostraCaptura = [&](const QString &prompt) {
+    s.CodigoBarras.MostraCaptura = [&](const QString &prompt) {
         captura.texto = prompt;
         captura.fechada = false;
         dados.CodigoMM = int(bom);
         dados.CodigoBarra = 7891234;
         espera([&] { return captura.fechada; }, 3000);
     };
-    s.LeitorCodigoBarras(QStringLiteral("DIPIRONA 1/1"));
+    s.CodigoBarras.LeitorCodigoBarras(QStringLiteral("DIPIRONA 1/1"));
     EXPECT_TRUE(captura.fechada);
     EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOBARRA = '7891234'")), 1);
     EXPECT_FALSE(timer->isActive());
