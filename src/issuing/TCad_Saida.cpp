@@ -81,7 +81,6 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaCabecalhoValidacoes();
     instalaNavegacao();
     instalaKitsExpansao();
-    instalaListaPedido();
     instalaPrescricao();
 }
 
