@@ -51,7 +51,7 @@ double pelaTela(TCad_Saida &saida, qint64 pedido, int &linhas)
     if (!saida.Saida1.active())
         saida.Saida1.open();
     saida.Saida1.append();
-    saida.DigitaPedido(QString::number(pedido));
+    saida.Pedidos.DigitaPedido(QString::number(pedido));
     const double ms = double(t.nsecsElapsed()) / 1e6;
     linhas = saida.Saida2.recordCount();
     return ms;

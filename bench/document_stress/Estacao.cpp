@@ -390,7 +390,7 @@ private:
     void dispara(const QString &acao, qint64 doc)
     {
         if (acao == u"servir") {
-            saida().DigitaPedido(QString::number(doc));
+            saida().Pedidos.DigitaPedido(QString::number(doc));
             // A request the screen would not take (a box, and nothing saved) is no exit.
             m_semEfeito = !saidaDoPedido(doc);
         }

@@ -22,7 +22,7 @@ namespace estresse {
 
 // The actions, by the names the workstation is told and prints.
 inline const QStringList Acoes{
-    QStringLiteral("servir"),    // a ward request served into an exit (TCad_Saida::DigitaPedido)
+    QStringLiteral("servir"),    // a ward request served into an exit (PedidosSaida::DigitaPedido)
     QStringLiteral("fechar"),    // an exit closed and billed (TCad_Saida::ActImprimirExecute)
     QStringLiteral("devolver"),  // a return note closed (TCad_Devolve::Fechar)
     QStringLiteral("receber"),   // a transfer exit taken in (TCad_Transferencia)

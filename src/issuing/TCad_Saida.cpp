@@ -77,7 +77,6 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     Itens.Instala(LeConfiguracaoSaida(m_ctx).DosItens());
     instalaCabecalhoValidacoes();
     instalaKitsExpansao();
-    instalaListaPedido();
     instalaPrescricao();
 }
 

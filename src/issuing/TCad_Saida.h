@@ -16,6 +16,7 @@
 #include "issuing/ImpressosSaida.h"
 #include "issuing/ItensSaida.h"
 #include "issuing/ListaSaidas.h"
+#include "issuing/PedidosSaida.h"
 #include "issuing/TransferenciaGeralSaida.h"
 #include "ui/AcoesCadastro.h"
 
@@ -395,84 +396,14 @@ public:
     // lines and kits into, through the same datasets and rules as typed ones.
     CodigoBarrasSaida CodigoBarras{m_dados, *this, Saida1, Saida2, Saida3, Itens, Estoque};
 
-    // ==== serving a ward request (TCad_SaidaPedido.cpp), the list of requests waiting for this
-    // stock (TCad_SaidaListaPedido.cpp) and the pending request items (TCad_SaidaPendentes.cpp)
+    // ==== ward requests: serving one, the request list tab and the pending items tab
+    // (PedidosSaida); a pending item served is closed here at once (TCad_SaidaFechamento.cpp)
 public:
-    // The request viewer, shown modally for request `numero`: `autoriza` opens it for
-    // authorisation, `somenteLeitura` locks its quantity columns. True when closed with
-    // "Continuar Dispensando"; unset, the import goes on without review.
-    std::function<bool(qint64 numero, bool autoriza, bool somenteLeitura)> VisualizaPedido;
-    // Focus moves to the request box, or to the header's date after an import.
-    std::function<void()> FocaPedido;
-    std::function<void()> FocaData;
-    // The exit page comes to the front (serving from a list tab).
-    std::function<void()> MostraPaginaSaida;
-    // A request number typed into the request box of a new exit: a text that is no whole
-    // number is refused; otherwise the import runs.
-    void DigitaPedido(const QString &texto);
-    // The import, when the request box is left on a new exit with a request number.
-    void w_PedidoExit();
-    // The exit that served request `pedido` (exits made from prescriptions left out); 0: none.
-    qint64 SaidaDoPedido(qint64 pedido);
-    // A request line's quantity to serve: the authorised one, else the requested one, else 0.
-    static Decimal QuantidadeAutorizada(const QVariant &autorizado, const QVariant &quantidade);
-
-    // The request list tab ("Lista Pedidos").
-    struct FiltroPedidos {
-        enum class Impresso { Sim, Nao, Todos };
-        enum class Autorizacao { Autorizado, NaoAutorizado, Todos };
-        QDate de = QDate::currentDate(), ate = QDate::currentDate();
-        bool todosEstoques = false;                     // "Todos os Estoques"
-        Impresso impresso = Impresso::Sim;              // "Impresso"
-        Autorizacao autorizacao = Autorizacao::Todos;   // "Autorização"
-        bool porCCusto = false;                         // "Centro Custo"
-        qint64 ccusto = 0;
-    };
-    FiltroPedidos FiltroPedido;
-    Dataset ListaPedido{transZelva(), this};
-    Dataset ItensPedido{transZelva(), this};
-    Dataset KitsPedido{transZelva(), this};
-    // The caption of a discharge reason (CPS1.MOTIVO); empty for another code.
-    static QString MotivoAlta(const QString &motivo);
-    // user.ini [main] estoque, or the running stock when it is 0 or absent.
-    int EstoqueDaLista() const;
-    int AbreListaPedido();
-    // Opening the tab: the list and the 80-second refresh.
-    void TabSheet4Show();
-    // "Refresh Automático".
-    void cbAutoClick(bool ligado);
-    // One tick of the refresh: true when the list grew (the user was warned).
-    bool Timer3Timer();
-    QTimer *Timer3 = nullptr;
-    // Beeps and brings the main window to the front.
-    std::function<void()> AvisaNovoPedido;
-    // A double click on the request under the cursor.
-    void DBGrid3DblClick();
-
-    // The pending items tab ("Itens Pendentes").
-    struct FiltroPendentes {
-        QDate de = QDate::currentDate(), ate = QDate::currentDate();
-        bool porCCusto = false; // CheckBox6 with the code box Edit2
-        QString ccusto;
-        bool porItem = false;   // CheckBox8 with the item box Edit3
-        QString item;
-        bool dispensados = false; // "Dispensados"
-    };
-    FiltroPendentes FiltroPendente;
-    Dataset Pendentes{transZelva(), this};
-    // "Atualizar": the list with the filter; returns the row count.
-    int BitBtn6Click();
+    PedidosSaida Pedidos{m_dados,
+                         {*this, Saida1, Saida2, Saida3, Itens, Paciente, TratamentoHabilitado, Estoque, RelogioServidor},
+                         this};
     // Serves the pending item under the cursor as a new exit, closed at once.
     void DBGrid5DblClick();
-
-private:
-    QString ParametroPedido(const char *chave) const;
-    void instalaListaPedido();
-    void PreencheItensPedido(qint64 pedido, qint64 codsaida);
-    void CopiaKitsPedido(qint64 pedido);
-    void ConfereItensPedido(qint64 pedido);
-    void CarimbaItensPedido(qint64 codsaida);
-    void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
 
     // ==== the prescriptions tab: the list, its filters and timers, the item grid, the sheets
     // (TCad_SaidaPrescricao.cpp); converting a listed part into an exit, its solutions and the

@@ -34,11 +34,11 @@ std::unique_ptr<ConversaoPrescricaoSaida> TCad_Saida::criaConversao()
     tela.abrePaciente = [this](qint64 atendimento) { AbrePaciente(atendimento); };
     tela.leitorCodigoBarras = [this](const QString &prompt) { CodigoBarras.LeitorCodigoBarras(prompt); };
     tela.gravaPendente = [this](qint64 produto, qint64 pedido, const Decimal &quantidade) {
-        gravaPendente(produto, pedido, quantidade);
+        Pedidos.GravaPendente(produto, pedido, quantidade);
     };
     tela.focaData = [this] {
-        if (FocaData)
-            FocaData();
+        if (Pedidos.FocaData)
+            Pedidos.FocaData();
     };
     return std::make_unique<ConversaoPrescricaoSaida>(m_ctx, transFatura(), transZelva(), Saida1, Saida2, Itens, NotaMed,
                                                       Paciente, Config.DISPENSAQUANTTOTAL, std::move(tela), this);

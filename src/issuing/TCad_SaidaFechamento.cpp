@@ -1,7 +1,8 @@
 // Closing an exit: the checks that let it leave the stock, the printed note, the posting to the
 // patient's bill and the printed mark, then the surgical close, the pharmacy discharge, the
-// marker lines and the hand-over of a transfer to the destination stock. The print button stays
-// disabled while a closing runs so that it cannot start twice.
+// marker lines and the hand-over of a transfer to the destination stock; a pending request item
+// served is closed at once. The print button stays disabled while a closing runs so that it
+// cannot start twice.
 
 #include "issuing/TCad_Saida.h"
 
@@ -366,4 +367,13 @@ void TCad_Saida::VerificaSaidaNaoImpressa(qint64 codsaida, const QString &estoqu
         return;
     ImprimeDireto = false;
     ActImprimirExecute();
+}
+
+void TCad_Saida::DBGrid5DblClick()
+{
+    const qint64 indice = Pedidos.LancaPendente();
+    if (indice == 0)
+        return;
+    ActImprimirExecute();
+    Pedidos.MarcaPendenteDispensado(indice);
 }

@@ -258,8 +258,8 @@ bool TCad_Saida::IniciaNovaSaida()
         Saida1.open();
     if (!Saida2.active())
         Saida2.open();
-    if (MostraPaginaSaida)
-        MostraPaginaSaida();
+    if (Pedidos.MostraPaginaSaida)
+        Pedidos.MostraPaginaSaida();
     if (Saida1.isEditing())
         Saida1.cancel();
     Incluir();

@@ -67,6 +67,7 @@ void titulos(Dataset &ds, std::initializer_list<std::pair<const char *, const ch
 void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
 {
     TCad_Saida &l = *m_logica;
+    PedidosSaida &p = l.Pedidos;
     m_pedido = m_ficha->caixa(QStringLiteral("PEDIDO"));
     m_mostraPedido = new QPushButton(QStringLiteral("..."), m_ficha);
     m_mostraPedido->setObjectName(QStringLiteral("SpeedButton2"));
@@ -80,16 +81,16 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
     m_ficha->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(mostarPedido, &QAction::triggered, this, [this] { ::protege([this] { mostraPedidoDaSaida(false); }); });
 
-    l.VisualizaPedido = [this](qint64 numero, bool autoriza, bool somenteLeitura) {
+    p.VisualizaPedido = [this](qint64 numero, bool autoriza, bool somenteLeitura) {
         return mostraPedido ? mostraPedido(this, numero, autoriza, somenteLeitura, true) : true;
     };
-    l.FocaPedido = [this] { m_pedido->setFocus(); };
-    l.FocaData = [this] {
+    p.FocaPedido = [this] { m_pedido->setFocus(); };
+    p.FocaData = [this] {
         if (QWidget *d = m_ficha->findChild<QWidget *>(QStringLiteral("w_Data")))
             d->setFocus();
     };
-    l.MostraPaginaSaida = [paginas, ficha] { paginas->setCurrentWidget(ficha); };
-    l.AvisaNovoPedido = [this] {
+    p.MostraPaginaSaida = [paginas, ficha] { paginas->setCurrentWidget(ficha); };
+    p.AvisaNovoPedido = [this] {
         QApplication::beep();
         if (QWidget *principal = window()) {
             principal->showMaximized();
@@ -117,7 +118,7 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
         if (cab.state() != Dataset::State::Insert || m_pedido->isReadOnly())
             return;
         const QString texto = m_pedido->text();
-        ::protege([this, texto] { m_logica->DigitaPedido(texto); });
+        ::protege([this, texto] { m_logica->Pedidos.DigitaPedido(texto); });
     });
     connect(m_mostraPedido, &QPushButton::clicked, this, [this] { ::protege([this] { mostraPedidoDaSaida(true); }); });
     mostra();
@@ -135,7 +136,7 @@ void TCad_SaidaWindow::mostraPedidoDaSaida(bool botoes)
 
 QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
 {
-    TCad_Saida &l = *m_logica;
+    PedidosSaida &l = m_logica->Pedidos;
     auto *aba = new QWidget(paginas);
     aba->setObjectName(QStringLiteral("TabSheet4"));
     auto *intervalo = new QComboBox(aba);
@@ -210,8 +211,8 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
     la->addLayout(baixo, 1);
 
     const auto filtro = [=, &l] {
-        TCad_Saida::FiltroPedidos &f = l.FiltroPedido;
-        using F = TCad_Saida::FiltroPedidos;
+        PedidosSaida::FiltroPedidos &f = l.FiltroPedido;
+        using F = PedidosSaida::FiltroPedidos;
         f.de = de->date();
         f.ate = ate->date();
         f.todosEstoques = todosEstoques->isChecked();
@@ -271,7 +272,7 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
 
 QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
 {
-    TCad_Saida &l = *m_logica;
+    PedidosSaida &l = m_logica->Pedidos;
     auto *aba = new QWidget(paginas);
     aba->setObjectName(QStringLiteral("TabSheetPendentes"));
     auto *de = caixaData(l.FiltroPendente.de, aba, QStringLiteral("PendentesDe"));
@@ -324,7 +325,7 @@ QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
 
     const auto carrega = [=, &l] {
         ::protege([=, &l] {
-            TCad_Saida::FiltroPendentes &f = l.FiltroPendente;
+            PedidosSaida::FiltroPendentes &f = l.FiltroPendente;
             f.de = de->date();
             f.ate = ate->date();
             f.porCCusto = porCCusto->isChecked();
@@ -341,6 +342,6 @@ QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
         });
     };
     connect(atualizar, &QPushButton::clicked, this, carrega);
-    connect(grade, &QAbstractItemView::doubleClicked, this, [&l] { ::protege([&l] { l.DBGrid5DblClick(); }); });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { ::protege([this] { m_logica->DBGrid5DblClick(); }); });
     return aba;
 }

@@ -51,7 +51,7 @@ void TCad_Saida::instalaPrescricao()
                       {"FARMACIAUSER_OK", "Liberado Por"}});
     NotaMed.onCalcFields.add(this, [](Dataset &d) {
         const Field &motivo = d.fieldByName("MOTIVO");
-        d.fieldByName("MOTIVOALTA").setValue(motivo.isNull() ? QString() : MotivoAlta(motivo.asString()));
+        d.fieldByName("MOTIVOALTA").setValue(motivo.isNull() ? QString() : PedidosSaida::MotivoAlta(motivo.asString()));
     });
 
     ListaPrescricaoItem.setObjectName(QStringLiteral("ListaPrescricaoItem"));

@@ -70,7 +70,7 @@ protected:
     TCad_Saida &abreTela()
     {
         TCad_Saida &s = abre();
-        s.VisualizaPedido = [this](qint64 numero, bool autoriza, bool) {
+        s.Pedidos.VisualizaPedido = [this](qint64 numero, bool autoriza, bool) {
             vistos.push_back({numero, autoriza});
             return continua;
         };
@@ -84,7 +84,7 @@ protected:
         if (s.Saida1.state() != Dataset::State::Insert)
             s.Saida1.append();
         try {
-            s.DigitaPedido(texto);
+            s.Pedidos.DigitaPedido(texto);
             return true;
         } catch (const SilentAbort &) {
             return false;
@@ -135,7 +135,7 @@ TEST_F(PedidoSaida, AnExitMadeFromAPrescriptionDoesNotCountAsServingTheRequestOf
     ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
     const qint64 servida = s.SaidaMostrada();
     EXPECT_NE(servida, dePrescricao);
-    EXPECT_EQ(s.SaidaDoPedido(numero), servida);
+    EXPECT_EQ(s.Pedidos.SaidaDoPedido(numero), servida);
 
     // Deleting the prescription's exit leaves the request served by the other.
     s.AbreSaida(dePrescricao);
@@ -313,47 +313,47 @@ TEST_F(PedidoSaida, TheRequestListFiltersWarnsOfNewRequestsAndServesTheOneUnderT
     const qint64 outroEstoque = pedido({{{p1, 1}}, QStringLiteral("S"), 2});
     const auto numeros = [&] {
         QList<qint64> v;
-        for (s.ListaPedido.first(); !s.ListaPedido.eof(); s.ListaPedido.next()) {
-            const qint64 n = s.ListaPedido.fieldByName("NUMERO").asLargeInt();
+        for (s.Pedidos.ListaPedido.first(); !s.Pedidos.ListaPedido.eof(); s.Pedidos.ListaPedido.next()) {
+            const qint64 n = s.Pedidos.ListaPedido.fieldByName("NUMERO").asLargeInt();
             if (n == impresso || n == naoImpresso || n == outroEstoque)
                 v << n;
         }
         return v;
     };
-    using F = TCad_Saida::FiltroPedidos;
-    s.AbreListaPedido();
+    using F = PedidosSaida::FiltroPedidos;
+    s.Pedidos.AbreListaPedido();
     EXPECT_EQ(numeros(), QList<qint64>{impresso});
-    s.FiltroPedido.impresso = F::Impresso::Todos;
-    s.FiltroPedido.todosEstoques = true;
-    s.AbreListaPedido();
+    s.Pedidos.FiltroPedido.impresso = F::Impresso::Todos;
+    s.Pedidos.FiltroPedido.todosEstoques = true;
+    s.Pedidos.AbreListaPedido();
     QList<qint64> todos = numeros();
     std::sort(todos.begin(), todos.end());
     EXPECT_EQ(todos, (QList<qint64>{impresso, naoImpresso, outroEstoque}));
-    s.FiltroPedido.autorizacao = F::Autorizacao::Autorizado;
-    s.AbreListaPedido();
+    s.Pedidos.FiltroPedido.autorizacao = F::Autorizacao::Autorizado;
+    s.Pedidos.AbreListaPedido();
     EXPECT_TRUE(numeros().isEmpty());
-    s.FiltroPedido = F();
-    s.AbreListaPedido();
+    s.Pedidos.FiltroPedido = F();
+    s.Pedidos.AbreListaPedido();
 
     int avisos = 0;
-    s.AvisaNovoPedido = [&avisos] { ++avisos; };
-    EXPECT_FALSE(s.Timer3Timer());
+    s.Pedidos.AvisaNovoPedido = [&avisos] { ++avisos; };
+    EXPECT_FALSE(s.Pedidos.Timer3Timer());
     pedido({{{p2, 1}}});
-    EXPECT_TRUE(s.Timer3Timer());
-    EXPECT_FALSE(s.Timer3Timer());
+    EXPECT_TRUE(s.Pedidos.Timer3Timer());
+    EXPECT_FALSE(s.Pedidos.Timer3Timer());
     EXPECT_EQ(avisos, 1);
 
-    s.FiltroPedido.impresso = F::Impresso::Todos;
-    s.AbreListaPedido();
-    ASSERT_TRUE(s.ListaPedido.locate(QStringLiteral("NUMERO"), naoImpresso));
+    s.Pedidos.FiltroPedido.impresso = F::Impresso::Todos;
+    s.Pedidos.AbreListaPedido();
+    ASSERT_TRUE(s.Pedidos.ListaPedido.locate(QStringLiteral("NUMERO"), naoImpresso));
     p.shown.clear();
-    s.DBGrid3DblClick();
+    s.Pedidos.DBGrid3DblClick();
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido não está finalizado")});
-    ASSERT_TRUE(s.ListaPedido.locate(QStringLiteral("NUMERO"), impresso));
-    s.DBGrid3DblClick();
+    ASSERT_TRUE(s.Pedidos.ListaPedido.locate(QStringLiteral("NUMERO"), impresso));
+    s.Pedidos.DBGrid3DblClick();
     EXPECT_EQ(saidasDoPedido(impresso), 1);
-    s.AbreListaPedido();
-    EXPECT_FALSE(s.ListaPedido.locate(QStringLiteral("NUMERO"), impresso)) << "a served request leaves the list";
+    s.Pedidos.AbreListaPedido();
+    EXPECT_FALSE(s.Pedidos.ListaPedido.locate(QStringLiteral("NUMERO"), impresso)) << "a served request leaves the list";
 }
 
 class Pendentes : public PedidoSaida {
@@ -375,9 +375,9 @@ TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheLis
     const qint64 indice = pendente(numero, p1, 3);
     const qint64 semCCusto = pendente(pedido({{{p1, 5}}, QStringLiteral("S"), 1, 0, 0, 9999}), p1, 1);
     TCad_Saida &s = abreTela();
-    ASSERT_EQ(s.BitBtn6Click(), 1) << "an item whose request has no known cost centre is missing";
-    EXPECT_FALSE(s.Pendentes.locate(QStringLiteral("INDICE"), semCCusto));
-    ASSERT_TRUE(s.Pendentes.locate(QStringLiteral("INDICE"), indice));
+    ASSERT_EQ(s.Pedidos.BitBtn6Click(), 1) << "an item whose request has no known cost centre is missing";
+    EXPECT_FALSE(s.Pedidos.Pendentes.locate(QStringLiteral("INDICE"), semCCusto));
+    ASSERT_TRUE(s.Pedidos.Pendentes.locate(QStringLiteral("INDICE"), indice));
 
     s.DBGrid5DblClick();
     const qint64 cod = s.SaidaMostrada();
@@ -387,12 +387,12 @@ TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheLis
                   .toString(),
               "1/S/8/0");
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
-    EXPECT_EQ(s.Pendentes.recordCount(), 0) << "the list was reloaded without it";
+    EXPECT_EQ(s.Pedidos.Pendentes.recordCount(), 0) << "the list was reloaded without it";
 
-    s.FiltroPendente.dispensados = true;
-    ASSERT_EQ(s.BitBtn6Click(), 1);
-    EXPECT_EQ(s.Pendentes.fieldByName("DISPENSADO").asString(), "S");
-    EXPECT_FALSE(s.Pendentes.fieldByName("DATA_DISP").isNull());
+    s.Pedidos.FiltroPendente.dispensados = true;
+    ASSERT_EQ(s.Pedidos.BitBtn6Click(), 1);
+    EXPECT_EQ(s.Pedidos.Pendentes.fieldByName("DISPENSADO").asString(), "S");
+    EXPECT_FALSE(s.Pedidos.Pendentes.fieldByName("DATA_DISP").isNull());
     p.shown.clear();
     EXPECT_THROW(s.DBGrid5DblClick(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já dispensado!")});
@@ -401,8 +401,8 @@ TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheLis
 TEST_F(Pendentes, TheListRefusesACostCentreFilterWithoutACode)
 {
     TCad_Saida &s = abreTela();
-    s.FiltroPendente.porCCusto = true;
-    EXPECT_THROW(s.BitBtn6Click(), SilentAbort);
+    s.Pedidos.FiltroPendente.porCCusto = true;
+    EXPECT_THROW(s.Pedidos.BitBtn6Click(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Necessário escolher centro de custos!")});
 }
 
@@ -471,7 +471,7 @@ TEST_F(PedidoConcorrente, AClaimLostWhileTheRequestWasReviewedLeavesNoExitNaming
     TCad_Saida &s = abreTela();
     qint64 dela = 0;
     // The other workstation takes the request while this user looks at it in the viewer.
-    s.VisualizaPedido = [&](qint64, bool, bool) {
+    s.Pedidos.VisualizaPedido = [&](qint64, bool, bool) {
         Transaction outra(a.dbs.zelva());
         dela = outraReserva(outra, numero);
         Query l(outra);

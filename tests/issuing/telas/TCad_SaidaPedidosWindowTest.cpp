@@ -64,11 +64,11 @@ TEST(TCad_SaidaPedidosWindow, TheRequestBoxServesARequestReviewedInTheViewer)
     auto *aba = w->findChild<QWidget *>(QStringLiteral("TabSheet4"));
     ASSERT_NE(aba, nullptr);
     paginas->setCurrentWidget(aba);
-    ASSERT_TRUE(s.ListaPedido.active());
-    EXPECT_TRUE(s.Timer3 && s.Timer3->isActive()) << "the refresh runs while the tab shows";
-    EXPECT_EQ(s.Timer3->interval(), 80000);
+    ASSERT_TRUE(s.Pedidos.ListaPedido.active());
+    EXPECT_TRUE(s.Pedidos.Timer3 && s.Pedidos.Timer3->isActive()) << "the refresh runs while the tab shows";
+    EXPECT_EQ(s.Pedidos.Timer3->interval(), 80000);
     paginas->setCurrentIndex(0);
-    EXPECT_FALSE(s.Timer3->isActive());
+    EXPECT_FALSE(s.Pedidos.Timer3->isActive());
 
     w->findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Insert);

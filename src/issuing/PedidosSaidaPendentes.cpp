@@ -1,16 +1,18 @@
-// Request items left pending when a request was served: their list, and serving one of them
-// as an exit of its own, closed at once.
+// Request items left pending when a request was served: their list, serving one of them as an
+// exit of its own (which the screen closes at once), and recording one.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/PedidosSaida.h"
 
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/Documento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
-int TCad_Saida::BitBtn6Click()
+int PedidosSaida::BitBtn6Click()
 {
     const FiltroPendentes &f = FiltroPendente;
     if (f.porCCusto && f.ccusto.trimmed().isEmpty())
@@ -57,10 +59,10 @@ int TCad_Saida::BitBtn6Click()
     return Pendentes.recordCount();
 }
 
-void TCad_Saida::DBGrid5DblClick()
+qint64 PedidosSaida::LancaPendente()
 {
     if (!Pendentes.active() || Pendentes.isEmpty())
-        return;
+        return 0;
     if (!Saida1.active())
         Saida1.open();
     if (!Saida2.active())
@@ -91,20 +93,22 @@ void TCad_Saida::DBGrid5DblClick()
     // the request named.
     Saida1.fieldByName("STOK").setValue(Estoque);
     Saida1.fieldByName("CCUSTO").setValue(ccusto);
-    Gravar();
+    m_documento.Gravar();
 
     Saida2.append();
     Saida2.fieldByName("CODIGOMM").setValue(produto);
     Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
     Saida2.post();
+    return indice;
+}
 
-    ActImprimirExecute();
-
+void PedidosSaida::MarcaPendenteDispensado(qint64 indice)
+{
     Transaction &zelva = transZelva();
     UnidadeDeTrabalho unidade(zelva);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET DISPENSADO = 'S', DATA_DISP = :AGORA WHERE INDICE = :INDICE"));
-    q.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    q.setParam(QStringLiteral("AGORA"), agora());
     q.setParam(QStringLiteral("INDICE"), indice);
     q.exec();
     unidade.confirma();
@@ -112,7 +116,7 @@ void TCad_Saida::DBGrid5DblClick()
 }
 
 // A request item left pending on the exit shown (the pending items tab lists it).
-void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
+void PedidosSaida::GravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
 {
     Query pend(Saida1.transaction());
     pend.setSql(QStringLiteral(
@@ -126,7 +130,7 @@ void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &qua
     pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName("TRATAMENTO").value());
     pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
     pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName("CCUSTO").value());
-    pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    pend.setParam(QStringLiteral("AGORA"), agora());
     pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
     pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
     pend.exec();

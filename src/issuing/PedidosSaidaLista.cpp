@@ -1,7 +1,7 @@
 // The exit screen's list of ward requests waiting for this stock: its filters, the automatic
 // refresh that warns of new requests, and serving the request under the cursor.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/PedidosSaida.h"
 
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
@@ -14,7 +14,7 @@
 
 #include <QTimer>
 
-QString TCad_Saida::MotivoAlta(const QString &motivo)
+QString PedidosSaida::MotivoAlta(const QString &motivo)
 {
     static const QStringList nomes{QStringLiteral("Alta"),      QStringLiteral("Óbito"),    QStringLiteral("Transferência"),
                                    QStringLiteral("Evasão"),    QStringLiteral("Suspensas"), QStringLiteral("A pedido"),
@@ -24,7 +24,7 @@ QString TCad_Saida::MotivoAlta(const QString &motivo)
     return ok && n >= 1 && n <= nomes.size() ? nomes.at(n - 1) : QString();
 }
 
-void TCad_Saida::instalaListaPedido()
+void PedidosSaida::instalaListaPedido()
 {
     ListaPedido.setObjectName(QStringLiteral("ListaPedido"));
     ListaPedido.setReadOnly(true);
@@ -66,13 +66,13 @@ void TCad_Saida::instalaListaPedido()
     KitsPedido.setMaster(&ListaPedido);
 }
 
-int TCad_Saida::EstoqueDaLista() const
+int PedidosSaida::EstoqueDaLista() const
 {
     const int estoque = iniMain(true, "estoque").toInt();
     return estoque != 0 ? estoque : Estoque.toInt();
 }
 
-int TCad_Saida::AbreListaPedido()
+int PedidosSaida::AbreListaPedido()
 {
     const FiltroPedidos &f = FiltroPedido;
     QStringList sql{QStringLiteral("SELECT PV1.NUMERO, PV1.DATA, PV1.HORA, PV1.CCUSTO, C.A_NOME AS NOMECCUSTO, PV1.CODIGOINT,\n"
@@ -111,7 +111,7 @@ int TCad_Saida::AbreListaPedido()
     return ListaPedido.recordCount();
 }
 
-void TCad_Saida::TabSheet4Show()
+void PedidosSaida::TabSheet4Show()
 {
     AbreListaPedido();
     if (!Timer3) {
@@ -128,7 +128,7 @@ void TCad_Saida::TabSheet4Show()
     cbAutoClick(true);
 }
 
-void TCad_Saida::cbAutoClick(bool ligado)
+void PedidosSaida::cbAutoClick(bool ligado)
 {
     if (!Timer3)
         return;
@@ -138,7 +138,7 @@ void TCad_Saida::cbAutoClick(bool ligado)
         Timer3->stop();
 }
 
-bool TCad_Saida::Timer3Timer()
+bool PedidosSaida::Timer3Timer()
 {
     const bool aberta = ListaPedido.active();
     const int antes = aberta ? ListaPedido.recordCount() : 0;
@@ -153,7 +153,7 @@ bool TCad_Saida::Timer3Timer()
     return novos;
 }
 
-void TCad_Saida::DBGrid3DblClick()
+void PedidosSaida::DBGrid3DblClick()
 {
     if (!ListaPedido.active() || ListaPedido.isEmpty())
         return;
@@ -174,7 +174,7 @@ void TCad_Saida::DBGrid3DblClick()
         Prompter::current().information(QStringLiteral("Pedido não está finalizado"));
         return;
     }
-    if (ParametroPedido("SaidaComPedidoAutorizado") == u"S" && ListaPedido.fieldByName("ASS_GERENTE").asLargeInt() <= 0)
+    if (parametro("SaidaComPedidoAutorizado") == u"S" && ListaPedido.fieldByName("ASS_GERENTE").asLargeInt() <= 0)
         recusa(Prompter::Kind::Warning,
                QStringLiteral("Solicitação ainda não autorizada, solicite ao responsável que autorize digitalmente."));
     if (MostraPaginaSaida)

@@ -2,7 +2,7 @@
 // viewer, the header, the lines (by the exit's own line rules or by the database), the kits,
 // the check of every line against the patient and the balances, and the stamping.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/PedidosSaida.h"
 
 #include "base/ControleDeErro.h"
 #include "base/Recusa.h"
@@ -14,27 +14,44 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/Documento.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
+#include "issuing/ItensSaida.h"
 
-namespace {
+PedidosSaida::PedidosSaida(TDados &dados, Saida saida, QObject *parent)
+    : QObject(parent), SessaoDocumento(dados), m_documento(saida.documento), Saida1(saida.cabecalho),
+      Saida2(saida.linhas), Saida3(saida.kits), Itens(saida.itens), Paciente(saida.paciente),
+      TratamentoHabilitado(saida.tratamentoHabilitado), Estoque(saida.estoque), m_relogio(saida.relogio)
+{
+    instalaListaPedido();
+}
 
-QString parametroEmpresa(const ContextoSistema &ctx, const char *chave)
+QString PedidosSaida::parametro(const char *chave) const
 {
     QString v;
-    LeParametroEmpresa(ctx, QLatin1String(chave), v);
+    LeParametroEmpresa(m_ctx, QLatin1String(chave), v);
     return v.trimmed();
 }
 
-} // namespace
-
-QString TCad_Saida::ParametroPedido(const char *chave) const
+QDateTime PedidosSaida::agora() const
 {
-    return parametroEmpresa(m_ctx, chave);
+    // Whole seconds, as every stamp of the exit.
+    QDateTime t = m_relogio();
+    if (t.isValid())
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
 }
 
-void TCad_Saida::DigitaPedido(const QString &texto)
+void PedidosSaida::abrePaciente(qint64 atendimento)
+{
+    Paciente.close();
+    Paciente.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+    Paciente.open();
+}
+
+void PedidosSaida::DigitaPedido(const QString &texto)
 {
     if (Saida1.state() != Dataset::State::Insert)
         return;
@@ -50,7 +67,7 @@ void TCad_Saida::DigitaPedido(const QString &texto)
     w_PedidoExit();
 }
 
-qint64 TCad_Saida::SaidaDoPedido(qint64 pedido)
+qint64 PedidosSaida::SaidaDoPedido(qint64 pedido)
 {
     // PEDIDO holds a prescription part or a dose hour on exits made from prescriptions; only the
     // others name a request. The request's own mark names the exit the database filled.
@@ -64,7 +81,7 @@ qint64 TCad_Saida::SaidaDoPedido(qint64 pedido)
     return Convert::toInt64(q.singleValue());
 }
 
-void TCad_Saida::w_PedidoExit()
+void PedidosSaida::w_PedidoExit()
 {
     if (Saida1.state() != Dataset::State::Insert)
         return;
@@ -101,12 +118,12 @@ void TCad_Saida::w_PedidoExit()
     const bool autorizado = Convert::toInt64(pv1.value(QStringLiteral("ASS_GERENTE"))) > 0;
     pv1.close();
 
-    const QString comAutorizacao = ParametroPedido("SaidaComPedidoAutorizado");
+    const QString comAutorizacao = parametro("SaidaComPedidoAutorizado");
     if (comAutorizacao == u"S" && !autorizado)
         recusa(Prompter::Kind::Warning, QStringLiteral("Solicitação ainda não autorizada!"));
 
     if (atendimento != 0) {
-        AbrePaciente(atendimento);
+        abrePaciente(atendimento);
         if (Paciente.isEmpty()) {
             TratamentoHabilitado = false;
             recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
@@ -115,7 +132,7 @@ void TCad_Saida::w_PedidoExit()
         if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
             p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
             Saida1.cancel();
-            VaiParaUltima();
+            m_documento.VaiParaUltimo();
             if (FocaPedido)
                 FocaPedido();
             throw SilentAbort();
@@ -126,12 +143,12 @@ void TCad_Saida::w_PedidoExit()
                                           : true;
     if (!continua) {
         Saida1.cancel();
-        VaiParaUltima();
+        m_documento.VaiParaUltimo();
         return;
     }
 
     QString tipo = tipoPedido == u"4" ? QStringLiteral("4") : QStringLiteral("1");
-    if (ParametroPedido("ChecarTipoSolcitacaoTrans") == u"S") {
+    if (parametro("ChecarTipoSolcitacaoTrans") == u"S") {
         Query e(zelva);
         e.setSql(QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE ESTOQUE = :E AND COMPRA = 'N' AND COALESCE(CCUSTO, 0) <> 0"));
         e.setParam(QStringLiteral("E"), estoquePedido);
@@ -148,12 +165,12 @@ void TCad_Saida::w_PedidoExit()
     try {
         UnidadeDeTrabalho unidade(zelva);
         Saida1.post();
-        codsaida = SaidaMostrada();
+        codsaida = m_documento.NumeroMostrado();
         ReservaPedido::reserva(zelva, pedido, codsaida);
         unidade.confirma();
     } catch (...) {
         if (codsaida != 0)
-            VaiParaUltima();
+            m_documento.VaiParaUltimo();
         throw;
     }
 
@@ -165,7 +182,7 @@ void TCad_Saida::w_PedidoExit()
         const bool desfeita = ReservaPedido::desfazSaidaVazia(zelva, codsaida);
         unidade.confirma();
         if (desfeita)
-            VaiParaUltima();
+            m_documento.VaiParaUltimo();
         return desfeita;
     };
     try {
@@ -192,7 +209,7 @@ void TCad_Saida::w_PedidoExit()
         // Nothing of the check is kept when it fails: the lines stay as they were filled, and the
         // user is told why they were not checked.
         if (!semItens()) {
-            AbreSaida(codsaida);
+            m_documento.Mostra(codsaida);
             Saida2.close();
             Saida2.open();
         }
@@ -206,14 +223,14 @@ void TCad_Saida::w_PedidoExit()
             FocaPedido();
         return;
     }
-    AbreSaida(codsaida);
+    m_documento.Mostra(codsaida);
     Saida2.close();
     Saida2.open();
     if (FocaData)
         FocaData();
 }
 
-Decimal TCad_Saida::QuantidadeAutorizada(const QVariant &autorizado, const QVariant &quantidade)
+Decimal PedidosSaida::QuantidadeAutorizada(const QVariant &autorizado, const QVariant &quantidade)
 {
     if (!autorizado.isNull())
         return Convert::toDecimal(autorizado);
@@ -222,10 +239,10 @@ Decimal TCad_Saida::QuantidadeAutorizada(const QVariant &autorizado, const QVari
     return Decimal();
 }
 
-void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
+void PedidosSaida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
 {
     Transaction &zelva = Saida1.transaction();
-    if (ParametroPedido("codigodebarra") == u"1") {
+    if (parametro("codigodebarra") == u"1") {
         Query itens(zelva);
         itens.setSql(QStringLiteral("SELECT I.CODIGO, I.QUANTIDADE, I.AUTORIZADO, P.A_NOME FROM PV2 I\n"
                                     "LEFT JOIN PRODUTOS P ON P.NUMERO = I.CODIGO\n"
@@ -282,7 +299,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         dispensa.exec();
         unidade.confirma();
     }
-    if (ParametroPedido("AvisoSaidaPendente") == u"S") {
+    if (parametro("AvisoSaidaPendente") == u"S") {
         Query pend(zelva);
         pend.setSql(QStringLiteral("SELECT S.INDICE, TRIM(P.A_NOME) FROM SAIDAPENDENTE S\n"
                                    "LEFT JOIN PRODUTOS P ON P.NUMERO = S.ITEM\n"
@@ -309,7 +326,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
     }
 }
 
-void TCad_Saida::CopiaKitsPedido(qint64 pedido)
+void PedidosSaida::CopiaKitsPedido(qint64 pedido)
 {
     Query kits(Saida1.transaction());
     kits.setSql(QStringLiteral("SELECT KIT, QUANTIDADE FROM PV3 WHERE NUMERO = :NUMERO ORDER BY SEQUENCIA"));
@@ -331,14 +348,14 @@ void TCad_Saida::CopiaKitsPedido(qint64 pedido)
     }
 }
 
-void TCad_Saida::ConfereItensPedido(qint64 pedido)
+void PedidosSaida::ConfereItensPedido(qint64 pedido)
 {
     Transaction &zelva = Saida1.transaction();
-    const qint64 codsaida = SaidaMostrada();
+    const qint64 codsaida = m_documento.NumeroMostrado();
     const bool comPaciente = Saida1.fieldByName("CODIGOINT").asLargeInt() != 0;
     const bool recusaNegativo = Itens.EstoqueRecusaNegativo();
-    const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
-    const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
+    const bool preenche = parametro("PreencherSaidaComSaldoDispo") == u"S";
+    const bool gradePendentes = parametro("GradeItensPendentes") == u"S";
 
     struct Linha {
         qint64 sequencia, produto;
@@ -427,7 +444,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 obs.exec();
             }
             if (gradePendentes)
-                gravaPendente(l.produto, pedido, l.quantidade);
+                GravaPendente(l.produto, pedido, l.quantidade);
             apaga(l.sequencia);
             recomeca = true;
             break;
@@ -435,7 +452,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
     }
 }
 
-void TCad_Saida::CarimbaItensPedido(qint64 codsaida)
+void PedidosSaida::CarimbaItensPedido(qint64 codsaida)
 {
     Transaction &zelva = Saida1.transaction();
     Query q(zelva);
@@ -444,7 +461,7 @@ void TCad_Saida::CarimbaItensPedido(qint64 codsaida)
                             "CCUSTO = (SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C) WHERE CODSAIDA = :C"));
     q.setParam(QStringLiteral("C"), codsaida);
     q.setParam(QStringLiteral("U"), usuario());
-    q.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    q.setParam(QStringLiteral("AGORA"), agora());
     q.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
     q.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
     q.exec();
