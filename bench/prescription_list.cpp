@@ -1,5 +1,5 @@
 // The exit screen's prescription list over 50,000 prescriptions (500,000 lines in two parts each)
-// of 100 days in the main database of the demo: the tab's processing (TCad_Saida::w_ProcessaClick)
+// of 100 days in the main database of the demo: the tab's processing (PrescricoesSaida::w_ProcessaClick)
 // for one day with every attendance type, dispensed and discharged rows listed, every column of
 // every row read as the grid shows it, against the same select with the same parameters run raw
 // through the data layer in the same run. Prints the median of 5 runs of each and the ratio. The
@@ -64,15 +64,15 @@ int main(int argc, char **argv)
         criaPrescricoes(programa.sgbd().TransFatura(), prescricoes);
 
         TCad_Saida s(programa.dados());
-        TCad_Saida::FiltroPrescricoes &f = s.FiltroPrescricao;
+        PrescricoesSaida::FiltroPrescricoes &f = s.Prescricoes.FiltroPrescricao;
         f.de = f.ate = QDate(2030, 1, 1).addDays(Dias / 2);
         f.eletivo = f.emergencia = f.internamento = false;
         f.dispensadas = f.altas = true;
 
         // The list stays open: its detail is closed so that the raw run reads the list alone.
-        const auto r = comparaListaComCru(Rodadas, s.NotaMed, [&s] { s.w_ProcessaClick(); },
-                                          [&s] { s.ListaPrescricaoItem.close(); });
-        s.TimerPrescricao->stop();
+        const auto r = comparaListaComCru(Rodadas, s.Prescricoes.NotaMed, [&s] { s.Prescricoes.w_ProcessaClick(); },
+                                          [&s] { s.Prescricoes.ListaPrescricaoItem.close(); });
+        s.Prescricoes.TimerPrescricao->stop();
         if (!r)
             return 1;
         std::printf("prescriptions: %d (%d lines), listed for one day: %d rows, raw %.1f ms, tab %.1f ms\n", prescricoes,

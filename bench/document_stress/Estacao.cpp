@@ -242,10 +242,10 @@ private:
             m_saida = std::make_unique<TCad_Saida>(*m_dados);
             m_saida->Cria();
             m_saida->Config.DISPENSAQUANTTOTAL = QStringLiteral("N");
-            m_saida->FiltroPrescricao.de = QDate::currentDate();
-            m_saida->FiltroPrescricao.ate = QDate::currentDate();
-            m_saida->FiltroPrescricao.eletivo = m_saida->FiltroPrescricao.emergencia = true;
-            m_saida->ImprimeFicha = [](const RelatoriosPrescricao::PedidoPrescricao &) { return true; };
+            m_saida->Prescricoes.FiltroPrescricao.de = QDate::currentDate();
+            m_saida->Prescricoes.FiltroPrescricao.ate = QDate::currentDate();
+            m_saida->Prescricoes.FiltroPrescricao.eletivo = m_saida->Prescricoes.FiltroPrescricao.emergencia = true;
+            m_saida->Prescricoes.ImprimeFicha = [](const RelatoriosPrescricao::PedidoPrescricao &) { return true; };
             if (!m_saida->Saida1.active())
                 m_saida->Saida1.open();
         }
@@ -381,8 +381,8 @@ private:
             cotacao().MostraCotacao(doc);
         } else if (acao == u"converter") {
             TCad_Saida &s = saida();
-            s.w_ProcessaClick();
-            if (!s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{doc, 1}))
+            s.Prescricoes.w_ProcessaClick();
+            if (!s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{doc, 1}))
                 throw SilentAbort();
         }
     }
@@ -408,7 +408,7 @@ private:
         else if (acao == u"gerarAF")
             m_geracao->GerarPedidos();
         else if (acao == u"converter")
-            saida().DBGridPDblClick();
+            saida().Prescricoes.DBGridPDblClick();
     }
 
     int m_id;

@@ -8,7 +8,7 @@ class AprazamentoPrescricao;
 
 // The dose schedule tab's half of the screen that owns it (the exit and the request screens):
 // the schedule, which the screen makes at first use, and the clicks that only ask it again. The
-// screen keeps the buttons that make its own document from the doses.
+// screen (or a block of it) keeps the buttons that make its own document from the doses.
 class AprazamentoDaTela {
 public:
     // The tab's list and its windows, made at first use.
@@ -17,15 +17,15 @@ public:
     int MonthCalendar1Click(const QDate &dia);
     int HorarioTodosClick();
     int BotaoConsultaAprazaClick();
+    // The prescription of the focused dose, whose item sheet "&Itens da Prescrição" shows; 0
+    // when no dose is focused.
+    qint64 PrescricaoDaDoseAtual();
 
 protected:
     AprazamentoDaTela();
     virtual ~AprazamentoDaTela();
     // The screen's schedule: its kind of document, its transactions and its stock.
     virtual std::unique_ptr<AprazamentoPrescricao> criaAprazamento() = 0;
-    // The prescription of the focused dose, whose item sheet "&Itens da Prescrição" shows; 0
-    // when no dose is focused.
-    qint64 PrescricaoDaDoseAtual();
 
 private:
     std::unique_ptr<AprazamentoPrescricao> m_aprazamento;

@@ -15,12 +15,17 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/Documento.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "issuing/CodigoBarrasSaida.h"
 #include "issuing/ItensSaida.h"
+#include "issuing/PedidosSaida.h"
+#include "issuing/PrescricoesSaida.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <optional>
@@ -48,12 +53,49 @@ QString condicaoParte(const std::optional<int> &parte)
 } // namespace
 
 ConversaoPrescricaoSaida::ConversaoPrescricaoSaida(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva,
-                                                   Dataset &cabecalho, Dataset &linhas, ItensSaida &itens,
-                                                   Dataset &lista, Dataset &paciente,
-                                                   const QString &dispensaQuantidadeTotal, Tela tela, QObject *dono)
-    : m_ctx(ctx), m_fatura(fatura), m_zelva(zelva), Saida1(cabecalho), Saida2(linhas), m_itens(itens), NotaMed(lista),
-      Paciente(paciente), m_dispensaQuantidadeTotal(dispensaQuantidadeTotal), m_tela(std::move(tela)), m_dono(dono)
+                                                   const Saida &saida, PrescricoesSaida &lista)
+    : m_ctx(ctx), m_fatura(fatura), m_zelva(zelva), m_documento(saida.documento), Saida1(saida.cabecalho),
+      Saida2(saida.linhas), m_itens(saida.itens), Paciente(saida.paciente),
+      m_dispensaParaPacientes(saida.dispensaParaPacientes), m_mantemHora(saida.mantemHoraAoGravar),
+      m_dispensaQuantidadeTotal(saida.dispensaQuantidadeTotal), m_codigoBarras(saida.codigoBarras),
+      m_pedidos(saida.pedidos), m_lista(lista)
 {
+}
+
+bool ConversaoPrescricaoSaida::IniciaNovaSaida()
+{
+    if (!Saida1.active())
+        Saida1.open();
+    if (!Saida2.active())
+        Saida2.open();
+    if (m_lista.MostraPaginaSaida)
+        m_lista.MostraPaginaSaida();
+    if (Saida1.isEditing())
+        Saida1.cancel();
+    m_documento.Incluir();
+    return Saida1.state() == Dataset::State::Insert;
+}
+
+bool ConversaoPrescricaoSaida::RecusaAlta(qint64 atendimento, bool checa)
+{
+    Paciente.close();
+    Paciente.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+    Paciente.open();
+    if (!checa || !Paciente.active() || Paciente.isEmpty())
+        return false;
+    const Field &alta = Paciente.fieldByName("DATASAIDA");
+    if (alta.isNull() || alta.asDateTime().date() == QDate::currentDate())
+        return false;
+    Prompter::current().warning(QStringLiteral("Paciente se Encontra de Alta!"));
+    Saida1.cancel();
+    m_documento.VaiParaUltimo();
+    return true;
+}
+
+void ConversaoPrescricaoSaida::GravaMantendoHora()
+{
+    QScopedValueRollback mantem(m_mantemHora, true);
+    m_documento.Gravar();
 }
 
 QString ConversaoPrescricaoSaida::parametro(const char *chave) const
@@ -77,10 +119,11 @@ void ConversaoPrescricaoSaida::marcaLinhaPrescricao(qint64 sequencia, qint64 cod
 
 void ConversaoPrescricaoSaida::DBGridPDblClick()
 {
+    Dataset &NotaMed = m_lista.NotaMed;
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     Prompter &p = Prompter::current();
-    if (!m_tela.dispensaParaPacientes()) {
+    if (!m_dispensaParaPacientes) {
         p.information(QStringLiteral("Estoque não pode dispensar itens para pacientes"));
         return;
     }
@@ -103,17 +146,14 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
             q.setParam(QStringLiteral("A_NOTAMED"), numero);
             q.exec();
             unidade.confirma();
-            m_tela.processaLista();
+            m_lista.w_ProcessaClick();
         }
         if (parametro("SAIDAALTAINTERNADO") != u"S")
             return;
     }
 
     // Both timers wait for the conversion and come back as they were.
-    struct Timers {
-        std::function<void()> retoma;
-        ~Timers() { retoma(); }
-    } timers{m_tela.paraTimers()};
+    PrescricoesSaida::PausaTimers timers(m_lista);
 
     if (!marca.isNull() && Convert::toInt64(marca) != 0) {
         p.information(QStringLiteral("Já dispensado"));
@@ -125,25 +165,17 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     }
 
     // The include step tells why it could not start a new exit (an earlier exit incomplete).
-    if (!m_tela.iniciaNovaSaida())
+    if (!IniciaNovaSaida())
         return;
-    m_tela.abrePaciente(atendimento);
-    if (!SemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
-        const Field &alta = Paciente.fieldByName("DATASAIDA");
-        if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
-            p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
-            Saida1.cancel();
-            m_tela.vaiParaUltima();
-            return;
-        }
-    }
+    if (RecusaAlta(atendimento, !SemChecarAlta))
+        return;
 
     const std::optional<int> parteDispensada = TodasParcelas ? std::nullopt : std::optional<int>(parte);
-    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, m_zelva, m_dono);
+    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, m_zelva, &m_documento);
     visualizador.Prepara(numero, parteDispensada);
     if (!visualizador.Mostra()) {
         Saida1.cancel();
-        m_tela.vaiParaUltima();
+        m_documento.VaiParaUltimo();
         return;
     }
 
@@ -157,9 +189,9 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     Saida1.fieldByName("PRESCRICAO").setValue(numero);
     Saida1.fieldByName("PEDIDO").setValue(parte);
     // The header keeps the server's time of day its new record took.
-    m_tela.gravaMantendoHora();
+    GravaMantendoHora();
     // The exit is the one its insert returned, never one found again by prescription and part.
-    const qint64 codsaida = m_tela.saidaMostrada();
+    const qint64 codsaida = m_documento.NumeroMostrado();
 
     // The part is claimed before anything is issued: of two workstations converting it from
     // lists up to 90 seconds old, the second finds nothing left to claim.
@@ -213,7 +245,7 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         }
         reivindicacao.confirma();
         if (claimed == 0) {
-            m_tela.vaiParaUltima();
+            m_documento.VaiParaUltimo();
             p.information(QStringLiteral("Já dispensado"));
             return;
         }
@@ -279,11 +311,12 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     visualizador.FechaItens();
     soltaNaoAlcancadas();
 
-    m_tela.abreSaida(codsaida);
+    m_documento.Mostra(codsaida);
     AlinhaItensPrescricao();
     Saida2.close();
     Saida2.open();
-    m_tela.focaData();
+    if (m_lista.FocaData)
+        m_lista.FocaData();
 }
 
 void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas)
@@ -348,7 +381,7 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
         obs.setParam(QStringLiteral("C"), codsaida);
         obs.exec();
         if (gradePendentes)
-            m_tela.gravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
+            m_pedidos.GravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
         unidade.confirma();
     };
 
@@ -380,7 +413,7 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             const int total = item.quantidade * doses;
             for (int i = 1; i <= total; ++i) {
                 const int antes = Saida2.recordCount();
-                m_tela.leitorCodigoBarras(nome + u' ' + QString::number(i) + u'/' + QString::number(total));
+                m_codigoBarras.LeitorCodigoBarras(nome + u' ' + QString::number(i) + u'/' + QString::number(total));
                 if (Saida2.isEditing()) {
                     try {
                         Saida2.post();

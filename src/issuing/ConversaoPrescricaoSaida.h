@@ -9,8 +9,11 @@
 
 class ContextoSistema;
 class Dataset;
+class CodigoBarrasSaida;
+class Documento;
 class ItensSaida;
-class QObject;
+class PedidosSaida;
+class PrescricoesSaida;
 class TMostraPrescricao;
 class Transaction;
 
@@ -18,44 +21,31 @@ class Transaction;
 // the checks, the viewer, the header, the claim of the part (written down in the stock database
 // so that a cut conversion can be given back), one or more lines per kit item, the intravenous
 // solutions and the pass that aligns the lines with the header. It writes through the exit's
-// header dataset and its lines (ItensSaida), so every rule of a typed line applies, and drives
-// the exit screen (new exit, save, navigation, barcode reader) through the callbacks of Tela.
+// header dataset and its lines (ItensSaida), so every rule of a typed line applies, and takes
+// the exit's own steps (include, save, show, the newest) from the exit document.
 //
-// Owned by the exit screen's logic, whose datasets, lines and callbacks it refers to.
+// Owned by the prescriptions tab (PrescricoesSaida), whose list it converts and whose timers
+// wait for it.
 //
-//   ConversaoPrescricaoSaida conversao(ctx, fatura, zelva, saida1, saida2, itens, notaMed, paciente,
-//                                      config.DISPENSAQUANTTOTAL, tela, dono);
+//   ConversaoPrescricaoSaida conversao(ctx, fatura, zelva, saida, lista);
 //   conversao.DBGridPDblClick();   // the list's row becomes an exit
 class ConversaoPrescricaoSaida {
 public:
-    // What the conversion asks of the exit screen.
-    struct Tela {
-        // The stock dispenses to patients.
-        std::function<bool()> dispensaParaPacientes;
-        // "&Processar Consulta" of the prescription list.
-        std::function<void()> processaLista;
-        // Stops the list's timers; the function returned starts again those that ran.
-        std::function<std::function<void()>()> paraTimers;
-        // Starts a new exit (false: refused, and told why); saves its header keeping its time.
-        std::function<bool()> iniciaNovaSaida;
-        std::function<void()> gravaMantendoHora;
-        std::function<qint64()> saidaMostrada;
-        std::function<void(qint64)> abreSaida;
-        std::function<void()> vaiParaUltima;
-        std::function<void(qint64 atendimento)> abrePaciente;
-        // The capture dialog of the barcode reader, with its prompt.
-        std::function<void(const QString &prompt)> leitorCodigoBarras;
-        // A pending item of the exit (the pending items grid).
-        std::function<void(qint64 produto, qint64 pedido, const Decimal &quantidade)> gravaPendente;
-        // The conversion ended: the focus goes to the header's date.
-        std::function<void()> focaData;
+    // The exit the conversion writes and what it reads of it.
+    struct Saida {
+        Documento &documento;                   // include, save, show, the newest
+        Dataset &cabecalho;                     // SAIDA1
+        Dataset &linhas;                        // SAIDA2
+        ItensSaida &itens;
+        Dataset &paciente;                      // the patient query, by ATENDIMENTO
+        const bool &dispensaParaPacientes;      // the stock dispenses to patients
+        bool &mantemHoraAoGravar;               // a new header's save keeps the time it was given
+        const QString &dispensaQuantidadeTotal; // company parameter DISPENSAQUANTTOTAL
+        CodigoBarrasSaida &codigoBarras;        // the barcode reader's capture dialog
+        PedidosSaida &pedidos;                  // the pending items
     };
-
-    // `dispensaQuantidadeTotal`: the company parameter DISPENSAQUANTTOTAL as the screen holds it,
-    // read at each conversion.
-    ConversaoPrescricaoSaida(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, Dataset &cabecalho,
-                             Dataset &linhas, ItensSaida &itens, Dataset &lista, Dataset &paciente,
-                             const QString &dispensaQuantidadeTotal, Tela tela, QObject *dono);
+    ConversaoPrescricaoSaida(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, const Saida &saida,
+                             PrescricoesSaida &lista);
 
     // Installation options, by configuration (config.ini [prescricao]): the discharge-date
     // check skipped, every part at once, unfinished prescriptions dispensed.
@@ -73,6 +63,16 @@ public:
     // Prescription line `sequencia` is served by exit `codsaida`, unless another exit was first.
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
 
+    // The steps of an exit made from elsewhere (a prescription part, scheduled doses). A new
+    // exit on the exit page, an edit in progress dropped; false when the include step refused
+    // (it said why).
+    bool IniciaNovaSaida();
+    // Opens the patient of `atendimento`; with `checa`, a patient discharged on another day is
+    // told, and the new header is dropped for the newest exit: true then.
+    bool RecusaAlta(qint64 atendimento, bool checa);
+    // Saves the new header keeping the time it was given instead of stamping the save's.
+    void GravaMantendoHora();
+
 private:
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
     QString parametro(const char *chave) const;
@@ -80,12 +80,15 @@ private:
     ContextoSistema &m_ctx;
     Transaction &m_fatura;
     Transaction &m_zelva;
+    Documento &m_documento;
     Dataset &Saida1;
     Dataset &Saida2;
     ItensSaida &m_itens;
-    Dataset &NotaMed;
     Dataset &Paciente;
+    const bool &m_dispensaParaPacientes;
+    bool &m_mantemHora;
     const QString &m_dispensaQuantidadeTotal;
-    Tela m_tela;
-    QObject *m_dono;
+    CodigoBarrasSaida &m_codigoBarras;
+    PedidosSaida &m_pedidos;
+    PrescricoesSaida &m_lista;
 };

@@ -12,7 +12,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
-#include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
 
 namespace {
@@ -38,9 +37,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     : Documento(dados.Saida1(), {&dados.Saida2()},
                 {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"), QStringLiteral("GEN_SAIDA1")}, parent),
       SessaoDocumento(dados), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
-      Itens(dados, Saida1, Saida2, Estoque, this),
-      PrescricaoSemChecarAlta(m_conversao->SemChecarAlta),
-      PrescricaoTodasParcelas(m_conversao->TodasParcelas), PrescricaoNaoFinalizada(m_conversao->NaoFinalizada)
+      Itens(dados, Saida1, Saida2, Estoque, this)
 {
     defineLinhas({&Saida2, &Saida3});
     // Cancel undoes the header alone, whatever its lines are doing, and shows the newest exit.
@@ -77,7 +74,6 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     Itens.Instala(LeConfiguracaoSaida(m_ctx).DosItens());
     instalaCabecalhoValidacoes();
     instalaKitsExpansao();
-    instalaPrescricao();
 }
 
 TCad_Saida::~TCad_Saida()

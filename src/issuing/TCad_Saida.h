@@ -11,12 +11,12 @@
 #include "documento/SessaoDocumento.h"
 #include "issuing/AuditoriaSaida.h"
 #include "issuing/CodigoBarrasSaida.h"
-#include "issuing/ConversaoPrescricaoSaida.h"
 #include "issuing/FaturamentoSaida.h"
 #include "issuing/ImpressosSaida.h"
 #include "issuing/ItensSaida.h"
 #include "issuing/ListaSaidas.h"
 #include "issuing/PedidosSaida.h"
+#include "issuing/PrescricoesSaida.h"
 #include "issuing/TransferenciaGeralSaida.h"
 #include "ui/AcoesCadastro.h"
 
@@ -284,13 +284,6 @@ public:
     void Incluir() override;
     void Alterar() override;
     void Gravar() override;
-    // Saves a header whose time was set by the caller (an exit made from the dose schedule or
-    // from a prescription part), keeping that time instead of stamping the save's.
-    void GravarMantendoHora();
-    // Starts a new exit on the exit page for a document made from elsewhere (a prescription
-    // part, scheduled doses), dropping an edit in progress; false when the include step refused
-    // (it said why).
-    bool IniciaNovaSaida();
     void Excluir() override;
     // Completeness checks: false after telling the first incomplete line.
     bool ChecaLoteValidade();
@@ -405,102 +398,23 @@ public:
     // Serves the pending item under the cursor as a new exit, closed at once.
     void DBGrid5DblClick();
 
-    // ==== the prescriptions tab: the list, its filters and timers, the item grid, the sheets
-    // (TCad_SaidaPrescricao.cpp); converting a listed part into an exit, its solutions and the
-    // alignment of the lines (ConversaoPrescricaoSaida.cpp, wired in TCad_SaidaConversao.cpp)
+    // ==== the prescriptions tab: the list, its filters and timers, the item grid, the sheets;
+    // converting a listed part into an exit, its solutions and the alignment of the lines; the
+    // exit made from the dose schedule tab's selected doses (PrescricoesSaida)
 public:
-    struct FiltroPrescricoes {
-        QDate de = QDate::currentDate().addDays(-3), ate = QDate::currentDate(); // w_Inicio, w_Fim
-        bool eletivo = true, emergencia = true, internamento = false;          // w_CB1 to w_CB3
-        bool todasAlas = true;                                                  // TodasAlas2
-        std::vector<int> alas;                                                  // ticked rows of clbTipo2
-        bool dispensadas = false;                                               // CheckBox2
-        bool altas = false;                                                     // w_Altas
-    };
-    FiltroPrescricoes FiltroPrescricao;
-    // The list (one row per prescription and part), the items of the row's part, the patient's
-    // allergies and the active wards of the ward list.
-    Dataset NotaMed{transFatura(), this};
-    Dataset ListaPrescricaoItem{transFatura(), this};
-    Dataset Alergias{transFatura(), this};
-    Dataset Ala1{transFatura(), this};
-    QString LabelTempo = QStringLiteral("Processado em:");
-    // The list's refresh (90 s) and the automatic printing (15 s); off at start.
-    QTimer *TimerPrescricao = nullptr;
-    QTimer *TimerPrescricaoImp = nullptr;
-    // "&Processar Consulta"; returns the row count.
-    int w_ProcessaClick();
-    void TimerPrescricaoTimer();
-    // One tick of the automatic printing; the prescriptions printed and marked.
-    std::vector<qint64> TimerPrescricaoImpTimer();
-    // "Imprimir as prescrição diretamente na impressora assim que disponiveis".
-    void ImprimePrescricacaoClick(bool ligado);
-    // The period group took or lost the focus.
-    void PeriodoPrescricaoFoco(bool entrou);
-    // The tab was left: its timer stops and the list closes.
-    void SaiAbaPrescricao();
-    // "&Imprimir Prescrição" (to the printer with `direto`, else the preview) and "&Imprimir
-    // Itens da Prescrição" (preview) of the list's row.
-    void w_ImprimeClick(bool direto);
-    void BitBtn2Click();
-    // The sheets, through the program's one instance of each; tests record them.
-    std::function<bool(const RelatoriosPrescricao::PedidoPrescricao &)> ImprimeFicha;
-    // The list's controls are disabled while a sheet prints.
-    std::function<void(bool)> HabilitaListaPrescricao;
-    // Told after each processing (the window shows LabelTempo and beeps).
-    std::function<void()> AposProcessarPrescricoes;
-    // Leaving "Prescrição": the list moves to that prescription when listed.
-    void w_Prescricao2Exit(const QString &texto);
-    // Titles of the twelve dose columns from the first hour and `intervaloprescricao`.
-    static QStringList TitulosHorarios(int primeiraHora, const QString &intervalo);
-    // The first hour of the list row's day, and the titles of its dose columns.
-    int PrimeiraHoraPrescricao();
-    QStringList TitulosPrescricao();
-    // The high-alert ("V") or allergy ("A") mark of an item of kit `kit` for patient `paciente`.
-    QString EstadoItemPrescricao(qint64 kit, qint64 paciente);
-    // The active wards (A_ALA, A_NOME) of the ward list.
-    void AbreAlas();
-
-private:
-    std::unique_ptr<ConversaoPrescricaoSaida> criaConversao();
-    std::unique_ptr<ConversaoPrescricaoSaida> m_conversao = criaConversao();
-
-public:
-    // The conversion (double-click on the list): the row becomes an exit of this stock.
-    void DBGridPDblClick();
-    // Installation options, by configuration (config.ini [prescricao]): the discharge-date
-    // check skipped, every part at once, unfinished prescriptions dispensed. They are the
-    // conversion's, reached here by the screen's names.
-    bool &PrescricaoSemChecarAlta;
-    bool &PrescricaoTodasParcelas;
-    bool &PrescricaoNaoFinalizada;
-    // The intravenous solutions of the header's prescription, as lines.
-    void IncluiSolucoesPrescricao();
-    // Every line takes the header's date and cost centre; a line left negative where the
-    // stock forbids it is removed with a warning. An error is shown and ends the pass.
-    void AlinhaItensPrescricao();
-
-private:
-    // The item marks' statements, prepared once, and the allergies of the patient last asked.
-    struct ConsultasEstado;
-    std::shared_ptr<ConsultasEstado> m_consultasEstado;
-    void instalaPrescricao();
-    void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
+    PrescricoesSaida Prescricoes{m_dados,
+                                 {{*this, Saida1, Saida2, Itens, Paciente, GrupoPacienteHabilitado, MantemHoraAoGravar,
+                                   Config.DISPENSAQUANTTOTAL, CodigoBarras, Pedidos},
+                                  Saida3, *this, Config.inicioprescricao, Config.intervaloprescricao, RelogioServidor},
+                                 this};
 
     // ==== device outputs of the exit: the text-mode note for dot-matrix printers, the patient's
     // ZPL label, the kit and solution labels and the list receipt (ImpressosSaida)
 public:
     ImpressosSaida Impressos{m_dados, Saida1, Saida2, Estoque};
 
-    // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
-    // the exit made from the selected ones; the list and its query from AprazamentoDaTela
-public:
-    // "&Itens da Prescrição": the item sheet of the focused dose's prescription.
-    void BitBtn9Click();
-    // "&Gerar Saida": one exit for the focused patient with a kit row per selected dose. The new
-    // exit's number; 0 when none was made.
-    qint64 BitBtn10Click();
-
+    // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the schedule of this stock's exits;
+    // the list and its query from AprazamentoDaTela, its buttons in Prescricoes
 private:
     std::unique_ptr<AprazamentoPrescricao> criaAprazamento() override;
 };

@@ -1,5 +1,5 @@
 // The exit screen's tab "Aprazamento", right after "Prescrição Médica" and shown with it. Rules
-// live in TCad_Saida (TCad_SaidaAprazamento.cpp) and AprazamentoPrescricao.
+// live in AprazamentoPrescricao and, for the exit made from the doses, PrescricoesSaida.
 
 #include "issuing/TCad_SaidaWindow.h"
 
@@ -17,8 +17,8 @@ void TCad_SaidaWindow::instalaAprazamento(QTabWidget *paginas, QWidget *prescric
     b.itens = QStringLiteral("&Itens da Prescrição");
     b.gerar = QStringLiteral("&Gerar Saida");
     b.rodape = AprazamentoPrescricao::Rodape();
-    b.itensClick = [&l] { l.BitBtn9Click(); };
-    b.gerarClick = [&l] { l.BitBtn10Click(); };
+    b.itensClick = [&l] { l.Prescricoes.BitBtn9Click(); };
+    b.gerarClick = [&l] { l.Prescricoes.BitBtn10Click(); };
     auto *aba = new AprazamentoWindow(l.Aprazamento(), b, paginas);
     const int indice = paginas->insertTab(paginas->indexOf(prescricao) + 1, aba, QStringLiteral("Aprazamento"));
     paginas->setTabVisible(indice, l.GrupoPacienteVisivel);

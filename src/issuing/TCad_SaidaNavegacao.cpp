@@ -12,7 +12,6 @@
 #include "documento/CongelaDatasets.h"
 #include "ui/AcoesCadastro.h"
 
-#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -250,26 +249,6 @@ void TCad_Saida::Alterar()
     if (!Saida1.active())
         Saida1.open();
     Saida1.edit();
-}
-
-bool TCad_Saida::IniciaNovaSaida()
-{
-    if (!Saida1.active())
-        Saida1.open();
-    if (!Saida2.active())
-        Saida2.open();
-    if (Pedidos.MostraPaginaSaida)
-        Pedidos.MostraPaginaSaida();
-    if (Saida1.isEditing())
-        Saida1.cancel();
-    Incluir();
-    return Saida1.state() == Dataset::State::Insert;
-}
-
-void TCad_Saida::GravarMantendoHora()
-{
-    QScopedValueRollback mantem(MantemHoraAoGravar, true);
-    Gravar();
 }
 
 void TCad_Saida::Gravar()

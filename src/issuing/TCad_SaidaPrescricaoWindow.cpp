@@ -1,6 +1,6 @@
 // The exit screen's tab "Prescrição Médica": period, attendance types and wards, the list of
 // prescription parts over the items of the selected part, the print buttons and the automatic
-// printing box. Rules live in TCad_Saida (TCad_SaidaPrescricao.cpp) and ConversaoPrescricaoSaida.
+// printing box. Rules live in PrescricoesSaida and ConversaoPrescricaoSaida.
 
 #include "issuing/TCad_SaidaWindow.h"
 
@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "issuing/TCad_Saida.h"
 #include "reportkit/RelatoriosPrescricao.h"
+#include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/ItensPrescricaoDelegate.h"
 #include "documento/PeriodoPrescricaoWindow.h"
 #include "ui/DBGrid.h"
@@ -53,7 +54,7 @@ private:
 
 void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
 {
-    TCad_Saida &l = *m_logica;
+    PrescricoesSaida &l = m_logica->Prescricoes;
     auto *aba = new QWidget(paginas);
     aba->setObjectName(QStringLiteral("TabSheetPrescricao"));
 
@@ -163,7 +164,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     lt->addWidget(new QLabel(QStringLiteral("Parametros associados: DispensaSeNec, DispensaSeACM, codigodebarra"), aba));
 
     const auto filtro = [=, &l] {
-        TCad_Saida::FiltroPrescricoes &f = l.FiltroPrescricao;
+        PrescricoesSaida::FiltroPrescricoes &f = l.FiltroPrescricao;
         f.de = inicio->date();
         f.ate = fim->date();
         f.eletivo = eletivo->isChecked();
@@ -197,6 +198,12 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
             w->setEnabled(h);
     };
     l.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, this); };
+    // An exit made here shows on the exit page, the focus on its date once the conversion ends.
+    l.MostraPaginaSaida = [paginas, ficha] { paginas->setCurrentWidget(ficha); };
+    l.FocaData = [this] {
+        if (QWidget *d = m_ficha->findChild<QWidget *>(QStringLiteral("w_Data")))
+            d->setFocus();
+    };
     connect(&l.NotaMed, &Dataset::currentRowChanged, this, [=] { ::protege(titulosHoras); });
 
     connect(processa, &QPushButton::clicked, this, processar);
@@ -208,7 +215,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
 
     const int posicao = paginas->indexOf(paginas->findChild<QWidget *>(QStringLiteral("TabSheetPendentes")));
     const int indice = paginas->insertTab(posicao < 0 ? paginas->count() : posicao, aba, QStringLiteral("Prescrição Médica"));
-    paginas->setTabVisible(indice, l.GrupoPacienteVisivel);
+    paginas->setTabVisible(indice, m_logica->GrupoPacienteVisivel);
     connect(paginas, &QTabWidget::currentChanged, this, [=, &l](int i) {
         if (paginas->widget(i) != aba) {
             if (l.NotaMed.active())
@@ -226,6 +233,5 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
             l.w_ProcessaClick();
         });
     });
-    Q_UNUSED(ficha);
     instalaAprazamento(paginas, aba);
 }

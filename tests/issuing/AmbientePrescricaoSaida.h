@@ -101,13 +101,13 @@ protected:
     {
         TCad_Saida &s = abre();
         s.Config.DISPENSAQUANTTOTAL = QStringLiteral("N");
-        s.FiltroPrescricao = {};
-        s.FiltroPrescricao.de = Dia;
-        s.FiltroPrescricao.ate = Dia;
-        s.FiltroPrescricao.dispensadas = true;
-        s.FiltroPrescricao.altas = true;
-        s.FiltroPrescricao.eletivo = s.FiltroPrescricao.emergencia = false;
-        s.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) {
+        s.Prescricoes.FiltroPrescricao = {};
+        s.Prescricoes.FiltroPrescricao.de = Dia;
+        s.Prescricoes.FiltroPrescricao.ate = Dia;
+        s.Prescricoes.FiltroPrescricao.dispensadas = true;
+        s.Prescricoes.FiltroPrescricao.altas = true;
+        s.Prescricoes.FiltroPrescricao.eletivo = s.Prescricoes.FiltroPrescricao.emergencia = false;
+        s.Prescricoes.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) {
             impressas << p.prescricao + (p.ficha == RelatoriosPrescricao::Ficha::Itens ? QStringLiteral(" itens") : QString())
                              + (p.imprime ? QStringLiteral(" impressora") : QString());
             return impressoraFunciona;
@@ -119,11 +119,11 @@ protected:
     // or 0 when none is shown.
     qint64 converte(TCad_Saida &s, qint64 n, int parte = 1)
     {
-        s.w_ProcessaClick();
-        EXPECT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, parte}));
+        s.Prescricoes.w_ProcessaClick();
+        EXPECT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, parte}));
         const qint64 antes = s.SaidaMostrada();
         try {
-            s.DBGridPDblClick();
+            s.Prescricoes.DBGridPDblClick();
         } catch (const SilentAbort &) {
         }
         const qint64 depois = s.SaidaMostrada();

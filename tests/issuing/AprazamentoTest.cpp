@@ -141,7 +141,7 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     janelas(a, {8, 10});
     ASSERT_EQ(s.BotaoConsultaAprazaClick(), 2);
     seleciona(a, l1, {l1, l2});
-    const qint64 cod = s.BitBtn10Click();
+    const qint64 cod = s.Prescricoes.BitBtn10Click();
     ASSERT_NE(cod, 0) << a.IPD.rowCount();
     EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT PEDIDO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), QVariant(8));
     EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toInt(), 8);
@@ -157,7 +157,7 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     EXPECT_EQ(AprazamentoPrescricao::IconeImpresso(a.IPD.fieldByName("IMPRESSO").asString()), 1);
     seleciona(a, l1, {l1});
     this->a.prompter.shown.clear();
-    EXPECT_EQ(s.BitBtn10Click(), 0);
+    EXPECT_EQ(s.Prescricoes.BitBtn10Click(), 0);
     EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
 }
 
@@ -185,7 +185,7 @@ TEST_F(Aprazamento, ARefusedMarkLeavesNoKitRowOfItsDoseBehind)
     ASSERT_EQ(s.BotaoConsultaAprazaClick(), 2);
     seleciona(ap, l1, {l1, l2});
     this->a.prompter.shown.clear();
-    const qint64 cod = s.BitBtn10Click();
+    const qint64 cod = s.Prescricoes.BitBtn10Click();
     ASSERT_NE(cod, 0);
     const QStringList textos = this->a.prompter.texts();
     EXPECT_TRUE(textos.join(u'|').contains(QStringLiteral("marca recusada"))) << textos.join(u'|').toStdString();
@@ -234,7 +234,7 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
             const int exits = ::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
             const int pedidos = ::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
             this->a.prompter.shown.clear();
-            EXPECT_EQ(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
+            EXPECT_EQ(saida ? this->saida->Prescricoes.BitBtn10Click() : pv->BitBtn10Click(), 0);
             EXPECT_EQ(this->a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << saida;
             EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), exits);
             EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
@@ -295,7 +295,7 @@ TEST_F(Aprazamento, ALineDispensedWholeHasNoDoseLeftButADosesExitServesThatDoseO
             janelas(s.Aprazamento(), {8});
             s.BotaoConsultaAprazaClick();
             seleciona(s.Aprazamento(), l1, {l1});
-            documento = s.BitBtn10Click();
+            documento = s.Prescricoes.BitBtn10Click();
         }
         ASSERT_NE(documento, 0) << c.nome;
         ASSERT_EQ(marca(l1), QVariant(documento)) << c.nome;
@@ -308,7 +308,7 @@ TEST_F(Aprazamento, ALineDispensedWholeHasNoDoseLeftButADosesExitServesThatDoseO
         const int saidas = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
         const int pedidos = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
         a.prompter.shown.clear();
-        const qint64 novo = c.saida ? saida->BitBtn10Click() : pv->BitBtn10Click();
+        const qint64 novo = c.saida ? saida->Prescricoes.BitBtn10Click() : pv->BitBtn10Click();
         if (c.servida) {
             EXPECT_EQ(novo, 0) << c.nome;
             EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")}) << c.nome;
@@ -346,19 +346,19 @@ TEST_F(Aprazamento, APartConvertedAfterADoseOfOneLineWasDispensedLeavesThatLineO
     const qint64 l2 = linha(n, {.kit = k2});
     dose(l1, QDateTime(Hoje, QTime(8, 0)));
     TCad_Saida &s = tela();
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
-    ASSERT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    ASSERT_TRUE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
 
     AprazamentoPrescricao &ap = s.Aprazamento();
     janelas(ap, {8});
     ASSERT_EQ(s.BotaoConsultaAprazaClick(), 1);
     seleciona(ap, l1, {l1});
-    const qint64 daDose = s.BitBtn10Click();
+    const qint64 daDose = s.Prescricoes.BitBtn10Click();
     ASSERT_NE(daDose, 0);
 
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
-    s.DBGridPDblClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    s.Prescricoes.DBGridPDblClick();
     const qint64 cod = s.SaidaMostrada();
     ASSERT_NE(cod, daDose);
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p2, 1}}));
@@ -393,7 +393,7 @@ TEST_F(Aprazamento, ARequestFromAPartLeavesOutTheLinesADoseExitDispensed)
         janelas(s.Aprazamento(), {8});
         s.BotaoConsultaAprazaClick();
         seleciona(s.Aprazamento(), l1, ambas ? std::initializer_list<qint64>{l1, l2} : std::initializer_list<qint64>{l1});
-        const qint64 daDose = s.BitBtn10Click();
+        const qint64 daDose = s.Prescricoes.BitBtn10Click();
         ASSERT_NE(daDose, 0) << nome;
         ASSERT_EQ(marca(l1), QVariant(daDose)) << nome;
 
@@ -542,9 +542,9 @@ TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
         const QString tabela = saida ? QStringLiteral("SAIDA1") : QStringLiteral("PV1");
         const int antes = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
                                 {{QStringLiteral("N"), n}});
-        EXPECT_NE(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
+        EXPECT_NE(saida ? this->saida->Prescricoes.BitBtn10Click() : pv->BitBtn10Click(), 0);
         this->a.prompter.shown.clear();
-        EXPECT_EQ(saida ? s2->BitBtn10Click() : p2->BitBtn10Click(), 0);
+        EXPECT_EQ(saida ? s2->Prescricoes.BitBtn10Click() : p2->BitBtn10Click(), 0);
         EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
         EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
                         {{QStringLiteral("N"), n}}),

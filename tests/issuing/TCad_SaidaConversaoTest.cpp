@@ -116,9 +116,9 @@ TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayO
     ASSERT_NE(vazia, 0);
     EXPECT_TRUE(linhas(vazia).empty());
     EXPECT_TRUE(marca(so).isNull());
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n2, 1}));
-    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n2, 1}));
+    EXPECT_TRUE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
 }
 
 TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
@@ -127,7 +127,7 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
     const qint64 n = prescricao(atendimento(1));
     const qint64 seq = linha(n, {.kit = k});
     TCad_Saida &primeira = tela();
-    primeira.w_ProcessaClick();
+    primeira.Prescricoes.w_ProcessaClick();
 
     // The second workstation: its own connections to the same databases, its list read before
     // the first one converted.
@@ -136,16 +136,16 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
     a.ctx.dados = a.dados.get();
     TCad_Saida segunda(dados2);
     segunda.Config.DISPENSAQUANTTOTAL = QStringLiteral("N");
-    segunda.FiltroPrescricao = primeira.FiltroPrescricao;
-    segunda.ImprimeFicha = primeira.ImprimeFicha;
-    segunda.w_ProcessaClick();
-    ASSERT_TRUE(segunda.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    segunda.Prescricoes.FiltroPrescricao = primeira.Prescricoes.FiltroPrescricao;
+    segunda.Prescricoes.ImprimeFicha = primeira.Prescricoes.ImprimeFicha;
+    segunda.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(segunda.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
 
     const qint64 cod = converte(primeira, n);
     ASSERT_NE(cod, 0);
     const int exits = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n);
     a.prompter.shown.clear();
-    segunda.DBGridPDblClick();
+    segunda.Prescricoes.DBGridPDblClick();
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n), exits);
     EXPECT_EQ(marca(seq), QVariant(cod));
@@ -323,10 +323,10 @@ TEST_F(ConversaoSaida, LinesGivenBackAfterACutConversionConvertAgainFromTheList)
     ASSERT_TRUE(marca(l[1]).isNull());
     ASSERT_TRUE(marca(l[2]).isNull());
 
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
-    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
-    EXPECT_TRUE(s.TimerPrescricaoImpTimer().empty());
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    EXPECT_TRUE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricaoImpTimer().empty());
     EXPECT_EQ(marca(l[0]), QVariant(primeira)) << "not marked printed over its exit";
 
     a.prompter.shown.clear();
@@ -403,9 +403,9 @@ TEST_F(ConversaoSaida, AConversionStoppedByAnErrorGivesTheLinesNotReachedBack)
     const qint64 recusada = linha(n, {.kit = semSaldo});
     const qint64 seguinte = linha(n, {.kit = comSaldo});
     TCad_Saida &s = tela();
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
-    EXPECT_THROW(s.DBGridPDblClick(), DbError);
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    EXPECT_THROW(s.Prescricoes.DBGridPDblClick(), DbError);
     const qint64 cod = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE PRESCRICAO = :N"),
                           {{QStringLiteral("N"), n}})
                            .toLongLong();
@@ -457,7 +457,7 @@ TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
     recusaNegativo(false);
     a.prompter.shown.clear();
     s.AbreSaida(cod);
-    s.AlinhaItensPrescricao();
+    s.Prescricoes.AlinhaItensPrescricao();
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown[0].text.endsWith(QStringLiteral("deixar os saldos do estoque negativos. (6350)")));
     EXPECT_TRUE(linhas(cod).empty());
@@ -471,7 +471,7 @@ TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
     executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER SAIDA2_TRAVA FOR SAIDA2 BEFORE UPDATE AS BEGIN EXCEPTION E_ALINHA; END"), {});
     a.prompter.shown.clear();
     s.AbreSaida(cod);
-    s.AlinhaItensPrescricao();
+    s.Prescricoes.AlinhaItensPrescricao();
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown[0].text.contains(QStringLiteral("linha travada"))) << a.prompter.shown[0].text.toStdString();
 }
@@ -485,10 +485,10 @@ TEST_F(ConversaoSaida, DischargedPatientsRowDropsOnlyWhatWasNotDispensed)
     const qint64 aberta = linha(n, {.kit = k, .parcela = 1});
     const qint64 dispensada = linha(n, {.kit = k, .parcela = 2, .numeroref = 555});
     TCad_Saida &s = tela();
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
     a.prompter.answers = {Prompter::mrYes};
-    s.DBGridPDblClick();
+    s.Prescricoes.DBGridPDblClick();
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown[0].text.startsWith(QStringLiteral("Deseja eliminar da tela esta prescrição.")));
     EXPECT_EQ(marca(aberta), QVariant(-1));

@@ -54,7 +54,7 @@ TEST_F(PrescricaoSaida, ListFiltersByAttendanceTypeWardDispensingAndDischarge)
     };
     TCad_Saida &s = tela();
     for (const Caso &c : casos) {
-        TCad_Saida::FiltroPrescricoes &f = s.FiltroPrescricao;
+        PrescricoesSaida::FiltroPrescricoes &f = s.Prescricoes.FiltroPrescricao;
         f.eletivo = c.eletivo;
         f.emergencia = c.emergencia;
         f.internamento = c.internamento;
@@ -62,15 +62,15 @@ TEST_F(PrescricaoSaida, ListFiltersByAttendanceTypeWardDispensingAndDischarge)
         f.alas = c.alas;
         f.dispensadas = c.dispensadas;
         f.altas = c.altas;
-        s.w_ProcessaClick();
+        s.Prescricoes.w_ProcessaClick();
         std::vector<qint64> listadas;
-        for (s.NotaMed.first(); !s.NotaMed.eof(); s.NotaMed.next())
-            listadas.push_back(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt());
+        for (s.Prescricoes.NotaMed.first(); !s.Prescricoes.NotaMed.eof(); s.Prescricoes.NotaMed.next())
+            listadas.push_back(s.Prescricoes.NotaMed.fieldByName("A_NOTAMED").asLargeInt());
         EXPECT_EQ(listadas, c.esperadas) << c.nome;
     }
-    EXPECT_TRUE(s.TimerPrescricao->isActive()) << "the refresh runs after a processing";
-    EXPECT_TRUE(s.LabelTempo.startsWith(QStringLiteral("Ultimo Processamento:")));
-    EXPECT_TRUE(s.LabelTempo.contains(QStringLiteral(" até ")));
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricao->isActive()) << "the refresh runs after a processing";
+    EXPECT_TRUE(s.Prescricoes.LabelTempo.startsWith(QStringLiteral("Ultimo Processamento:")));
+    EXPECT_TRUE(s.Prescricoes.LabelTempo.contains(QStringLiteral(" até ")));
 }
 
 TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeReason)
@@ -86,23 +86,23 @@ TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeRea
     linha(semParte, {.kit = k, .parcela = QVariant(), .numeroref = 0});
 
     TCad_Saida &s = tela();
-    ASSERT_EQ(s.w_ProcessaClick(), 3);
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 2}));
-    EXPECT_EQ(s.NotaMed.fieldByName("NUMEROREF").asInteger(), 0);
-    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").value().isValid());
-    EXPECT_FALSE(s.NotaMed.fieldByName("NUMEROREF").isNull());
-    EXPECT_EQ(s.NotaMed.fieldByName("MOTIVOALTA").asString(), QStringLiteral("Óbito"));
-    EXPECT_EQ(s.NotaMed.fieldByName("TIPO").asString(), QStringLiteral("Internamento"));
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 1}));
-    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    ASSERT_EQ(s.Prescricoes.w_ProcessaClick(), 3);
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 2}));
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").asInteger(), 0);
+    EXPECT_TRUE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").value().isValid());
+    EXPECT_FALSE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("MOTIVOALTA").asString(), QStringLiteral("Óbito"));
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("TIPO").asString(), QStringLiteral("Internamento"));
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 1}));
+    EXPECT_TRUE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
     // Lines without a part are listed as part 1 and their mark shows.
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{semParte, 1}));
-    EXPECT_FALSE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{semParte, 1}));
+    EXPECT_FALSE(s.Prescricoes.NotaMed.fieldByName("NUMEROREF").isNull());
 
-    s.w_Prescricao2Exit(QString::number(partes));
-    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
-    s.w_Prescricao2Exit(QStringLiteral("abc"));
-    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
+    s.Prescricoes.w_Prescricao2Exit(QString::number(partes));
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
+    s.Prescricoes.w_Prescricao2Exit(QStringLiteral("abc"));
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
 }
 
 TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
@@ -114,8 +114,8 @@ TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
                                     .toLongLong();
     linha(ultimoMinuto, {.kit = k});
     TCad_Saida &s = tela();
-    ASSERT_EQ(s.w_ProcessaClick(), 1);
-    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), ultimoMinuto);
+    ASSERT_EQ(s.Prescricoes.w_ProcessaClick(), 1);
+    EXPECT_EQ(s.Prescricoes.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), ultimoMinuto);
 }
 
 TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
@@ -127,7 +127,7 @@ TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
     };
     for (const Caso &c : {Caso{20, "1", "20 21 22 23 24 01 02 03 04 05 06 07"}, Caso{10, "", "10 12 14 16 18 20 22 24 02 04 06 08"},
                           Caso{8, "2", "08 10 12 14 16 18 20 22 24 02 04 06"}})
-        EXPECT_EQ(TCad_Saida::TitulosHorarios(c.hora, QLatin1String(c.intervalo)).join(u' '), QLatin1String(c.titulos))
+        EXPECT_EQ(PrescricoesSaida::TitulosHorarios(c.hora, QLatin1String(c.intervalo)).join(u' '), QLatin1String(c.titulos))
             << c.hora << c.intervalo;
 
     const int k = kit({{p1, 1}});
@@ -136,16 +136,16 @@ TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
     TCad_Saida &s = tela();
     s.Config.inicioprescricao = QStringLiteral("7");
     s.Config.intervaloprescricao = QStringLiteral("1");
-    s.w_ProcessaClick();
-    EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("07")) << "the screen setting without the prescription's hour";
+    s.Prescricoes.w_ProcessaClick();
+    EXPECT_EQ(s.Prescricoes.TitulosPrescricao().first(), QStringLiteral("07")) << "the screen setting without the prescription's hour";
     executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED SET HORAINICIO = :H WHERE A_NOTAMED = :N"),
            {{QStringLiteral("H"), QDateTime(Dia, QTime(14, 0))}, {QStringLiteral("N"), n}});
-    s.w_ProcessaClick();
-    EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("14")) << "the prescription's own first hour";
+    s.Prescricoes.w_ProcessaClick();
+    EXPECT_EQ(s.Prescricoes.TitulosPrescricao().first(), QStringLiteral("14")) << "the prescription's own first hour";
     s.Config.inicioprescricao.clear();
     executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED SET HORAINICIO = NULL WHERE A_NOTAMED = :N"), {{QStringLiteral("N"), n}});
-    s.w_ProcessaClick();
-    EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("10")) << "the workstation's default";
+    s.Prescricoes.w_ProcessaClick();
+    EXPECT_EQ(s.Prescricoes.TitulosPrescricao().first(), QStringLiteral("10")) << "the workstation's default";
 }
 
 TEST_F(PrescricaoSaida, ItemsOfThePartCarryHighAlertAndAllergyMarks)
@@ -171,14 +171,14 @@ TEST_F(PrescricaoSaida, ItemsOfThePartCarryHighAlertAndAllergyMarks)
     linha(n, {.kit = nenhum, .parcela = 2});
 
     TCad_Saida &s = tela();
-    EXPECT_EQ(s.EstadoItemPrescricao(alergico, paciente.toLongLong()), QString()) << "no allergy row yet";
+    EXPECT_EQ(s.Prescricoes.EstadoItemPrescricao(alergico, paciente.toLongLong()), QString()) << "no allergy row yet";
     executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, DESCRICAO, PRINCIPIO) VALUES (0, :P, 'DIPIRONA', :S)"),
            {{QStringLiteral("P"), paciente}, {QStringLiteral("S"), QString::number(substancia)}});
-    s.w_ProcessaClick();
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    s.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
     QStringList estados;
-    for (s.ListaPrescricaoItem.first(); !s.ListaPrescricaoItem.eof(); s.ListaPrescricaoItem.next())
-        estados << s.ListaPrescricaoItem.fieldByName("ESTADO").asString();
+    for (s.Prescricoes.ListaPrescricaoItem.first(); !s.Prescricoes.ListaPrescricaoItem.eof(); s.Prescricoes.ListaPrescricaoItem.next())
+        estados << s.Prescricoes.ListaPrescricaoItem.fieldByName("ESTADO").asString();
     // The later product's mark wins: the high-alert product follows the allergic one.
     EXPECT_EQ(estados, (QStringList{QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("V")}))
         << "the items of part 1 only";
@@ -198,27 +198,27 @@ TEST_F(PrescricaoSaida, AutomaticPrintingMarksOnlyWhatThePrinterTook)
     const qint64 l4 = linha(semParte, {.kit = k, .parcela = QVariant()});
 
     TCad_Saida &s = tela();
-    s.ImprimePrescricacaoClick(true);
-    EXPECT_TRUE(s.TimerPrescricaoImp->isActive());
+    s.Prescricoes.ImprimePrescricacaoClick(true);
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricaoImp->isActive());
     impressoraFunciona = false;
-    EXPECT_TRUE(s.TimerPrescricaoImpTimer().empty());
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricaoImpTimer().empty());
     for (qint64 l : {l1, l2, l3, l4})
         EXPECT_TRUE(marca(l).isNull()) << "a failed print marks nothing";
-    EXPECT_TRUE(s.TimerPrescricaoImp->isActive()) << "the printing timer starts again";
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricaoImp->isActive()) << "the printing timer starts again";
 
     impressoraFunciona = true;
     impressas.clear();
-    s.TimerPrescricaoImpTimer();
+    s.Prescricoes.TimerPrescricaoImpTimer();
     EXPECT_EQ(impressas, (QStringList{QString::number(semParte) + QStringLiteral(" itens impressora"),
                                       QString::number(pronta) + QStringLiteral(" itens impressora")}));
     for (qint64 l : {l1, l2, l4})
         EXPECT_EQ(marca(l), QVariant(0));
     EXPECT_TRUE(marca(l3).isNull()) << "not finalised";
     impressas.clear();
-    s.TimerPrescricaoImpTimer();
+    s.Prescricoes.TimerPrescricaoImpTimer();
     EXPECT_TRUE(impressas.isEmpty()) << "printed once, a prescription without parts included";
-    s.ImprimePrescricacaoClick(false);
-    EXPECT_FALSE(s.TimerPrescricaoImp->isActive());
+    s.Prescricoes.ImprimePrescricacaoClick(false);
+    EXPECT_FALSE(s.Prescricoes.TimerPrescricaoImp->isActive());
 }
 
 TEST_F(PrescricaoSaida, ManualPrintsStopTheRefreshAndDisableTheList)
@@ -227,31 +227,31 @@ TEST_F(PrescricaoSaida, ManualPrintsStopTheRefreshAndDisableTheList)
     const qint64 n = prescricao(atendimento(1));
     linha(n, {.kit = k});
     TCad_Saida &s = tela();
-    s.w_ProcessaClick();
+    s.Prescricoes.w_ProcessaClick();
     std::vector<bool> estados;
-    s.HabilitaListaPrescricao = [&](bool h) { estados.push_back(h); };
+    s.Prescricoes.HabilitaListaPrescricao = [&](bool h) { estados.push_back(h); };
     bool refreshDurante = true;
-    s.ImprimeFicha = [&](const RelatoriosPrescricao::PedidoPrescricao &p) {
-        refreshDurante = s.TimerPrescricao->isActive();
+    s.Prescricoes.ImprimeFicha = [&](const RelatoriosPrescricao::PedidoPrescricao &p) {
+        refreshDurante = s.Prescricoes.TimerPrescricao->isActive();
         impressas << p.prescricao + (p.ficha == RelatoriosPrescricao::Ficha::Itens ? QStringLiteral(" itens") : QString())
                          + (p.imprime ? QStringLiteral(" impressora") : QString());
         return true;
     };
-    s.w_ImprimeClick(true);
+    s.Prescricoes.w_ImprimeClick(true);
     EXPECT_FALSE(refreshDurante);
-    s.w_ImprimeClick(false);
-    s.BitBtn2Click();
+    s.Prescricoes.w_ImprimeClick(false);
+    s.Prescricoes.BitBtn2Click();
     EXPECT_EQ(impressas, (QStringList{QString::number(n) + QStringLiteral(" impressora"), QString::number(n),
                                       QString::number(n) + QStringLiteral(" itens")}));
     EXPECT_EQ(estados, (std::vector<bool>{false, true, false, true, false, true}));
-    EXPECT_TRUE(s.TimerPrescricao->isActive());
-    s.PeriodoPrescricaoFoco(true);
-    EXPECT_FALSE(s.TimerPrescricao->isActive());
-    s.PeriodoPrescricaoFoco(false);
-    EXPECT_TRUE(s.TimerPrescricao->isActive());
-    s.SaiAbaPrescricao();
-    EXPECT_FALSE(s.TimerPrescricao->isActive());
-    EXPECT_FALSE(s.NotaMed.active());
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricao->isActive());
+    s.Prescricoes.PeriodoPrescricaoFoco(true);
+    EXPECT_FALSE(s.Prescricoes.TimerPrescricao->isActive());
+    s.Prescricoes.PeriodoPrescricaoFoco(false);
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricao->isActive());
+    s.Prescricoes.SaiAbaPrescricao();
+    EXPECT_FALSE(s.Prescricoes.TimerPrescricao->isActive());
+    EXPECT_FALSE(s.Prescricoes.NotaMed.active());
 }
 
 } // namespace

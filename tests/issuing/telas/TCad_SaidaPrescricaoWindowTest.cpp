@@ -69,10 +69,10 @@ TEST(TCad_SaidaPrescricaoWindow, ThePharmacistListsPrintsAndDispensesAPrescripti
     for (const char *caixa : {"w_CB1", "w_CB2", "w_CB3"})
         w->findChild<QCheckBox *>(QLatin1String(caixa))->setChecked(false);
     paginas->setCurrentWidget(aba);
-    ASSERT_TRUE(s.NotaMed.active());
-    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{4, 1})) << "today's demo sheet";
-    EXPECT_TRUE(s.TimerPrescricao->isActive());
-    EXPECT_EQ(s.TimerPrescricao->interval(), 90000);
+    ASSERT_TRUE(s.Prescricoes.NotaMed.active());
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{4, 1})) << "today's demo sheet";
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricao->isActive());
+    EXPECT_EQ(s.Prescricoes.TimerPrescricao->interval(), 90000);
     w->resize(1300, 800);
     espera([] { return false; }, 100);
     captura(w, "aba.png");
@@ -87,7 +87,7 @@ TEST(TCad_SaidaPrescricaoWindow, ThePharmacistListsPrintsAndDispensesAPrescripti
     ASSERT_EQ(s.Saida1.fieldByName("PRESCRICAO").asInteger(), 4) << p.prompter.texts().join(u'|').toStdString();
     EXPECT_GT(s.Saida2.recordCount(), 0);
     EXPECT_EQ(paginas->currentIndex(), 0) << "the exit shows";
-    EXPECT_TRUE(s.TimerPrescricao->isActive()) << "the refresh is back after the conversion";
+    EXPECT_TRUE(s.Prescricoes.TimerPrescricao->isActive()) << "the refresh is back after the conversion";
 
     s.ImprimeNota = [](qint64, bool, bool) {};
     s.ActImprimirExecute();

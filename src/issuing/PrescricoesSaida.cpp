@@ -1,22 +1,29 @@
 // The exit screen's prescriptions tab: the list of the period's prescription parts with its
-// filters, the items of the selected part, the refresh and automatic-printing timers and the
-// prescription sheets.
+// filters, the items of the selected part, the refresh and automatic-printing timers, the
+// prescription sheets and the conversion of a part; and the dose schedule tab's exit.
 
-#include "issuing/TCad_Saida.h"
+#include "issuing/PrescricoesSaida.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/AprazamentoDaTela.h"
+#include "documento/AprazamentoPrescricao.h"
+#include "documento/Documento.h"
 #include "documento/ImpressaoAutomaticaPrescricao.h"
+#include "documento/TMostraPrescricao.h"
+#include "issuing/ItensSaida.h"
+#include "issuing/TCad_Saida.h"
 
 #include <QSet>
 #include <QTimer>
 
-struct TCad_Saida::ConsultasEstado {
+struct PrescricoesSaida::ConsultasEstado {
     ConsultasEstado(Transaction &fatura, Transaction &zelva) : kit(fatura), produtos(fatura), alta(zelva), substancias(zelva)
     {
         kit.setSql(QStringLiteral("SELECT A_KITS FROM NOTAMED2 WHERE SEQUENCIA = :S"));
@@ -30,7 +37,9 @@ struct TCad_Saida::ConsultasEstado {
     QSet<QString> alergias;
 };
 
-void TCad_Saida::instalaPrescricao()
+PrescricoesSaida::PrescricoesSaida(TDados &dados, const Saida &saida, QObject *parent)
+    : QObject(parent), SessaoDocumento(dados), m_saida(saida),
+      m_conversao(std::make_unique<ConversaoPrescricaoSaida>(m_ctx, transFatura(), transZelva(), saida, *this))
 {
     ImprimeFicha = [](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, nullptr); };
 
@@ -88,9 +97,9 @@ void TCad_Saida::instalaPrescricao()
         const auto opcao = [ini](const char *chave) {
             return ini->readString(QStringLiteral("prescricao"), QLatin1String(chave)).trimmed().toUpper() == u"S";
         };
-        PrescricaoSemChecarAlta = opcao("semchecaralta");
-        PrescricaoTodasParcelas = opcao("todasparcelas");
-        PrescricaoNaoFinalizada = opcao("naofinalizada");
+        m_conversao->SemChecarAlta = opcao("semchecaralta");
+        m_conversao->TodasParcelas = opcao("todasparcelas");
+        m_conversao->NaoFinalizada = opcao("naofinalizada");
     }
 
     TimerPrescricao = new QTimer(this);
@@ -103,14 +112,31 @@ void TCad_Saida::instalaPrescricao()
     connect(TimerPrescricaoImp, &QTimer::timeout, this, [this] { protege([this] { TimerPrescricaoImpTimer(); }); });
 }
 
-void TCad_Saida::AbreAlas()
+PrescricoesSaida::~PrescricoesSaida() = default;
+
+PrescricoesSaida::PausaTimers::PausaTimers(PrescricoesSaida &p)
+    : m_p(p), m_refresh(p.TimerPrescricao->isActive()), m_impressao(p.TimerPrescricaoImp->isActive())
+{
+    p.TimerPrescricao->stop();
+    p.TimerPrescricaoImp->stop();
+}
+
+PrescricoesSaida::PausaTimers::~PausaTimers()
+{
+    if (m_refresh)
+        m_p.TimerPrescricao->start();
+    if (m_impressao)
+        m_p.TimerPrescricaoImp->start();
+}
+
+void PrescricoesSaida::AbreAlas()
 {
     Ala1.close();
     Ala1.setTransaction(transFatura());
     Ala1.open();
 }
 
-int TCad_Saida::w_ProcessaClick()
+int PrescricoesSaida::w_ProcessaClick()
 {
     const auto agora = [] { return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); };
     LabelTempo = QStringLiteral("Ultimo Processamento:") + agora();
@@ -208,12 +234,12 @@ int TCad_Saida::w_ProcessaClick()
     return NotaMed.recordCount();
 }
 
-void TCad_Saida::TimerPrescricaoTimer()
+void PrescricoesSaida::TimerPrescricaoTimer()
 {
     w_ProcessaClick();
 }
 
-std::vector<qint64> TCad_Saida::TimerPrescricaoImpTimer()
+std::vector<qint64> PrescricoesSaida::TimerPrescricaoImpTimer()
 {
     TimerPrescricao->stop();
     TimerPrescricaoImp->stop();
@@ -244,7 +270,7 @@ std::vector<qint64> TCad_Saida::TimerPrescricaoImpTimer()
     return impressao.Executa(lista);
 }
 
-void TCad_Saida::ImprimePrescricacaoClick(bool ligado)
+void PrescricoesSaida::ImprimePrescricacaoClick(bool ligado)
 {
     if (ligado)
         TimerPrescricaoImp->start();
@@ -252,7 +278,7 @@ void TCad_Saida::ImprimePrescricacaoClick(bool ligado)
         TimerPrescricaoImp->stop();
 }
 
-void TCad_Saida::PeriodoPrescricaoFoco(bool entrou)
+void PrescricoesSaida::PeriodoPrescricaoFoco(bool entrou)
 {
     if (entrou)
         TimerPrescricao->stop();
@@ -260,7 +286,7 @@ void TCad_Saida::PeriodoPrescricaoFoco(bool entrou)
         TimerPrescricao->start();
 }
 
-void TCad_Saida::SaiAbaPrescricao()
+void PrescricoesSaida::SaiAbaPrescricao()
 {
     TimerPrescricao->stop();
     ListaPrescricaoItem.close();
@@ -292,7 +318,7 @@ void imprimeDaLista(QTimer *refresh, const std::function<void(bool)> &habilita, 
 
 } // namespace
 
-void TCad_Saida::w_ImprimeClick(bool direto)
+void PrescricoesSaida::w_ImprimeClick(bool direto)
 {
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
@@ -306,7 +332,7 @@ void TCad_Saida::w_ImprimeClick(bool direto)
     });
 }
 
-void TCad_Saida::BitBtn2Click()
+void PrescricoesSaida::BitBtn2Click()
 {
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
@@ -319,7 +345,7 @@ void TCad_Saida::BitBtn2Click()
     });
 }
 
-void TCad_Saida::w_Prescricao2Exit(const QString &texto)
+void PrescricoesSaida::w_Prescricao2Exit(const QString &texto)
 {
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok);
@@ -328,7 +354,7 @@ void TCad_Saida::w_Prescricao2Exit(const QString &texto)
     NotaMed.locate(QStringLiteral("A_NOTAMED"), n);
 }
 
-QStringList TCad_Saida::TitulosHorarios(int primeiraHora, const QString &intervalo)
+QStringList PrescricoesSaida::TitulosHorarios(int primeiraHora, const QString &intervalo)
 {
     const int passo = intervalo.trimmed() == u"1" ? 1 : 2;
     QStringList t;
@@ -341,7 +367,7 @@ QStringList TCad_Saida::TitulosHorarios(int primeiraHora, const QString &interva
     return t;
 }
 
-int TCad_Saida::PrimeiraHoraPrescricao()
+int PrescricoesSaida::PrimeiraHoraPrescricao()
 {
     if (NotaMed.active() && !NotaMed.isEmpty()) {
         const QVariant v = NotaMed.fieldByName("HORAINICIO").value();
@@ -355,7 +381,7 @@ int TCad_Saida::PrimeiraHoraPrescricao()
         }
     }
     bool ok = false;
-    const int configurada = Config.inicioprescricao.trimmed().toInt(&ok);
+    const int configurada = m_saida.inicioPrescricao.trimmed().toInt(&ok);
     if (ok)
         return configurada;
     if (const IniFile *ini = m_ctx.IniConfig()) {
@@ -366,13 +392,13 @@ int TCad_Saida::PrimeiraHoraPrescricao()
     return 10;
 }
 
-QStringList TCad_Saida::TitulosPrescricao()
+QStringList PrescricoesSaida::TitulosPrescricao()
 {
-    return TitulosHorarios(PrimeiraHoraPrescricao(), Config.intervaloprescricao);
+    return TitulosHorarios(PrimeiraHoraPrescricao(), m_saida.intervaloPrescricao);
 }
 
 
-QString TCad_Saida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
+QString PrescricoesSaida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
 {
     if (!m_consultasEstado)
         m_consultasEstado = std::make_shared<ConsultasEstado>(transFatura(), transZelva());
@@ -406,4 +432,85 @@ QString TCad_Saida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
         c.substancias.close();
     }
     return estado;
+}
+
+void PrescricoesSaida::DBGridPDblClick()
+{
+    m_conversao->DBGridPDblClick();
+}
+
+void PrescricoesSaida::IncluiSolucoesPrescricao()
+{
+    m_conversao->IncluiSolucoesPrescricao();
+}
+
+void PrescricoesSaida::AlinhaItensPrescricao()
+{
+    m_conversao->AlinhaItensPrescricao();
+}
+
+void PrescricoesSaida::BitBtn9Click()
+{
+    const qint64 prescricao = m_saida.aprazamento.PrescricaoDaDoseAtual();
+    if (prescricao == 0)
+        return;
+    const bool refresh = TimerPrescricao->isActive();
+    TimerPrescricao->stop();
+    if (ImprimeFicha) {
+        RelatoriosPrescricao::PedidoPrescricao pedido;
+        pedido.prescricao = QString::number(prescricao);
+        pedido.ficha = RelatoriosPrescricao::Ficha::Itens;
+        ImprimeFicha(pedido);
+    }
+    if (refresh || NotaMed.active())
+        TimerPrescricao->start();
+}
+
+qint64 PrescricoesSaida::BitBtn10Click()
+{
+    AprazamentoPrescricao &a = m_saida.aprazamento.Aprazamento();
+    const auto geracao = a.DosesParaGerar();
+    if (!geracao)
+        return 0;
+    const AprazamentoPrescricao::Dose &foco = geracao->foco;
+
+    ConversaoPrescricaoSaida &c = *m_conversao;
+    if (!c.IniciaNovaSaida())
+        return 0;
+    if (c.RecusaAlta(foco.atendimento, true))
+        return 0;
+
+    Dataset &Saida1 = m_saida.cabecalho;
+    a.PreencheCabecalho(Saida1, foco, m_ctx);
+    // The server's time of day to the whole second; a clock that reads midnight gives this
+    // workstation's.
+    QTime hora = m_saida.relogio().time();
+    hora = QTime(hora.hour(), hora.minute(), hora.second());
+    if (hora == QTime(0, 0))
+        hora = QTime::currentTime();
+    Saida1.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), QTime(hora.hour(), hora.minute(), hora.second())));
+    c.GravaMantendoHora();
+    // The exit is the one its insert returned.
+    const qint64 codsaida = m_saida.documento.NumeroMostrado();
+    if (codsaida == 0)
+        return 0;
+
+    ItensSaida::LotesSuspensos lotes = m_saida.itens.SuspendeLotes();
+
+    // A kit row the kit rules refuse has told why; its dose stays open for another exit. The
+    // row and its prescription line's mark are committed together, the stock side first.
+    AprazamentoPrescricao::IncluiKits(
+        m_saida.kits, geracao->doses, {},
+        [&](const AprazamentoPrescricao::Dose &d) { c.marcaLinhaPrescricao(d.indice, codsaida); }, {&transFatura()});
+    if (AprazamentoPrescricao::LevaSolucoes(NotaMed, "PARCELALINHA"))
+        IncluiSolucoesPrescricao();
+
+    lotes.volta();
+    TMostraPrescricao::Instancia(m_ctx, transFatura(), transZelva(), &m_saida.documento).FechaItens();
+    m_saida.documento.Mostra(codsaida);
+    AlinhaItensPrescricao();
+    m_saida.linhas.close();
+    m_saida.linhas.open();
+    a.BotaoConsultaAprazaClick();
+    return codsaida;
 }
