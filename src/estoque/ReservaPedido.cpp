@@ -4,6 +4,7 @@
 #include "base/Recusa.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -101,6 +102,8 @@ bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const
     Transaction tr(fatura);
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")});
+    // What another workstation holds is left for the next sweep, without telling anyone.
+    const ConflitoTratadoAqui silencioso;
     try {
         for (const LinhaPendente &l : pendentes)
             executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :A WHERE SEQUENCIA = :S AND NUMEROREF = :C"),
@@ -318,6 +321,8 @@ int limpaAbandonadas(Database &zelva, Database *fatura)
     const Conexoes conexoes = leConexoes(zelva);
 
     int removidas = 0;
+    // Headers and lines another workstation holds wait for the next sweep, told to nobody.
+    const ConflitoTratadoAqui silencioso;
     // One header at a time: a header another workstation is changing right now stays for the
     // next sweep instead of failing the others.
     for (Candidata &s : saidas) {
@@ -418,6 +423,8 @@ bool soltaAbandonada(Database &zelva, qint64 pedido)
     const Conexoes conexoes = leConexoes(zelva);
     bool solta = false;
     try {
+        // Held elsewhere, the exit is left alone: the claim that follows tells who holds it.
+        const ConflitoTratadoAqui silencioso;
         for (const Candidata &s : saidas)
             if (abandonado(conexoes.dono(s.conexao, s.login), s.velha))
                 solta = desfazSaidaVazia(tr, s.codsaida) || solta;
