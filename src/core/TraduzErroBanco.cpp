@@ -42,6 +42,13 @@ constexpr std::int64_t AindaDesconectado = 335544727;
 constexpr std::int64_t LimiteUsuarios = 335544744;
 constexpr std::int64_t ConexaoEncerrada = 335544856;
 constexpr std::int64_t AlteracaoPendente = 335566466;
+// Lost or refused connections the table has no row of, each read as the row of its kind:
+// refused while connecting (a server just restarted turns attachments away for a moment)
+// as the network row, lost once attached as the disconnection row.
+constexpr std::int64_t ConexaoRecusada = 335544421;
+constexpr std::int64_t ConexaoNaoEstabelecida = 335544722;
+constexpr std::int64_t ConexaoPerdida = 335544648;
+constexpr std::int64_t ConexaoPerdidaComBanco = 335544741;
 // The embedded engine's refusal of a file that another process has open (isc_already_opened).
 constexpr std::int64_t OutraInstancia = 335545107;
 } // namespace Codigo
@@ -55,6 +62,20 @@ constexpr std::array CodigosDaTabela{
     Codigo::AlteracaoPendente,
 };
 // clang-format on
+
+std::int64_t linhaDoParente(std::int64_t codigo)
+{
+    switch (codigo) {
+    case Codigo::ConexaoRecusada:
+    case Codigo::ConexaoNaoEstabelecida:
+        return Codigo::Rede;
+    case Codigo::ConexaoPerdida:
+    case Codigo::ConexaoPerdidaComBanco:
+        return Codigo::Desconectado;
+    default:
+        return codigo;
+    }
+}
 
 bool temLinha(std::int64_t codigo)
 {
@@ -378,6 +399,7 @@ std::int64_t CodigoEfetivo(const DbError &E)
     if (E.code() == 335544466 && E.hasCode(335544839))
         return Codigo::Dependentes;
     for (std::int64_t c : E.codes()) {
+        c = linhaDoParente(c);
         if (c != Codigo::ErroDsql && temLinha(c))
             return c;
     }
