@@ -191,7 +191,9 @@ std::mutex bloqueadoresMutex;
 std::deque<Bloqueador> bloqueadores;
 constexpr size_t MaxBloqueadores = 64;
 
-void anotaBloqueador(Database &banco, const DbError &E)
+} // namespace
+
+void AnotaBloqueador(Database &banco, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     if (transacao.isEmpty())
@@ -204,6 +206,8 @@ void anotaBloqueador(Database &banco, const DbError &E)
     if (bloqueadores.size() > MaxBloqueadores)
         bloqueadores.pop_front();
 }
+
+namespace {
 
 std::optional<QString> bloqueadorAnotado(const Database *banco, const QString &transacao)
 {
@@ -222,13 +226,7 @@ QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     Database *banco = bancoDoErro(sgbd, E);
-    QString endereco;
-    if (banco && !transacao.isEmpty()) {
-        std::optional<QString> achado = bloqueadorAnotado(banco, transacao);
-        if (!achado)
-            achado = EnderecoDaTransacao(*banco, transacao);
-        endereco = achado.value_or(QString());
-    }
+    const QString endereco = banco ? EnderecoDoBloqueador(*banco, E).value_or(QString()) : QString();
     return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
            + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
            + QStringLiteral("Transação: ") + transacao;
@@ -445,6 +443,16 @@ std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &trans
     }
 }
 
+std::optional<QString> EnderecoDoBloqueador(Database &banco, const DbError &conflito)
+{
+    const QString transacao = numeroDaTransacao(conflito.message());
+    if (transacao.isEmpty())
+        return std::nullopt;
+    if (std::optional<QString> anotado = bloqueadorAnotado(&banco, transacao))
+        return anotado;
+    return EnderecoDaTransacao(banco, transacao);
+}
+
 void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
 {
     try {
@@ -455,7 +463,7 @@ void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
 
 void InstalaTraducaoErroBanco()
 {
-    DefineObservadorDeConflito(anotaBloqueador);
+    DefineObservadorDeConflito(AnotaBloqueador);
     DefineTradutorDeErros([](std::exception_ptr erro) {
         TSGBD *sgbd = ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr;
         if (!sgbd)
