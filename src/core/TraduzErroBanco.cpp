@@ -42,6 +42,13 @@ constexpr std::int64_t AindaDesconectado = 335544727;
 constexpr std::int64_t LimiteUsuarios = 335544744;
 constexpr std::int64_t ConexaoEncerrada = 335544856;
 constexpr std::int64_t AlteracaoPendente = 335566466;
+// Lost or refused connections the table has no row of, each read as the row of its kind:
+// refused while connecting (a server just restarted turns attachments away for a moment)
+// as the network row, lost once attached as the disconnection row.
+constexpr std::int64_t ConexaoRecusada = 335544421;
+constexpr std::int64_t ConexaoNaoEstabelecida = 335544722;
+constexpr std::int64_t ConexaoPerdida = 335544648;
+constexpr std::int64_t ConexaoPerdidaComBanco = 335544741;
 // The embedded engine's refusal of a file that another process has open (isc_already_opened).
 constexpr std::int64_t OutraInstancia = 335545107;
 } // namespace Codigo
@@ -55,6 +62,20 @@ constexpr std::array CodigosDaTabela{
     Codigo::AlteracaoPendente,
 };
 // clang-format on
+
+std::int64_t linhaDoParente(std::int64_t codigo)
+{
+    switch (codigo) {
+    case Codigo::ConexaoRecusada:
+    case Codigo::ConexaoNaoEstabelecida:
+        return Codigo::Rede;
+    case Codigo::ConexaoPerdida:
+    case Codigo::ConexaoPerdidaComBanco:
+        return Codigo::Desconectado;
+    default:
+        return codigo;
+    }
+}
 
 bool temLinha(std::int64_t codigo)
 {
@@ -170,7 +191,9 @@ std::mutex bloqueadoresMutex;
 std::deque<Bloqueador> bloqueadores;
 constexpr size_t MaxBloqueadores = 64;
 
-void anotaBloqueador(Database &banco, const DbError &E)
+} // namespace
+
+void AnotaBloqueador(Database &banco, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     if (transacao.isEmpty())
@@ -183,6 +206,8 @@ void anotaBloqueador(Database &banco, const DbError &E)
     if (bloqueadores.size() > MaxBloqueadores)
         bloqueadores.pop_front();
 }
+
+namespace {
 
 std::optional<QString> bloqueadorAnotado(const Database *banco, const QString &transacao)
 {
@@ -201,13 +226,7 @@ QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     Database *banco = bancoDoErro(sgbd, E);
-    QString endereco;
-    if (banco && !transacao.isEmpty()) {
-        std::optional<QString> achado = bloqueadorAnotado(banco, transacao);
-        if (!achado)
-            achado = EnderecoDaTransacao(*banco, transacao);
-        endereco = achado.value_or(QString());
-    }
+    const QString endereco = banco ? EnderecoDoBloqueador(*banco, E).value_or(QString()) : QString();
     return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
            + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
            + QStringLiteral("Transação: ") + transacao;
@@ -378,6 +397,7 @@ std::int64_t CodigoEfetivo(const DbError &E)
     if (E.code() == 335544466 && E.hasCode(335544839))
         return Codigo::Dependentes;
     for (std::int64_t c : E.codes()) {
+        c = linhaDoParente(c);
         if (c != Codigo::ErroDsql && temLinha(c))
             return c;
     }
@@ -423,6 +443,16 @@ std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &trans
     }
 }
 
+std::optional<QString> EnderecoDoBloqueador(Database &banco, const DbError &conflito)
+{
+    const QString transacao = numeroDaTransacao(conflito.message());
+    if (transacao.isEmpty())
+        return std::nullopt;
+    if (std::optional<QString> anotado = bloqueadorAnotado(&banco, transacao))
+        return anotado;
+    return EnderecoDaTransacao(banco, transacao);
+}
+
 void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
 {
     try {
@@ -433,7 +463,7 @@ void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
 
 void InstalaTraducaoErroBanco()
 {
-    DefineObservadorDeConflito(anotaBloqueador);
+    DefineObservadorDeConflito(AnotaBloqueador);
     DefineTradutorDeErros([](std::exception_ptr erro) {
         TSGBD *sgbd = ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr;
         if (!sgbd)

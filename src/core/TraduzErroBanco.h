@@ -39,6 +39,17 @@ std::int64_t CodigoEfetivo(const DbError &E);
 // std::nullopt when the transaction is not found or the lookup fails.
 std::optional<QString> EnderecoDaTransacao(Database &banco, const QString &transacao);
 
+// The conflict observer InstalaTraducaoErroBanco() installs (data/ObservaConflito.h): notes the
+// address of the workstation whose transaction held what `conflito` was refused, while that
+// transaction still runs.
+void AnotaBloqueador(Database &banco, const DbError &conflito);
+
+// The address of the workstation whose transaction held what lock conflict `conflito` of
+// `banco` was refused: as noted when the conflict was met, or else as the monitoring tables
+// show it now (the other transaction has mostly ended by then). std::nullopt when neither
+// knows it.
+std::optional<QString> EnderecoDoBloqueador(Database &banco, const DbError &conflito);
+
 // What a trigger's or procedure's exception says, without the engine's wrapping: the lines of
 // the exception's number and name and of the position where it was raised are left out.
 QString TextoDaExcecao(const DbError &E);

@@ -57,7 +57,10 @@ DbError::Category DbError::category() const
     case 335544569: return (m_sqlCode == -204 || m_sqlCode == -206) ? Category::MissingObject : Category::Other;
     case 335544344:
     case 335544375:
+    case 335544421: // connection rejected by remote interface
+    case 335544648: // connection lost to pipe server
     case 335544721:
+    case 335544722: // failed to establish a connection
     case 335544726:
     case 335544727:
     case 335544741:

@@ -443,10 +443,24 @@ void DefineObservadorDeConflito(ObservadorDeConflito observador)
     observadorAtual = std::move(novo);
 }
 
+namespace {
+thread_local int conflitosTratados = 0;
+} // namespace
+
+ConflitoTratadoAqui::ConflitoTratadoAqui()
+{
+    ++conflitosTratados;
+}
+
+ConflitoTratadoAqui::~ConflitoTratadoAqui()
+{
+    --conflitosTratados;
+}
+
 void AvisaConflito(Database &banco, const DbError &erro)
 {
     thread_local bool observando = false;
-    if (observando)
+    if (observando || conflitosTratados > 0)
         return;
     std::shared_ptr<const ObservadorDeConflito> observador;
     {

@@ -2,6 +2,7 @@
 
 #include "base/Recusa.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 
 bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso)
@@ -11,6 +12,8 @@ bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametr
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
         q.setParam(it.key(), it.value());
     try {
+        // The refusal names no workstation.
+        const ConflitoTratadoAqui semEndereco;
         q.open();
     } catch (const DbError &e) {
         if (!e.isLockConflict())

@@ -2,6 +2,7 @@
 
 #include "core/ContextoSistema.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 
 namespace {
@@ -73,6 +74,8 @@ bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int es
 {
     bool escrito = false;
     try {
+        // A row held elsewhere is left as it is and told to nobody.
+        const ConflitoTratadoAqui silencioso;
         // The row is locked before the ledger is read: every posting moves the row in the same
         // transaction as its line, so while this holds it no line can be committed unseen and
         // overwritten by totals read before it. A row a posting under way holds is left as it

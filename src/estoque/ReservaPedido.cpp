@@ -2,8 +2,10 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -30,38 +32,13 @@ qint64 saidaQueServe(Database &zelva, qint64 pedido)
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-// Who holds the transaction that locks the request, as the server's monitoring tables tell it.
+// Who held the request when it was refused: the workstation noted the moment the conflict was
+// met, while its transaction still ran. Looked up only now, after this workstation's probe has
+// rolled back, the other one has mostly committed or given up and is no longer listed.
 QString quemReserva(Database &zelva, const DbError &conflito)
 {
-    const QString marca = QStringLiteral("number is ");
-    const qsizetype pos = conflito.message().indexOf(marca);
-    if (pos < 0)
-        return {};
-    QString digitos;
-    for (QChar c : conflito.message().mid(pos + marca.size()).trimmed()) {
-        if (!c.isDigit())
-            break;
-        digitos += c;
-    }
-    if (digitos.isEmpty())
-        return {};
-    try {
-        Transaction tr(zelva);
-        tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
-                      QStringLiteral("read")});
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT TRIM(A.MON$USER), TRIM(A.MON$REMOTE_ADDRESS) FROM MON$TRANSACTIONS T\n"
-                                "JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID\n"
-                                "WHERE T.MON$TRANSACTION_ID = :T"));
-        q.setParam(QStringLiteral("T"), digitos.toLongLong());
-        q.open();
-        if (q.eof())
-            return {};
-        const QString endereco = q.value(1).toString();
-        return endereco.isEmpty() ? QString() : QStringLiteral(" (I.P. ") + endereco + u')';
-    } catch (const std::exception &) {
-        return {};
-    }
+    const QString endereco = EnderecoDoBloqueador(zelva, conflito).value_or(QString());
+    return endereco.isEmpty() ? QString() : QStringLiteral(" (I.P. ") + endereco + u')';
 }
 
 [[noreturn]] void recusaOcupado(Database &zelva, qint64 pedido, const DbError &conflito)
@@ -101,6 +78,8 @@ bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const
     Transaction tr(fatura);
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")});
+    // What another workstation holds is left for the next sweep, without telling anyone.
+    const ConflitoTratadoAqui silencioso;
     try {
         for (const LinhaPendente &l : pendentes)
             executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :A WHERE SEQUENCIA = :S AND NUMEROREF = :C"),
@@ -318,6 +297,8 @@ int limpaAbandonadas(Database &zelva, Database *fatura)
     const Conexoes conexoes = leConexoes(zelva);
 
     int removidas = 0;
+    // Headers and lines another workstation holds wait for the next sweep, told to nobody.
+    const ConflitoTratadoAqui silencioso;
     // One header at a time: a header another workstation is changing right now stays for the
     // next sweep instead of failing the others.
     for (Candidata &s : saidas) {
@@ -418,6 +399,8 @@ bool soltaAbandonada(Database &zelva, qint64 pedido)
     const Conexoes conexoes = leConexoes(zelva);
     bool solta = false;
     try {
+        // Held elsewhere, the exit is left alone: the claim that follows tells who holds it.
+        const ConflitoTratadoAqui silencioso;
         for (const Candidata &s : saidas)
             if (abandonado(conexoes.dono(s.conexao, s.login), s.velha))
                 solta = desfazSaidaVazia(tr, s.codsaida) || solta;

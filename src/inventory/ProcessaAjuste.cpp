@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
@@ -302,6 +303,63 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
     return numero;
 }
 
+namespace {
+
+[[noreturn]] void recusaEmProcesso(qint64 numero)
+{
+    recusa(Kind::Warning, QStringLiteral("O ajuste %1 está sendo processado neste momento em outra estação.\r"
+                                         "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
+                              .arg(numero));
+}
+
+[[noreturn]] void recusaProcessado(qint64 numero)
+{
+    recusa(Kind::Warning, QStringLiteral("O ajuste %1 já foi processado em outra estação.\r"
+                                         "Nada foi alterado neste processamento.")
+                              .arg(numero));
+}
+
+// Runs a statement on the adjustment's row: the rows it found or changed. Another workstation
+// holding the row is processing the adjustment (or about to), and this one is refused with
+// nothing written.
+int naLinhaDoAjuste(Query &q, qint64 numero, bool leitura)
+{
+    // The refusal names no workstation.
+    const ConflitoTratadoAqui semEndereco;
+    try {
+        if (!leitura) {
+            q.exec();
+            return q.rowsAffected();
+        }
+        q.open();
+        const int achadas = q.eof() ? 0 : 1;
+        q.close();
+        return achadas;
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        recusaEmProcesso(numero);
+    }
+}
+
+} // namespace
+
+void ProcessaAjuste::tomaAntesDoRecalculo(qint64 numero)
+{
+    // The recalculation before the question locks the balance rows of every item until its
+    // unit ends. Were it run while another workstation processes the adjustment, the other's
+    // postings would meet those locks and fail, and nobody would process it: the adjustment's
+    // row is taken first, so a workstation that is processing it refuses this one here, and
+    // one that claims it while this one recalculates is refused at its claim instead.
+    Query q(tr());
+    prepara(q,
+            QStringLiteral("SELECT NUMERO FROM AJUSTE WHERE NUMERO = :N AND COALESCE(CONCLUIDO, 'N') <> 'S' "
+                           "AND COALESCE(CODSAIDA, 0) = 0 AND COALESCE(CODDEVOLUCAO, 0) = 0 WITH LOCK"),
+            {{QStringLiteral("N"), numero}});
+    if (naLinhaDoAjuste(q, numero, true) != 1)
+        recusaProcessado(numero);
+}
+
 void ProcessaAjuste::reserva(qint64 numero)
 {
     // What was read before the question may be stale: another workstation may have processed
@@ -313,19 +371,8 @@ void ProcessaAjuste::reserva(qint64 numero)
             QStringLiteral("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N AND COALESCE(CONCLUIDO, 'N') <> 'S' "
                            "AND COALESCE(CODSAIDA, 0) = 0 AND COALESCE(CODDEVOLUCAO, 0) = 0"),
             {{QStringLiteral("N"), numero}});
-    try {
-        q.exec();
-    } catch (const DbError &e) {
-        if (!e.isLockConflict())
-            throw;
-        recusa(Kind::Warning, QStringLiteral("O ajuste %1 está sendo processado neste momento em outra estação.\r"
-                                             "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
-                                  .arg(numero));
-    }
-    if (q.rowsAffected() != 1)
-        recusa(Kind::Warning, QStringLiteral("O ajuste %1 já foi processado em outra estação.\r"
-                                             "Nada foi alterado neste processamento.")
-                                  .arg(numero));
+    if (naLinhaDoAjuste(q, numero, false) != 1)
+        recusaProcessado(numero);
 }
 
 void ProcessaAjuste::Processar()
@@ -363,6 +410,7 @@ void ProcessaAjuste::Processar()
 
     {
         UnidadeDeTrabalho recalculo(tr());
+        tomaAntesDoRecalculo(numero);
         recalcula(QStringLiteral("SELECT CODIGO FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}});
         recalculo.confirma();
     }

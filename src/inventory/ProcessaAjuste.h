@@ -69,6 +69,8 @@ private:
     // Takes the adjustment for this run inside its unit of work: refused when another
     // workstation has processed it or is processing it.
     void reserva(qint64 numero);
+    // Holds the adjustment's row for the recalculation before the question: refused likewise.
+    void tomaAntesDoRecalculo(qint64 numero);
     // Rebuilds from the ledger the balances of the products `produtos` selects.
     void recalcula(const QString &produtos, const QVariantMap &valores);
     void primeiraContagem(qint64 numero);

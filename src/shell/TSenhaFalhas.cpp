@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -9,6 +10,8 @@
 
 #include <QThread>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace {
 
@@ -22,6 +25,10 @@ auto emTransacao(Database &banco, F trabalho)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
+            // A conflict tried again is told to nobody; the last one may reach the lock box.
+            std::optional<ConflitoTratadoAqui> silencioso;
+            if (tentativa < Tentativas)
+                silencioso.emplace();
             Transaction tr(banco);
             UnidadeDeTrabalho unidade(tr);
             auto resultado = trabalho(tr);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -313,6 +314,17 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
             {{Kind::Warning, simNao,
                 "Seu sistema ainda se encontra desconectado.\rTenta conectar novamente?\r" + Contato}},
             false, false},
+        // Lost or refused connections without a row of their own take the row of their kind.
+        {"421 no", 335544421, "connection rejected by remote interface", {nao}, {{Kind::Error, simNao, rede}}, false,
+            false},
+        {"421 yes yes", 335544421, "connection rejected by remote interface", {sim, sim},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, true, true},
+        {"722 yes no", 335544722, "Failed to establish a connection.", {sim, nao},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, false, false},
+        {"648 no", 335544648, "Connection lost to pipe server", {nao}, {{Kind::Warning, simNao, desconectado}}, true,
+            false},
+        {"741 yes", 335544741, "Connection lost to database", {sim}, {{Kind::Warning, simNao, desconectado}}, false,
+            false},
         {"744", 335544744, "Maximum user count exceeded", {},
             {aviso("Limite máximo de usuários execedido do Banco de Dados.\r" + Contato)}, false, false},
         {"856", 335544856, "connection shutdown", {}, {aviso("Seu sistema foi desconectado.\r" + Contato)}, true,
@@ -524,6 +536,49 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheStockDatabaseIsLookedUpThere)
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Zelva(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+}
+
+// A retry loop, a sweep or a refusal of its own handles its conflicts where they happen: the
+// observer (and its query on the monitoring tables) is left out for them, on their thread only,
+// and is back once the outermost such stretch ends.
+TEST_F(TraduzErroBancoComBanco, ConflictsHandledWhereTheyHappenAreNotObserved)
+{
+    Database outro;
+    outro.setPath(caminho("fatura"));
+    Transaction trOutro(outro);
+    Query bloqueia(trOutro);
+    bloqueia.setSql(QStringLiteral("UPDATE PAI SET NOME = 'o' WHERE ID = 1"));
+    ASSERT_DB(bloqueia.exec());
+
+    int observados = 0;
+    DefineObservadorDeConflito([&](Database &, const DbError &) { ++observados; });
+    const auto conflito = [&](Transaction &tr) {
+        std::optional<DbError> e = erroDe(tr, QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(e->isLockConflict()) << describeDbError(*e);
+    };
+    conflito(sgbd->TransFatura());
+    EXPECT_EQ(observados, 1);
+    {
+        const ConflitoTratadoAqui fora;
+        {
+            const ConflitoTratadoAqui dentro;
+            conflito(sgbd->TransFatura());
+        }
+        conflito(sgbd->TransFatura());
+        EXPECT_EQ(observados, 1);
+        // Another thread's conflicts are still observed.
+        std::thread([&] {
+            Database propria;
+            propria.setPath(caminho("fatura"));
+            Transaction tr(propria);
+            conflito(tr);
+        }).join();
+        EXPECT_EQ(observados, 2);
+    }
+    conflito(sgbd->TransFatura());
+    EXPECT_EQ(observados, 3);
+    ASSERT_DB(trOutro.rollback());
 }
 
 // Another workstation holds the row the user's action tries to change. Mostly it has committed

@@ -9,6 +9,7 @@
 #include "data/DbError.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -393,8 +394,10 @@ TEST_F(ProcessaAjusteTest, ASecondWorkstationWhileTheFirstProcessesIsRefusedAndN
                                           "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
                                .arg(numero);
     EXPECT_EQ(recusaDaSegunda, recusa);
-    EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja realmente corrigir o estoque?", "Deseja realmente corrigir o estoque?",
-                                               recusa, "Ajuste Realizado com sucesso!"}));
+    // The second one is refused before its question: it finds the adjustment's row held before
+    // it recalculates anything.
+    EXPECT_EQ(a.prompter.texts(),
+              (QStringList{"Deseja realmente corrigir o estoque?", recusa, "Ajuste Realizado com sucesso!"}));
     EXPECT_EQ(segunda.CodSaida, 0);
     EXPECT_EQ(segunda.CodDevolucao, 0);
     EXPECT_EQ(documentos(), 2);
@@ -404,6 +407,61 @@ TEST_F(ProcessaAjusteTest, ASecondWorkstationWhileTheFirstProcessesIsRefusedAndN
     EXPECT_EQ(saldo(mais), Decimal(12));
     EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), primeira.CodSaida);
     EXPECT_EQ(campoAjuste(numero, "CODDEVOLUCAO").toLongLong(), primeira.CodDevolucao);
+    EXPECT_EQ(campoAjuste(numero, "CONCLUIDO").toString(), "S");
+}
+
+// Two workstations press "Processar Ajuste" at the same instant: the second one read the
+// adjustment open and is recalculating its balances before its question (holding their rows)
+// when the first one answers and processes. The first is refused before it writes anything;
+// the second one goes on and processes the adjustment once.
+TEST_F(ProcessaAjusteTest, AWorkstationRecalculatingBeforeItsQuestionLeavesNobodyToFailHalfway)
+{
+    const int menos = produto({"FALTA CORRIDA", 0, 10});
+    const int mais = produto({"SOBRA CORRIDA", 0, 10});
+    const qint64 numero = criaAjuste();
+    itemDireto(numero, menos, "7", "10");
+    itemDireto(numero, mais, "12", "10");
+    TCad_Ajuste &aj = abre();
+    OutraEstacao outra(a, numero);
+
+    ProcessaAjuste primeira(*a.dados, aj);
+    ProcessaAjuste segunda(*outra.dados, *outra.ajuste);
+    bool primeiraRodou = false;
+    QString recusaDaPrimeira, erroDaPrimeira;
+    segunda.EntreItens = [&] {
+        // The second workstation's first pause: inside its recalculation, before its question.
+        if (std::exchange(primeiraRodou, true))
+            return;
+        try {
+            primeira.Processar();
+        } catch (const Recusa &r) {
+            recusaDaPrimeira = r.texto;
+        } catch (const DbError &e) {
+            erroDaPrimeira = e.message();
+        }
+    };
+    a.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    a.prompter.shown.clear();
+    segunda.Processar();
+
+    ASSERT_TRUE(primeiraRodou);
+    EXPECT_EQ(erroDaPrimeira, QString());
+    const QString recusa = QStringLiteral("O ajuste %1 está sendo processado neste momento em outra estação.\r"
+                                          "Nada foi alterado neste processamento; aguarde e consulte o ajuste novamente.")
+                               .arg(numero);
+    EXPECT_EQ(recusaDaPrimeira, recusa);
+    EXPECT_EQ(a.prompter.texts(),
+              (QStringList{recusa, "Deseja realmente corrigir o estoque?", "Ajuste Realizado com sucesso!"}));
+    EXPECT_EQ(primeira.CodSaida, 0);
+    EXPECT_EQ(primeira.CodDevolucao, 0);
+    EXPECT_GT(segunda.CodSaida, 0);
+    EXPECT_GT(segunda.CodDevolucao, 0);
+    EXPECT_EQ(documentos(), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 WHERE CODIGOMM = :P", {{"P", menos}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM DEV2 WHERE NUMERO = :P", {{"P", mais}}), 1);
+    EXPECT_EQ(saldo(menos), Decimal(7));
+    EXPECT_EQ(saldo(mais), Decimal(12));
+    EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), segunda.CodSaida);
     EXPECT_EQ(campoAjuste(numero, "CONCLUIDO").toString(), "S");
 }
 
