@@ -89,8 +89,10 @@ public:
         bool gravaLinhaAoNavegar = false;
     };
 
-    // `cabecalho` and `linhas` may be members of the screen not built yet: they are only kept.
-    // The lines are cancelled in the order given, before the header.
+    // `cabecalho` and `linhas` may be members of the screen not built yet: they are only kept
+    // (defineLinhas gives lines built after the base). Cancelar looks at the lines in the order
+    // given unless politica.ordemCancela states another; politica.cancela says which of them it
+    // undoes before the header.
     Documento(Dataset &cabecalho, std::vector<Dataset *> linhas, Chave chave, QObject *parent = nullptr);
     ~Documento() override;
 

@@ -46,8 +46,10 @@ TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
       Setores(patrimDe(dados), this), Historico(patrimDe(dados), this)
 {
     // A line being edited is cancelled alone; a new request cancelled shows the last one.
+    // Equipment goes under a saved request.
     politica.cancela = Politica::Cancela::MaisInterno;
     politica.destino = Politica::Destino::UltimoSeNovo;
+    politica.gravaCabecalhoNasLinhas = true;
     Agenda.setObjectName(QStringLiteral("Agenda"));
     Agenda.setSelectSql(QStringLiteral("select * from agenda\n"
                                        "where indice = :INDICE_ABERTO\n"

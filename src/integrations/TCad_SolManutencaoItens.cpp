@@ -108,8 +108,7 @@ void TCad_SolManutencao::instalaLinhas()
 
 void TCad_SolManutencao::antesDaLinha()
 {
-    if (Agenda.isEditing())
-        Gravar();
+    EntraNasLinhas();
     if (SolicitacaoMostrada() == 0)
         throw SilentAbort();
 }
@@ -144,8 +143,7 @@ int TCad_SolManutencao::IncluiKit(qint64 kit, int quantidade)
         return 0;
     if (AgendaPatrim.isEditing())
         AgendaPatrim.post();
-    if (Agenda.isEditing())
-        Gravar();
+    EntraNasLinhas();
     if (SolicitacaoMostrada() == 0)
         return 0;
     QList<qint64> codigos;

@@ -372,8 +372,7 @@ QWidget *TCad_SolManutencaoWindow::montaHistorico(QWidget *pai)
 void TCad_SolManutencaoWindow::escolheEquipamento(const QString &inicio)
 {
     TCad_SolManutencao &l = *m_logica;
-    if (l.Agenda.isEditing())
-        l.Gravar();
+    l.EntraNasLinhas();
     if (l.SolicitacaoMostrada() == 0)
         return;
     const qint64 setor = l.Agenda.fieldByName("SETOR").isNull()
@@ -390,8 +389,7 @@ void TCad_SolManutencaoWindow::incluiKit()
 {
     if (!escolheKit)
         return;
-    if (m_logica->Agenda.isEditing())
-        m_logica->Gravar();
+    m_logica->EntraNasLinhas();
     if (m_logica->SolicitacaoMostrada() == 0)
         return;
     const auto escolha = escolheKit(this);
@@ -462,8 +460,8 @@ bool TCad_SolManutencaoWindow::eventFilter(QObject *o, QEvent *e)
     if (o == m_linhas->grade()) {
         // Entering the equipment saves a request being written first; leaving it saves a line
         // that has its asset.
-        if (e->type() == QEvent::FocusIn && m_logica->Agenda.isEditing())
-            ::protege([this] { m_logica->Gravar(); });
+        if (e->type() == QEvent::FocusIn)
+            ::protege([this] { m_logica->EntraNasLinhas(); });
         if (e->type() == QEvent::FocusOut && !m_linhas->grade()->isAncestorOf(QApplication::focusWidget()))
             ::protege([this] { m_logica->SaiDaGrade(); });
         if (e->type() == QEvent::KeyPress) {

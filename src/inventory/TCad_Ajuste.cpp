@@ -32,10 +32,11 @@ TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
 {
     defineLinhas({&Itens.AjusteItem, &Itens.AjusteLote});
     // Cancels the lot or item being edited, else the header; a new adjustment cancelled shows
-    // the last one.
+    // the last one. Items go under a saved header.
     politica.cancela = Politica::Cancela::MaisInterno;
     politica.ordemCancela = {&Itens.AjusteLote, &Itens.AjusteItem};
     politica.destino = Politica::Destino::UltimoSeNovo;
+    politica.gravaCabecalhoNasLinhas = true;
     Ajuste.setObjectName(QStringLiteral("Ajuste"));
     Ajuste.setSelectSql(QStringLiteral("SELECT * FROM AJUSTE\n"
                                        "WHERE NUMERO = :NUMERO_ABERTO"));
@@ -46,8 +47,7 @@ TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
     Estoque = m_ctx.EstoqueAtual.toInt();
     Itens.Estoque = Estoque;
     Itens.AntesDeIncluir = [this] {
-        if (Ajuste.isEditing())
-            Gravar();
+        EntraNasLinhas();
         if (AjusteMostrado() == 0)
             throw SilentAbort();
     };

@@ -31,8 +31,7 @@ bool TCad_Ajuste::PodeIncluirAutomatico()
 
 int TCad_Ajuste::InclusaoAutomatica(int classe, int grupo, bool negativos)
 {
-    if (Ajuste.isEditing())
-        Gravar();
+    EntraNasLinhas();
     if (!PodeIncluirAutomatico())
         return 0;
     recusa(m_guardas.primeira(ParteDocumento::Linha, AcaoDocumento::Incluir, Estado()));
@@ -127,8 +126,7 @@ void TCad_Ajuste::MarcaTodas(bool marca)
 
 int TCad_Ajuste::ImportaFiltro()
 {
-    if (Ajuste.isEditing())
-        Gravar();
+    EntraNasLinhas();
     if (!ProdutosFiltro.active() || AjusteMostrado() == 0)
         return 0;
     QList<qint64> produtos;

@@ -310,8 +310,7 @@ bool TCad_AjusteWindow::eventFilter(QObject *o, QEvent *e)
     }
     // Entering the items (or the product list of "Filtro") saves a header being written first.
     if (e->type() == QEvent::FocusIn && (o == m_itens->grade() || o == m_produtosFiltro)) {
-        if (m_logica->Ajuste.isEditing())
-            ::protege([this] { m_logica->Gravar(); });
+        ::protege([this] { m_logica->EntraNasLinhas(); });
         return QWidget::eventFilter(o, e);
     }
     if (e->type() == QEvent::KeyPress) {

@@ -164,8 +164,7 @@ QWidget *TCad_AjusteWindow::montaTopo(QWidget *pai)
     (new QVBoxLayout(inclusao))->addWidget(m_automatica);
     connect(m_automatica, &QPushButton::clicked, this, [this] {
         ::protege([this] {
-            if (m_logica->Ajuste.isEditing())
-                m_logica->Gravar();
+            m_logica->EntraNasLinhas();
             if (!m_logica->PodeIncluirAutomatico())
                 return;
             if (!m_escolha)

@@ -41,7 +41,9 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
 {
     defineLinhas({&Saida2, &Saida3});
     // Cancel undoes the header alone, whatever its lines are doing, and shows the newest exit.
+    // Lines go under a saved header.
     politica.cancela = Politica::Cancela::Cabecalho;
+    politica.gravaCabecalhoNasLinhas = true;
     DireitoSaidaDireta = [this] {
         return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
                               QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));

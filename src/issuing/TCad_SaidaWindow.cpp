@@ -567,8 +567,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
     connect(selecao, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
         ::protege([&] {
             const bool paginaItens = itens->currentIndex() == 0;
-            if (m_logica->Saida1.isEditing())
-                m_logica->Gravar();
+            m_logica->EntraNasLinhas();
             gradeAtiva()->setFocus();
             m_logica->CodigoBarras.SelecaoCodigoBarras(paginaItens);
         });
@@ -576,8 +575,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(TDados &dadosDaTela, QTabWidget *iten
     connect(lote, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
         ::protege([&] {
             const bool paginaItens = itens->currentIndex() == 0;
-            if (m_logica->Saida1.isEditing())
-                m_logica->Gravar();
+            m_logica->EntraNasLinhas();
             gradeAtiva()->setFocus();
             m_logica->CodigoBarras.PreencheLoteCodigoBarras(paginaItens);
         });

@@ -206,21 +206,21 @@ void ImportaPedidoEntrada::preencheCabecalho(const Pedido &pedido)
     }
 }
 
-QList<ImportaPedidoEntrada::LinhaPedido> ImportaPedidoEntrada::linhas(qint64 pedido, const QDate &programacao,
+QList<LinhasEntrada::Copiada> ImportaPedidoEntrada::linhas(qint64 pedido, const QDate &programacao,
                                                                       bool conferencia) const
 {
     Query q(m_tr);
     q.setSql(QStringLiteral("SELECT PC2.NUMERO, PC2.QUANTIDADE, PC2.UNITARIO, PC2.FATOR, PC2.DESCONTO, PC2.IPI, "
                             "PC2.MARCA, PC2.ENTREGA FROM PC2 WHERE PC2.PEDIDOPC = :P ORDER BY PC2.SEQUENCIA"));
     q.setParam(QStringLiteral("P"), pedido);
-    QList<LinhaPedido> r;
+    QList<LinhasEntrada::Copiada> r;
     for (q.open(); !q.eof(); q.next()) {
         if (programacao.isValid() && q.value(7).toDate() != programacao)
             continue;
         const Decimal quantidade = Convert::toDecimal(q.value(1)), unitario = Convert::toDecimal(q.value(2)),
                       desconto = Convert::toDecimal(q.value(4)), ipi = Convert::toDecimal(q.value(5));
         const qint64 fator = q.value(3).toLongLong();
-        LinhaPedido l{q.value(0), {}};
+        LinhasEntrada::Copiada l{q.value(0), {}};
         auto poe = [&l](const char *c, const QVariant &v) { l.campos.append({QString::fromLatin1(c), v}); };
         poe("QUANTPEDIDO", QVariant::fromValue(quantidade));
         poe("QUANTIDADE", QVariant::fromValue(conferencia ? Decimal() : quantidade));
@@ -241,6 +241,11 @@ QList<ImportaPedidoEntrada::LinhaPedido> ImportaPedidoEntrada::linhas(qint64 ped
     }
     q.close();
     return r;
+}
+
+void ImportaPedidoEntrada::copiaLinhas(qint64 pedido, const QDate &programacao, LinhasEntrada &linhas) const
+{
+    linhas.acrescentaCopiadas(this->linhas(pedido, programacao, linhas.xconferencia == u"S"));
 }
 
 void ImportaPedidoEntrada::copiaDetalhes(qint64 pedido, qint64 entrada, const QDate &recebimento)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "receiving/LinhasEntrada.h"
 
 #include <QDate>
 #include <QList>
@@ -18,14 +19,16 @@ class Transaction;
 // (signatures, earlier receipts, programmed deliveries), the header takes its supplier and
 // terms, its lines come back as the values each entry line gets, and its instalments,
 // services and cost split are copied in one unit of work. Also the side pages' lists of the
-// orders still waiting for an entry. It writes only the header being typed and the detail
-// rows; the screen saves the header, writes the lines through its own rules and shows the
-// entry again. Lives as long as the screen whose datasets' parent `dono` is.
+// orders still waiting for an entry. It writes the header being typed, the lines through the
+// entry's lines (LinhasEntrada, their own saving and rules) and the detail rows; the screen
+// saves the header and shows the entry again. Lives as long as the screen whose datasets'
+// parent `dono` is.
 //
 //   ImportaPedidoEntrada pedidos(tr, entrada.Entra1, {numero, focaCampo, escolhe}, &entrada);
 //   if (const auto pedido = pedidos.PedidoDoCabecalho(soComPedido)) {
 //       pedidos.preencheCabecalho(*pedido);
-//       ... save the header, write pedidos.linhas(pedido->numero, ...) ...
+//       ... save the header ...
+//       pedidos.copiaLinhas(pedido->numero, pedido->programacao, entrada.Linhas);
 //       pedidos.copiaDetalhes(pedido->numero, entrada, recebimento);
 //   }
 class ImportaPedidoEntrada {
@@ -57,15 +60,12 @@ public:
     // The header takes the order's supplier, terms and cost centre (the lookup's when the
     // order has none; none chosen: SilentAbort).
     void preencheCabecalho(const Pedido &pedido);
-    // One entry line of an order line: the product first, then its values in the order they
-    // are written.
-    struct LinhaPedido {
-        QVariant produto;
-        QList<QPair<QString, QVariant>> campos;
-    };
-    // The order's lines (only those due on `programacao` when valid); under `conferencia` the
-    // received quantity starts at zero, to be counted.
-    QList<LinhaPedido> linhas(qint64 pedido, const QDate &programacao, bool conferencia) const;
+    // The entry line of each order line (only those due on `programacao` when valid); under
+    // `conferencia` the received quantity starts at zero, to be counted.
+    QList<LinhasEntrada::Copiada> linhas(qint64 pedido, const QDate &programacao, bool conferencia) const;
+    // Those lines written into the entry through `linhas` (its conference option decides the
+    // received quantity); a refusal keeps the lines written before it.
+    void copiaLinhas(qint64 pedido, const QDate &programacao, LinhasEntrada &linhas) const;
     // The order's instalments, services (those that can be) and cost split into the entry, all
     // in one unit of work; the order's cost split is marked received on `recebimento`.
     void copiaDetalhes(qint64 pedido, qint64 entrada, const QDate &recebimento);

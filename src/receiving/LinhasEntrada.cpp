@@ -561,6 +561,46 @@ void LinhasEntrada::gravaUltimaCompraEstoque(int stok, qint64 produto, const Ult
     q.exec();
 }
 
+void LinhasEntrada::acrescentaCopiadas(const QList<Copiada> &linhas)
+{
+    if (!m_linhas.active())
+        m_linhas.open();
+    const QStringList opcionais = {QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("MARCA")};
+    QList<bool> exigidos;
+    for (const QString &c : opcionais) {
+        exigidos << m_linhas.fieldByName(c).required();
+        m_linhas.fieldByName(c).setRequired(false);
+    }
+    struct Restaura {
+        LinhasEntrada &l;
+        const QStringList &campos;
+        const QList<bool> &exigidos;
+        bool busca;
+        ~Restaura()
+        {
+            for (int i = 0; i < campos.size(); ++i)
+                l.m_linhas.fieldByName(campos.at(i)).setRequired(exigidos.at(i));
+            l.buscalote = busca;
+        }
+    } restaura{*this, opcionais, exigidos, buscalote};
+    buscalote = false;
+
+    for (const Copiada &l : linhas) {
+        try {
+            m_linhas.append();
+            m_linhas.fieldByName("NUMERO").setValue(l.produto);
+            RegrasQuietas suspensas(*this);
+            for (const auto &[campo, valor] : l.campos)
+                m_linhas.fieldByName(campo).setValue(valor);
+            m_linhas.post();
+        } catch (...) {
+            if (m_linhas.isEditing())
+                m_linhas.cancel();
+            throw;
+        }
+    }
+}
+
 void LinhasEntrada::retomaUltimasCompras(bool grava)
 {
     if (--m_comprasAdiadas > 0)

@@ -3,6 +3,8 @@
 #include "data/Decimal.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -81,6 +83,18 @@ public:
     void GerarEstoqueClick();
     // Double-click on the status panel: unit prices from the current line on, to 4 places.
     void ArredondaUnitariosClick();
+
+    // ---------------------------------------------------------------- lines another document gives
+    // One line as the other document had it: the product first, then its values in the order
+    // they are written.
+    struct Copiada {
+        QVariant produto;
+        QList<QPair<QString, QVariant>> campos;
+    };
+    // Appends and saves `linhas` one by one through the lines' own saving, their field rules
+    // quiet and no batch, expiry or brand asked for: they come as the other document had them.
+    // A refusal cancels the line being written and keeps those saved before it.
+    void acrescentaCopiadas(const QList<Copiada> &linhas);
 
     // While it lives, the line rules' field rules stay quiet: a copy fills a line as it came.
     class RegrasQuietas {

@@ -416,7 +416,6 @@ public:
                                   [this](const QString &campo) { emit focaCampo(campo); },
                                   [this](const QString &tipo) { return escolhe ? escolhe(tipo) : std::nullopt; }},
                                  this};
-    void ListaPCBeforeOpen() { Pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim); }
 
     // Tab "* Especial *": the box "Código da Saída", the log above it and "Processar Entrada".
     QString CodigoSaida;
@@ -439,12 +438,8 @@ public:
     // "Busca por Nota Fiscal": the running stock's entry of that invoice number, looked for
     // before the one shown and then after it; none: a warning and the last entry.
     void BuscaPorNotaFiscalClick();
-    // Orders list: the column its title orders by (empty: newest first), a double-click, and
-    // "Imprimir" through the printed order the window supplies (none: the button rests).
-    void ListaPCTituloClick(const QString &coluna)
-    {
-        Pedidos.ListaPCTituloClick(coluna, ListaPedidosInicio, ListaPedidosFim);
-    }
+    // Orders list: a double-click, and "Imprimir" through the printed order the window supplies
+    // (none: the button rests).
     void ListaPCDblClick();
     std::function<void(qint64 pedido)> imprimePedido;
     void ImprimirPedidoClick();
@@ -463,8 +458,6 @@ private:
     void montaTransferencias();
     void buscaPor(const QString &condicao);
     void novaEntradaDoPedido(const QVariant &pedido);
-    // The order's lines through the lines' own saving, their field rules quiet.
-    void copiaLinhasPedido(qint64 pedido, const QDate &programacao);
     void copiaDetalhesPedido(qint64 pedido);
     struct Transferencia;
     void importaItens(Transferencia &t);

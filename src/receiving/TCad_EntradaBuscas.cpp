@@ -37,7 +37,7 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
     // The lines go under the saved header, so the header keeps the order it came with.
     Entra1.fieldByName("PEDIDO1").setValue(pedido);
     ActGravarExecute();
-    copiaLinhasPedido(pedido, QDate());
+    Pedidos.copiaLinhas(pedido, QDate(), Linhas);
     emit focaCampo(QStringLiteral("NUMERONF"));
 }
 
@@ -191,7 +191,7 @@ void TCad_Entrada::CancelarTransferenciaClick()
         q.exec();
         unidade.confirma();
     }
-    ListaPCBeforeOpen();
+    Pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim);
     TransferenciasPendentesBeforeOpen();
 }
 

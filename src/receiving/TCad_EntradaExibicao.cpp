@@ -83,7 +83,7 @@ void TCad_Entrada::PageControl1Change(const QString &pagina)
     Pedidos.PedidosPendentes.close();
     TransferenciasPendentes.close();
     if (pagina == u"Lista Pedidos") {
-        ListaPCBeforeOpen();
+        Pedidos.ListaPCBeforeOpen(ListaPedidosInicio, ListaPedidosFim);
         TransferenciasPendentesBeforeOpen();
         return;
     }

@@ -101,7 +101,9 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
 
     // Titles order, double-clicks start an entry or take a transfer in.
     QObject::connect(gradePC->horizontalHeader(), &QHeaderView::sectionClicked, pagina, [&logica, colunasPC](int i) {
-        protege([&] { logica.ListaPCTituloClick(colunasPC.value(i)); });
+        protege([&] {
+            logica.Pedidos.ListaPCTituloClick(colunasPC.value(i), logica.ListaPedidosInicio, logica.ListaPedidosFim);
+        });
     });
     QObject::connect(gradePendentes->horizontalHeader(), &QHeaderView::sectionClicked, pendentes,
                      [&logica, colunasPendentes](int i) {

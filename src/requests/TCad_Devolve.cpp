@@ -25,6 +25,8 @@ TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
     : Documento(DEV1, {&DEV2}, {QStringLiteral("DEV1"), QStringLiteral("NUMERO"), QStringLiteral("GEN_DEV1")}, parent),
       SessaoDocumento(dados), DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this)
 {
+    // Lines go under a saved note.
+    politica.gravaCabecalhoNasLinhas = true;
     Estoque = m_ctx.EstoqueAtual.trimmed();
     LeConfiguracao();
 

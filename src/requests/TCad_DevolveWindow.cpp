@@ -440,8 +440,7 @@ void TCad_DevolveWindow::incluiKit()
 
 void TCad_DevolveWindow::abreCodigoBarras()
 {
-    if (m_logica->DEV1.isEditing())
-        m_logica->Gravar();
+    m_logica->EntraNasLinhas();
     if (m_logica->NotaMostrada() == 0)
         return;
     m_itens->grade()->setFocus();
@@ -455,8 +454,7 @@ void TCad_DevolveWindow::abreCodigoBarras()
 // only from the items tab (elsewhere the dialog keeps the one it had).
 void TCad_DevolveWindow::abrePreencheLote()
 {
-    if (m_logica->DEV1.isEditing())
-        m_logica->Gravar();
+    m_logica->EntraNasLinhas();
     if (!m_preencheLote)
         m_preencheLote = new TCodigoBarras1Window(*m_logica, m_logica->Dados(), this);
     QString meutipo;
@@ -533,7 +531,7 @@ bool TCad_DevolveWindow::eventFilter(QObject *o, QEvent *e)
         return QWidget::eventFilter(o, e);
     QWidget *grade = m_itens ? m_itens->grade() : nullptr;
     if (o == grade && e->type() == QEvent::FocusIn) {
-        if (m_logica->DEV1.isEditing() && !::protege([this] { m_logica->Gravar(); }))
+        if (!::protege([this] { m_logica->EntraNasLinhas(); }))
             QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
         grade->setStyleSheet(QStringLiteral("QHeaderView::section { background: red; color: white; }"));
         return false;

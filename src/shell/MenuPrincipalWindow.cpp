@@ -40,19 +40,6 @@ int chave(int horizontal, int vertical, int submenu)
     return horizontal * 10000 + (vertical + 1) * 100 + (submenu + 1);
 }
 
-TDados *dados()
-{
-    return ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-}
-
-QString parametro(const QString &nome)
-{
-    QString valor;
-    if (ContextoSistema::existe())
-        LeParametroEmpresa(ContextoSistema::atual(), nome, valor);
-    return valor;
-}
-
 void abreSeFechado(Dataset &ds)
 {
     if (!ds.active())
@@ -82,15 +69,29 @@ MenuPrincipalWindow::MenuPrincipalWindow(QMainWindow *janela, QMenuBar *barra, P
         janela->setMenuBar(m_barra);
     }
     AbreEndereco = [](const QUrl &endereco) { return QDesktopServices::openUrl(endereco); };
-    RegistraPrograma = [](const QString &Programa, int MenuHorizontal, int MenuVertical, int SubMenu,
-                          const QString &Tipo) {
-        if (dados())
-            VerificaAcesso(Programa, MenuHorizontal, MenuVertical, SubMenu, Tipo);
+    RegistraPrograma = [this](const QString &Programa, int MenuHorizontal, int MenuVertical, int SubMenu,
+                              const QString &Tipo) {
+        if (TDados *d = dados())
+            VerificaAcesso(TabelasAcesso{d->Programa(), d->Acesso(), m_principal.contexto->UsuarioEmUso}, Programa,
+                           MenuHorizontal, MenuVertical, SubMenu, Tipo);
     };
     constroi();
 }
 
 MenuPrincipalWindow::~MenuPrincipalWindow() = default;
+
+TDados *MenuPrincipalWindow::dados() const
+{
+    return m_principal.contexto ? m_principal.contexto->dados : nullptr;
+}
+
+QString MenuPrincipalWindow::parametro(const QString &nome) const
+{
+    QString valor;
+    if (m_principal.contexto)
+        LeParametroEmpresa(*m_principal.contexto, nome, valor);
+    return valor;
+}
 
 void MenuPrincipalWindow::constroi()
 {

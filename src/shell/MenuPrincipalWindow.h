@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+class ContextoSistema;
 class QAction;
 class QMainWindow;
 class QMdiArea;
@@ -16,6 +17,7 @@ class QMdiSubWindow;
 class QMenuBar;
 class QUrl;
 class QWidget;
+class TDados;
 
 // The main window's menu `MenuPrincipal`: builds the menu bar from the rows of MenuPrincipal
 // (items disabled, enabled or hidden as they start), and runs an item's handler when it is
@@ -37,6 +39,7 @@ class QWidget;
 //       [this] { return m_panelAtalho->isVisibleTo(this); },
 //       [this](bool v) { m_panelAtalho->setVisible(v); },
 //       [this] { Sobre1Click(); },
+//       &m_ctx,
 //   });
 class MenuPrincipalWindow : public QObject {
     Q_OBJECT
@@ -53,6 +56,9 @@ public:
         std::function<void(bool)> setBarraAtalhoVisivel;
         // "&Sobre...".
         std::function<void()> Sobre1Click;
+        // The session the handlers read the central data module and the settings from; none
+        // (or none with a data module yet): no access is registered and no setting is read.
+        ContextoSistema *contexto = nullptr;
     };
 
     // Fills `barra` (the main window's menu bar; a new one is set on the window when null).
@@ -121,6 +127,9 @@ private:
     void ajuda();
     void avaliacaoProdutos(const MenuPrincipal::Item &item);
     QString classeLoteValidade() const;
+
+    TDados *dados() const;
+    QString parametro(const QString &nome) const;
 
     // The kept instance of `classe`, created (with its settings of creation) when absent.
     Referencia obtem(const QString &classe, const MenuPrincipal::Item &item, bool *criada = nullptr);

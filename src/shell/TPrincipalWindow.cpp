@@ -148,6 +148,7 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
         [this] { return !m_panelAtalho->isHidden(); },
         [this](bool v) { m_panelAtalho->setVisible(v); },
         [this] { Sobre1Click(); },
+        &m_ctx,
     });
     // The toolbar twins run their items whatever the rights (only the menu follows them).
     setAcaoBotao(QStringLiteral("Opcao00x"), [this] { m_menu->executa(1, 1); });

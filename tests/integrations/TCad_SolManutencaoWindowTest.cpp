@@ -5,6 +5,7 @@
 #include "integrations/TCad_SolManutencaoWindow.h"
 #include "integrations/TelasIntegracoes.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/MenuPrincipal.h"
@@ -13,7 +14,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+
+#include <string_view>
 
 namespace {
 
@@ -87,6 +92,50 @@ TEST_F(TCad_SolManutencaoWindowTest, CabecalhoListasEGradeMostramASolicitacao)
     emit prioridade->activated(0);
     w.logica()->Gravar();
     EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT PRIORIDADE FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toInt(), 0);
+}
+
+// Equipment goes under a saved request: a request being typed is saved as the user clicks into
+// the equipment or on "Incluir Kit (Ins)", which then asks for the kit.
+TEST_F(TCad_SolManutencaoWindowTest, UmaSolicitacaoNovaEGravadaAoEntrarNosEquipamentos)
+{
+    int kitsPedidos = 0;
+    TCad_SolManutencaoWindow::escolheKit = [&kitsPedidos](QWidget *) {
+        ++kitsPedidos;
+        return std::optional<std::pair<qint64, int>>();
+    };
+    for (const char *entrada : {"DBGrid1", "BotaoKit"}) {
+        SCOPED_TRACE(entrada);
+        kitsPedidos = 0;
+        TCad_SolManutencaoWindow &w = abreJanela();
+        TCad_SolManutencao &l = *w.logica();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+        ASSERT_EQ(l.Agenda.state(), Dataset::State::Insert);
+        auto *assunto = w.findChild<QPlainTextEdit *>(QStringLiteral("DESCRICAO"));
+        ASSERT_NE(assunto, nullptr);
+        QTest::mouseClick(assunto->viewport(), Qt::LeftButton);
+        QTest::keyClicks(assunto, QStringLiteral("BOMBA DE INFUSAO"));
+
+        if (std::string_view(entrada) == "DBGrid1") {
+            auto *grade = w.equipamentos()->grade();
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        } else {
+            QTest::mouseClick(w.findChild<QPushButton *>(QLatin1String(entrada)), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(a.prompter.texts(), QStringList());
+        ASSERT_EQ(l.Agenda.state(), Dataset::State::Browse);
+        const qint64 k = l.SolicitacaoMostrada();
+        ASSERT_GT(k, 0);
+        EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT DESCRICAO FROM AGENDA WHERE INDICE = :I"),
+                     {{QStringLiteral("I"), k}})
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("BOMBA DE INFUSAO"));
+        EXPECT_EQ(kitsPedidos, std::string_view(entrada) == "BotaoKit" ? 1 : 0);
+    }
+    TCad_SolManutencaoWindow::escolheKit = nullptr;
 }
 
 TEST_F(TCad_SolManutencaoWindowTest, RegistradaNoMenu)

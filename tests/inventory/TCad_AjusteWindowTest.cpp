@@ -3,9 +3,11 @@
 
 #include "inventory/AmbienteAjuste.h"
 #include "inventory/TCad_AjusteWindow.h"
+#include "inventory/TFormAjusteEscolhaDialog.h"
 #include "inventory/TFormAjusteEscolha.h"
 #include "inventory/TelasInventario.h"
 #include "rtf/TextoRtf.h"
+#include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EditorRtf.h"
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <string_view>
 
 namespace {
 
@@ -165,6 +170,43 @@ TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefu
     w.logica()->Cancelar();
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 1);
     EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).isNull());
+}
+
+// Items go under a saved adjustment: a new one being typed is saved as the user clicks into
+// the items or on "Inclusão automática", which then offers its choice of classes.
+TEST_F(TCad_AjusteWindowTest, ANewAdjustmentIsSavedAsTheUserEntersItsItems)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    for (const char *entrada : {"DBGridItens", "BotaoInclusaoAutomatica"}) {
+        SCOPED_TRACE(entrada);
+        TCad_AjusteWindow &w = abreJanela("1");
+        TCad_Ajuste &l = *w.logica();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const int antes = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE");
+        w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+        ASSERT_EQ(l.Ajuste.state(), Dataset::State::Insert);
+
+        bool escolhaAberta = false;
+        if (std::string_view(entrada) == "DBGridItens") {
+            auto *grade = w.findChild<DBGrid *>(entrada);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        } else {
+            QTimer::singleShot(0, &w, [&escolhaAberta] {
+                if (auto *d = qobject_cast<TFormAjusteEscolhaDialog *>(QApplication::activeModalWidget())) {
+                    escolhaAberta = true;
+                    d->reject();
+                }
+            });
+            QTest::mouseClick(w.findChild<QPushButton *>(entrada), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(a.prompter.texts(), QStringList());
+        EXPECT_EQ(l.Ajuste.state(), Dataset::State::Browse);
+        EXPECT_GT(l.AjusteMostrado(), 0);
+        EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE"), antes + 1);
+        EXPECT_EQ(escolhaAberta, std::string_view(entrada) == "BotaoInclusaoAutomatica");
+    }
 }
 
 // The manager's view on a 1280x800 display, where the program's menu, title band and status

@@ -38,7 +38,8 @@ using Especial = MenuPrincipal::Especial;
 
 // The parts of the main window the menu works on.
 struct Principal {
-    Principal()
+    // `ctx`: the session the menu reads its data module and settings from; none without data.
+    explicit Principal(ContextoSistema *ctx = nullptr)
     {
         area = new QMdiArea(&janela);
         janela.setCentralWidget(area);
@@ -48,7 +49,7 @@ struct Principal {
             &janela, nullptr,
             {area, [this] { panelPrincipal = false; }, [this](const QString &t) { labelTopo->setText(t); },
              [this] { return !panelAtalho->isHidden(); }, [this](bool v) { panelAtalho->setVisible(v); },
-             [this] { ++sobre; }});
+             [this] { ++sobre; }, ctx});
         menu->AbreEndereco = [this](const QUrl &u) {
             enderecos << u.toString();
             return true;
@@ -412,7 +413,7 @@ protected:
     }
 
     AmbienteDados a{Content::Demo};
-    Principal p;
+    Principal p{&a.ctx};
 };
 
 TEST_F(MenuComBanco, EveryItemRegistersTheProgramItNamesAtItsPosition)

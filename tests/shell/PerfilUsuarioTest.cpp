@@ -267,7 +267,8 @@ struct MenuReal : AmbientePrincipal {
         area = new QMdiArea(&principalJanela);
         principalJanela.setCentralWidget(area);
         menu = new MenuPrincipalWindow(&principalJanela, nullptr,
-                                       {area, [] {}, [](const QString &) {}, [] { return true; }, [](bool) {}, [] {}});
+                                       {area, [] {}, [](const QString &) {}, [] { return true; }, [](bool) {}, [] {},
+                                        &ctx});
         adaptador = new PerfilUsuarioWindow(*menu, principalJanela);
     }
 

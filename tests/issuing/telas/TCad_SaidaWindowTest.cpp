@@ -6,6 +6,7 @@
 #include "base/ControleDeErro.h"
 #include "issuing/TCad_Saida.h"
 #include "issuing/TCad_SaidaWindow.h"
+#include "issuing/TCodigoBarrasWindow.h"
 #include "issuing/TelasSaida.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -23,9 +24,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDePaciente)
 {
@@ -171,4 +175,43 @@ TEST(TCad_SaidaWindow, CabeNumaTelaDe1280PixelsSemEsconderBotoes)
                               "Cód. Barras", "Lote/Validade", "Etiqueta Paciente", "Lista"})
         EXPECT_TRUE(aVista.contains(QString::fromUtf8(texto))) << texto;
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+// The barcode buttons of the header add to the lines: an exit being typed is saved by their
+// click before the reader opens, or before the lot filling finds no line to fill.
+TEST(TCad_SaidaWindow, OsBotoesDeCodigoDeBarrasGravamASaidaEmDigitacao)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    p.janela->botao(QStringLiteral("SpeedButton7"))->click();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    TCad_Saida &s = w->logica();
+    const std::pair<const char *, int> casos[] = {{"BotaoPreencheLote", 4}, {"BotaoCodigoBarras", 8}};
+    for (const auto &[botao, custo] : casos) {
+        SCOPED_TRACE(botao);
+        p.prompter.shown.clear();
+        w->findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+        ASSERT_EQ(s.Saida1.state(), Dataset::State::Insert);
+        digita(w, "w_CCusto", QString::number(custo));
+        const qint64 antes = le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toLongLong();
+
+        QTest::mouseClick(w->findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toLongLong(), antes + 1);
+        const qint64 codsaida = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(codsaida)).toInt(),
+                  custo);
+        if (std::string_view(botao) == "BotaoCodigoBarras") {
+            EXPECT_EQ(p.prompter.texts(), QStringList());
+            auto *leitor = w->findChild<TCodigoBarrasWindow *>();
+            ASSERT_NE(leitor, nullptr);
+            EXPECT_TRUE(leitor->isVisible());
+            leitor->close();
+        } else {
+            EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("Primeiro insira um produto")});
+        }
+        EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    }
 }

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <string_view>
+
 namespace {
 
 void espera(int ms = 50)
@@ -165,6 +167,51 @@ TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAR
                   .toInt(),
               1);
     EXPECT_EQ(l.DEV2.recordCount(), 1);
+}
+
+// The barcode entry and the lot filling add to the note's lines: a note being typed is saved
+// by their click before either opens.
+TEST_F(TCad_DevolveWindowTest, TheReadingButtonsSaveANoteBeingTypedBeforeTheyOpen)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    for (const char *botao : {"BotaoCodigoBarras", "BotaoPreencheLote"}) {
+        SCOPED_TRACE(botao);
+        TCad_DevolveWindow w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TCad_Devolve &l = *w.logica();
+        w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+        ASSERT_EQ(l.DEV1.state(), Dataset::State::Insert);
+        auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+        ASSERT_NE(cc, nullptr);
+        QTest::mouseClick(cc, Qt::LeftButton, {}, cc->rect().center());
+        QTest::keyClicks(cc, QStringLiteral("8"));
+
+        bool leitorAberto = false;
+        QTimer::singleShot(0, &w, [&w, &leitorAberto] {
+            if (auto *d = w.findChild<TCodigoBarrasDevWindow *>(); d && d->isVisible()) {
+                leitorAberto = true;
+                d->accept();
+            }
+        });
+        QTest::mouseClick(w.findChild<QPushButton *>(QLatin1String(botao)), Qt::LeftButton);
+        espera();
+        EXPECT_EQ(a.prompter.texts(), QStringList());
+        ASSERT_EQ(l.DEV1.state(), Dataset::State::Browse);
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM DEV1 WHERE NUMERO = :N"),
+                     {{QStringLiteral("N"), l.NotaMostrada()}})
+                      .toInt(),
+                  8);
+        if (std::string_view(botao) == "BotaoCodigoBarras") {
+            EXPECT_TRUE(leitorAberto);
+        } else {
+            auto *lote = w.findChild<TCodigoBarras1Window *>();
+            ASSERT_NE(lote, nullptr);
+            EXPECT_TRUE(lote->isVisible());
+            lote->close();
+        }
+    }
 }
 
 // "Lote/Validade" opens the lot filling beside the screen, for the note's lines: a label read
