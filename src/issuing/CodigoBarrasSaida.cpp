@@ -118,8 +118,7 @@ void CodigoBarrasSaida::CodigodeBarra()
 
 void CodigoBarrasSaida::gravaCabecalho(bool paginaItens)
 {
-    if (m_saida1.isEditing())
-        m_documento.Gravar();
+    m_documento.EntraNasLinhas();
     MeuTipoCodigoBarras = paginaItens ? QStringLiteral("S") : QStringLiteral("P");
 }
 

@@ -208,8 +208,7 @@ void TCad_Saida::Reposicao()
 {
     if (SaidaMostrada() == 0 && !Saida1.isEditing())
         return;
-    if (Saida1.isEditing())
-        Gravar();
+    EntraNasLinhas();
     if (Prompter::current().message(Prompter::Kind::Confirmation,
                                     QStringLiteral("Incluir Itens para Reposição do Estoque?"),
                                     Prompter::Ok | Prompter::Cancel)
