@@ -1,6 +1,7 @@
 #include "lookups/TConsultaAPac.h"
 #include "lookups/DescricaoConsulta.h"
 
+#include "core/TipoAtendimento.h"
 #include "data/Transaction.h"
 #include "ui/BuscaIncremental.h"
 
@@ -24,11 +25,12 @@ TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
     Consulta.setSelectSql(QStringLiteral(
         "SELECT Cps1.A_DATAFAT, Cps1.CODIGOANTIGO, Cps1.TIPOATEND, Cps1.TIPOATEND1, Cps1.CONVENIO, Cps1.A_HORA, "
         "Paciente.CODIGOPAC, Paciente.MATRICULA, Cps1.CODIGOPAC, Convenio.A_NOME, Convenio.CONVENIO, CPS1.CODIGOCPS, "
-        "CPS1.A_CID, CPS1.PRINCIPAL, TIPO.DESCRICAO\n"
+        "CPS1.A_CID, CPS1.PRINCIPAL, ")
+        + TipoAtendimentoSql(QStringLiteral("CPS1.CODIGOPLA"))
+        + QStringLiteral(" AS DESCRICAO\n"
         "FROM CPS1 Cps1\n"
         "INNER JOIN PACIENTE Paciente ON (Paciente.CODIGOPAC = Cps1.CODIGOPAC)\n"
-        "INNER JOIN CONVENIO Convenio ON (Convenio.CONVENIO = Cps1.CONVENIO)\n"
-        "INNER JOIN TIPO TIPO ON (TIPO.TIPO = CPS1.CODIGOPLA)\n"
+        "LEFT JOIN CONVENIO Convenio ON (Convenio.CONVENIO = Cps1.CONVENIO)\n"
         "WHERE CPS1.CODIGOPAC = :CODIGOPAC\n"
         "ORDER BY CPS1.A_DATAFAT DESC, CPS1.A_HORA DESC"));
     const struct {
