@@ -226,7 +226,11 @@ QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
 {
     const QString transacao = numeroDaTransacao(E.message());
     Database *banco = bancoDoErro(sgbd, E);
-    const QString endereco = banco ? EnderecoDoBloqueador(*banco, E).value_or(QString()) : QString();
+    QString endereco = banco ? EnderecoDoBloqueador(*banco, E).value_or(QString()) : QString();
+    // A workstation not found (its transaction already ended, or an attachment on the server
+    // itself, which has no address) is named in words: an empty line reads as a fault.
+    if (endereco.isEmpty())
+        endereco = QStringLiteral("outra estação");
     return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
            + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
            + QStringLiteral("Transação: ") + transacao;

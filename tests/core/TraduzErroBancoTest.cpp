@@ -464,12 +464,12 @@ TEST_F(TraduzErroBancoSemBanco, LockConflictIsShownWhenTheLookupFails)
                        "concurrent transaction number is 6"));
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), QStringLiteral("6")), std::nullopt);
     TraduzErroBanco(*sgbd, conflito);
-    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, QStringLiteral("6"))}});
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("outra estação"), QStringLiteral("6"))}});
 
     // No transaction number in the message: nothing to look up, same message.
     prompter.shown.clear();
     TraduzErroBanco(*sgbd, DbError({335544345}, -901, QStringLiteral("lock conflict on no wait transaction")));
-    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, {})}});
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("outra estação"), {})}});
     EXPECT_EQ(encerramentos, 0);
 }
 
@@ -495,7 +495,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
 
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
-    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("outra estação"), transacao)}});
 
     ASSERT_TRUE(sgbd->TransFatura().active());
     ASSERT_DB(sgbd->TransFatura().commit());
@@ -535,7 +535,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheStockDatabaseIsLookedUpThere)
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Fatura(), transacao), std::nullopt);
     EXPECT_EQ(EnderecoDaTransacao(sgbd->Zelva(), transacao), std::optional<QString>(QString()));
     TraduzErroBanco(*sgbd, *e);
-    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("outra estação"), transacao)}});
 }
 
 // A retry loop, a sweep or a refusal of its own handles its conflicts where they happen: the
@@ -616,6 +616,31 @@ TEST_F(TraduzErroBancoNoServidor, LockBoxNamesTheBlockingWorkstationEvenAfterItC
         if (!c.outraTerminaAntes)
             ASSERT_DB(trOutra.commit());
     }
+}
+
+// The other workstation's transaction ended before its workstation could be looked up (it
+// committed the instant after the refusal): nothing names it any more, and the box says so
+// in words instead of leaving the line blank.
+TEST_F(TraduzErroBancoNoServidor, LockBoxSaysAnotherWorkstationWhenTheBlockerCannotBeFound)
+{
+    Database outra;
+    entra(outra, QStringLiteral("zelva"));
+    Transaction trOutra(outra);
+    Query bloqueia(trOutra);
+    bloqueia.setSql(QStringLiteral("UPDATE PAI SET NOME = NOME || 'o' WHERE ID = 1"));
+    ASSERT_DB(bloqueia.exec());
+    const QString transacao = transacaoAtual(trOutra);
+    DefineObservadorDeConflito([&](Database &banco, const DbError &conflito) {
+        trOutra.commit();
+        AnotaBloqueador(banco, conflito);
+    });
+    std::optional<DbError> e = erroDe(sgbd->TransZelva(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
+    ASSERT_FALSE(trOutra.active());
+    ASSERT_DB(sgbd->TransZelva().rollback());
+    TraduzErroBanco(*sgbd, *e);
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento(QStringLiteral("outra estação"), transacao)}});
 }
 
 // The main database's file is missing (config.ini absent, preset path): the real error of the
