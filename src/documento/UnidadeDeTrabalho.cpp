@@ -70,21 +70,30 @@ void UnidadeDeTrabalho::confirmaAteAqui()
     }
 }
 
-void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, std::initializer_list<Transaction *> outras)
+void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, const std::vector<Transaction *> &outras,
+                                     std::function<void(Dataset &)> antes)
 {
-    std::vector<Transaction *> trs(outras);
-    ds.setWriteScope([trs, aoRecusar](Dataset &d, const std::function<void()> &trabalho) {
+    std::vector<Transaction *> trs = outras;
+    ds.setWriteScope([trs, aoRecusar, antes](Dataset &d, const std::function<void()> &trabalho) {
+        // Refused by `antes`, on what is stored now rather than on what was typed: the record
+        // stays as typed, whatever the screen does with its own refusals.
+        bool recusaAntes = false;
         try {
             UnidadeDeTrabalho unidade({&d.transaction()});
             std::vector<std::unique_ptr<UnidadeDeTrabalho>> demais;
             for (Transaction *t : trs)
                 demais.push_back(std::make_unique<UnidadeDeTrabalho>(*t));
+            if (antes) {
+                recusaAntes = true;
+                antes(d);
+                recusaAntes = false;
+            }
             trabalho();
             for (auto &u : demais)
                 u->confirma();
             unidade.confirma();
         } catch (const Recusa &) {
-            if (aoRecusar == AoRecusar::Cancela && d.isEditing())
+            if (!recusaAntes && aoRecusar == AoRecusar::Cancela && d.isEditing())
                 d.cancel();
             throw;
         }

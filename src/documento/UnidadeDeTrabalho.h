@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -49,9 +50,13 @@ public:
     // Makes every post and delete of `ds`, with its after-events, one unit on the dataset's
     // transaction and on `outras` (a line whose handlers also write elsewhere). A line is
     // then committed once, after all its handlers ran, or not at all. semGravacao() undoes it
-    // (a screen that goes leaves a shared dataset as it found it).
+    // (a screen that goes leaves a shared dataset as it found it). `antes` runs inside the
+    // unit before the write (the dataset's state tells a post from a delete): the checks
+    // that must read and claim stored rows in the same unit (a document's stored header, the
+    // row unchanged since read); what it throws refuses the write.
     static void porGravacao(Dataset &ds, AoRecusar aoRecusar = AoRecusar::MantemEdicao,
-                            std::initializer_list<Transaction *> outras = {});
+                            const std::vector<Transaction *> &outras = {},
+                            std::function<void(Dataset &)> antes = {});
     static void semGravacao(Dataset &ds);
 
 private:

@@ -13,6 +13,8 @@
 #include "core/Parametros.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "data/FieldType.h"
+#include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/Documento.h"
@@ -105,6 +107,38 @@ QString ConversaoPrescricaoSaida::parametro(const char *chave) const
     return v.trimmed();
 }
 
+QString ConversaoPrescricaoSaida::quemDispensou(qint64 numero, const std::optional<int> &parte)
+{
+    Query marca(m_fatura);
+    marca.setSql(QStringLiteral("SELECT FIRST 1 NUMEROREF FROM NOTAMED2 WHERE ") + condicaoParte(parte)
+                 + QStringLiteral(" AND NUMEROREF > 0 ORDER BY SEQUENCIA"));
+    marca.setParam(QStringLiteral("A_NOTAMED"), numero);
+    if (parte)
+        marca.setParam(QStringLiteral("PARCELA"), *parte);
+    const qint64 codsaida = Convert::toInt64(marca.singleValue());
+    if (codsaida <= 0)
+        return {};
+    Query saida(m_zelva);
+    saida.setSql(QStringLiteral("SELECT CODIGO, IP FROM SAIDA1 WHERE CODSAIDA = :C"));
+    saida.setParam(QStringLiteral("C"), codsaida);
+    saida.open();
+    QString texto = QStringLiteral("\rSaída nº ") + QString::number(codsaida);
+    if (!saida.eof()) {
+        const qint64 usuario = Convert::toInt64(saida.value(0));
+        const QString ip = Convert::toString(saida.value(1)).trimmed();
+        saida.close();
+        Query nome(m_fatura);
+        nome.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
+        nome.setParam(QStringLiteral("C"), usuario);
+        const QString quem = Convert::toString(nome.singleValue()).trimmed();
+        if (!quem.isEmpty())
+            texto += QStringLiteral(", usuário ") + quem;
+        if (!ip.isEmpty())
+            texto += QStringLiteral(", estação ") + ip;
+    }
+    return texto + u'.';
+}
+
 void ConversaoPrescricaoSaida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
 {
     UnidadeDeTrabalho unidade(m_fatura);
@@ -164,6 +198,8 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         return;
     }
 
+    // The exit shown before the conversion: where a conversion that writes nothing leaves the screen.
+    const qint64 anterior = m_documento.NumeroMostrado();
     // The include step tells why it could not start a new exit (an earlier exit incomplete).
     if (!IniciaNovaSaida())
         return;
@@ -188,19 +224,25 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
     Saida1.fieldByName("PRESCRICAO").setValue(numero);
     Saida1.fieldByName("PEDIDO").setValue(parte);
-    // The header keeps the server's time of day its new record took.
-    GravaMantendoHora();
-    // The exit is the one its insert returned, never one found again by prescription and part.
-    const qint64 codsaida = m_documento.NumeroMostrado();
 
     // The part is claimed before anything is issued: of two workstations converting it from
-    // lists up to 90 seconds old, the second finds nothing left to claim.
+    // lists up to 90 seconds old, the second finds nothing left to claim. The header and the
+    // claim are one unit: a workstation that loses (the part claimed by another, or being
+    // claimed at this instant) writes nothing at all, not even an empty exit.
     struct Reivindicada {
         qint64 sequencia;
         QVariant anterior;
     };
     std::vector<Reivindicada> reivindicadas;
+    qint64 codsaida = 0;
+    QString perdeu;
     {
+        UnidadeDeTrabalho reivindicacao({&Saida1.transaction(), &fatura});
+        // The header keeps the server's time of day its new record took.
+        GravaMantendoHora();
+        // The exit is the one its insert returned, never one found again by prescription and part.
+        codsaida = m_documento.NumeroMostrado();
+
         Query livres(fatura);
         livres.setSql(QStringLiteral("SELECT SEQUENCIA, NUMEROREF FROM NOTAMED2 WHERE ") + condicaoParte(parteDispensada)
                       + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
@@ -221,7 +263,6 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         // do). What is claimed is written down in the stock database, committed before the
         // claim: a conversion cut from here on leaves there exactly the lines it did not
         // reach, for the next opening of this workstation's exit screen to give back.
-        UnidadeDeTrabalho reivindicacao({&Saida1.transaction(), &fatura});
         Query pendente(Saida1.transaction());
         pendente.setSql(QStringLiteral("INSERT INTO PRESCRICAOCONVERSAO (CODSAIDA, SEQUENCIA, ANTERIOR, CONEXAO)\n"
                                        "VALUES (:C, :S, :A, CURRENT_CONNECTION)"));
@@ -231,24 +272,36 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
             pendente.setParam(QStringLiteral("A"), r.anterior);
             pendente.exec();
         }
-        claim.exec();
-        const int claimed = claim.rowsAffected();
-        if (claimed == 0) {
-            // Another workstation claimed the part first: this exit goes, with its pending list.
-            for (const char *sql : {"DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :CODSAIDA",
-                                    "DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"}) {
-                Query apaga(Saida1.transaction());
-                apaga.setSql(QString::fromLatin1(sql));
-                apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
-                apaga.exec();
-            }
+        int claimed = 0;
+        try {
+            // Another workstation claiming the part at this instant is told below, by name of
+            // what it does, not as a lock box.
+            const ConflitoTratadoAqui aqui;
+            claim.exec();
+            claimed = claim.rowsAffected();
+        } catch (const DbError &e) {
+            if (!e.isLockConflict())
+                throw;
+            perdeu = QStringLiteral("Prescrição sendo dispensada em outra estação neste momento.\r"
+                                    "Nada foi gravado nesta estação.");
         }
-        reivindicacao.confirma();
-        if (claimed == 0) {
-            m_documento.VaiParaUltimo();
-            p.information(QStringLiteral("Já dispensado"));
-            return;
+        if (claimed > 0)
+            reivindicacao.confirma();
+        else if (perdeu.isEmpty())
+            perdeu = QStringLiteral("Já dispensado") + quemDispensou(numero, parteDispensada);
+    }
+    if (!perdeu.isEmpty()) {
+        // Nothing was written (the unit rolled the header back): the screen goes back to the
+        // exit it showed before, not to the winner's, which may still be being filled.
+        if (Saida1.isEditing())
+            Saida1.cancel();
+        if (anterior <= 0 || !m_documento.Mostra(anterior)) {
+            // It showed none: read again, the header finds the exit that was never stored.
+            Saida1.close();
+            Saida1.open();
         }
+        p.information(perdeu);
+        return;
     }
 
     // A claimed line that no item reached (suspended, no item in the stock catalogue, or an error

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ContextoSistema;
@@ -62,6 +63,9 @@ public:
     void AlinhaItensPrescricao();
     // Prescription line `sequencia` is served by exit `codsaida`, unless another exit was first.
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
+    // Who converted the part already: "\rSaída nº …, usuário …, estação …." (empty when no
+    // line of it names an exit).
+    QString quemDispensou(qint64 numero, const std::optional<int> &parte);
 
     // The steps of an exit made from elsewhere (a prescription part, scheduled doses). A new
     // exit on the exit page, an edit in progress dropped; false when the include step refused

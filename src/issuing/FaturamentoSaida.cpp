@@ -21,6 +21,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/SessaoDocumento.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
@@ -426,9 +427,26 @@ struct FaturamentoSaida::LinhaConta {
 
 // Inserts one bill line with the posting's audit columns and commits it, main database first
 // (with its mark), then the stock database.
+const CabecalhoGuardado &SaidaGuardada()
+{
+    static const CabecalhoGuardado c{
+        QStringLiteral("SAIDA1"),
+        QStringLiteral("CODSAIDA"),
+        {QStringLiteral("IMPRESSO"), QStringLiteral("ASSINATURA1"), QStringLiteral("STOK"), QStringLiteral("TIPOSAIDA"),
+         QStringLiteral("DATA"), QStringLiteral("CODIGOINT"), QStringLiteral("TRATAMENTO")},
+        QStringLiteral("Saída nº %1 foi excluída em outra estação.\rImpossível modificar."),
+        QStringLiteral("Saída em uso em outra estação (sendo fechada, alterada ou excluída).\r"
+                       "Tente novamente em instantes.")};
+    return c;
+}
+
 void FaturamentoSaida::gravaLinhaConta(LinhaConta l)
 {
     UnidadeDeTrabalho unidade({&transFatura(), &transZelva()});
+    // The exit is claimed while its line goes to the bill: a delete on another workstation
+    // either came first (and this posting is refused: the exit is gone) or waits for this one
+    // and then finds the line billed.
+    LeCabecalhoGuardado(transZelva(), SaidaGuardada(), m_cabecalho.fieldByName("CODSAIDA").asLargeInt(), true);
     l.com("USER1", usuario())
         .com("DATA1", QDateTime::currentDateTime())
         .com("IP", m_ctx.IPMaquina)

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 
+struct CabecalhoGuardado;
 class ContextoSistema;
 class Dataset;
 class TDados;
@@ -24,6 +25,9 @@ class Transaction;
 //
 //   FaturamentoSaida conta(dados, saida1, {estoque, unidadePadrao, unidade, listaVisivel, ...});
 //   conta.LancaConta();            // the exit under saida1's cursor goes to its attendance's bill
+// The stored exit header the exit's guards read and claim (SAIDA1 by CODSAIDA).
+const CabecalhoGuardado &SaidaGuardada();
+
 class FaturamentoSaida {
 public:
     // What the screen holds when the posting needs it: the screen's own fields, read at each

@@ -95,8 +95,8 @@ void ItensSaida::Instala(const Configuracao &c)
     Saida2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
     Saida2.afterPost.add(this, [this](Dataset &d) { depoisGravarItem(d); });
     // A line, with the locks and checks after it, is committed once, or rolled back whole when
-    // a rule refuses it; a refused line is cancelled, as its messages say.
-    UnidadeDeTrabalho::porGravacao(Saida2, UnidadeDeTrabalho::AoRecusar::Cancela);
+    // a rule refuses it (a refused line is cancelled, as its messages say): the unit is the
+    // exit's line guard's (TCad_Saida::instalaGuardas), which judges the stored exit in it.
     Saida2.afterDelete.add(this, [](Dataset &d) {
         d.refresh();
         d.first();

@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/AprazamentoDaTela.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
@@ -139,7 +140,11 @@ public:
         QDate dataMinima;
         QString loteLinha; // the lot of the line a delete is asked for
     };
+    // The exit shown, as stored now (as typed for one not saved yet).
     EstadoSaida Estado();
+    // Exit `codsaida` as stored now; with `trava`, claimed until the caller's unit of work ends.
+    // One deleted meanwhile is refused (a Recusa).
+    EstadoSaida EstadoGuardado(qint64 codsaida, bool trava);
     // What may still change on an exit, in the order the refusals are told: the header's edit,
     // the lines' and the kits' (Detalhe) include, edit and delete. Refused whoever asks (the
     // user, an import, a barcode dialog, the kit expansion).
@@ -149,11 +154,15 @@ public:
     // The header's guard, then the guard of every stored line and of the kits: the first
     // refusal, or none when the whole exit may go.
     std::optional<Recusa> RecusaExclusao(const EstadoSaida &e);
+    // An exit with lines of its own on a patient's bill (a closing cut halfway, or running
+    // elsewhere) is not deleted while they stay.
+    std::optional<Recusa> RecusaFaturada(qint64 codsaida);
     // Deletes the exit shown, its lines and kits, and releases the ward request it served.
     // Every guard runs first; when one refuses, nothing is deleted.
     void ExcluiSaida();
 
 private:
+    EstadoSaida EstadoDe(const std::function<QVariant(const char *)> &valor);
     void instalaCabecalho();
     void instalaItens();
     void instalaKits();

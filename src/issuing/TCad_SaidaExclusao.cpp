@@ -6,6 +6,7 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/Recusa.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -40,19 +41,25 @@ void TCad_Saida::ExcluiSaida()
     if (!Saida1.active() || Saida1.isEmpty())
         return;
     Saida1.checkBrowseMode();
-    const EstadoSaida e = Estado();
-    recusa(RecusaExclusao(e));
-
     Transaction &tr = Saida1.transaction();
-    const qint64 codsaida = e.codsaida;
-    // PEDIDO names a ward request only on an exit not made from a prescription; and the
-    // request is given back only while it is still marked as served by this exit.
-    const Field &prescricao = Saida1.fieldByName("PRESCRICAO");
-    const Field &pedido = Saida1.fieldByName("PEDIDO");
-    const bool liberaPedido = (prescricao.isNull() || prescricao.asInteger() == 0) && !pedido.isNull()
-                              && pedido.asLargeInt() != 0;
+    const qint64 codsaida = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     {
         UnidadeDeTrabalho unidade(tr);
+        // Judged on the exit as stored and claimed here, not as this screen read it: another
+        // workstation may have closed (printed and billed), signed or deleted it since, and a
+        // closing that starts now waits for this delete, or this delete for it.
+        const EstadoSaida e = EstadoGuardado(codsaida, true);
+        recusa(RecusaExclusao(e));
+        recusa(RecusaFaturada(codsaida));
+        const QVariantMap cabecalho = LeCabecalhoGuardado(tr, {QStringLiteral("SAIDA1"), QStringLiteral("CODSAIDA"),
+                                                               {QStringLiteral("PRESCRICAO"), QStringLiteral("PEDIDO")},
+                                                               ::SaidaGuardada().excluido, ::SaidaGuardada().emUso},
+                                                          codsaida, false);
+        // PEDIDO names a ward request only on an exit not made from a prescription; and the
+        // request is given back only while it is still marked as served by this exit.
+        const qint64 prescricao = Convert::toInt64(cabecalho.value(QStringLiteral("PRESCRICAO")));
+        const qint64 pedido = Convert::toInt64(cabecalho.value(QStringLiteral("PEDIDO")));
+        const bool liberaPedido = prescricao == 0 && pedido != 0;
         auto executa = [&tr, codsaida](const QString &sql) {
             Query q(tr);
             q.setSql(sql);
@@ -66,7 +73,7 @@ void TCad_Saida::ExcluiSaida()
             Query q(tr);
             q.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = 0, TIPOSOLPROD = NULL\n"
                                     "WHERE NUMERO = :PEDIDO AND NOTASAIDA = :CODSAIDA"));
-            q.setParam(QStringLiteral("PEDIDO"), pedido.asLargeInt());
+            q.setParam(QStringLiteral("PEDIDO"), pedido);
             q.setParam(QStringLiteral("CODSAIDA"), codsaida);
             q.exec();
         }
@@ -74,4 +81,27 @@ void TCad_Saida::ExcluiSaida()
     }
     Saida1.close();
     Saida1.open();
+}
+
+std::optional<Recusa> TCad_Saida::RecusaFaturada(qint64 codsaida)
+{
+    // A closing cut halfway (or one still running elsewhere) leaves lines on the bill with the
+    // exit unprinted: their mark is written with each bill line.
+    Query linhas(Saida1.transaction());
+    linhas.setSql(QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA"));
+    linhas.setParam(QStringLiteral("CODSAIDA"), codsaida);
+    std::vector<qint64> sequencias;
+    for (linhas.open(); !linhas.eof(); linhas.next())
+        sequencias.push_back(Convert::toInt64(linhas.value(0)));
+    linhas.close();
+    Query marca(transFatura());
+    marca.setSql(QStringLiteral("SELECT COUNT(*) FROM FATURASAIDA WHERE SEQUENCIA = :S"));
+    for (qint64 s : sequencias) {
+        marca.setParam(QStringLiteral("S"), s);
+        if (Convert::toInt(marca.singleValue()) > 0)
+            return Recusa{Prompter::Kind::Error,
+                          QStringLiteral("Saída já lançada na conta do paciente.\rCodigo da Saida:")
+                              + QString::number(codsaida) + u'\r' + QStringLiteral("Impossível excluir.")};
+    }
+    return std::nullopt;
 }

@@ -220,7 +220,8 @@ void TCad_Saida::ActImprimirExecute()
     const qint64 atendimento = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value());
     const int tratamento = Convert::toInt(Saida1.fieldByName("TRATAMENTO").value());
     const QString tipo = Saida1.fieldByName("TIPOSAIDA").asString().trimmed();
-    const bool impresso = Saida1.fieldByName("IMPRESSO").asString().trimmed() == u"S";
+    // As stored now: another workstation may have closed or deleted the exit since it was read.
+    const bool impresso = EstadoGuardado(cod, false).impresso;
 
     if (tratamento > 0 && !impresso) {
         Query q(transFatura());

@@ -8,6 +8,7 @@
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 
 namespace {
@@ -58,28 +59,31 @@ bool kitAbertoImpresso(const TCad_Saida::EstadoSaida &e)
 
 } // namespace
 
-TCad_Saida::EstadoSaida TCad_Saida::Estado()
+TCad_Saida::EstadoSaida TCad_Saida::EstadoDe(const std::function<QVariant(const char *)> &valor)
 {
     EstadoSaida e;
-    Dataset &c = Saida1;
-    auto campo = [&c](const char *nome) -> const Field & { return c.fieldByName(QLatin1String(nome)); };
-    e.codsaida = campo("CODSAIDA").asLargeInt();
-    e.impresso = campo("IMPRESSO").asString().trimmed() == u"S";
-    e.assinado = !campo("ASSINATURA1").isNull() && campo("ASSINATURA1").asInteger() != 0;
-    QString stok = campo("STOK").asString();
+    auto texto = [&valor](const char *nome) { return Convert::toString(valor(nome)); };
+    auto nulo = [&valor](const char *nome) {
+        const QVariant v = valor(nome);
+        return !v.isValid() || v.isNull();
+    };
+    e.codsaida = Convert::toInt64(valor("CODSAIDA"));
+    e.impresso = texto("IMPRESSO").trimmed() == u"S";
+    e.assinado = !nulo("ASSINATURA1") && Convert::toInt(valor("ASSINATURA1")) != 0;
+    QString stok = texto("STOK");
     while (stok.endsWith(u' '))
         stok.chop(1);
     e.stok = stok;
     e.outroEstoque = stok != Estoque;
-    e.ajuste = campo("TIPOSAIDA").asString() == u"9";
-    const QDate data = campo("DATA").isNull() ? QDate() : campo("DATA").asDateTime().date();
+    e.ajuste = texto("TIPOSAIDA") == u"9";
+    const QDate data = nulo("DATA") ? QDate() : valor("DATA").toDateTime().date();
     e.dataMinima = DataMinimaSaida();
     e.diasLimite = DiasLimiteSaida;
     e.antesDataMinima = e.dataMinima.isValid() && data.isValid() && data < e.dataMinima;
     e.passouLimiteDias = data.isValid() && data < QDate::currentDate().addDays(-DiasLimiteSaida);
-    const qint64 atendimento = campo("CODIGOINT").isNull() ? 0 : campo("CODIGOINT").asLargeInt();
+    const qint64 atendimento = nulo("CODIGOINT") ? 0 : Convert::toInt64(valor("CODIGOINT"));
     e.atendimento = atendimento > 0;
-    e.tratamento = !campo("TRATAMENTO").isNull() && campo("TRATAMENTO").asInteger() > 0;
+    e.tratamento = !nulo("TRATAMENTO") && Convert::toInt(valor("TRATAMENTO")) > 0;
     if (e.atendimento) {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
@@ -89,7 +93,33 @@ TCad_Saida::EstadoSaida TCad_Saida::Estado()
         e.codigoInternamento = codigo == 3 || codigo == 7;
         e.codigoInternamento3 = codigo == 3;
     }
-    e.cabecalhoGravado = c.state() == Dataset::State::Browse && !c.isEmpty();
+    return e;
+}
+
+TCad_Saida::EstadoSaida TCad_Saida::EstadoGuardado(qint64 codsaida, bool trava)
+{
+    const QVariantMap m = LeCabecalhoGuardado(Saida1.transaction(), ::SaidaGuardada(), codsaida, trava);
+    EstadoSaida e = EstadoDe([&m](const char *nome) { return m.value(QString::fromLatin1(nome)); });
+    e.cabecalhoGravado = true;
+    return e;
+}
+
+TCad_Saida::EstadoSaida TCad_Saida::Estado()
+{
+    Dataset &c = Saida1;
+    const bool gravado = c.state() == Dataset::State::Browse && !c.isEmpty();
+    // A stored exit is judged as it is stored now, not as this screen read it: another
+    // workstation may have printed, signed or deleted it since.
+    const qint64 codsaida = c.active() && !c.isEmpty() && c.state() != Dataset::State::Insert
+                                ? Convert::toInt64(c.fieldByName("CODSAIDA").value())
+                                : 0;
+    if (codsaida > 0) {
+        EstadoSaida e = EstadoGuardado(codsaida, false);
+        e.cabecalhoGravado = gravado;
+        return e;
+    }
+    EstadoSaida e = EstadoDe([&c](const char *nome) { return c.fieldByName(QLatin1String(nome)).value(); });
+    e.cabecalhoGravado = gravado;
     return e;
 }
 
@@ -274,5 +304,32 @@ void TCad_Saida::instalaGuardas()
     });
 
     g.instala(Parte::Detalhe, Saida3, this, [this] { return Estado(); });
+
+    // The same lists once more inside each line's and kit line's unit of work, on the exit as
+    // stored and claimed there: a screen that read the exit before another workstation printed,
+    // signed or deleted it writes nothing.
+    auto julga = [this](Parte parte) {
+        return [this, parte](Acao acao, const QVariantMap &cabecalho, Dataset &linha) {
+            EstadoSaida e = EstadoDe([&cabecalho](const char *nome) { return cabecalho.value(QString::fromLatin1(nome)); });
+            e.cabecalhoGravado = true;
+            if (parte == Parte::Linha && acao == Acao::Excluir)
+                e.loteLinha = linha.fieldByName("LOTE").asString();
+            return Guardas().primeira(parte, acao, e);
+        };
+    };
+    InstalaGuardaDasLinhas(this, {.cabecalho = Saida1,
+                                  .linhas = Saida2,
+                                  .campoDaLinha = QStringLiteral("CODSAIDA"),
+                                  .guardado = ::SaidaGuardada(),
+                                  .julga = julga(Parte::Linha),
+                                  .aoRecusar = UnidadeDeTrabalho::AoRecusar::Cancela,
+                                  .aoComecar = false});
+    InstalaGuardaDasLinhas(this, {.cabecalho = Saida1,
+                                  .linhas = Saida3,
+                                  .campoDaLinha = QStringLiteral("CODSAIDA"),
+                                  .guardado = ::SaidaGuardada(),
+                                  .julga = julga(Parte::Detalhe),
+                                  .oQue = QStringLiteral("Kit"),
+                                  .aoComecar = false});
     Saida3.beforeDelete.add(this, [this](Dataset &d) { SequenciaKitExcluido = d.fieldByName("SEQUENCIA").value(); });
 }

@@ -141,13 +141,37 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
     segunda.Prescricoes.w_ProcessaClick();
     ASSERT_TRUE(segunda.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
 
+    // A third workstation claiming the part at this very instant (its claim not committed yet):
+    // the second is told so and writes nothing.
+    const int todas = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0);
+    const qint64 mostradaAntes = segunda.NumeroMostrado();
+    {
+        Transaction terceira(a.dbs.fatura());
+        Query segura(terceira);
+        segura.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = 0 WHERE A_NOTAMED = :N"));
+        segura.setParam(QStringLiteral("N"), n);
+        segura.exec();
+        a.prompter.shown.clear();
+        segunda.Prescricoes.DBGridPDblClick();
+        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Prescrição sendo dispensada em outra estação neste momento.\r"
+                                                                 "Nada foi gravado nesta estação.")});
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0), todas);
+        EXPECT_EQ(segunda.NumeroMostrado(), mostradaAntes);
+        terceira.rollback();
+    }
+
     const qint64 cod = converte(primeira, n);
     ASSERT_NE(cod, 0);
     const int exits = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n);
     a.prompter.shown.clear();
     segunda.Prescricoes.DBGridPDblClick();
-    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
+    // The loser is told who converted it, writes nothing and stays on its own exit.
+    ASSERT_EQ(a.prompter.texts().size(), 1);
+    EXPECT_TRUE(a.prompter.texts().front().startsWith(QStringLiteral("Já dispensado\rSaída nº %1").arg(cod)))
+        << a.prompter.texts().front().toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n), exits);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0), todas + 1);
+    EXPECT_EQ(segunda.NumeroMostrado(), mostradaAntes);
     EXPECT_EQ(marca(seq), QVariant(cod));
     EXPECT_EQ(linhas(cod).size(), 1u);
     segunda.Saida1.close();

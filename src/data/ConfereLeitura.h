@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <vector>
+
+class Dataset;
+
+// "Changed since read": a record saved or deleted from a screen must still be the row the screen
+// read, or two workstations editing one row would each overwrite the other without a word.
+// confere() reads the stored row of the dataset's current record by its key fields and claims
+// it (WITH LOCK, until the caller's unit of work ends), then compares every column of the
+// dataset's table with what the record was read with. A row deleted meanwhile, or changed, is
+// refused in Portuguese (a Recusa) and nothing is written; the record stays as it was typed.
+// The refused save has now shown the stored row: the same save asked again applies the typed
+// values over it (the user has been told, and chose).
+//
+//   ConfereLeitura conferencia(QStringLiteral("Item"));
+//   UnidadeDeTrabalho::porGravacao(Linhas, AoRecusar::MantemEdicao, {}, [&](Dataset &d) {
+//       conferencia.confere(d);
+//   });
+//
+// New records (insert) have nothing to compare; a dataset without a table or key is let through.
+class ConfereLeitura {
+public:
+    // `oQue` names the record in the refusals ("Item", "Registro").
+    explicit ConfereLeitura(QString oQue = QStringLiteral("Registro"));
+
+    // Call inside the unit of work of the post or delete, before the write.
+    void confere(Dataset &ds);
+
+private:
+    QString m_oQue;
+    // Per key, the stored row a refusal showed: the next save of that record is judged on it.
+    std::map<QString, std::vector<std::pair<QString, QVariant>>> m_avisados;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/Recusa.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Dataset;
+class QObject;
+class Transaction;
+
+// The stored header a document's guards judge. A screen's copy of its header is as old as its
+// last read: another workstation may have printed, signed, locked, closed or deleted the
+// document since. The guards that decide whether a line may be added, changed or deleted, or
+// the document printed, closed or deleted, read these columns from the table instead, inside
+// the action's own unit of work, claiming the row there so that the action and the other
+// workstation's come one after the other.
+struct CabecalhoGuardado {
+    QString tabela;
+    QString chave;
+    // The columns the guards read; the key always comes too.
+    QStringList colunas;
+    // The refusal of a header deleted meanwhile; "%1" is its number.
+    QString excluido;
+    // The refusal while another workstation is writing the header.
+    QString emUso = QStringLiteral("Documento em uso em outra estação. Tente novamente.");
+};
+
+// The stored header `numero` on `tr`, column by column (upper-case names). With `trava` it is
+// also claimed (WITH LOCK) until the caller's unit of work ends. A header gone is refused with
+// `excluido`, one another workstation is writing with `emUso`; each is a Recusa, told at once.
+QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qint64 numero, bool trava);
+
+// What a document's lines may do, judged on the stored header: `acao` on the line `linha`
+// (being added, changed or deleted) of the header whose stored columns are `cabecalho`.
+using JulgaLinha = std::function<std::optional<Recusa>(AcaoDocumento acao, const QVariantMap &cabecalho,
+                                                       Dataset &linha)>;
+
+// Guards the lines `linhas` of `cabecalho` on the stored header, once for every way a line is
+// written (the grid, an import, a dialog):
+//  - as an add, an edit or a delete begins, the header is read afresh and judged, so a
+//    document printed or deleted elsewhere refuses before anything is typed;
+//  - inside the unit of work of every post and delete the header the line names in
+//    `campoDaLinha` (not the one the screen happens to show) is read, claimed and judged
+//    again, and a changed or deleted line is refused (ConfereLeitura, `oQue` names the line).
+// A refusal writes nothing and leaves what was typed in the record. `aoRecusar` and `outras`
+// are the dataset's own unit-of-work settings (UnidadeDeTrabalho::porGravacao).
+struct GuardaDasLinhas {
+    Dataset &cabecalho;
+    Dataset &linhas;
+    QString campoDaLinha;
+    CabecalhoGuardado guardado;
+    JulgaLinha julga;
+    QString oQue = QStringLiteral("Item");
+    UnidadeDeTrabalho::AoRecusar aoRecusar = UnidadeDeTrabalho::AoRecusar::MantemEdicao;
+    std::vector<Transaction *> outras;
+    // False for a screen whose own before-add, -edit and -delete guards already read the
+    // stored header: only the unit of work's judgement is installed.
+    bool aoComecar = true;
+};
+void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas g);
+
+// The action the write about to run on `ds` is (its state: insert, edit, or a delete from
+// browse).
+AcaoDocumento AcaoDaGravacao(const Dataset &ds);
