@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FbApi.h"
+#include "data/ContagemDeComandos.h"
 #include "data/ObservaConflito.h"
 #include "data/Transaction.h"
 
@@ -483,6 +484,7 @@ bool Statement::execute(Transaction &tr)
     const bool hasOutput = !m_outputs.empty();
     if (m_db && m_db->trace())
         qDebug().noquote() << "[" << m_db->name() << "] execute:" << m_original;
+    ContagemDeComandos::registra(m_original);
     m_stmt->execute(&st, tr.handle(), m_inMeta, m_inBuf.data(), hasOutput ? m_outMeta : nullptr,
                     hasOutput ? m_outBuf.data() : nullptr);
     check(st);
@@ -506,6 +508,7 @@ void Statement::openCursor(Transaction &tr)
     fb::Status st;
     if (m_db && m_db->trace())
         qDebug().noquote() << "[" << m_db->name() << "] open:" << m_original;
+    ContagemDeComandos::registra(m_original);
     m_cursor = m_stmt->openCursor(&st, tr.handle(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
     check(st);
 }

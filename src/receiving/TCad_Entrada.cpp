@@ -161,6 +161,13 @@ void TCad_Entrada::montaLinhas()
     // failed write of the line's own rules could not take back on the screen.
     Entra2.afterPost.add(this, [this](Dataset &ds) {
         const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
+        // Reading the header again reads every line again, and finding the line fetches them
+        // all: a batch does both once, at its end.
+        if (m_totaisAdiados > 0) {
+            m_totaisPendentes = true;
+            m_sequenciaAdiada = sequencia;
+            return;
+        }
         CalculaTotaisEntrada();
         if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
             Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);

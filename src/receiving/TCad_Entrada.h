@@ -169,8 +169,9 @@ public:
     // differ from the stored ones; lines of another stock are moved to the header's first.
     void CalculaTotaisEntrada();
     // While it lives, the totals that each saved line asks for are worked out once, by
-    // conclui(): a batch of lines (an imported invoice) would otherwise read every line of the
-    // entry again after each one; each product's last purchase price is written once, too.
+    // conclui(): a batch of lines (an imported invoice, order or transfer) would otherwise read
+    // every line of the entry again after each one; each product's last purchase price is
+    // written once, too, and the grid is put on the batch's last saved line after the totals.
     // Ended without conclui() (a refused batch, rolled back), what is pending is dropped.
     // Deferrals nest.
     //
@@ -271,6 +272,8 @@ private:
     bool m_salvando = false;
     int m_totaisAdiados = 0;
     bool m_totaisPendentes = false;
+    // The last line a deferred batch saved: the grid is put on it once the totals are settled.
+    QVariant m_sequenciaAdiada;
 
 protected:
     void abre(qint64 numero) override { AbreEntrada(numero); }

@@ -6,6 +6,8 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
 
+#include <QHash>
+
 // Money tools over the lines of an entry: the transfer's average cost, the bulk re-pricing of
 // non-purchase entries, the totals and stock rebuild and the header discount spread.
 
@@ -40,21 +42,40 @@ void TCad_Entrada::CalcCMUClick()
     if (stok.isNull())
         return;
     const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
-    for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        Query c(m_trZelva);
-        c.setSql(QStringLiteral("SELECT CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 FROM ProdutoCMU(:P, :D1, :D2, :S)"));
-        c.setParam(QStringLiteral("P"), Entra2.fieldByName("NUMERO").asLargeInt());
-        c.setParam(QStringLiteral("D1"), data);
-        c.setParam(QStringLiteral("D2"), data);
-        c.setParam(QStringLiteral("S"), stok.toString().trimmed().toInt());
-        c.open();
-        if (c.eof())
-            continue;
-        const Decimal custo = Convert::toDecimal(c.value(0)).rounded(4, Par);
-        Entra2.edit();
-        Entra2.fieldByName("UNITARIO").setAsDecimal(custo);
-        Entra2.post();
+    Query c(m_trZelva);
+    c.setSql(QStringLiteral("SELECT CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 FROM ProdutoCMU(:P, :D1, :D2, :S)"));
+    // One cost per product (its lots share it); the totals once, after the last line.
+    QHash<qint64, std::optional<Decimal>> custos;
+    TotaisAdiados adiados(*this);
+    try {
+        for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
+            const qint64 produto = Entra2.fieldByName("NUMERO").asLargeInt();
+            auto it = custos.constFind(produto);
+            if (it == custos.cend()) {
+                c.setParam(QStringLiteral("P"), produto);
+                c.setParam(QStringLiteral("D1"), data);
+                c.setParam(QStringLiteral("D2"), data);
+                c.setParam(QStringLiteral("S"), stok.toString().trimmed().toInt());
+                c.open();
+                std::optional<Decimal> custo;
+                if (!c.eof())
+                    custo = Convert::toDecimal(c.value(0)).rounded(4, Par);
+                c.close();
+                it = custos.insert(produto, custo);
+            }
+            if (!*it)
+                continue;
+            Entra2.edit();
+            Entra2.fieldByName("UNITARIO").setAsDecimal(**it);
+            Entra2.post();
+        }
+    } catch (...) {
+        // A refused line stays as the user sees it; the lines before it are already saved.
+        if (!Entra2.isEditing())
+            adiados.conclui();
+        throw;
     }
+    adiados.conclui();
 }
 
 void TCad_Entrada::BitBtn11Click()

@@ -14,7 +14,18 @@ void TCad_Entrada::w_PedidoExit()
     Pedidos.preencheCabecalho(*pedido);
     // From here on every row is committed as it is saved: a refusal keeps what came before.
     ActGravarExecute();
-    Pedidos.copiaLinhas(pedido->numero, pedido->programacao, Linhas);
+    {
+        // Each line is committed as it is saved; the header's totals follow once, after the
+        // last line or the refused one.
+        TotaisAdiados adiados(*this);
+        try {
+            Pedidos.copiaLinhas(pedido->numero, pedido->programacao, Linhas);
+        } catch (...) {
+            adiados.conclui();
+            throw;
+        }
+        adiados.conclui();
+    }
     copiaDetalhesPedido(pedido->numero);
     emit focaCampo(QStringLiteral("NUMERONF"));
 }

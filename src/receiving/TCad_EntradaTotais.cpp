@@ -3,6 +3,8 @@
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
+#include <utility>
+
 namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
@@ -42,8 +44,10 @@ TCad_Entrada::TotaisAdiados::~TotaisAdiados()
         return;
     termina();
     m_entrada.Linhas.retomaUltimasCompras(false);
-    if (m_entrada.m_totaisAdiados == 0)
+    if (m_entrada.m_totaisAdiados == 0) {
         m_entrada.m_totaisPendentes = false;
+        m_entrada.m_sequenciaAdiada.clear();
+    }
 }
 
 void TCad_Entrada::TotaisAdiados::termina()
@@ -56,6 +60,8 @@ void TCad_Entrada::TotaisAdiados::termina()
 
 void TCad_Entrada::TotaisAdiados::conclui()
 {
+    // The last purchases and the totals of lines already committed go in together.
+    UnidadeDeTrabalho unidade(m_entrada.m_trZelva);
     if (m_ativo) {
         termina();
         m_entrada.Linhas.retomaUltimasCompras(true);
@@ -64,6 +70,13 @@ void TCad_Entrada::TotaisAdiados::conclui()
         m_entrada.m_totaisPendentes = false;
         m_entrada.CalculaTotaisEntrada();
     }
+    unidade.confirma();
+    if (m_entrada.m_totaisAdiados > 0)
+        return;
+    const QVariant sequencia = std::exchange(m_entrada.m_sequenciaAdiada, QVariant());
+    Dataset &linhas = m_entrada.Entra2;
+    if (sequencia.isValid() && linhas.active() && !linhas.isEditing())
+        linhas.locate(QStringLiteral("SEQUENCIA"), sequencia);
 }
 
 void TCad_Entrada::CalculaTotaisEntrada()

@@ -13,6 +13,8 @@
 #include "estoque/ConversaoTransferencia.h"
 #include "estoque/EmpenhoTransferencia.h"
 
+#include <QHash>
+
 // The entry of a transfer exit ("* Especial *", "Processar Entrada"): the exit's lines copied
 // into a new entry of the receiving stock, or the whole transfer left to the database's
 // procedure TRANSFERENCIA.
@@ -219,6 +221,18 @@ void TCad_Entrada::importaItens(Transferencia &t)
     if (!Entra2.active())
         Entra2.open();
     int esperadas = 0;
+    // The lines are committed one by one; the header's totals and the grid's row follow once,
+    // after the last line or the refused one.
+    TotaisAdiados adiados(*this);
+    // The sending stock's average cost is that of the product on the exit's date, whichever
+    // of its lines (lots) asks for it.
+    QHash<qint64, Decimal> custos;
+    auto custoMedio = [&](qint64 produto) {
+        auto it = custos.constFind(produto);
+        if (it == custos.cend())
+            it = custos.insert(produto, ConversaoTransferencia::CustoMedio(*t.origem, produto, data, origem.toInt()));
+        return *it;
+    };
     for (int i = 0; i < t.linhas.size(); ++i) {
         const auto &l = t.linhas.at(i);
         if (l.quantidade <= Decimal())
@@ -239,7 +253,7 @@ void TCad_Entrada::importaItens(Transferencia &t)
                     linha("UNITARIO", QVariant::fromValue(l.custo.rounded(4, Par)));
                 if (TransferenciacomValor != u"N") {
                     // The sending stock's average cost, asked of the database that holds it.
-                    const Decimal custo = ConversaoTransferencia::CustoMedio(*t.origem, l.produto, data, origem.toInt());
+                    const Decimal custo = custoMedio(l.produto);
                     if (custo > Decimal())
                         linha("UNITARIO", QVariant::fromValue(custo.rounded(4, Par)));
                 }
@@ -248,9 +262,11 @@ void TCad_Entrada::importaItens(Transferencia &t)
         } catch (...) {
             if (Entra2.isEditing())
                 Entra2.cancel();
+            adiados.conclui();
             throw;
         }
     }
+    adiados.conclui();
 
     Query conta(m_trZelva);
     conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E"));

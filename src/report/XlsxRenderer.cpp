@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace XlsxRenderer {
 
@@ -38,25 +40,80 @@ bool exported(BandType role)
     }
 }
 
-std::vector<Column> columnsOf(const ReportDocument &doc)
+bool overlaps(const Column &c, const QRectF &rect)
+{
+    return std::min(rect.right(), c.right) - std::max(rect.left(), c.left) > 0;
+}
+
+// Every place a detail text takes on any page, not only on the first row: a cell left empty
+// there (no order number) still has its column, so the cells after it stay under their
+// headings. A heading over no detail text keeps a column of its own.
+std::vector<Column> columnsOf(const ReportDocument &doc, const std::vector<std::vector<const ReportItem *>> &heading)
 {
     std::vector<Column> columns;
-    auto take = [&](BandType type) {
-        for (const ReportPage &page : doc.pages)
-            for (int b = 0; b < int(page.bands.size()); ++b)
-                if (page.bands[size_t(b)].type == type) {
-                    for (const auto &row : page.textRows(b))
-                        for (const ReportItem *item : row)
-                            columns.push_back({item->rect.left(), item->rect.right()});
-                    if (!columns.empty())
-                        return;
-                }
+    auto add = [&columns](const QRectF &rect) {
+        for (const Column &c : columns)
+            if (std::abs(c.left - rect.left()) < 0.5 && std::abs(c.right - rect.right()) < 0.5)
+                return;
+        columns.push_back({rect.left(), rect.right()});
     };
-    take(BandType::Detail);
-    if (columns.empty())
-        take(BandType::ColumnHeader);
-    std::sort(columns.begin(), columns.end(), [](const Column &a, const Column &b) { return a.left < b.left; });
+    for (const ReportPage &page : doc.pages)
+        for (int b = 0; b < int(page.bands.size()); ++b)
+            if (page.bands[size_t(b)].type == BandType::Detail)
+                for (const auto &row : page.textRows(b))
+                    for (const ReportItem *item : row)
+                        add(item->rect);
+    const std::vector<Column> detail = columns;
+    for (const auto &row : heading)
+        for (const ReportItem *item : row)
+            if (std::none_of(detail.begin(), detail.end(), [item](const Column &c) { return overlaps(c, item->rect); }))
+                add(item->rect);
+    std::sort(columns.begin(), columns.end(),
+              [](const Column &a, const Column &b) { return a.left < b.left || (a.left == b.left && a.right < b.right); });
     return columns;
+}
+
+using TextRows = std::vector<std::vector<const ReportItem *>>;
+
+// The rows of column titles: the column header's (with its child bands) on the first page that
+// has one, else the row of the title or page header band that names the columns (texts over at
+// least two of them, most of its texts over one).
+TextRows headingOf(const ReportDocument &doc)
+{
+    for (const ReportPage &page : doc.pages) {
+        TextRows rows;
+        for (int b = 0; b < int(page.bands.size()); ++b)
+            if (page.bands[size_t(b)].role == BandType::ColumnHeader)
+                for (auto &row : page.textRows(b))
+                    rows.push_back(std::move(row));
+        if (!rows.empty())
+            return rows;
+    }
+    if (doc.pages.empty())
+        return {};
+    const std::vector<Column> detail = columnsOf(doc, {});
+    const ReportPage &first = doc.pages.front();
+    TextRows best;
+    for (int b = 0; b < int(first.bands.size()); ++b) {
+        const BandType type = first.bands[size_t(b)].type;
+        if (type != BandType::Title && type != BandType::PageHeader)
+            continue;
+        for (const auto &row : first.textRows(b)) {
+            std::vector<int> over;
+            int inside = 0;
+            for (const ReportItem *item : row)
+                for (int c = 0; c < int(detail.size()); ++c)
+                    if (overlaps(detail[size_t(c)], item->rect)) {
+                        ++inside;
+                        if (std::find(over.begin(), over.end(), c) == over.end())
+                            over.push_back(c);
+                        break;
+                    }
+            if (over.size() >= 2 && inside * 3 >= int(row.size()) * 2)
+                best = {row};
+        }
+    }
+    return best;
 }
 
 int columnFor(const std::vector<Column> &columns, const QRectF &rect, int fallback)
@@ -101,6 +158,37 @@ QString excelFormat(QString format, FieldType type)
     return format.section(u';', 0, 0).replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
 }
 
+struct NumberText {
+    double value;
+    QString format;
+};
+
+// A text that is a figure as the reports print them ("0,7", "1.234,56", "12,5%", "42"); a
+// code with leading zeros ("007") stays a text.
+std::optional<NumberText> numberText(const QString &text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^(-?)(0|[1-9]\\d{0,2}(?:\\.\\d{3})+|[1-9]\\d*)(?:,(\\d+))?(%?)$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = figure.match(t);
+    if (!m.hasMatch() || m.captured(2).size() > 15)
+        return std::nullopt;
+    bool ok = false;
+    double value = (m.captured(1) + QString(m.captured(2)).remove(u'.') + u'.' + m.captured(3) + u'0').toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const int decimals = int(m.captured(3).size());
+    const bool thousands = m.captured(2).contains(u'.') || value >= 1000 || value <= -1000;
+    QString format = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        format += u'.' + QString(decimals, u'0');
+    if (!m.captured(4).isEmpty()) {
+        value /= 100;
+        format += u'%';
+    }
+    return NumberText{value, format};
+}
+
 class Writer {
 public:
     Writer(lxw_workbook *book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
@@ -116,29 +204,77 @@ public:
             return;
         }
         if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time) {
-            // A time alone goes in with a zero date, as the spreadsheet keeps times of day.
-            QDate d;
-            QTime t;
-            if (type == FieldType::Time) {
-                t = item.value.toTime();
-            } else {
-                QDateTime dt = Convert::toDateTime(item.value);
-                d = dt.date();
-                t = dt.time();
-            }
-            lxw_datetime when = {d.isValid() ? d.year() : 0, d.isValid() ? d.month() : 0, d.isValid() ? d.day() : 0,
-                                 t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-            worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when,
-                                     format(excelFormat(item.displayFormat, type), bold));
+            dateTime(row, column, item.value, type, item.displayFormat, bold);
             return;
         }
         QString text = item.text;
         text.replace(u'\n', u' ');
+        if (!heading) {
+            // A figure the report wrote as text (a percentage, a code) is still a figure.
+            if (const std::optional<NumberText> n = numberText(text)) {
+                worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), n->value, format(n->format, bold));
+                return;
+            }
+        }
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                format(QString(), bold));
     }
 
+    // A value of a plain row: numbers as numbers, dates and times as such, texts as texts; an
+    // empty value leaves its cell empty.
+    void value(int row, int column, const QVariant &v, bool bold = false)
+    {
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+            return;
+        const FieldType type = typeOfValue(v);
+        if (isNumericType(type)) {
+            const double number = type == FieldType::Numeric ? v.value<Decimal>().toDouble() : v.toDouble();
+            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), number, format(QString(), bold));
+        } else if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time) {
+            dateTime(row, column, v, type, QString(), bold);
+        } else {
+            worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), v.toString().toUtf8().constData(),
+                                   format(QString(), bold));
+        }
+    }
+
 private:
+    // A time goes in as a time of day: one of a time column, one stored on the database's zero
+    // date (30/12/1899, which the spreadsheet would count below zero) or one shown without a
+    // date.
+    void dateTime(int row, int column, const QVariant &v, FieldType type, const QString &displayFormat, bool bold)
+    {
+        QDate d;
+        QTime t;
+        if (type == FieldType::Time) {
+            t = v.toTime();
+        } else if (type == FieldType::Date) {
+            d = v.toDate();
+        } else {
+            const QDateTime dt = Convert::toDateTime(v);
+            d = dt.date();
+            t = dt.time();
+        }
+        if (!t.isValid())
+            t = QTime(0, 0);
+        QString numberFormat = excelFormat(displayFormat, type);
+        const bool timeOfDay = type == FieldType::Time || (d.isValid() && d < QDate(1900, 1, 1))
+                               || (!displayFormat.isEmpty() && !showsDate(displayFormat));
+        if (timeOfDay) {
+            d = QDate();
+            if (showsDate(numberFormat) || numberFormat.isEmpty())
+                numberFormat = QStringLiteral("hh:mm");
+        }
+        lxw_datetime when = {d.isValid() ? d.year() : 0, d.isValid() ? d.month() : 0, d.isValid() ? d.day() : 0,
+                             t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+        worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &when, format(numberFormat, bold));
+    }
+
+    static bool showsDate(const QString &displayFormat)
+    {
+        return displayFormat.contains(u'd', Qt::CaseInsensitive) || displayFormat.contains(u'y', Qt::CaseInsensitive);
+    }
+
     lxw_format *format(const QString &numberFormat, bool bold)
     {
         if (numberFormat.isEmpty() && !bold)
@@ -214,30 +350,31 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
         return failure;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(document.title).toUtf8().constData());
     Writer writer(book, sheet);
-    std::vector<Column> columns = columnsOf(document);
+    const TextRows heading = headingOf(document);
+    std::vector<Column> columns = columnsOf(document, heading);
     int row = 0;
-    bool headingDone = false;
+    auto write = [&](const std::vector<const ReportItem *> &texts, bool isHeading) {
+        int fallback = 0;
+        std::vector<int> used;
+        for (const ReportItem *item : texts) {
+            int column = columnFor(columns, item->rect, fallback++);
+            // Two texts over one column: the later one takes the next free column.
+            while (std::find(used.begin(), used.end(), column) != used.end())
+                ++column;
+            used.push_back(column);
+            writer.cell(row, column, *item, isHeading);
+        }
+        ++row;
+    };
+    // The titles first and once, whichever band of the report carries them.
+    for (const auto &texts : heading)
+        write(texts, true);
     for (const ReportPage &page : document.pages) {
         for (int b = 0; b < int(page.bands.size()); ++b) {
-            const BandInstance &band = page.bands[size_t(b)];
-            bool heading = band.role == BandType::ColumnHeader;
-            if (heading ? headingDone : !exported(band.role))
+            if (!exported(page.bands[size_t(b)].role))
                 continue;
-            for (const auto &texts : page.textRows(b)) {
-                int fallback = 0;
-                std::vector<int> used;
-                for (const ReportItem *item : texts) {
-                    int column = columnFor(columns, item->rect, fallback++);
-                    // Two texts over one column: the later one takes the next free column.
-                    while (std::find(used.begin(), used.end(), column) != used.end())
-                        ++column;
-                    used.push_back(column);
-                    writer.cell(row, column, *item, heading);
-                }
-                ++row;
-            }
-            if (heading)
-                headingDone = true;
+            for (const auto &texts : page.textRows(b))
+                write(texts, false);
         }
     }
     for (int c = 0; c < int(columns.size()); ++c)
@@ -254,19 +391,10 @@ ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName
     if (!book)
         return failure;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle.isEmpty() ? nullptr : sheetName(sheetTitle).toUtf8().constData());
+    Writer writer(book, sheet);
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant &v = rows[r][c];
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                continue;
-            const FieldType type = typeOfValue(v);
-            if (isNumericType(type)) {
-                const double number = type == FieldType::Numeric ? v.value<Decimal>().toDouble() : v.toDouble();
-                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, nullptr);
-            } else {
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
-            }
-        }
+        for (int c = 0; c < rows[r].size(); ++c)
+            writer.value(r, c, rows[r][c]);
     if (fitColumns) {
         std::vector<int> widths;
         for (const QVariantList &row : rows)

@@ -5,6 +5,7 @@
 #include "EntradaAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 #include "data/DbError.h"
 
 namespace {
@@ -282,6 +283,41 @@ TEST_F(PedidoEntrada, ADeactivatedProductStopsTheFillingAndKeepsWhatCameBefore)
     EXPECT_TRUE(mensagens().last().startsWith(QString("Produto: %1 - PRODUTO ANTIGO encontra-se desativado.").arg(inativo)));
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = %1").arg(e)).toInt(), 0);
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto)).toDouble(), 2.0);
+    // The line kept counts in the header's total.
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(CAST(TOTAL AS NUMERIC(18,2)) AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "20.00");
+}
+
+// A long order costs the same per line as a short one: the header's totals are summed and the
+// lines read again once for the whole batch, not after each line.
+TEST_F(PedidoEntrada, ALongOrderSumsItsTotalsOnce)
+{
+    const int outro = produtoNovo(a.dbs.zelva(), "LUVA M");
+    const QStringList comandos = {"FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA", "update entra1 set TOTAL",
+                                  "WHERE E2.ENTRADA = :NUMERO", "UPDATE PRODUTOS SET DATAULTCOMPRA"};
+    QList<QList<int>> vezes;
+    for (const int quantas : {3, 30}) {
+        const qint64 n = pedido({});
+        QList<Linha> ls;
+        for (int i = 0; i < quantas; ++i)
+            ls << Linha{i % 2 ? outro : produto, double(1 + i % 4), 2.5};
+        linhas(n, ls);
+        ContagemDeComandos contagem;
+        const qint64 e = recebe(n);
+        ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+        SCOPED_TRACE(quantas);
+        EXPECT_EQ(colunas(e, "NUMERO").size(), quantas);
+        vezes << QList<int>{};
+        for (const QString &c : comandos)
+            vezes.last() << contagem.vezes(c);
+        EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IIF(E.TOTAL = (SELECT SUM(LIQUIDO) FROM ENTRA2 WHERE ENTRADA = E.NUMERO) "
+                                            "AND E.TOTAL > 0, 'somado', E.TOTAL) FROM ENTRA1 E WHERE NUMERO = %1").arg(e))
+                      .toString(),
+                  "somado");
+    }
+    // Ten times the lines, the same number of sums, readings and last purchases (one per product).
+    EXPECT_EQ(vezes.at(1), vezes.at(0)) << comandos.join(" / ").toStdString();
+    for (const int v : vezes.at(1))
+        EXPECT_LE(v, 6);
 }
 
 // The order's instalments, services and apportionment go in together: a cost split the

@@ -5,6 +5,7 @@
 #include "EntradaAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 #include "data/DbError.h"
 #include "estoque/ConversaoTransferencia.h"
 #include "estoque/EmpenhoTransferencia.h"
@@ -141,6 +142,54 @@ TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
     processa(QString::number(c));
     EXPECT_EQ(mensagens().last(), QString("Transferência já registrada na Entrada nº:%1").arg(e));
     EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO STARTING WITH 'TR'")).toInt(), 1);
+}
+
+// A long exit costs the same per line as a short one: the header's totals are summed, the lines
+// read again and the grid placed once for the whole batch, and the sending stock's cost is asked
+// once per product, whatever the number of lines (lots) the exit has.
+TEST_F(TransferenciaEntrada, ALongExitSumsItsTotalsOnceAndAsksEachProductsCostOnce)
+{
+    // The sending stock bought both products at 2 before the exits.
+    const qint64 compra = entrada("2", QDate::currentDate().addDays(-10));
+    for (const int p : {produto, outro})
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE, "
+                                       "MOVSTOK) VALUES (0, %1, %2, 500, 2, 'C', '2031-01-31', '2')").arg(compra).arg(p));
+    const QStringList comandos = {"FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA", "update entra1 set TOTAL",
+                                  "WHERE E2.ENTRADA = :NUMERO", "PRODUTOCMU("};
+    QList<QList<int>> vezes;
+    for (const int linhas : {4, 24}) {
+        QList<Linha> ls;
+        for (int i = 0; i < linhas; ++i)
+            ls << Linha{i % 2 ? outro : produto, double(1 + i % 3), 1, QString("L%1").arg(i)};
+        const qint64 c = saida(a.dbs.zelva(), "4", ls);
+        a.prompter.shown.clear();
+
+        TCad_Entrada &t = abre();
+        ContagemDeComandos contagem;
+        t.CodigoSaida = QString::number(c);
+        t.Button5Click();
+        const qint64 e = entradaCom("TR" + QString::number(c));
+        ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+        ASSERT_EQ(linhasDa(e).size(), linhas);
+        SCOPED_TRACE(linhas);
+        vezes << QList<int>{};
+        for (const QString &cmd : comandos)
+            vezes.last() << contagem.vezes(cmd);
+        // The totals are those of every line, and the grid is on the last line saved.
+        EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IIF(E.TOTAL = (SELECT SUM(LIQUIDO) FROM ENTRA2 WHERE ENTRADA = E.NUMERO) "
+                                            "AND E.TOTAL > 0, 'somado', E.TOTAL) FROM ENTRA1 E WHERE NUMERO = %1").arg(e))
+                      .toString(),
+                  "somado");
+        EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(),
+                  Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(e))));
+        EXPECT_EQ(t.Entra2.fieldByName("SEQUENCIA").asLargeInt(),
+                  le(a.dbs.zelva(), QString("SELECT MAX(SEQUENCIA) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toLongLong());
+    }
+    // Six times the lines, the same number of sums and readings, and the cost asked once per
+    // product by the import and once by the recalculation after it.
+    EXPECT_EQ(vezes.at(1), vezes.at(0)) << comandos.join(" / ").toStdString();
+    for (const int v : vezes.at(1))
+        EXPECT_LE(v, 4);
 }
 
 TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)

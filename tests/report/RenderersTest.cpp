@@ -5,6 +5,7 @@
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 #include "report/TextRenderer.h"
+#include "report/XlsxReader.h"
 #include "report/XlsxRenderer.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QPaintDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 namespace {
 
@@ -212,6 +215,106 @@ TEST(XlsxRenderer, DetailGroupAndSummaryRowsBecomeSheetRows)
     EXPECT_FALSE(strings.contains("Página"));
 
     EXPECT_FALSE(XlsxRenderer::render(catalogue(), dir.filePath("nao-existe/x.xlsx")).ok);
+}
+
+// A listing laid out as the stock reports do: its column titles in the title band (no column
+// header), an order number missing from the first row, a time kept on the database's zero date
+// shown as hh:nn, a percentage and a code printed as texts.
+ReportDocument relacao(MemoryRowSource &t)
+{
+    t.addColumn(QStringLiteral("NUMERO"), FieldType::Integer);
+    t.addColumn(QStringLiteral("PEDIDO"), FieldType::Integer);
+    t.addColumn(QStringLiteral("DATA"), FieldType::Date);
+    t.addColumn(QStringLiteral("HORA"), FieldType::DateTime);
+    t.addColumn(QStringLiteral("PERC"));
+    t.addColumn(QStringLiteral("CODIGO"));
+    t.addColumn(QStringLiteral("NOME"));
+    const QDate zero(1899, 12, 30);
+    t.addRow({7, QVariant(), QDate(2026, 2, 3), QDateTime(zero, QTime(9, 47)), QStringLiteral("0,7"), QStringLiteral("007"),
+              QStringLiteral("UTI")});
+    t.addRow({8, 120, QDate(2026, 2, 4), QDateTime(zero, QTime(10, 0)), QStringLiteral("1.234,5"), QStringLiteral("42"),
+              QStringLiteral("CENTRO CIRURGICO")});
+    t.addRow({9, QVariant(), QDate(2026, 2, 5), QDateTime(QDate(2026, 2, 5), QTime(23, 15)), QStringLiteral("12,5%"),
+              QString(), QString()});
+    Report r;
+    ReportBand &titulo = r.titleBand(12);
+    titulo.label(QStringLiteral("Relação de Saidas Estoque"), {0, 0, 190, 6}).bold();
+    const struct {
+        const char *titulo, *campo, *formato;
+        double x, largura;
+    } colunas[] = {{"Número", "NUMERO", "", 0, 16},    {"Pedido", "PEDIDO", "", 17, 16},  {"Data", "DATA", "dd/mm/yy", 35, 14},
+                   {"Hora", "HORA", "hh:nn", 50, 10},  {"%", "PERC", "", 62, 14},         {"Código", "CODIGO", "", 78, 14},
+                   {"Centro de Custo", "NOME", "", 94, 60}};
+    DataBand &dados = r.detail(&t, 5);
+    for (const auto &c : colunas) {
+        titulo.label(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4}).bold();
+        dados.band().field(QString::fromLatin1(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromLatin1(c.formato));
+    }
+    r.pageFooter(6).system(SystemField::PageOfPages, {0, 1, 80, 4});
+    return r.prepare();
+}
+
+TEST(XlsxRenderer, EveryCellUnderItsHeadingWithTimesNumbersAndEmptyCells)
+{
+    MemoryRowSource t;
+    const ReportDocument doc = relacao(t);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("relacao.xlsx");
+    ASSERT_TRUE(XlsxRenderer::render(doc, file).ok);
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(file);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+
+    // The title band's column titles make the header row, once, above the rows.
+    EXPECT_EQ(s.rows.value(0), (QStringList{"Número", "Pedido", "Data", "Hora", "%", "Código", "Centro de Custo"}));
+    ASSERT_EQ(s.rows.size(), 4);
+    // An empty order number leaves its cell empty and every later cell under its own title.
+    EXPECT_EQ(s.cell(2, 1), "7");
+    EXPECT_EQ(s.cell(2, 2), "");
+    EXPECT_EQ(s.cell(3, 2), "120");
+    EXPECT_EQ(s.cell(2, 7), "UTI");
+    EXPECT_EQ(s.cell(4, 6), "");
+    EXPECT_EQ(s.cell(4, 7), "");
+    // A date is a date (its serial number); a time a time of day between 0 and 1, also when the
+    // database kept it on 30/12/1899 or with a day of its own under an hh:nn column.
+    EXPECT_TRUE(s.isNumber(2, 3));
+    EXPECT_NEAR(s.cell(2, 3).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 3))), 1e-6);
+    const std::pair<int, double> horas[] = {{2, (9 * 60 + 47) / 1440.0}, {3, 10 / 24.0}, {4, (23 * 60 + 15) / 1440.0}};
+    for (const auto &[linha, fracao] : horas) {
+        EXPECT_TRUE(s.isNumber(linha, 4)) << linha;
+        EXPECT_NEAR(s.cell(linha, 4).toDouble(), fracao, 1e-6) << linha;
+    }
+    // Figures printed as text are numbers; a code with a leading zero stays as typed.
+    const std::tuple<int, int, double> figuras[] = {{2, 5, 0.7}, {3, 5, 1234.5}, {4, 5, 0.125}, {3, 6, 42.0}};
+    for (const auto &[linha, coluna, valor] : figuras) {
+        EXPECT_TRUE(s.isNumber(linha, coluna)) << linha << "," << coluna;
+        EXPECT_DOUBLE_EQ(s.cell(linha, coluna).toDouble(), valor) << linha << "," << coluna;
+    }
+    EXPECT_FALSE(s.isNumber(2, 6));
+    EXPECT_EQ(s.cell(2, 6), "007");
+}
+
+TEST(XlsxRenderer, PlainRowsKeepTheirTypesAndEmptyCells)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("linhas.xlsx");
+    const QList<QVariantList> linhas = {
+        {QStringLiteral("Código"), QStringLiteral("Hora"), QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Nome")},
+        {12, QDateTime(QDate(1899, 12, 30), QTime(9, 47)), QDate(2026, 2, 3), QVariant::fromValue(Decimal::parse(u"2,5").value()),
+         QStringLiteral("UTI")},
+        {13, QTime(10, 0), QVariant(), QVariant(), QStringLiteral("CC")},
+    };
+    ASSERT_TRUE(XlsxRenderer::renderRows(linhas, file).ok);
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(file);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.rows.value(0).value(1), "Hora");
+    EXPECT_TRUE(s.isNumber(2, 1));
+    EXPECT_NEAR(s.cell(2, 2).toDouble(), (9 * 60 + 47) / 1440.0, 1e-6);
+    EXPECT_NEAR(s.cell(3, 2).toDouble(), 10 / 24.0, 1e-6);
+    EXPECT_NEAR(s.cell(2, 3).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 3))), 1e-6);
+    EXPECT_EQ(s.cell(2, 4), "2.5");
+    EXPECT_EQ(s.cell(3, 3), "");
+    EXPECT_EQ(s.cell(3, 4), "");
+    EXPECT_EQ(s.cell(3, 5), "CC");
 }
 
 } // namespace
