@@ -42,6 +42,18 @@ constexpr std::int64_t AindaDesconectado = 335544727;
 constexpr std::int64_t LimiteUsuarios = 335544744;
 constexpr std::int64_t ConexaoEncerrada = 335544856;
 constexpr std::int64_t AlteracaoPendente = 335566466;
+// A number the engine cannot hold or compute: a typed quantity beyond its column, a total
+// that overflows in a trigger. The arithmetic error (TextoGrande's code) comes first in the
+// vector and would read as a text too long.
+constexpr std::int64_t NumeroForaDaFaixa = 335544916;
+constexpr std::int64_t EstouroInteiro = 335544779;
+constexpr std::int64_t EstouroReal = 335544775;
+constexpr std::int64_t EstouroFuncao = 335544981;
+constexpr std::int64_t DivisaoInteiraPorZero = 335544778;
+constexpr std::int64_t DivisaoRealPorZero = 335544772;
+// A statement refused for lack of rights of the database login ("no permission for INSERT
+// access to TABLE GRUPO1").
+constexpr std::int64_t SemPermissao = 335544352;
 // Lost or refused connections the table has no row of, each read as the row of its kind:
 // refused while connecting (a server just restarted turns attachments away for a moment)
 // as the network row, lost once attached as the disconnection row.
@@ -59,7 +71,8 @@ constexpr std::array CodigosDaTabela{
     Codigo::NaoPreenchido, Codigo::ObjetosDependentes, Codigo::BancoIndisponivel, Codigo::UsuarioBanco,
     Codigo::ExcecaoBanco, Codigo::BancoReiniciado, Codigo::ErroDsql, Codigo::BancoIlegivel, Codigo::Duplicidade, Codigo::IndiceUnico,
     Codigo::Rede, Codigo::Desconectado, Codigo::AindaDesconectado, Codigo::LimiteUsuarios, Codigo::ConexaoEncerrada,
-    Codigo::AlteracaoPendente,
+    Codigo::AlteracaoPendente, Codigo::NumeroForaDaFaixa, Codigo::EstouroInteiro, Codigo::DivisaoInteiraPorZero,
+    Codigo::SemPermissao,
 };
 // clang-format on
 
@@ -72,6 +85,11 @@ std::int64_t linhaDoParente(std::int64_t codigo)
     case Codigo::ConexaoPerdida:
     case Codigo::ConexaoPerdidaComBanco:
         return Codigo::Desconectado;
+    case Codigo::EstouroReal:
+    case Codigo::EstouroFuncao:
+        return Codigo::EstouroInteiro;
+    case Codigo::DivisaoRealPorZero:
+        return Codigo::DivisaoInteiraPorZero;
     default:
         return codigo;
     }
@@ -110,9 +128,61 @@ QString textoFixo(std::int64_t codigo)
     case Codigo::AlteracaoPendente:
         return QStringLiteral("A sua alteraçao ainda não foi registrado no Banco de Dados. \r"
                               "É recomendável que você feche o sistema e entre novamente.");
+    case Codigo::NumeroForaDaFaixa:
+    case Codigo::EstouroInteiro:
+        return QStringLiteral("Um valor numérico é grande demais para ser gravado ou calculado pelo banco de dados.\r"
+                              "Favor verificar as quantidades e os valores informados.");
+    case Codigo::DivisaoInteiraPorZero:
+        return QStringLiteral("Um cálculo com os valores informados dividiu por zero no banco de dados.\r"
+                              "Favor verificar as quantidades e os valores informados.");
     default:
         return {};
     }
+}
+
+// What was refused and on which object, from the engine's "no permission for INSERT access to
+// TABLE GRUPO1" (Firebird 4 quotes the name); the action in the user's words.
+QString textoSemPermissao(const QString &mensagem)
+{
+    static const QRegularExpression recusa(
+        QStringLiteral(R"re(no permission for (\w+) access to (\w+) "?([^"\r\n]+?)"?\s*(?:\r|\n|$))re"));
+    const QRegularExpressionMatch m = recusa.match(mensagem);
+    if (!m.hasMatch())
+        return QStringLiteral("O banco de dados recusou a ação: o usuário do banco de dados não tem o direito de "
+                              "fazê-la.\rPeça à T.I. o direito.");
+    const QString acao = m.captured(1).toUpper();
+    const QString tipo = m.captured(2).toUpper();
+    const QString objeto = m.captured(3).trimmed();
+    // The object with its article: feminine for a table or a view.
+    const bool feminino = tipo == u"TABLE" || tipo == u"VIEW";
+    QString nome;
+    if (tipo == u"TABLE")
+        nome = QStringLiteral("tabela ");
+    else if (tipo == u"VIEW")
+        nome = QStringLiteral("visão ");
+    else if (tipo == u"PROCEDURE")
+        nome = QStringLiteral("procedimento ");
+    else if (tipo == u"GENERATOR" || tipo == u"SEQUENCE")
+        nome = QStringLiteral("gerador ");
+    else
+        nome = tipo.toLower() + u' ';
+    nome += objeto;
+    QString frase;
+    if (acao == u"INSERT")
+        frase = (feminino ? QStringLiteral("incluir registros na ") : QStringLiteral("incluir registros no ")) + nome;
+    else if (acao == u"UPDATE")
+        frase = (feminino ? QStringLiteral("alterar registros da ") : QStringLiteral("alterar registros do ")) + nome;
+    else if (acao == u"DELETE")
+        frase = (feminino ? QStringLiteral("excluir registros da ") : QStringLiteral("excluir registros do ")) + nome;
+    else if (acao == u"SELECT")
+        frase = (feminino ? QStringLiteral("consultar a ") : QStringLiteral("consultar o ")) + nome;
+    else if (acao == u"EXECUTE")
+        frase = (feminino ? QStringLiteral("executar a ") : QStringLiteral("executar o ")) + nome;
+    else
+        frase = QStringLiteral("usar (") + acao + (feminino ? QStringLiteral(") a ") : QStringLiteral(") o ")) + nome;
+    return QStringLiteral("O banco de dados recusou %1: o usuário do banco de dados não tem esse direito.\r"
+                          "Peça à T.I. o direito de %1.")
+        .arg(frase);
 }
 
 bool objetoDesconhecido(const DbError &E)
@@ -348,6 +418,9 @@ void traduz(TSGBD &sgbd, const DbError &E)
     case Codigo::ExcecaoBanco:
         texto = TextoDaExcecao(E);
         break;
+    case Codigo::SemPermissao:
+        texto = textoSemPermissao(mensagem);
+        break;
     case Codigo::BancoReiniciado:
         prompter().warning(AvisoReiniciado);
         encerra();
@@ -400,6 +473,11 @@ std::int64_t CodigoEfetivo(const DbError &E)
     // vector says references are present; it is the case the dependents text was written for.
     if (E.code() == 335544466 && E.hasCode(335544839))
         return Codigo::Dependentes;
+    // What the arithmetic error was wins over the arithmetic error itself.
+    for (std::int64_t c : {Codigo::NumeroForaDaFaixa, Codigo::EstouroInteiro, Codigo::EstouroReal, Codigo::EstouroFuncao,
+             Codigo::DivisaoInteiraPorZero, Codigo::DivisaoRealPorZero})
+        if (E.hasCode(c))
+            return linhaDoParente(c);
     for (std::int64_t c : E.codes()) {
         c = linhaDoParente(c);
         if (c != Codigo::ErroDsql && temLinha(c))

@@ -216,13 +216,14 @@ QString Field::formatValue(const QVariant &v, FieldType type, const QString &for
     if (!v.isValid())
         return {};
     if (isNumericType(type)) {
-        Decimal d = Convert::toDecimal(v);
         if (format.isEmpty()) {
             if (type == FieldType::Float)
                 return QString::number(Convert::toDouble(v), 'g', 15).replace(u'.', u',');
-            return d.toString().replace(u'.', u',');
+            return Convert::toDecimal(v).toString().replace(u'.', u',');
         }
         const NumberFormat &nf = numberFormat(format);
+        // A format of five or six decimals shows what a unit price kept in a double holds.
+        const Decimal d = Convert::toDecimal(v, std::clamp(nf.decimals, Decimal::Scale, Decimal::MaxScale));
         QString text = formatNumber(d, nf.decimals, nf.thousands);
         for (int extra = nf.decimals - nf.minDecimals; extra > 0 && text.endsWith(u'0'); --extra)
             text.chop(1);

@@ -333,13 +333,18 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
             {aviso("A sua alteraçao ainda não foi registrado no Banco de Dados. \r"
                    "É recomendável que você feche o sistema e entre novamente.")},
             false, false},
-        {"unknown", 335544779,
+        {"unknown", 335544382,
+            "random failure",
+            {},
+            {aviso("Erro não controlado!\rFavor anotar o código do erro\r" + Contato
+                   + "\r\r335544382 - random failure")},
+            false, false},
+        {"integer overflow", 335544779,
             "Integer overflow.\r\nThe result of an integer operation caused the most significant "
             "bit of the result to carry.",
             {},
-            {aviso("Erro não controlado!\rFavor anotar o código do erro\r" + Contato
-                   + "\r\r335544779 - Integer overflow.\r\nThe result of an integer operation caused the most "
-                     "significant bit of the result to carry.")},
+            {aviso("Um valor numérico é grande demais para ser gravado ou calculado pelo banco de dados.\r"
+                   "Favor verificar as quantidades e os valores informados.")},
             false, false},
     };
     for (const Caso &c : casos) {
@@ -364,6 +369,8 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
                            + Contato;
     const QString naoControlado = QStringLiteral("Erro não controlado!\rFavor anotar o código do erro\r") + Contato
                                   + QStringLiteral("\r\r335544466 - ");
+    const QString numeroGrande = QStringLiteral("Um valor numérico é grande demais para ser gravado ou calculado pelo "
+                                                "banco de dados.\rFavor verificar as quantidades e os valores informados.");
     struct Caso {
         const char *sql;
         std::int64_t codigo;
@@ -395,6 +402,15 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
         {"DELETE FROM PAI WHERE ID = 1", 335544333,
             "Este resgistro não pode ser excluído porque\nexistem outros que dependem dele e que não foram excluídos"},
         {"INSERT INTO FILHO VALUES (2, 99)", 335544466, naoControlado + "violation of FOREIGN KEY constraint", true},
+        // A number beyond its column, or beyond what the engine computes, is a number too
+        // large, not a text too long nor an uncontrolled error.
+        {"INSERT INTO PAI VALUES (99999999999, 'a')", 335544916, numeroGrande},
+        {"SELECT CAST(9223372036854775807 AS BIGINT) * 2 FROM RDB$DATABASE", 335544779, numeroGrande},
+        {"SELECT CAST(1E300 AS DOUBLE PRECISION) * CAST(1E300 AS DOUBLE PRECISION) FROM RDB$DATABASE", 335544779,
+            numeroGrande},
+        {"SELECT 1 / 0 FROM RDB$DATABASE", 335544778,
+            "Um cálculo com os valores informados dividiu por zero no banco de dados.\r"
+            "Favor verificar as quantidades e os valores informados."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.sql);
@@ -411,6 +427,53 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
         else
             EXPECT_EQ(prompter.shown[0].text, c.texto);
     }
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// A login with fewer rights than the owner of the tables: what it was refused, and on what, in
+// Portuguese, with whom to ask.
+TEST_F(TraduzErroBancoComBanco, StatementsRefusedForLackOfRightsSayWhatAndWhere)
+{
+    Database dono;
+    dono.setPath(caminho(QStringLiteral("zelva")));
+    ASSERT_DB(dono.connect());
+    for (const char *ddl : {"CREATE VIEW VPAI AS SELECT ID FROM PAI",
+             "CREATE PROCEDURE PPAI AS BEGIN END", "CREATE SEQUENCE GPAI",
+             "GRANT SELECT ON PAI TO FRACO", "GRANT USAGE ON EXCEPTION EX_BLOQUEIO TO FRACO"})
+        ASSERT_DB(dono.executeImmediate(QString::fromUtf8(ddl)));
+    dono.disconnect();
+    Database fraco;
+    fraco.setPath(caminho(QStringLiteral("zelva")));
+    fraco.setUser(QStringLiteral("FRACO"));
+    ASSERT_DB(fraco.connect());
+    Transaction tr(fraco);
+    const QString texto = QStringLiteral("O banco de dados recusou %1: o usuário do banco de dados não tem esse "
+                                         "direito.\rPeça à T.I. o direito de %1.");
+    const std::pair<const char *, const char *> casos[] = {
+        {"INSERT INTO PAI VALUES (5, 'b')", "incluir registros na tabela PAI"},
+        {"UPDATE PAI SET NOME = 'c'", "alterar registros da tabela PAI"},
+        {"DELETE FROM PAI", "excluir registros da tabela PAI"},
+        {"SELECT * FROM FILHO", "consultar a tabela FILHO"},
+        // Firebird 3 names a view a table.
+        {"SELECT * FROM VPAI", "consultar a tabela VPAI"},
+        {"EXECUTE PROCEDURE PPAI", "executar o procedimento PPAI"},
+    };
+    for (const auto &[sql, frase] : casos) {
+        SCOPED_TRACE(sql);
+        prompter.shown.clear();
+        std::optional<DbError> e = erroDe(tr, QString::fromUtf8(sql));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(CodigoEfetivo(*e), 335544352) << describeDbError(*e);
+        TraduzErroBanco(*sgbd, *e);
+        expectBoxes(prompter, {aviso(texto.arg(QString::fromUtf8(frase)))});
+    }
+    // A message of another shape still says what to do.
+    prompter.shown.clear();
+    TraduzErroBanco(*sgbd, DbError({335544352}, -551, QStringLiteral("no permission")));
+    expectBoxes(prompter, {aviso(QStringLiteral("O banco de dados recusou a ação: o usuário do banco de dados não tem "
+                                                "o direito de fazê-la.\rPeça à T.I. o direito."))});
+    tr.rollback();
+    fraco.disconnect();
     EXPECT_EQ(encerramentos, 0);
 }
 

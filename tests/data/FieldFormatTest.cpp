@@ -26,4 +26,12 @@ TEST(FieldFormat, OptionalDecimalsAreDroppedWhenZero)
     }
 }
 
+// A unit price kept in a double shows its fifth and sixth decimals when the format asks.
+TEST(FieldFormat, SixDecimalFormatsShowWhatADoubleHolds)
+{
+    EXPECT_EQ(Field::formatValue(0.085123, FieldType::Float, QStringLiteral("#,##0.000000")), QStringLiteral("0,085123"));
+    EXPECT_EQ(Field::formatValue(0.085, FieldType::Float, QStringLiteral("#,##0.000")), QStringLiteral("0,085"));
+    EXPECT_EQ(Field::formatValue(0.085, FieldType::Float, QStringLiteral("#,##0.00")), QStringLiteral("0,08"));
+}
+
 } // namespace
