@@ -126,6 +126,9 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     criaPanelPrincipal();
     m_mdi = new QMdiArea(m_cliente);
     m_mdi->setObjectName(QStringLiteral("AreaTelas"));
+    // A screen brought to the front by another screen (the transfer synthesis by the bed board)
+    // is seen as one the menu opens: the start panel gives way.
+    defineAoMostrarTelaFilha(*m_mdi, [this] { m_logica->setPanelPrincipalVisivel(false); });
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_cliente->addWidget(m_panelPrincipal);

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -565,8 +566,43 @@ void FieldBinder::write(Binding &b)
     }
 }
 
+namespace {
+
+// The caption the user reads beside a box: the label whose buddy it is, or its row's label in a
+// form layout; "&" and a trailing colon dropped.
+QString legendaDe(const QWidget *w)
+{
+    QString texto;
+    if (const QWidget *janela = w->window())
+        for (const QLabel *l : janela->findChildren<QLabel *>())
+            if (l->buddy() == w && !l->text().trimmed().isEmpty()) {
+                texto = l->text();
+                break;
+            }
+    if (texto.isEmpty())
+        if (const QWidget *pai = w->parentWidget())
+            if (auto *form = qobject_cast<QFormLayout *>(pai->layout()))
+                if (auto *l = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(w))))
+                    texto = l->text();
+    texto.remove(QLatin1Char('&'));
+    texto = texto.trimmed();
+    while (texto.endsWith(QLatin1Char(':')) || texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    return texto.trimmed();
+}
+
+} // namespace
+
 void FieldBinder::updateRecord()
 {
+    // A field posted without a value is refused by its caption, as the user knows it, rather
+    // than by the column's name: a field without a label of its own takes its box's.
+    if (m_ds && m_ds->active())
+        for (const Binding &b : m_bindings)
+            if (b.widget)
+                if (Field *f = m_ds->findField(b.field); f && f->displayLabel() == f->fieldName())
+                    if (const QString legenda = legendaDe(b.widget); !legenda.isEmpty())
+                        f->setDisplayLabel(legenda);
     for (size_t i = 0; i < m_bindings.size(); ++i)
         write(m_bindings[i]);
 }

@@ -21,6 +21,9 @@ public:
         return g ? *g : *new GuardaTelasFilhas(area);
     }
 
+    // What the area does before a child window comes to the front.
+    std::function<void()> aoMostrar;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -68,9 +71,17 @@ void mostraTelaFilha(QMdiSubWindow *sub)
 {
     if (!sub)
         return;
+    if (QMdiArea *area = sub->mdiArea())
+        if (auto *g = area->findChild<GuardaTelasFilhas *>(QString(), Qt::FindDirectChildrenOnly); g && g->aoMostrar)
+            g->aoMostrar();
     sub->showMaximized();
     if (QMdiArea *area = sub->mdiArea())
         area->setActiveSubWindow(sub);
+}
+
+void defineAoMostrarTelaFilha(QMdiArea &area, std::function<void()> acao)
+{
+    GuardaTelasFilhas::de(area).aoMostrar = std::move(acao);
 }
 
 QMdiArea *areaDaTela(QWidget *tela)

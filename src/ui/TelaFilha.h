@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -14,8 +16,12 @@ class QWidget;
 //   mostraTelaFilha(sub);
 QMdiSubWindow *adicionaTelaFilha(QMdiArea &area, QWidget *tela, bool liberaAoFechar = false);
 
-// Maximised and active.
+// Maximised and active; the area's own step runs first (the main window's start panel gives
+// way to it), whether the menu or another screen brings it.
 void mostraTelaFilha(QMdiSubWindow *sub);
+
+// What `area` does before it shows a child window in front.
+void defineAoMostrarTelaFilha(QMdiArea &area, std::function<void()> acao);
 
 // The main window's area of child windows that `tela` belongs to (the one above it), else the
 // one of any window of the program; none in a program without a main window.

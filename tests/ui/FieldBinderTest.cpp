@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -171,6 +173,47 @@ TEST_F(FieldBinderTest, EmptiedBoxWritesNullAndAFailedPostKeepsTheInput)
     ds->post();
     EXPECT_EQ(stored(1, "A_NOME").toString(), "SORO");
     EXPECT_EQ(stored(1, "PRECO").value<Decimal>(), *Decimal::parse(u"7.25"));
+}
+
+// A required field left empty is refused by the caption the user reads beside its box (its
+// label's or its form row's), not by the column's name; a field with a label of its own keeps it.
+TEST_F(FieldBinderTest, ARequiredFieldIsRefusedByItsBoxsCaption)
+{
+    ds->addField("A_NOME").setRequired(true);
+    ds->addField("PRECO").setRequired(true);
+    ds->fieldByName("PRECO").setDisplayLabel(QStringLiteral("Preço de custo"));
+    QWidget tela;
+    auto *form = new QFormLayout(&tela);
+    auto *nome = new QLineEdit(&tela);
+    auto *rotulo = new QLabel(QStringLiteral("&Nome do Produto:"), &tela);
+    rotulo->setBuddy(nome);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(rotulo);
+    linha->addWidget(nome);
+    form->addRow(linha);
+    auto *preco = new QLineEdit(&tela);
+    form->addRow(QStringLiteral("Preço:"), preco);
+    FieldBinder binder(*ds);
+    binder.bind(nome, "A_NOME");
+    binder.bind(preco, "PRECO");
+    ds->open();
+    ds->edit();
+    ds->fieldByName("A_NOME").clear();
+    try {
+        ds->post();
+        FAIL() << "posted without the required name";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.message(), "Campo 'Nome do Produto' deve possuir um valor");
+    }
+    ds->fieldByName("A_NOME").setValue(QStringLiteral("SORO"));
+    ds->fieldByName("PRECO").clear();
+    try {
+        ds->post();
+        FAIL() << "posted without the required price";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.message(), "Campo 'Preço de custo' deve possuir um valor");
+    }
+    ds->cancel();
 }
 
 TEST_F(FieldBinderTest, CheckBoxWritesItsValuesAtOnce)

@@ -71,4 +71,36 @@ TEST(TelaFilha, AFreedScreenHandsOverToTheOneBehindToo)
     EXPECT_TRUE(a.filhas["B"]->isMaximized());
 }
 
+// A screen that another screen brings to the front (not the menu) still makes the main window's
+// start panel give way: the area's own step runs before the screen is shown, every time.
+TEST(TelaFilha, TheAreasOwnStepRunsBeforeAScreenComesToTheFront)
+{
+    Area a;
+    auto *panel = new QWidget(&a.janela);
+    panel->show();
+    int vezes = 0;
+    bool jaNaFrente = true;
+    QMdiSubWindow *nova = nullptr;
+    defineAoMostrarTelaFilha(*a.area, [&] {
+        ++vezes;
+        jaNaFrente = nova && a.area->activeSubWindow() == nova;
+        panel->hide();
+    });
+    auto *tela = new QWidget;
+    tela->setWindowTitle(QStringLiteral("D"));
+    nova = adicionaTelaFilha(*a.area, tela);
+    mostraTelaFilha(nova);
+    QApplication::processEvents();
+    EXPECT_EQ(vezes, 1);
+    EXPECT_FALSE(jaNaFrente) << "the step comes before the screen is in front";
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(a.area->activeSubWindow(), nova);
+    EXPECT_TRUE(nova->isMaximized());
+
+    panel->show();
+    mostraTelaFilha(a.filhas["A"]);
+    EXPECT_EQ(vezes, 2);
+    EXPECT_TRUE(panel->isHidden());
+}
+
 } // namespace
