@@ -68,6 +68,9 @@ void GeracaoAF::executa(const std::function<void()> &corpo)
     m_usuario = m_dados.contexto().UsuarioEmUso.toInt();
     m_contas.clear();
     m_fatores.clear();
+    m_decisoes.clear();
+    m_pedidoDoFornecedor.clear();
+    m_gerados.clear();
     try {
         UnidadeDeTrabalho unidade(m_tr);
         reivindicaCotacao();
@@ -119,7 +122,7 @@ void GeracaoAF::GerarPedidos()
         if (completa)
             fechaCotacao();
     });
-    p.information(QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
+    informaGerados(QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
     m_cot.OrdenaLinhas(ordem);
     if (m_cot.Depto1NasLinhas && ArquivaMapa)
         ArquivaMapa(m_numero);
@@ -140,7 +143,7 @@ void GeracaoAF::FechaAFItensMarcados()
     // reopening of the list keeps to the marked lines.
     m_cot.OrdenaLinhas(ordem);
     m_cot.SomenteMarcados = true;
-    Prompter::current().information(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
+    informaGerados(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
 }
 
 void GeracaoAF::FecharAFItem()
@@ -157,7 +160,7 @@ void GeracaoAF::FecharAFItem()
                  Comando::Popup);
     });
     m_cot.OrdenaLinhas(kOrdemFornecedor);
-    Prompter::current().information(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
+    informaGerados(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
 }
 
 // ---------------------------------------------------------------- the line list
@@ -309,21 +312,41 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
     return completa;
 }
 
+void GeracaoAF::informaGerados(const QString &sucesso) const
+{
+    if (m_gerados.isEmpty()) {
+        Prompter::current().information(QStringLiteral("Nenhuma A.F. foi gerada."));
+        return;
+    }
+    QStringList numeros;
+    for (qint64 n : m_gerados)
+        numeros << QString::number(n);
+    Prompter::current().information(sucesso + u'\r'
+                                    + (numeros.size() == 1 ? QStringLiteral("A.F. gerada: ") : QStringLiteral("A.F. geradas: "))
+                                    + numeros.join(QStringLiteral(", ")));
+}
+
+// The answer holds for the whole command: a supplier whose lines lie in several runs, or who
+// has service lines too, is asked once, and a supplier passed over gets nothing of this
+// command, product lines and service lines alike.
 bool GeracaoAF::confirmaSeExiste(qint64 fornecedor)
 {
+    if (const auto it = m_decisoes.constFind(fornecedor); it != m_decisoes.cend())
+        return *it;
     Query q(m_tr);
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE CLIFOR = :F AND COTACAO = :C"));
     q.setParam(QStringLiteral("F"), fornecedor);
     q.setParam(QStringLiteral("C"), m_numero);
     q.open();
-    if (q.eof())
-        return true;
-    return Prompter::current().message(Kind::Warning,
-                                       QStringLiteral("Pedido já encontrado para o fornecedor ")
-                                           + QString::number(fornecedor) + u'\r'
-                                           + QStringLiteral("Deseja gerar pedido novamente?"),
-                                       Prompter::Yes | Prompter::No)
-           == Prompter::mrYes;
+    const bool gera = q.eof()
+                      || Prompter::current().message(Kind::Warning,
+                                                     QStringLiteral("Pedido já encontrado para o fornecedor ")
+                                                         + QString::number(fornecedor) + u'\r'
+                                                         + QStringLiteral("Deseja gerar pedido novamente?"),
+                                                     Prompter::Yes | Prompter::No)
+                             == Prompter::mrYes;
+    m_decisoes.insert(fornecedor, gera);
+    return gera;
 }
 
 qint64 GeracaoAF::novoCabecalho(qint64 fornecedor, const QString &natureza, const QVariant &observacao, Decimal *total)
@@ -345,11 +368,17 @@ qint64 GeracaoAF::novoCabecalho(qint64 fornecedor, const QString &natureza, cons
     q.exec();
     if (total)
         *total = q.field(1).asDecimal();
-    return q.field(0).asLargeInt();
+    const qint64 numero = q.field(0).asLargeInt();
+    m_gerados.push_back(numero);
+    if (!m_pedidoDoFornecedor.contains(fornecedor))
+        m_pedidoDoFornecedor.insert(fornecedor, numero);
+    return numero;
 }
 
-// Each service line goes to an order of its supplier on this quotation, a new one marked as a
-// service order when there is none. A line without supplier is passed over.
+// Each service line goes with the order this command made for its supplier; a supplier that got
+// none has one made for its service lines, marked as a service order, unless the quotation
+// already has an order of the supplier and the user passed the supplier over. A line without
+// supplier is passed over.
 void GeracaoAF::geraServicos()
 {
     Query s(m_tr);
@@ -357,8 +386,7 @@ void GeracaoAF::geraServicos()
                             "FROM SERVICOS_AF S LEFT JOIN CADASTRO ON CADASTRO.FORNECEDOR = S.FORNECEDOR\n"
                             "WHERE S.AF = :C ORDER BY CADASTRO.NOME, S.SEQUENCIA"));
     s.setParam(QStringLiteral("C"), m_numero);
-    Query existente(m_tr), linha(m_tr);
-    existente.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE CLIFOR = :F AND COTACAO = :C ORDER BY NUMERO"));
+    Query linha(m_tr);
     linha.setSql(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, QUANTIDADE, UNITARIO, DESCONTO, "
                                 "DESCRICAO) VALUES (0, :PEDIDOPC, :QUANTIDADE, :UNITARIO, :DESCONTO, :DESCRICAO)"));
     const QString natureza = naturezaBotao();
@@ -366,13 +394,12 @@ void GeracaoAF::geraServicos()
         const qint64 fornecedor = s.field(0).asLargeInt();
         if (fornecedor < 1)
             continue;
-        existente.setParam(QStringLiteral("F"), fornecedor);
-        existente.setParam(QStringLiteral("C"), m_numero);
-        existente.open();
-        const qint64 pedido = existente.eof()
-                                  ? novoCabecalho(fornecedor, natureza, QStringLiteral("A.F. de serviço"), nullptr)
-                                  : existente.field(0).asLargeInt();
-        existente.close();
+        qint64 pedido = m_pedidoDoFornecedor.value(fornecedor);
+        if (pedido == 0) {
+            if (!confirmaSeExiste(fornecedor))
+                continue;
+            pedido = novoCabecalho(fornecedor, natureza, QStringLiteral("A.F. de serviço"), nullptr);
+        }
         linha.setParam(QStringLiteral("PEDIDOPC"), pedido);
         linha.setParam(QStringLiteral("QUANTIDADE"), s.field(1).value());
         linha.setParam(QStringLiteral("UNITARIO"), s.field(2).value());

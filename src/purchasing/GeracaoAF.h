@@ -4,6 +4,7 @@
 #include "report/ReportDocument.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -71,9 +72,13 @@ private:
     std::vector<Linha> leLinhasDaGrade();
     // Walks the list; false when a line without supplier was met.
     bool percorre(const std::vector<Linha> &linhas, Comando comando);
+    // Whether the supplier's lines of this command may make an order: asked once per supplier
+    // and command when the quotation already has an order of the supplier.
     bool confirmaSeExiste(qint64 fornecedor);
     qint64 novoCabecalho(qint64 fornecedor, const QString &natureza, const QVariant &observacao, Decimal *total);
     void geraServicos();
+    // The closing box of a command: the orders it made, or that it made none.
+    void informaGerados(const QString &sucesso) const;
     void fechaCotacao();
     std::optional<qint64> contaDeCusto(const QString &contas);
     QVariant fator(const QVariant &medida);
@@ -92,5 +97,10 @@ private:
     qint64 m_numero = 0;
     int m_usuario = 0;
     QHash<QString, std::optional<qint64>> m_contas;
+    // Per supplier, the user's answer to the existing-order question in this command.
+    QHash<qint64, bool> m_decisoes;
+    // Per supplier, the first order this command made; every order it made, in order.
+    QHash<qint64, qint64> m_pedidoDoFornecedor;
+    QList<qint64> m_gerados;
     QHash<int, QVariant> m_fatores;
 };

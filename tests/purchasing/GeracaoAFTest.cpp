@@ -79,13 +79,15 @@ TEST_F(Geracao, UmPedidoPorSequenciaDoFornecedorEmCadaComando)
     const Caso casos[] = {
         // By supplier name: supplier 0's lines are one run; supplier 2 gets nothing.
         {"botao", Comando::Botao, false, {S}, 1, 2, 1, 1, 0, "S"},
-        // The grid's order splits supplier 0 in two runs, each its own order.
-        {"botao marcados", Comando::BotaoMarcados, false, {S, S, S}, 2, 2, 1, 1, 0, "S"},
+        // The grid's order splits supplier 0 in two runs, each its own order, asked for once.
+        {"botao marcados", Comando::BotaoMarcados, false, {S, S}, 2, 2, 1, 1, 0, "S"},
         // The pop-up commands give supplier 2 an empty header and never close the quotation.
-        {"popup marcados", Comando::PopupMarcados, false, {S, S}, 2, 2, 1, 1, 1, "N"},
+        {"popup marcados", Comando::PopupMarcados, false, {S}, 2, 2, 1, 1, 1, "N"},
         {"popup item", Comando::PopupItem, false, {S}, 0, 0, 0, 0, 1, "N"},
-        // An order already there: No passes supplier 0 over, Yes makes one more.
-        {"existente nao", Comando::Botao, true, {S, N, N}, 1, 0, 1, 1, 0, "S"},
+        // An order already there: No passes supplier 0 over (asked once for both of its lines
+        // in the grid's order), Yes makes one more.
+        {"existente nao", Comando::Botao, true, {S, N}, 1, 0, 1, 1, 0, "S"},
+        {"existente nao marcados", Comando::BotaoMarcados, true, {S, S, N}, 1, 0, 1, 1, 0, "S"},
         {"existente sim", Comando::Botao, true, {S, S}, 2, 2, 1, 1, 0, "S"},
     };
     for (const Caso &k : casos) {
@@ -194,7 +196,7 @@ TEST_F(Geracao, PrecoUnitarioDeSeisCasas)
         const char *unitario;
     } casos[] = {
         {"botao", Comando::Botao, {Prompter::mrYes}, "1.2346"},
-        {"popup marcados", Comando::PopupMarcados, {Prompter::mrYes, Prompter::mrYes}, "1.234567"},
+        {"popup marcados", Comando::PopupMarcados, {Prompter::mrYes}, "1.234567"},
         {"popup item", Comando::PopupItem, {Prompter::mrYes}, "1.234567"},
     };
     for (const auto &k : casos) {
@@ -315,6 +317,58 @@ TEST_F(Geracao, ServicosPorFornecedor)
     EXPECT_EQ(fechado(), QStringLiteral("S"));
 }
 
+// A supplier with service lines only and an order already on the quotation is asked once: No
+// leaves its service lines where they were (never appended to the old order), Yes gives them a
+// service order of their own; the closing box names what was made.
+TEST_F(Geracao, ServicosDeFornecedorComPedidoExistente)
+{
+    struct Caso {
+        const char *nome;
+        int resposta;
+        int servicosNoExistente, pedidosDeServico;
+    };
+    const Caso casos[] = {
+        {"nao", Prompter::mrNo, 0, 0},
+        {"sim", Prompter::mrYes, 0, 1},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        c = criaCotacao();
+        const qint64 f = fornecedor(1);
+        for (int i = 0; i < 2; ++i)
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO, FORNECEDOR) "
+                                   "VALUES (0, :C, 'CALIBRAÇÃO', 1, 850, :F)"),
+                    {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}});
+        const qint64 existente = pedidoExistente(f);
+        ScriptedPrompter p;
+        p.answers = {Prompter::mrYes, k.resposta};
+        TCad_Pedido &t = mostra(c);
+        t.xGerarAFItensMarcados = QStringLiteral("N");
+        gerador(t).GerarPedidos();
+        EXPECT_TRUE(p.answers.empty());
+        EXPECT_EQ(p.texts().filter(QStringLiteral("Pedido já encontrado para o fornecedor ")).size(), 1);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = :N"),
+                        {{QStringLiteral("N"), existente}}),
+                  k.servicosNoExistente);
+        const QVariantMap v{{QStringLiteral("C"), c}, {QStringLiteral("F"), f}};
+        const QVariant novo = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F "
+                                                "AND CAST(OBSERVACAO AS VARCHAR(50)) = 'A.F. de serviço'"),
+                                 v);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F "
+                                       "AND CAST(OBSERVACAO AS VARCHAR(50)) = 'A.F. de serviço'"),
+                        v),
+                  k.pedidosDeServico);
+        if (k.pedidosDeServico == 0) {
+            EXPECT_EQ(p.texts().last(), QStringLiteral("Nenhuma A.F. foi gerada."));
+        } else {
+            EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = :N"),
+                            {{QStringLiteral("N"), novo}}),
+                      2);
+            EXPECT_EQ(p.texts().last(), QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(novo.toLongLong()));
+        }
+    }
+}
+
 TEST_F(Geracao, MapaArquivadoSoComAOpcaoDaInstalacao)
 {
     monta();
@@ -379,16 +433,17 @@ TEST_F(Geracao, SegundaEstacaoRecusadaEnquantoAPrimeiraGeraEDepoisPerguntaPelosP
     }
     EXPECT_EQ(pedidos(), umaVez);
 
-    // Committed, the other workstation's orders are found: the question comes at each of the
-    // lines of a supplier that has one (supplier 0 has two), and No generates nothing more.
+    // Committed, the other workstation's orders are found: the question comes once for each
+    // supplier that has one, and No generates nothing more and says so.
     p.shown.clear();
-    p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrNo, Prompter::mrNo};
+    p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrNo};
     g.GerarPedidos();
     EXPECT_TRUE(p.answers.empty());
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Nenhuma A.F. foi gerada."));
     QStringList perguntas = p.texts().filter(QStringLiteral("Pedido já encontrado para o fornecedor "));
     perguntas.sort();
     QStringList esperadas;
-    for (qint64 f : {forn[0], forn[0], forn[1]})
+    for (qint64 f : {forn[0], forn[1]})
         esperadas << QStringLiteral("Pedido já encontrado para o fornecedor %1\rDeseja gerar pedido novamente?").arg(f);
     esperadas.sort();
     EXPECT_EQ(perguntas, esperadas);

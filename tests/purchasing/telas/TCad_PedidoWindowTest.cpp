@@ -489,7 +489,8 @@ TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
     gerar->click();
     EXPECT_EQ(p.erros, QStringList());
     ASSERT_FALSE(p.prompter.shown.empty());
-    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
+    const qint64 af = le(z, QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), numero}}).toLongLong();
+    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(af));
     EXPECT_EQ(c.Pedido.fieldByName("FECHADO").asString(), QStringLiteral("S"));
 
     auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -596,4 +597,85 @@ TEST(TCad_PedidoWindow, MenuDeSolicitacaoDePrecosEAbaArquivoBionexo)
     EXPECT_EQ(grade->topLevelItem(0)->text(1), QStringLiteral("4711"));
     EXPECT_EQ(grade->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(p.erros, QStringList());
+}
+
+// The buyer presses "Gerar Pedidos (A.F.)" a second time on a quotation whose supplier has two
+// product lines and a service line, and answers "Não" when the supplier's order is found: the
+// question comes once, nothing is written, the service line is not appended to the first
+// order again, and the closing box says that no order was made.
+TEST(TCad_PedidoWindow, SegundaGeracaoRespondidaNaoPerguntaUmaVezENaoGeraNada)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto &z = p.dbs.zelva();
+    const qint64 numero = le(z, QStringLiteral(
+        "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
+        "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
+    const qint64 fornecedor = le(z, QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toLongLong();
+    for (const char *ordem : {"MIN", "MAX"})
+        le(z, QStringLiteral(
+            "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, QTDEAUTORIZ, VALOR, FORNECEDOR, USER1) VALUES (0, :C, "
+            "(SELECT %1(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 2, 2, "
+            "7.5, :F, 1) RETURNING NUMERO").arg(QLatin1String(ordem)),
+            {{QStringLiteral("C"), numero}, {QStringLiteral("F"), fornecedor}});
+    le(z, QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO, FORNECEDOR) "
+                         "VALUES (0, :C, 'Manutenção preventiva autoclave', 1, 850, :F) RETURNING SEQUENCIA"),
+       {{QStringLiteral("C"), numero}, {QStringLiteral("F"), fornecedor}});
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    TCad_Pedido &c = *w->logica();
+    ASSERT_EQ(c.CotacaoMostrada(), numero);
+    c.xGerarAFItensMarcados = QStringLiteral("N");
+    auto *gerar = w->findChild<QPushButton *>(QStringLiteral("BotaoGerarPedidos"));
+    ASSERT_NE(gerar, nullptr);
+    const QVariantMap cotacao{{QStringLiteral("C"), numero}};
+    const auto pedidos = [&] { return le(z, QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), cotacao).toInt(); };
+    const auto linhas = [&] {
+        return le(z, QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO = :C"), cotacao)
+            .toInt();
+    };
+    const auto servicos = [&] {
+        return le(z, QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS S JOIN PC1 ON PC1.NUMERO = S.PEDIDOPC WHERE PC1.COTACAO = :C"),
+                  cotacao)
+            .toInt();
+    };
+
+    p.prompter.answers = {Prompter::mrYes};
+    QTest::mouseClick(gerar, Qt::LeftButton);
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_EQ(pedidos(), 1);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(servicos(), 1);
+    const qint64 af = le(z, QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C"), cotacao).toLongLong();
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(af));
+
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    ASSERT_TRUE(gerar->isEnabled());
+    QTest::mouseClick(gerar, Qt::LeftButton);
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_TRUE(p.prompter.answers.empty());
+    QStringList textos;
+    for (const auto &caixa : p.prompter.shown)
+        textos << caixa.text;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Confirma Geração de Pedidos?"),
+                                   QStringLiteral("Pedido já encontrado para o fornecedor %1\rDeseja gerar pedido novamente?").arg(fornecedor),
+                                   QStringLiteral("Nenhuma A.F. foi gerada.")}));
+    EXPECT_EQ(pedidos(), 1);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(servicos(), 1);
+
+    // "Sim" makes one more order, with the supplier's product lines and its service line.
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    QTest::mouseClick(gerar, Qt::LeftButton);
+    EXPECT_TRUE(p.prompter.answers.empty());
+    EXPECT_EQ(pedidos(), 2);
+    EXPECT_EQ(linhas(), 4);
+    EXPECT_EQ(servicos(), 2);
+    const qint64 segunda = le(z, QStringLiteral("SELECT MAX(NUMERO) FROM PC1 WHERE COTACAO = :C"), cotacao).toLongLong();
+    EXPECT_EQ(le(z, QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = :N"), {{QStringLiteral("N"), segunda}}).toInt(), 1);
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(segunda));
 }
