@@ -117,7 +117,7 @@ LeitorNFe::Nota leitura(QXmlStreamReader &x, LeitorNFe::Parte parte)
     QStringList caminho;
     QString texto;
     bool folha = false;
-    bool temInfNFe = false, temDest = false;
+    bool temInfNFe = false, temDest = false, demais = false;
     QString raiz;
     while (!x.atEnd()) {
         switch (x.readNext()) {
@@ -140,7 +140,10 @@ LeitorNFe::Nota leitura(QXmlStreamReader &x, LeitorNFe::Parte parte)
                 temInfNFe = true;
             else if (nome == u"dest" && caminho.contains(u"infNFe"))
                 temDest = true;
-            else if (nome == u"det")
+            else if (nome == u"det" && nf.itens.size() >= LeitorNFe::MaximoItens) {
+                demais = true;
+                break;
+            } else if (nome == u"det")
                 nf.itens.append(LeitorNFe::Registro{{QStringLiteral("nItem"), x.attributes().value(QStringLiteral("nItem")).toString()}});
             else if (nome == u"dup")
                 nf.duplicatas.append(LeitorNFe::Registro());
@@ -173,7 +176,7 @@ LeitorNFe::Nota leitura(QXmlStreamReader &x, LeitorNFe::Parte parte)
         }
         default: continue;
         }
-        // The DOCTYPE refused, or the first item of a read of the header.
+        // The DOCTYPE or an item past the limit refused, or the first item of a read of the header.
         break;
     }
 
@@ -182,6 +185,8 @@ LeitorNFe::Nota leitura(QXmlStreamReader &x, LeitorNFe::Parte parte)
         nf.erro = motivo;
         return nf;
     };
+    if (demais)
+        return recusa(QStringLiteral("A Nota Fiscal tem mais de %1 itens, o máximo de uma NF-e.").arg(LeitorNFe::MaximoItens));
     if (x.hasError())
         return recusa(QStringLiteral("Arquivo XML inválido ou incompleto (linha %1):\r%2")
                           .arg(x.lineNumber())

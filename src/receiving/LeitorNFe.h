@@ -39,6 +39,10 @@ public:
     // transport or protocol, and does not look at the rest of the file.
     enum class Parte { Tudo, Cabecalho };
 
+    // The most items an NF-e may carry (nItem runs from 1 to 990): a file with more is refused
+    // at the item past the limit, without the rest being read.
+    static constexpr int MaximoItens = 990;
+
     static Nota le(const QByteArray &xml, Parte parte = Parte::Tudo);
     static Nota leArquivo(const QString &caminho, Parte parte = Parte::Tudo);
 

@@ -123,10 +123,12 @@ bool TImportaNFe::AbreArquivo(const QString &caminho)
     Nota = LeitorNFe::Nota();
     EXISTE.clear();
     ImportarHabilitado = false;
-    // An invoice already imported is told by the import from its header alone: its items,
-    // however many, are not read for a refusal.
+    // An invoice already imported, or whose issuer's number an entry already holds, is told by
+    // the import from its header alone: its items, however many, are not read for a refusal.
     const LeitorNFe::Nota cabecalho = LeitorNFe::leArquivo(caminho, LeitorNFe::Parte::Cabecalho);
-    if (cabecalho.erro.isEmpty() && !entradaDaChave(cabecalho.nota.value(QStringLiteral("chNFe"))).isEmpty()) {
+    if (cabecalho.erro.isEmpty()
+        && (!entradaDaChave(cabecalho.nota.value(QStringLiteral("chNFe"))).isEmpty()
+            || !entradaDoNumero(cabecalho.nota.value(QStringLiteral("nNF")), fornecedorDoEmitente(cabecalho.nota)).isEmpty())) {
         Arquivo = caminho;
         Nota = cabecalho;
         ImportarHabilitado = true;
@@ -163,6 +165,24 @@ QString TImportaNFe::entradaDaChave(const QString &chave)
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT NUMERO, CHNFE FROM ENTRA1 WHERE CHNFE = :CHAVE"));
     q.setParam(QStringLiteral("CHAVE"), chave);
+    q.open();
+    return q.eof() ? QString() : q.value(0).toString();
+}
+
+// The entry screen's own check of a new entry's invoice number, made before the import writes
+// anything: the same number of the same supplier, unless the company takes one invoice in
+// several entries.
+QString TImportaNFe::entradaDoNumero(const QString &nNF, qint64 clifor)
+{
+    const QString numero = nNF.trimmed();
+    bool inteiro = false;
+    if (clifor < 1 || numero.isEmpty() || numero.toLongLong(&inteiro) == 0 || !inteiro
+        || parametro(QStringLiteral("entranotadividida")) == u"S")
+        return {};
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM ENTRA1 WHERE NUMERONF = :NF AND CLIFOR = :F ORDER BY NUMERO"));
+    q.setParam(QStringLiteral("NF"), numero);
+    q.setParam(QStringLiteral("F"), clifor);
     q.open();
     return q.eof() ? QString() : q.value(0).toString();
 }
@@ -211,17 +231,20 @@ std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoPorCodigoBarras(co
     return p;
 }
 
+qint64 TImportaNFe::fornecedorDoEmitente(const LeitorNFe::Registro &nota)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = :CGC"));
+    q.setParam(QStringLiteral("CGC"), nota.value(QStringLiteral("emit_CNPJ")));
+    q.open();
+    return q.eof() ? 0 : q.value(0).toLongLong();
+}
+
 qint64 TImportaNFe::fornecedor()
 {
     const QString cnpj = valor("emit_CNPJ");
-    {
-        Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = :CGC"));
-        q.setParam(QStringLiteral("CGC"), cnpj);
-        q.open();
-        if (!q.eof())
-            return q.value(0).toLongLong();
-    }
+    if (const qint64 existente = fornecedorDoEmitente(Nota.nota))
+        return existente;
     const bool reter = parametro(QStringLiteral("AutoReter")) == u"S";
     const QString sn = reter ? QStringLiteral("S") : QStringLiteral("N");
     UnidadeDeTrabalho unidade(*m_trCadastros);
@@ -344,6 +367,10 @@ void TImportaNFe::ImportarNfeClick()
             return;
         }
         p.information(QStringLiteral("Nota Fiscal já importada para o sistema\rEntrada nº ") + numero);
+        return;
+    }
+    if (const QString numero = entradaDoNumero(valor("nNF"), clifor); !numero.isEmpty()) {
+        p.warning(QStringLiteral("Nota Fiscal de Entrada já cadastrada.\rNota de Entrada nº ") + numero);
         return;
     }
 

@@ -79,8 +79,14 @@ private:
     QString valor(const char *campo) const;
     // The number of the entry that holds this invoice key; empty when none.
     QString entradaDaChave(const QString &chave);
+    // The number of the entry that holds the supplier's invoice number `nNF` already, when the
+    // company does not take one invoice in several entries; empty otherwise.
+    QString entradaDoNumero(const QString &nNF, qint64 clifor);
     // EXISTE read again for every item of the file.
     void marcaExistentes();
+    // The registered supplier with the issuer's tax number; 0 when none.
+    qint64 fornecedorDoEmitente(const LeitorNFe::Registro &nota);
+    // That supplier, registered now when there is none.
     qint64 fornecedor();
     // The product an item names: its number, the brand its line takes, and whether it is to be
     // reactivated (inactive, without EAN and NCM).

@@ -721,13 +721,79 @@ TEST_F(TImportaNFeTest, AnInvoiceAlreadyImportedIsToldFromItsHeaderWithoutReadin
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 1);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), linhas);
 
-    // A key that no entry holds: the whole invoice is read.
+    // A key and a number that no entry holds: the whole invoice is read.
     QByteArray outra = fixture("nfe400.xml");
     outra.replace(Chave400.toLatin1(), Chave400.left(43).toLatin1() + "9");
+    outra.replace("<nNF>4567</nNF>", "<nNF>4568</nNF>");
     a.prompter.shown.clear();
     abreNaJanela(arquivo("outra.xml", outra));
     EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridProdutos")->rowCount(), 4);
     EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridDuplicatas")->rowCount(), 2);
+}
+
+// An invoice with a key no entry holds but whose issuer's number an entry already holds (a
+// copy reissued under a new key) is told from its header alone too, however many items it
+// has; a file with more items than an NF-e can carry is refused without reading it whole.
+TEST_F(TImportaNFeTest, AnInvoiceNumberAlreadyEnteredIsToldFromItsHeaderAndItemsAreBounded)
+{
+    ASSERT_TRUE(importa(arquivo("nfe400.xml")));
+    const QString primeira = le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toString();
+    const int linhas = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2");
+    a.prompter.shown.clear();
+
+    // The same invoice under a new key, its items repeated past anything an NF-e may carry.
+    QByteArray grande = fixture("nfe400.xml");
+    grande.replace(Chave400.toLatin1(), Chave400.left(43).toLatin1() + "9");
+    const qsizetype inicio = grande.indexOf("<det "), fim = grande.lastIndexOf("</det>") + 6;
+    const QByteArray itens = grande.mid(inicio, fim - inicio);
+    QByteArray muitos;
+    for (int i = 0; i < 1500; ++i)
+        muitos += itens;
+    grande.replace(inicio, fim - inicio, muitos);
+
+    janela();
+    abreNaJanela(arquivo("grande.xml", grande));
+    EXPECT_TRUE(a.prompter.shown.empty()) << mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(campo("nNF"), "4567");
+    EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridProdutos")->rowCount(), 0);
+    clica("BtnImportar");
+    EXPECT_EQ(mensagens(), QStringList{"Nota Fiscal de Entrada já cadastrada.\rNota de Entrada nº " + primeira});
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), linhas);
+
+    // The number entered for another supplier, or another number: the file is read, and refused
+    // at its 991st item.
+    const QString clifor = le(a.dbs.zelva(), "SELECT CLIFOR FROM ENTRA1 WHERE NUMERO = " + primeira).toString();
+    const QString outro = le(a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO WHERE FORNECEDOR <> " + clifor).toString();
+    struct Caso {
+        const char *nome;
+        QString sql;
+    };
+    const Caso casos[] = {
+        {"outro fornecedor", "UPDATE ENTRA1 SET CLIFOR = " + outro + " WHERE NUMERO = " + primeira},
+        {"outro numero", "UPDATE ENTRA1 SET CLIFOR = " + clifor + ", NUMERONF = '4568' WHERE NUMERO = " + primeira},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        executa(a.dbs.zelva(), k.sql);
+        a.prompter.shown.clear();
+        abreNaJanela(arquivo("grande.xml", grande));
+        EXPECT_EQ(mensagens(), QStringList{"A Nota Fiscal tem mais de 990 itens, o máximo de uma NF-e."});
+        EXPECT_EQ(m_janela->findChild<QTableWidget *>("GridProdutos")->rowCount(), 0);
+        EXPECT_FALSE(botao("BtnImportar")->isEnabled());
+    }
+
+    // 990 items are an invoice.
+    QByteArray limite = fixture("nfe400.xml");
+    QByteArray cheio;
+    for (int i = 0; i < LeitorNFe::MaximoItens / 4; ++i)
+        cheio += itens;
+    cheio += itens.left(itens.indexOf("</det>") + 6);
+    cheio += itens.mid(itens.indexOf("</det>") + 6).left(itens.mid(itens.indexOf("</det>") + 6).indexOf("</det>") + 6);
+    limite.replace(inicio, fim - inicio, cheio);
+    const LeitorNFe::Nota lida = LeitorNFe::le(limite);
+    EXPECT_TRUE(lida.erro.isEmpty()) << lida.erro.toStdString();
+    EXPECT_EQ(lida.itens.size(), LeitorNFe::MaximoItens);
 }
 
 // The menu offers the import to every user (the nurse of the demo included): the import itself
