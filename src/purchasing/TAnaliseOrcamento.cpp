@@ -10,6 +10,7 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/TEmpenho.h"
 
+#include <QHash>
 #include <QMap>
 
 namespace {
@@ -67,20 +68,20 @@ QList<TAnaliseOrcamento::Linha> TAnaliseOrcamento::leLinhas(bool soDoPedido)
         contas = QStringLiteral(" AND O.CUSTOS IN (%1)").arg(marcas.join(u','));
     }
     Transaction &tr = financeiro();
-    // The account's budget rows of the year are taken together: one row, one commitment line.
+    // One row per budget row, with its own budget and supplements; the balance before and after
+    // the order is the account's, the one its commitment line stores.
     Query q(tr);
-    q.setSql(QStringLiteral("SELECT O.CUSTOS, MAX(C.CONTAS), MAX(SUBSTRING(C.A_NOME FROM 1 FOR 40)), SUM(O.ORCAMENTO), "
-                            "(SELECT SUM(L.VALOR) FROM ORCAMENTOLOG L JOIN ORCAMENTO O2 ON O2.INDICE = L.ORCAMENTO_ID "
-                            " WHERE O2.ANO = :ANO AND O2.CUSTOS = O.CUSTOS AND L.DATA1 BETWEEN :INICIO AND :FIM) "
+    q.setSql(QStringLiteral("SELECT O.CUSTOS, C.CONTAS, SUBSTRING(C.A_NOME FROM 1 FOR 40), O.ORCAMENTO, "
+                            "(SELECT SUM(L.VALOR) FROM ORCAMENTOLOG L WHERE L.ORCAMENTO_ID = O.INDICE "
+                            " AND L.DATA1 BETWEEN :INICIO AND :FIM) "
                             "FROM ORCAMENTO O LEFT JOIN CUSTOS C ON C.CUSTOS = O.CUSTOS "
                             "WHERE O.ANO = :ANO")
-             + contas + QStringLiteral(" GROUP BY O.CUSTOS ORDER BY O.CUSTOS"));
+             + contas + QStringLiteral(" ORDER BY O.CUSTOS, O.INDICE"));
     params.insert(QStringLiteral("INICIO"), QDate(wAno, 1, 1));
     params.insert(QStringLiteral("FIM"), QDate(wAno, 12, 31));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.setParam(it.key(), it.value());
-    for (q.open(); !q.eof(); q.next())
-    {
+    for (q.open(); !q.eof(); q.next()) {
         Linha l;
         l.custos = q.field(0).asLargeInt();
         l.contas = q.field(1).asString().trimmed();
@@ -89,23 +90,18 @@ QList<TAnaliseOrcamento::Linha> TAnaliseOrcamento::leLinhas(bool soDoPedido)
         l.suplementacao = q.field(4).asDecimal();
         linhas.push_back(l);
     }
+    q.close();
 
-    Query empenhado(tr);
-    empenhado.setSql(QStringLiteral("SELECT SUM(L.VALOR) FROM EMPENHO2 L JOIN EMPENHO E ON E.EMPENHO_ID = L.EMPENHO_ID "
-                                    "WHERE L.CUSTOS_ID = :C AND E.ORCAMENTO_ANO = :ANO AND CAST(E.DATA AS DATE) <= :DATA "
-                                    "AND COALESCE(E.STATUS, 1) < 3"));
+    QHash<qint64, Decimal> saldos;
     for (Linha &l : linhas) {
-        empenhado.close();
-        empenhado.setParam(QStringLiteral("C"), l.custos);
-        empenhado.setParam(QStringLiteral("ANO"), wAno);
-        empenhado.setParam(QStringLiteral("DATA"), wData.date());
-        empenhado.open();
-        l.anterior = l.orcamento - empenhado.field(0).asDecimal();
+        auto saldo = saldos.constFind(l.custos);
+        if (saldo == saldos.cend())
+            saldo = saldos.insert(l.custos, TEmpenho::SaldoDaConta(tr, l.custos, wAno).saldo());
+        l.anterior = *saldo;
         for (const auto &[conta, valor] : valores)
             if (conta == l.custos)
                 l.valor = valor;
-        // Supplements and cuts count with their sign: a cut lowers what is left.
-        l.saldo = l.anterior - l.valor + l.suplementacao;
+        l.saldo = l.anterior - l.valor;
         wPodeEmpenhar = l.saldo >= Decimal();
     }
     return linhas;
@@ -219,7 +215,13 @@ bool TAnaliseOrcamento::GeraEmpenhoPedido()
             cab.fieldByName("PC1_ID").setValue(wPedidoCompra);
             cab.fieldByName("STATUS").setValue(1);
             e.Gravar();
+            // One line per account, however many budget rows it has: the order's value on it
+            // is committed once.
+            QList<qint64> feitas;
             for (const Linha &l : Analise) {
+                if (feitas.contains(l.custos))
+                    continue;
+                feitas << l.custos;
                 e.Empenho2.append();
                 e.Empenho2.fieldByName("CUSTOS_ID").setValue(l.custos);
                 e.Empenho2.fieldByName("VALOR").setAsDecimal(l.valor);

@@ -30,9 +30,11 @@ class Transaction;
 //   a.Historico = "Compra de medicamentos";
 //   if (a.ConfirmarEmpenho()) ...   // the commitment exists and its note was shown
 //
-// Every account appears once: the order's cost-split values on an account are summed, and
-// the account's budget rows of the year are taken together, so the commitment carries the
-// whole order once whatever the split or the budget's breakdown.
+// Every budget row of the order's accounts is a row, with its budget and supplements; the
+// balance before and after the order is the account's, computed as the commitment line's
+// (TEmpenho::SaldoDaConta), so the analysis and the note agree. The order's cost-split values
+// on an account are summed, and the commitment takes each account once, whatever the split or
+// the budget's breakdown.
 class TAnaliseOrcamento : public QObject {
     Q_OBJECT
 public:

@@ -107,10 +107,13 @@ public:
     void Assina(Papel papel);
 
     // ---- budget-line check (TEmpenhoOrcamento.cpp)
+    // What is left of the year's budget of an expense account: the budget analysis shows it
+    // before and after an order and the commitment line stores it, so both read it here.
     struct SaldoOrcamento {
         Decimal orcamento, suplementacao, empenhado, aPagar, executado;
         Decimal saldo() const { return orcamento + suplementacao - empenhado - aPagar - executado; }
     };
+    static SaldoOrcamento SaldoDaConta(Transaction &financeiro, qint64 custos, int ano);
     SaldoOrcamento SaldoDaConta(qint64 custos, int ano) const;
     // Before a line is saved: its balances before and after it, or a warning when the budget
     // left is short. The line is saved either way.

@@ -23,14 +23,17 @@ Decimal soma(Transaction &tr, const QString &sql, const QVariantMap &params, int
 
 TEmpenho::SaldoOrcamento TEmpenho::SaldoDaConta(qint64 custos, int ano) const
 {
-    Transaction &tr = trFinanceiro();
+    return SaldoDaConta(trFinanceiro(), custos, ano);
+}
+
+TEmpenho::SaldoOrcamento TEmpenho::SaldoDaConta(Transaction &tr, qint64 custos, int ano)
+{
     const QVariantMap p{{QStringLiteral("C"), custos},
                         {QStringLiteral("ANO"), ano},
                         {QStringLiteral("INICIO"), QDate(ano, 1, 1)},
                         {QStringLiteral("FIM"), QDate(ano, 12, 31)}};
     SaldoOrcamento s;
-    // The account's budget rows of the year are taken together, as the budget analysis shows
-    // them.
+    // The account's budget rows of the year are taken together: the balance is the account's.
     s.orcamento = soma(tr, QStringLiteral("SELECT SUM(ORCAMENTO) FROM ORCAMENTO WHERE ANO = :ANO AND CUSTOS = :C"), p);
     // A cut (a negative total) lowers the budget, as it does in the budget analysis.
     s.suplementacao = soma(tr,

@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<TAnaliseOrcamento> m_analise;
 };
 
-TEST_F(AnaliseOrcamento, FigurasDaContaComEmpenhadoAntesDaDataESuplementosComSinal)
+TEST_F(AnaliseOrcamento, FigurasDaContaComEmpenhadoESuplementosComSinal)
 {
     struct Caso {
         const char *nome;
@@ -106,10 +106,10 @@ TEST_F(AnaliseOrcamento, FigurasDaContaComEmpenhadoAntesDaDataESuplementosComSin
         bool confirma;
     };
     const Caso casos[] = {
-        {"sem suplemento", {}, "300", "1000.00/0.00/400.00/300.00/100.00", true},
-        {"suplemento", {"200"}, "300", "1000.00/200.00/400.00/300.00/300.00", true},
-        {"corte", {"100", "-300"}, "300", "1000.00/-200.00/400.00/300.00/-100.00", false},
-        {"valor acima", {}, "500", "1000.00/0.00/400.00/500.00/-100.00", false},
+        {"sem suplemento", {}, "300", "1000.00/0.00/330.00/300.00/30.00", true},
+        {"suplemento", {"200"}, "300", "1000.00/200.00/530.00/300.00/230.00", true},
+        {"corte", {"100", "-300"}, "300", "1000.00/-200.00/130.00/300.00/-170.00", false},
+        {"valor acima", {}, "400", "1000.00/0.00/330.00/400.00/-70.00", false},
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
@@ -119,7 +119,7 @@ TEST_F(AnaliseOrcamento, FigurasDaContaComEmpenhadoAntesDaDataESuplementosComSin
         for (const char *s : k.suplementos)
             suplemento(indice, s);
         empenho(c1, "600");
-        // Neither a commitment dated after the order nor one in status 3 counts.
+        // Every open commitment of the year counts, whatever its date; one in status 3 does not.
         empenho(c1, "70", 2);
         empenho(c1, "80", -1, 3);
         ScriptedPrompter p;
@@ -134,7 +134,7 @@ TEST_F(AnaliseOrcamento, FigurasDaContaComEmpenhadoAntesDaDataESuplementosComSin
     }
 }
 
-TEST_F(AnaliseOrcamento, UmaLinhaPorContaComOsValoresSomadosEOOrcamentoJunto)
+TEST_F(AnaliseOrcamento, UmaLinhaPorLinhaDoOrcamentoComOSaldoDaContaEOsValoresSomados)
 {
     orcamento(c1, "600");
     orcamento(c1, "400");
@@ -144,10 +144,12 @@ TEST_F(AnaliseOrcamento, UmaLinhaPorContaComOsValoresSomadosEOOrcamentoJunto)
     // The account with no budget row in the year shows no row.
     TAnaliseOrcamento &a = analise({a1, QString::number(c2), a1, QStringLiteral("999999")},
                                    {QStringLiteral("200,00"), QStringLiteral("50"), QStringLiteral("100,0004"), QStringLiteral("5")});
-    ASSERT_EQ(a.Analise.size(), 2);
+    ASSERT_EQ(a.Analise.size(), 3);
     EXPECT_EQ(a.Analise[0].custos, c1);
-    EXPECT_EQ(figuras(a.Analise[0]), QStringLiteral("1000.00/0.00/1000.00/300.00/700.00"));
-    EXPECT_EQ(figuras(a.Analise[1]), QStringLiteral("1000.00/0.00/1000.00/50.00/950.00"));
+    EXPECT_EQ(a.Analise[1].custos, c1);
+    EXPECT_EQ(figuras(a.Analise[0]), QStringLiteral("600.00/0.00/1000.00/300.00/700.00"));
+    EXPECT_EQ(figuras(a.Analise[1]), QStringLiteral("400.00/0.00/1000.00/300.00/700.00"));
+    EXPECT_EQ(figuras(a.Analise[2]), QStringLiteral("1000.00/0.00/1000.00/50.00/950.00"));
     EXPECT_TRUE(a.PodeConfirmar);
     EXPECT_TRUE(p.shown.empty());
 
@@ -160,6 +162,46 @@ TEST_F(AnaliseOrcamento, UmaLinhaPorContaComOsValoresSomadosEOOrcamentoJunto)
     EXPECT_TRUE(nenhum.Analise.isEmpty());
     EXPECT_FALSE(nenhum.PodeConfirmar);
     EXPECT_EQ(p.texts().value(0), QStringLiteral("Não encontrado Orçamento para as Contas Informadas!"));
+}
+
+// The analysis and the commitment line it generates show the same balances: the budget and
+// supplements of every budget row of the account, less what is committed, payable and spent.
+// An account with two budget rows is two rows of the analysis and one commitment line.
+TEST_F(AnaliseOrcamento, OsSaldosDaAnaliseSaoOsDaLinhaDoEmpenhoGerado)
+{
+    const qint64 indice = orcamento(c1, "600");
+    orcamento(c1, "400");
+    suplemento(indice, "200");
+    empenho(c1, "100");
+    auto grava = [this](const QString &sql, const QVariantMap &p) {
+        Transaction tr(a.dbs.financeiro());
+        return executa(tr, sql, p);
+    };
+    const QVariant titulo = grava(QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, COMPETENCIA) VALUES (0, 'P', :D) RETURNING NUMEROCPR"),
+                                  {{"D", QDate(ano, 2, 1)}});
+    const QVariant parcela = grava(QStringLiteral("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA) VALUES (0, :T, 70) RETURNING NUMERO"),
+                                   {{"T", titulo}});
+    grava(QStringLiteral("INSERT INTO CPR3 (SEQUENCIA, NUMEROCPR, INDICECPR2, CUSTOS, VALOR) VALUES (0, :T, :P, :C, 70)"),
+          {{"T", titulo}, {"P", parcela}, {"C", c1}});
+    const QVariant mov = grava(QStringLiteral("INSERT INTO MOVIMEN (NUMERO, TIPO, DATA1) VALUES (0, 'S', :D) RETURNING NUMERO"),
+                               {{"D", QDate(ano, 2, 1)}});
+    grava(QStringLiteral("INSERT INTO MOVCUSTOS (SEQUENCIA, NUMERO, CUSTOS, VALOR) VALUES (0, :M, :C, 30)"), {{"M", mov}, {"C", c1}});
+
+    const qint64 n = pedido({{c1, "150"}}, QStringLiteral("150"));
+    ScriptedPrompter p;
+    TAnaliseOrcamento &a = analise({QString::number(c1)}, {QStringLiteral("150")}, n);
+    ASSERT_EQ(a.Analise.size(), 2);
+    // 600 + 400 of budget and 200 of supplement, less 100 committed, 70 payable and 30 spent.
+    EXPECT_EQ(figuras(a.Analise[0]), QStringLiteral("600.00/200.00/1000.00/150.00/850.00"));
+    EXPECT_EQ(figuras(a.Analise[1]), QStringLiteral("400.00/0.00/1000.00/150.00/850.00"));
+    a.Historico = QStringLiteral("Compra");
+    ASSERT_TRUE(a.ConfirmarEmpenho()) << p.texts().join(u'|').toStdString();
+    EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
+    EXPECT_EQ(fin(QStringLiteral("SELECT LIST(L.VALOR || '/' || L.SLD_ANTERIOR || '/' || L.SLD_ATUAL, ' ') FROM EMPENHO2 L "
+                                 "JOIN EMPENHO E ON E.EMPENHO_ID = L.EMPENHO_ID WHERE E.PC1_ID = :N"),
+                  {{"N", n}})
+                  .toString(),
+              QStringLiteral("150.000/1000.000/850.000"));
 }
 
 TEST_F(AnaliseOrcamento, ConfirmarSemHistoricoNaoGeraNada)
