@@ -200,8 +200,14 @@ CaixaData &CaixaData::filtro()
 
 void CaixaData::instala(QDateEdit *caixa)
 {
-    if (!caixa || caixa->property(kInstalada).toBool() || !soData(caixa))
+    if (!caixa || !soData(caixa))
         return;
+    if (caixa->property(kInstalada).toBool()) {
+        // The filter installed last sees an event first.
+        caixa->removeEventFilter(&filtro());
+        caixa->installEventFilter(&filtro());
+        return;
+    }
     caixa->setProperty(kInstalada, true);
     // The format a date is typed in, whatever the machine's locale would show.
     caixa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -228,6 +234,11 @@ void CaixaData::comecaNoDia(QDateEdit *caixa)
 bool CaixaData::digitando(const QDateEdit *caixa)
 {
     return caixa && !digitado(caixa).isEmpty();
+}
+
+bool CaixaData::termina(QDateEdit *caixa)
+{
+    return !digitando(caixa) || conclui(caixa);
 }
 
 bool CaixaData::eventFilter(QObject *watched, QEvent *event)

@@ -12,7 +12,9 @@ class QDateEdit;
 // date it had before the typing began. Keys other than digits, separators and Backspace (the
 // arrows, the calendar's) work as the box's own. Boxes whose format holds a time are left alone.
 //
-// One filter serves every box; it is installed once per box and lives with the application.
+// One filter serves every box and lives with the application. Installed again, it goes back in
+// front of the filters put on the box since (a window's, its binder's), which then see a typed
+// date once it is taken; every box is installed again as it is first shown.
 //
 //   CaixaData::instala(ui->dataNF);                 // one box (the binder does it for its own)
 //   CaixaData::instalaEmTodas(app);                 // every date box shown from now on
@@ -25,6 +27,9 @@ public:
     static void comecaNoDia(QDateEdit *caixa);
     // True while the user is typing a date into the box that is not taken yet.
     static bool digitando(const QDateEdit *caixa);
+    // Takes the date being typed, as leaving the box does: false when refused (told to the user,
+    // the box as it was). For a filter that sees the box leave before this one does.
+    static bool termina(QDateEdit *caixa);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -663,6 +663,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         // A menu or another window taking the focus does not leave the box.
         Binding *b = bindingOf(watched);
         if (b && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            // A date still being typed is taken first, whichever filter sees the box leave first;
+            // refused, it was told and the box keeps the focus.
+            if (auto *data = qobject_cast<QDateEdit *>(watched); data && !CaixaData::termina(data))
+                return true;
+            if (!(b = bindingOf(watched)))
+                return false;
             try {
                 // Only a code the user typed is checked against the list.
                 const bool digitado = b->dirty;

@@ -126,4 +126,47 @@ TEST_F(CaixaDataTest, AnImpossibleDateIsRefusedAndTheBoxIsLeftAsItWas)
     EXPECT_EQ(prompter.texts(), QStringList());
 }
 
+// A window that acts on a date box's leaving puts its filter on the box while it is built, after
+// the kit's typing was put on it (as a binder does): once the box is shown, the window reads the
+// date typed, not the one the box had.
+TEST_F(CaixaDataTest, AWindowFilterPutOnBeforeTheBoxIsShownSeesTheDateTyped)
+{
+    struct Janela : QObject {
+        QList<QDate> vistas;
+        bool eventFilter(QObject *w, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusOut)
+                vistas << static_cast<QDateEdit *>(w)->date();
+            return false;
+        }
+    } filtro;
+    QWidget outraJanela;
+    auto *l = new QHBoxLayout(&outraJanela);
+    auto *caixa = new QDateEdit(QDate(2026, 8, 16), &outraJanela);
+    auto *depois = new QLineEdit(&outraJanela);
+    l->addWidget(caixa);
+    l->addWidget(depois);
+    CaixaData::instala(caixa);
+    caixa->installEventFilter(&filtro);
+    outraJanela.show();
+    outraJanela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outraJanela));
+    for (const Qt::Key sai : {Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(sai == Qt::Key_Tab ? "Tab" : "click");
+        filtro.vistas.clear();
+        caixa->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QDate d(2026, 8, sai == Qt::Key_Tab ? 1 : 2);
+        digita(d.toString("ddMMyyyy"));
+        if (sai == Qt::Key_Tab)
+            tecla(Qt::Key_Tab);
+        else
+            QTest::mouseClick(depois, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(filtro.vistas, QList<QDate>{d});
+        EXPECT_EQ(caixa->date(), d);
+    }
+    EXPECT_EQ(prompter.texts(), QStringList());
+}
+
 } // namespace

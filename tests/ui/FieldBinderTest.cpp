@@ -670,6 +670,55 @@ TEST_F(DataDigitadaTest, ARefusedDateIsToldOnceAndTheBoxShowsTheDateKept)
     EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2026, 12, 2));
 }
 
+// A window that acts on the date box's leaving puts its own filter on the box and the binder's
+// back on top (the filter installed last sees an event first), after the box was shown: what it
+// reads on leaving is the date typed, taken once, and a refused one is told once.
+TEST_F(DataDigitadaTest, AWindowFilterOnTheBoxSeesTheDateTypedOnLeaving)
+{
+    struct Janela : QObject {
+        QDateEdit *caixa = nullptr;
+        Dataset *ds = nullptr;
+        QList<QDate> vistas;
+        bool eventFilter(QObject *w, QEvent *e) override
+        {
+            if (w == caixa && e->type() == QEvent::FocusOut)
+                vistas << ds->fieldByName("VALIDADE").asDate();
+            return false;
+        }
+    } filtro;
+    filtro.caixa = validade;
+    filtro.ds = ds.get();
+    validade->removeEventFilter(binder.get());
+    validade->installEventFilter(&filtro);
+    validade->installEventFilter(binder.get());
+    ScriptedPrompter prompter;
+    const struct {
+        bool peloMouse;
+        const char *digitado;
+        QDate guardada;
+        QStringList mensagens;
+    } casos[] = {{true, "03022027", QDate(2027, 2, 3), {}},
+                 {false, "04/02/2027", QDate(2027, 2, 4), {}},
+                 {true, "20112026", QDate(2027, 2, 4), {"Data travada"}},
+                 {false, "21/11/2026", QDate(2027, 2, 4), {"Data travada"}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        prompter.shown.clear();
+        filtro.vistas.clear();
+        clica(antes);
+        clica(validade);
+        digita(QString::fromLatin1(c.digitado));
+        for (int i = 0; i < 2; ++i)
+            c.peloMouse ? clica(depois) : tecla(Qt::Key_Tab);
+        EXPECT_EQ(prompter.texts(), c.mensagens);
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), c.guardada);
+        EXPECT_EQ(validade->date(), c.guardada);
+        ASSERT_FALSE(filtro.vistas.isEmpty());
+        EXPECT_EQ(filtro.vistas.first(), c.guardada) << "the window saw the date typed, or the one kept";
+        EXPECT_NE(QApplication::focusWidget(), validade);
+    }
+}
+
 // An impossible date typed whole, wherever the click put the cursor, is refused with its message
 // and the box shows the date it had; nothing is written, and the next date typed is taken.
 TEST_F(DataDigitadaTest, AnImpossibleDateIsRefusedAndTheBoxKeepsItsDate)
