@@ -1,4 +1,5 @@
 #include "support/ServidorLoopback.h"
+#include "ui/CaixaData.h"
 
 #include <QApplication>
 
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     // What the embedded browser's engine asks of the program before its application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Date boxes take typing as the program's own do.
+    CaixaData::instalaEmTodas(app);
     ConfiaNaCaDeTeste();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -21,6 +21,7 @@
 #include "inventory/TCad_CtrlProducao.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "base/SilentAbort.h"
+#include "ui/CaixaData.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
     // Dates, numbers and the calendars' day and month names in Brazilian Portuguese from the
     // first window on: a widget takes the default locale when it is made.
     ConfiguracaoRegional::Aplica();
+    // Every date box of every window takes a date typed whole, and refuses an impossible one.
+    CaixaData::instalaEmTodas(app);
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);

@@ -9,6 +9,7 @@
 #include "documento/SaldoDocumento.h"
 #include "estoque/RecalculoEstoque.h"
 #include "inventory/ContagemAjuste.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -354,11 +355,16 @@ void ItensAjuste::DefineContagem(int ordem, std::optional<Decimal> valor)
 
 void ItensAjuste::GuardaPrimeiraContagem(const QString &texto)
 {
-    const QString t = texto.trimmed();
-    const std::optional<Decimal> valor = Decimal::parse(t);
-    if (!valor)
-        recusa(Kind::Error, QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(t));
-    DefineContagem(1, valor);
+    // Read as every box reads a number: "1.180" is a thousand one hundred and eighty.
+    QVariant valor;
+    try {
+        valor = ValorDigitado::valor(AjusteItem.fieldByName("CONT01"), texto);
+    } catch (const DataError &e) {
+        recusa(Kind::Error, e.message());
+    }
+    if (!valor.isValid())
+        recusa(Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(texto.trimmed()));
+    DefineContagem(1, Convert::toDecimal(valor));
     if (AjusteItem.isEditing())
         AjusteItem.post();
 }

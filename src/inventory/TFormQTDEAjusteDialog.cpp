@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "inventory/ItensAjuste.h"
+#include "ui/ValorDigitado.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,8 @@ void TFormQTDEAjusteDialog::mostra()
     m_titulo->setText(m_itens.NomeProdutoAtual());
     const Dataset &ds = m_itens.AjusteItem;
     const bool vazio = !ds.active() || ds.isEmpty() || ds.fieldByName("CONT01").isNull();
-    m_contagem->setText(vazio ? QString() : ds.fieldByName("CONT01").displayText());
+    // A text that reads back as the stored count, never the grouped display ("1.180,5").
+    m_contagem->setText(vazio ? QString() : ValorDigitado::texto(ds.fieldByName("CONT01")));
     show();
     raise();
     m_contagem->setFocus();

@@ -9,6 +9,7 @@
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "purchasing/TEmpenho.h"
+#include "ui/ValorDigitado.h"
 
 #include <QHash>
 #include <QMap>
@@ -38,7 +39,7 @@ QList<std::pair<qint64, Decimal>> TAnaliseOrcamento::ValoresPorConta() const
         bool ok = false;
         const qint64 conta = wListaConta[i].trimmed().toLongLong(&ok);
         const QString texto = i < wListaValor.size() ? wListaValor[i] : QString();
-        const std::optional<Decimal> valor = Decimal::parse(texto);
+        const std::optional<Decimal> valor = ValorDigitado::numero(texto);
         if (!ok || !valor)
             recusa(Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(ok ? texto : wListaConta[i]));
         const Decimal v = valor->rounded(3, Decimal::Rounding::HalfEven);

@@ -8,6 +8,7 @@
 #include "base/SilentAbort.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "ui/ValorDigitado.h"
 
 #include <cstdlib>
 
@@ -132,10 +133,9 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
             recusa(Prompter::Kind::Error,
                              QStringLiteral("Atenção. Necessário informar o valor total da nota para checagem."));
         }
-        const std::optional<Decimal> checagem = Decimal::parse(valorChecagem);
+        const std::optional<Decimal> checagem = ValorDigitado::numero(valorChecagem);
         if (!checagem)
-            recusa(Prompter::Kind::Error,
-                             QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(valorChecagem));
+            recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(valorChecagem.trimmed()));
         if (liquido.rounded(4, Decimal::Rounding::HalfEven) != *checagem)
             recusa(Prompter::Kind::Error, QStringLiteral("Valor total da nota diferente do valor de checagem."));
     }

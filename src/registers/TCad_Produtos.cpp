@@ -94,9 +94,12 @@ void TCad_Produtos::montaProdutos()
     Produtos.fieldByName("GRUPO").setDisplayLabel(QStringLiteral("Grupo"));
     Produtos.addField(QStringLiteral("COD_EMBALAGEM")).setDisplayLabel(QStringLiteral("Embalagem"));
     Produtos.addField(QStringLiteral("ATIVO")).setDisplayLabel(QStringLiteral("Ativo"));
+    // Written by the entries' postings, never typed here.
+    Produtos.addField(QStringLiteral("PRECOULTCOMPRA")).setReadOnly(true);
 
     Produtos.afterInsert.add(this, [this](Dataset &ds) { ProdutosAfterInsert(ds); });
     Produtos.beforePost.add(this, [this](Dataset &ds) {
+        SimproExit();
         m_nomeAntes = ds.state() == Dataset::State::Edit ? ds.fieldByName("A_NOME").oldValue().toString()
                                                          : QString();
     });

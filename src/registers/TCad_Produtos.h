@@ -115,6 +115,11 @@ public:
     void ExcluirClick();
     void DataSourceDataChange();
     void w_NomeExit();
+    // Leaving the "Simpro" box, and before a save: a code that is no whole number is refused
+    // before anything is written (the mirror's column is an integer).
+    void SimproExit();
+    // The "Simpro" box's text as the mirror's value: NULL when empty; throws DataError otherwise.
+    static QVariant SimproDaCaixa(const QString &caixa);
     void NomeFaturamentoDblClick();
     // Choosing "Não" in "Ativo" while editing: false (after the message) when refused.
     bool w_AtivoClick(const QString &valor);

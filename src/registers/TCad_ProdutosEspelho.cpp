@@ -4,13 +4,17 @@
 #include "registers/TCad_Produtos.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "ui/ValorDigitado.h"
 
 #include <QDateTime>
+
+#include <limits>
 
 namespace {
 
@@ -19,17 +23,27 @@ const QStringList CodigosFaturaveis = {
     QStringLiteral("72000002"), QStringLiteral("72000008"), QStringLiteral("72000009"),
 };
 
-QVariant simproDaCaixa(const QString &caixa)
+} // namespace
+
+QVariant TCad_Produtos::SimproDaCaixa(const QString &caixa)
 {
-    const QString t = caixa.trimmed();
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    if (!ok)
-        throw DataError(QStringLiteral("Simpro inválido: ") + t);
-    return v;
+    if (caixa.trimmed().isEmpty())
+        return {};
+    const std::optional<Decimal> v = ValorDigitado::numero(caixa, Decimal::Scale);
+    if (!v || v->rounded(0, Decimal::Rounding::TowardZero) != *v || *v > Decimal(std::numeric_limits<std::int32_t>::max())
+        || *v < Decimal(std::numeric_limits<std::int32_t>::min()))
+        throw DataError(QStringLiteral("'%1' não é um valor numérico válido").arg(caixa.trimmed()));
+    return int(v->toInt64());
 }
 
-} // namespace
+void TCad_Produtos::SimproExit()
+{
+    try {
+        SimproDaCaixa(Simpro);
+    } catch (const DataError &e) {
+        recusa(Prompter::Kind::Error, e.message());
+    }
+}
 
 bool TCad_Produtos::AgrupamentoFaturavel(const QString &agrupamento)
 {
@@ -91,7 +105,7 @@ void TCad_Produtos::CriaEspelhoAusente()
         q.setParam(QStringLiteral("A_RESUMO"), nome.trimmed().left(30));
         q.setParam(QStringLiteral("APRESENTA"),
                    NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
-        q.setParam(QStringLiteral("SIMPRO"), Simpro.trimmed().isEmpty() ? QVariant() : simproDaCaixa(Simpro));
+        q.setParam(QStringLiteral("SIMPRO"), Simpro.trimmed().isEmpty() ? QVariant() : SimproDaCaixa(Simpro));
         q.setParam(QStringLiteral("CODIGO"), usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
         q.exec();
         unidade.confirma();
@@ -122,7 +136,7 @@ void TCad_Produtos::GravaEspelhoInclusao(qint64 numero)
     campo("CODIGOMM").setValue(numero);
     campo("A_NOME").setAsString(nomeFat.left(50));
     if (!Simpro.trimmed().isEmpty())
-        campo("SIMPRO").setValue(simproDaCaixa(Simpro));
+        campo("SIMPRO").setValue(SimproDaCaixa(Simpro));
     campo("A_RESUMO").setAsString(nomeFat.left(30));
     campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
     campo("ANTIBIOTICO").setAsString(Produtos.fieldByName("ANTIBIOTICO").asString() == u"S" ? QStringLiteral("S")
@@ -158,7 +172,7 @@ void TCad_Produtos::GravaEspelhoAlteracao()
     campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
     campo("MAXDIA").setValue(999);
     if (!Simpro.trimmed().isEmpty())
-        campo("SIMPRO").setValue(simproDaCaixa(Simpro));
+        campo("SIMPRO").setValue(SimproDaCaixa(Simpro));
     const QVariant codigo = usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt());
     campo("CODIGO").setValue(codigo);
     campo("USER1").setValue(codigo);

@@ -35,6 +35,9 @@ void TCad_Produtos::ActGravarExecute()
         throw SilentAbort();
     }
 
+    // Before the number is reserved or a row written: letters in "Simpro" lose nothing typed.
+    SimproExit();
+
     const bool inserindo = Produtos.state() == Dataset::State::Insert;
     if (!inserindo && !Nome200) {
         Field &nome = Produtos.fieldByName("A_NOME");

@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +42,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -164,6 +166,10 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
 
 TCad_ProdutosWindow::~TCad_ProdutosWindow()
 {
+    // A box that has the focus loses it as it is deleted below: leaving "Nome" must not run the
+    // name's checks over a window half gone.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->removeEventFilter(this);
     desligaLogica(*m_logica, *this);
     // The pages hold on to the logic until they go: they must go first, though the logic,
     // created before them, would otherwise be the first child deleted.
@@ -229,6 +235,7 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     m_binder->bind(marcaProduto, QStringLiteral("MARCA"));
     m_simpro = caixa(pagina, "Simpro", 120);
     connect(m_simpro, &QLineEdit::textEdited, this, [this](const QString &t) { m_logica->Simpro = t; });
+    m_simpro->installEventFilter(this);
     g->addWidget(rotulo(QStringLiteral("Marca")), linha, 0);
     g->addWidget(marcaProduto, linha, 1);
     g->addWidget(rotulo(QStringLiteral("Simpro")), linha, 2);
@@ -285,8 +292,6 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
                            Caixa{"Natureza de Operação", "CONTAS"}, Caixa{"ANVISA", "ANVISA"}}) {
         auto *e = caixa(pagina, c.campo, 160);
         m_binder->bind(e, QString::fromLatin1(c.campo));
-        if (QByteArray(c.campo) == "PRECOULTCOMPRA")
-            e->setReadOnly(true);
         QWidget *celula = e;
         if (QByteArray(c.campo) == "CONTAS") {
             m_custos = e;
@@ -759,6 +764,13 @@ bool TCad_ProdutosWindow::eventFilter(QObject *watched, QEvent *event)
             m_logica->w_NomeExit();
         });
         atualiza();
+    } else if (watched == m_simpro && event->type() == QEvent::FocusOut && !m_simpro->isReadOnly()
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        // A code that is no number is refused on leaving, as every number box's, and the box
+        // keeps it to be corrected.
+        if (!::protege([this] { m_logica->SimproExit(); }))
+            QTimer::singleShot(0, m_simpro, [this] { m_simpro->setFocus(); });
     } else if (watched == m_nomeFaturamento && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] { m_logica->NomeFaturamentoDblClick(); });
         return true;

@@ -8,15 +8,13 @@
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
 Decimal percentual(const QString &texto)
 {
-    const std::optional<Decimal> d = Decimal::parse(texto);
-    if (!d)
-        throw DataError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
-    return *d;
+    return ValorDigitado::numeroOuRecusa(texto);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/DatasetModel.h"
+#include "ui/ValorDigitado.h"
 
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
@@ -102,6 +103,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         try {
             QVariant v = m_ds->valueAt(index.row(), *f);
+            // An editor is filled with a text that reads back as the same value.
+            if (role == Qt::EditRole && !f->mostraSoHora())
+                return ValorDigitado::texto(v, f->dataType());
             const bool formatado = role == Qt::DisplayRole || f->mostraSoHora();
             return Field::formatValue(v, f->dataType(), formatado ? f->displayFormat() : QString());
         } catch (...) {
@@ -149,17 +153,6 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     return fl;
 }
 
-// A date is typed in any grid as its eight digits ("30062028") as well as with its slashes.
-static QVariant dataDigitada(const Field &f, const QVariant &v)
-{
-    if ((f.dataType() != FieldType::Date && f.dataType() != FieldType::DateTime) || v.typeId() != QMetaType::QString)
-        return v;
-    const QString texto = v.toString().trimmed();
-    if (texto.size() != 8 || !std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
-        return v;
-    return QString(texto.left(2) + u'/' + texto.mid(2, 2) + u'/' + texto.mid(4));
-}
-
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || !ready() || index.row() >= m_count)
@@ -176,9 +169,11 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (!m_ds->isEditing())
             m_ds->edit();
         QVariant v = value;
-        if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-            v = QVariant();
-        v = dataDigitada(*f, v);
+        // A cell's text is read as every box reads it: numbers as written here, dates whole.
+        if (v.typeId() == QMetaType::QString)
+            v = isNumericType(f->dataType()) || f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime
+                ? ValorDigitado::valor(*f, v.toString())
+                : v.toString().isEmpty() ? QVariant() : v;
         f->setValue(v);
     } catch (...) {
         ControleDeErroException(std::current_exception());

@@ -3,6 +3,8 @@
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "data/Dataset.h"
+#include "ui/CaixaData.h"
+#include "ui/ValorDigitado.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,49 +33,12 @@ QVariant textOrNull(const QString &text)
 
 QString plainText(const Field *f)
 {
-    if (f && f->mostraSoHora())
-        return f->displayText();
-    return f ? Field::formatValue(f->value(), f->dataType(), QString()) : QString();
+    return f ? ValorDigitado::texto(*f) : QString();
 }
 
 QStringList valuesOf(const QString &list)
 {
     return list.split(u';');
-}
-
-// The section a digit was typed into, kept on the date box until the next key: a separator
-// typed after the digit that filled a section (and moved the box on to the next) is the one
-// the user meant to end that section with.
-constexpr char kSecaoDigitada[] = "zelvaroSecaoDigitada";
-
-void comecaNoDia(QDateEdit *d)
-{
-    d->setProperty(kSecaoDigitada, QVariant());
-    d->setSelectedSection(d->sectionAt(0));
-}
-
-// A date is typed into its box as it is written: "15122026" or "15/12/2026". The box moves on
-// by itself once a section is full, so the separator typed right after is passed over; any
-// other separator ends its section (the box's own way would skip the next one, and a header's
-// box, which Tab leaves, would be left altogether). True when the key was taken here.
-bool separadorDeData(QDateEdit *d, const QKeyEvent *k)
-{
-    const QVariant digitada = d->property(kSecaoDigitada);
-    d->setProperty(kSecaoDigitada, QVariant());
-    if (d->isReadOnly() || k->text().size() != 1 || (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
-        return false;
-    const QChar c = k->text().at(0);
-    if (c.isDigit()) {
-        d->setProperty(kSecaoDigitada, d->currentSectionIndex());
-        return false;
-    }
-    if (!c.isPunct())
-        return false;
-    const int atual = d->currentSectionIndex();
-    const bool avancou = digitada.isValid() && digitada.toInt() != atual;
-    if (!avancou && atual >= 0 && atual + 1 < d->sectionCount())
-        d->setSelectedSection(d->sectionAt(atual + 1));
-    return true;
 }
 
 } // namespace
@@ -165,7 +130,14 @@ void FieldBinder::bind(QLineEdit *w, const QString &field)
         // Formatted for reading; plain while the user is in the box.
         w->setText(!f ? QString() : w->hasFocus() ? plainText(f) : f->displayText());
     };
-    b.read = [w] { return textOrNull(w->text()); };
+    // Numbers and dates are read as every box reads them; other text as typed.
+    QPointer<Dataset> ds = m_ds;
+    b.read = [w, ds, field]() -> QVariant {
+        const Field *f = ds && ds->active() ? ds->findField(field) : nullptr;
+        const bool tipado = f && (isNumericType(f->dataType()) || f->dataType() == FieldType::Date
+                                  || f->dataType() == FieldType::DateTime);
+        return tipado ? ValorDigitado::valor(*f, w->text()) : textOrNull(w->text());
+    };
     connect(w, &QLineEdit::textEdited, this, [this, w] { userChanged(w); });
     show(b);
 }
@@ -345,9 +317,8 @@ void FieldBinder::bind(QDateEdit *w, const QString &field)
         return w->date();
     };
     connect(w, &QDateEdit::dateChanged, this, [this, w] { userChanged(w); });
-    // A click lands on the box's text, not on the box.
-    if (auto *texto = w->findChild<QLineEdit *>())
-        texto->installEventFilter(this);
+    // Installed after the binder, the date typing sees the box's keys and its leaving first.
+    CaixaData::instala(w);
     show(b);
 }
 
@@ -642,24 +613,6 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     // line edit or box that was bound: it is neither read nor shown any more.
     if (watched->metaObject() == &QWidget::staticMetaObject)
         return false;
-    if (auto *data = qobject_cast<QDateEdit *>(watched); data && event->type() == QEvent::KeyPress && bindingOf(data)) {
-        if (separadorDeData(data, static_cast<QKeyEvent *>(event)))
-            return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-        auto *data = qobject_cast<QDateEdit *>(watched->parent());
-        auto *texto = qobject_cast<QLineEdit *>(watched);
-        if (data && texto && bindingOf(data)) {
-            data->setProperty(kSecaoDigitada, QVariant());
-            // A click inside the box, as one entering it (below), starts the typing at the day:
-            // a cursor left inside a full day, month or year takes no digit, and a date is
-            // typed whole.
-            if (event->type() == QEvent::MouseButtonRelease && data->hasFocus() && !data->isReadOnly()
-                && !texto->hasSelectedText())
-                comecaNoDia(data);
-        }
-        return QObject::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::KeyPress) {
         Lookup *l = lookupOf(watched);
         if (l && static_cast<QKeyEvent *>(event)->key() == l->binding.tecla) {
@@ -692,28 +645,17 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
             Binding *b = bindingOf(data);
-            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-            if (b && !data->isReadOnly()) {
-                data->setProperty(kSecaoDigitada, QVariant());
-                // An empty date is a blank over the minimum date: digits typed into the blank
-                // do not fill the day, month and year, and the calendar would open a century
-                // back. The box offers today to type over; left untouched, it shows the blank
-                // again.
-                const bool vazia = !b->dirty && !data->specialValueText().isEmpty() && data->date() == data->minimumDate();
-                if (vazia) {
-                    QScopedValueRollback guard(m_showing, true);
-                    data->setDate(QDate::currentDate());
-                }
-                // A click would leave the cursor where it fell, inside a full section that takes
-                // no digit: entering the box, the typing starts at the day. A window coming back
-                // to the front leaves a date being typed as it was.
-                if (vazia || (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)) {
-                    QPointer<QDateEdit> caixa = data;
-                    QTimer::singleShot(0, data, [caixa] {
-                        if (caixa && caixa->hasFocus())
-                            comecaNoDia(caixa);
-                    });
-                }
+            // An empty date is a blank over the minimum date: the calendar would open a century
+            // back. The box offers today to pick from; left untouched, it shows the blank again.
+            if (b && !data->isReadOnly() && !b->dirty && !data->specialValueText().isEmpty()
+                && data->date() == data->minimumDate()) {
+                QScopedValueRollback guard(m_showing, true);
+                data->setDate(QDate::currentDate());
+                QPointer<QDateEdit> caixa = data;
+                QTimer::singleShot(0, data, [caixa] {
+                    if (caixa && caixa->hasFocus())
+                        CaixaData::comecaNoDia(caixa);
+                });
             }
         }
     } else if (event->type() == QEvent::FocusOut) {
@@ -721,6 +663,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         // A menu or another window taking the focus does not leave the box.
         Binding *b = bindingOf(watched);
         if (b && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            // A date still being typed is taken first, whichever filter sees the box leave first;
+            // refused, it was told and the box keeps the focus.
+            if (auto *data = qobject_cast<QDateEdit *>(watched); data && !CaixaData::termina(data))
+                return true;
+            if (!(b = bindingOf(watched)))
+                return false;
             try {
                 // Only a code the user typed is checked against the list.
                 const bool digitado = b->dirty;
@@ -746,7 +694,7 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                         return;
                     w->setFocus();
                     if (auto *d = qobject_cast<QDateEdit *>(w))
-                        comecaNoDia(d);
+                        CaixaData::comecaNoDia(d);
                 });
                 ControleDeErroException(std::current_exception());
             }

@@ -295,7 +295,7 @@ TEST_F(TCad_AjusteWindowTest, ReturnInTheCountDialogSavesOnce)
     QTest::keyClicks(contagem, QStringLiteral("abc"));
     QTest::keyClick(contagem, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(a.prompter.texts(), QStringList{"'abc' não é um valor de ponto flutuante válido"});
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'abc' não é um valor numérico válido"});
     EXPECT_TRUE(contagem->isVisible());
 
     a.prompter.shown.clear();
@@ -306,6 +306,59 @@ TEST_F(TCad_AjusteWindowTest, ReturnInTheCountDialogSavesOnce)
     EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
     EXPECT_FALSE(contagem->isVisible());
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CONT01 AS INTEGER) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).toInt(), 7);
+}
+
+// A count is typed as every number is: "1.180" is a thousand one hundred and eighty, "1,18"
+// one and eighteen hundredths; the dialog shows a stored count in a form that Return saves
+// back unchanged, never its grouped display.
+TEST_F(TCad_AjusteWindowTest, TheCountDialogTakesAndShowsCountsAsTheyAreWritten)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    const int gaze = produto({"GAZE ESTERIL", 0, 1200});
+    const qint64 numero = criaAjuste();
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01) "
+       "VALUES (0, :N, :P, 0, 1200, 1180) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", gaze}});
+    TCad_AjusteWindow &w = abreJanela("1");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *grade = w.findChild<DBGrid *>("DBGridItens");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    auto contagemGravada = [&] {
+        return le(a.dbs.zelva(), "SELECT CAST(CONT01 AS VARCHAR(30)) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).toString();
+    };
+    auto abreContagem = [&] {
+        const QRect celula = grade->visualRect(grade->model()->index(0, 2));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QApplication::processEvents();
+        auto *contagem = w.findChild<QLineEdit *>("EditContagem");
+        EXPECT_TRUE(contagem && contagem->isVisible());
+        return contagem;
+    };
+
+    QLineEdit *contagem = abreContagem();
+    ASSERT_NE(contagem, nullptr);
+    EXPECT_EQ(contagem->text(), "1180");
+    QTest::keyClick(contagem, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(contagemGravada(), "1180.0000") << "the count shown and saved back unchanged";
+
+    const struct {
+        const char *digitado;
+        const char *gravado;
+    } casos[] = {{"1.180", "1180.0000"}, {"100.570", "100570.0000"}, {"1,18", "1.1800"}, {"1.180,5", "1180.5000"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        a.prompter.shown.clear();
+        contagem = abreContagem();
+        ASSERT_NE(contagem, nullptr);
+        QTest::keyClicks(contagem, QString::fromLatin1(c.digitado));
+        QTest::keyClick(contagem, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(contagemGravada(), c.gravado);
+    }
 }
 
 } // namespace

@@ -276,6 +276,53 @@ TEST_F(RecebimentoUsuario, ReceiptDateBeforeTheStockLockIsRefusedOnceAndATypedDa
             << coluna;
 }
 
+// The invoice date typed whole after a click on its year: an impossible date is refused with its
+// message and the box keeps the date it had; a back-dated invoice typed (not picked) is saved.
+TEST_F(RecebimentoUsuario, AnImpossibleInvoiceDateIsRefusedAndABackDatedOneTypedIsSaved)
+{
+    janela = std::make_unique<TCad_EntradaWindow>();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TCad_Entrada &t = *janela->logica();
+    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    foca(filho<QLineEdit>("w_NumeroNF"));
+    digita("9911");
+    foca(filho<QLineEdit>("w_CliFor"));
+    digita(QString::number(fornecedor));
+    tecla(Qt::Key_Tab);
+    auto *dataNF = filho<QDateEdit>("w_DataNF");
+    auto clicaNoAno = [dataNF] {
+        auto *texto = dataNF->findChild<QLineEdit *>();
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() - 12, texto->height() / 2));
+        QApplication::processEvents();
+    };
+    clicaNoAno();
+    const QString antes = dataNF->text();
+    const QVariant gravadaAntes = t.Entra1.fieldByName("DATAENTR").value();
+    a.prompter.shown.clear();
+    digita("31/02/2026");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(mensagens(), QStringList{"'31/02/2026' não é um valor de data e hora válido"});
+    EXPECT_EQ(dataNF->text(), antes);
+    EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").value(), gravadaAntes);
+    EXPECT_EQ(QApplication::focusWidget(), dataNF) << "the user is brought back to the date";
+
+    a.prompter.shown.clear();
+    const QDate emitida = QDate::currentDate().addDays(-40);
+    clicaNoAno();
+    digita(emitida.toString("dd/MM/yyyy"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").asDate(), emitida);
+    QTest::mouseClick(filho<DBGrid>("GridProdutos")->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT DATAENTR FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual())).toDate(),
+              emitida);
+}
+
 TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLocksTheEntry)
 {
     parametroEmpresa("ParcelasEntrada", "S");

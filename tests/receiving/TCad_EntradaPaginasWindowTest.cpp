@@ -121,8 +121,9 @@ TEST_F(PaginasEntradaWindowTest, ServiceLineTypedInTheGridWithTheActivityLookupA
     EXPECT_TRUE(valor->isReadOnly());
     w->logica()->ActEditarExecute();
     inss->setFocus();
-    for (const QChar c : QStringLiteral("12.5")) {
-        QKeyEvent k(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+    // Twelve and a half as it is written here: the comma starts the decimals.
+    for (const QChar c : QStringLiteral("12,5")) {
+        QKeyEvent k(QEvent::KeyPress, c == u',' ? Qt::Key_Comma : Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(inss, &k);
     }
     w->logica()->ActGravarExecute();

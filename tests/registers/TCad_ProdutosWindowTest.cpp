@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -127,6 +128,100 @@ TEST_F(TCad_ProdutosWindowTest, ControlledListIsShownWithItsCaptionForAControlle
             EXPECT_EQ(lista->currentText(), "B1");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Letters in the "Simpro" box are refused as in every number box, on leaving it and on Ctrl+G,
+// before anything is written: the product stays in edit with the billing name typed beside it,
+// and the save that follows the correction writes both to the billing mirror. "Valor Ult.
+// Compra" is the entries' to write, and takes no typing.
+TEST_F(TCad_ProdutosWindowTest, LettersInTheSimproBoxAreRefusedAndTheBillingNameIsKept)
+{
+    const qint64 numero = criaProduto(QStringLiteral("GAZE ESTERIL"));
+    TCad_ProdutosWindow w;
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.logica().AbreProduto(numero);
+    QApplication::processEvents();
+    auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        QApplication::processEvents();
+    };
+    auto *nome = w.findChild<QLineEdit *>("w_Nome");
+    auto *faturamento = w.findChild<QLineEdit *>("NomeFaturamento");
+    auto *simpro = w.findChild<QLineEdit *>("Simpro");
+    auto *ultimaCompra = w.findChild<QLineEdit *>("PRECOULTCOMPRA");
+    ASSERT_TRUE(nome && faturamento && simpro && ultimaCompra);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    tecla(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(w.logica().Produtos.isEditing()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ultimaCompra->isReadOnly()) << "the last purchase price is not typed";
+
+    QTest::mouseClick(faturamento, Qt::LeftButton);
+    faturamento->selectAll();
+    QTest::keyClicks(faturamento, QStringLiteral("GAZE ESTERIL 7,5 X 7,5 CM"));
+    QTest::mouseClick(simpro, Qt::LeftButton);
+    QTest::keyClicks(simpro, QStringLiteral("MED"));
+    a.prompter.shown.clear();
+    tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'MED' não é um valor numérico válido"});
+    EXPECT_TRUE(w.logica().Produtos.isEditing()) << "the typed record is kept";
+    EXPECT_EQ(faturamento->text(), "GAZE ESTERIL 7,5 X 7,5 CM");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(numero)).toString(),
+              "GAZE ESTERIL");
+
+    // Leaving the box with letters is refused as well, and the box keeps the focus.
+    a.prompter.shown.clear();
+    QTest::mouseClick(faturamento, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'MED' não é um valor numérico válido"});
+    EXPECT_EQ(QApplication::focusWidget(), simpro);
+
+    a.prompter.shown.clear();
+    simpro->selectAll();
+    QTest::keyClicks(simpro, QStringLiteral("1.234"));
+    tecla(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_FALSE(w.logica().Produtos.isEditing());
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(numero)).toString(),
+              "GAZE ESTERIL 7,5 X 7,5 CM");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT SIMPRO FROM MATMED WHERE CODIGOMM = %1").arg(numero)).toInt(), 1234);
+}
+
+} // namespace
+
+namespace {
+
+// A name typed with accented capitals is stored as typed, letter for letter.
+TEST_F(TCad_ProdutosWindowTest, ANameTypedWithAccentedCapitalsIsStoredAsTyped)
+{
+    const qint64 numero = criaProduto(QStringLiteral("SORO"));
+    TCad_ProdutosWindow w;
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.logica().AbreProduto(numero);
+    QApplication::processEvents();
+    auto *nome = w.findChild<QLineEdit *>("w_Nome");
+    ASSERT_NE(nome, nullptr);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.logica().Produtos.isEditing()) << a.prompter.texts().join(u'|').toStdString();
+    a.prompter.defaultAnswer = Prompter::mrNo;
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("SORO FISIOLÓGICO ÇÃ TESTE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.logica().Produtos.isEditing()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(numero)).toString(),
+              "SORO FISIOLÓGICO ÇÃ TESTE");
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST_F(FiltroPacotesTest, PercentageThatIsNoNumberIsRefusedWithoutReport)
         f.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
         FAIL() << "accepted";
     } catch (const DataError &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'dez' não é um valor de ponto flutuante válido"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'dez' não é um valor numérico válido"));
     }
     EXPECT_EQ(f.relPacoteGeral(), nullptr);
     // A plan code pasted with SQL is refused as well, never run.

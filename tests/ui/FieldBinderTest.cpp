@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/FieldBinder.h"
+#include "ui/ValorDigitado.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -667,6 +668,161 @@ TEST_F(DataDigitadaTest, ARefusedDateIsToldOnceAndTheBoxShowsTheDateKept)
     EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2026, 12, 2));
     ds->post();
     EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2026, 12, 2));
+}
+
+// A window that acts on the date box's leaving puts its own filter on the box and the binder's
+// back on top (the filter installed last sees an event first), after the box was shown: what it
+// reads on leaving is the date typed, taken once, and a refused one is told once.
+TEST_F(DataDigitadaTest, AWindowFilterOnTheBoxSeesTheDateTypedOnLeaving)
+{
+    struct Janela : QObject {
+        QDateEdit *caixa = nullptr;
+        Dataset *ds = nullptr;
+        QList<QDate> vistas;
+        bool eventFilter(QObject *w, QEvent *e) override
+        {
+            if (w == caixa && e->type() == QEvent::FocusOut)
+                vistas << ds->fieldByName("VALIDADE").asDate();
+            return false;
+        }
+    } filtro;
+    filtro.caixa = validade;
+    filtro.ds = ds.get();
+    validade->removeEventFilter(binder.get());
+    validade->installEventFilter(&filtro);
+    validade->installEventFilter(binder.get());
+    ScriptedPrompter prompter;
+    const struct {
+        bool peloMouse;
+        const char *digitado;
+        QDate guardada;
+        QStringList mensagens;
+    } casos[] = {{true, "03022027", QDate(2027, 2, 3), {}},
+                 {false, "04/02/2027", QDate(2027, 2, 4), {}},
+                 {true, "20112026", QDate(2027, 2, 4), {"Data travada"}},
+                 {false, "21/11/2026", QDate(2027, 2, 4), {"Data travada"}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        prompter.shown.clear();
+        filtro.vistas.clear();
+        clica(antes);
+        clica(validade);
+        digita(QString::fromLatin1(c.digitado));
+        for (int i = 0; i < 2; ++i)
+            c.peloMouse ? clica(depois) : tecla(Qt::Key_Tab);
+        EXPECT_EQ(prompter.texts(), c.mensagens);
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), c.guardada);
+        EXPECT_EQ(validade->date(), c.guardada);
+        ASSERT_FALSE(filtro.vistas.isEmpty());
+        EXPECT_EQ(filtro.vistas.first(), c.guardada) << "the window saw the date typed, or the one kept";
+        EXPECT_NE(QApplication::focusWidget(), validade);
+    }
+}
+
+// An impossible date typed whole, wherever the click put the cursor, is refused with its message
+// and the box shows the date it had; nothing is written, and the next date typed is taken.
+TEST_F(DataDigitadaTest, AnImpossibleDateIsRefusedAndTheBoxKeepsItsDate)
+{
+    ScriptedPrompter prompter;
+    for (const int caractere : {0, 4, 8}) {
+        SCOPED_TRACE(caractere);
+        prompter.shown.clear();
+        clica(antes);
+        clica(validade, caractere);
+        digita(QStringLiteral("31/02/2027"));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(prompter.texts(), QStringList{"'31/02/2027' não é um valor de data e hora válido"});
+        EXPECT_EQ(QApplication::focusWidget(), validade);
+        EXPECT_EQ(validade->text(), "01/05/2027");
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 5, 1));
+        EXPECT_EQ(ds->state(), Dataset::State::Browse) << "nothing was written";
+    }
+    prompter.shown.clear();
+    digita(QStringLiteral("01082027"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(prompter.texts(), QStringList());
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 8, 1));
+}
+
+// Number boxes read "1.180" as a thousand one hundred and eighty and "1,5" as one and a half;
+// letters or a value the column cannot hold are refused with the user's message, the text left
+// in the box to be corrected and nothing written.
+TEST_F(FieldBinderTest, NumberBoxesTakeNumbersAsTheyAreWritten)
+{
+    ScriptedPrompter prompter;
+    ds->fieldByName("PRECO").setDisplayLabel(QStringLiteral("Preço"));
+    ds->addField("QTDE").setDisplayLabel(QStringLiteral("Qtde"));
+    QWidget janela;
+    auto *preco = new QLineEdit(&janela);
+    auto *qtde = new QLineEdit(&janela);
+    auto *nome = new QLineEdit(&janela);
+    auto *l = new QHBoxLayout(&janela);
+    for (QWidget *w : {static_cast<QWidget *>(preco), static_cast<QWidget *>(qtde), static_cast<QWidget *>(nome)})
+        l->addWidget(w);
+    FieldBinder binder(*ds);
+    binder.bind(preco, "PRECO");
+    binder.bind(qtde, "QTDE");
+    binder.bind(nome, "A_NOME");
+    ds->open();
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto digitaEmSai = [](QLineEdit *caixa, const QString &texto) {
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        caixa->selectAll();
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const struct {
+        QLineEdit *caixa;
+        const char *campo;
+        const char *digitado;
+        const char *guardado;
+    } aceitos[] = {{preco, "PRECO", "1.180", "1180"}, {preco, "PRECO", "1,5", "1.5"}, {preco, "PRECO", "1.180,55", "1180.55"},
+                   {qtde, "QTDE", "1.180", "1180"}, {qtde, "QTDE", "7", "7"}};
+    for (const auto &c : aceitos) {
+        SCOPED_TRACE(c.digitado);
+        digitaEmSai(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(ds->fieldByName(c.campo).asDecimal().toString().toStdString(), c.guardado);
+        // Entering the box again offers the value in a form that reads back the same.
+        QTest::mouseClick(c.caixa, Qt::LeftButton);
+        EXPECT_EQ(ValorDigitado::valor(ds->fieldByName(c.campo), c.caixa->text()).toString(),
+                  ds->fieldByName(c.campo).value().toString());
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+    }
+    ds->post();
+    EXPECT_EQ(stored(1, "CAST(QTDE AS VARCHAR(20))").toString(), "7");
+
+    const struct {
+        QLineEdit *caixa;
+        const char *campo;
+        const char *digitado;
+        const char *recusa;
+    } recusados[] = {
+        {preco, "PRECO", "abc", "'abc' não é um valor numérico válido"},
+        {preco, "PRECO", "1.5", "'1.5' não é um valor numérico válido"},
+        {qtde, "QTDE", "MED", "'MED' não é um valor numérico válido"},
+        {qtde, "QTDE", "1,5", "'1,5' não é um valor inteiro válido"},
+        {qtde, "QTDE", "3.000.000.000",
+         "'3000000000' não é um valor válido para o campo 'Qtde'. O intervalo permitido é de -2.147.483.648 a 2.147.483.647"},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.digitado);
+        prompter.shown.clear();
+        const QString antes = ds->fieldByName(c.campo).value().toString();
+        digitaEmSai(c.caixa, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.recusa)});
+        EXPECT_EQ(QApplication::focusWidget(), c.caixa) << "the user is brought back to the box";
+        EXPECT_EQ(c.caixa->text(), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(ds->fieldByName(c.campo).value().toString(), antes);
+        c.caixa->selectAll();
+        QTest::keyClicks(c.caixa, QStringLiteral("2"));
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ds->cancel();
 }
 
 // A fixed list whose items carry codes shows the item of each record's code, follows the record
