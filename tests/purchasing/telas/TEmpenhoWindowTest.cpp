@@ -158,7 +158,14 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
 {
     Programa p;
     ASSERT_TRUE(p.pronto);
-    const qint64 n = pedidoNoOrcamento(p).second;
+    const auto [custos, n] = pedidoNoOrcamento(p);
+    // The analysis shows every budget row of the order's account in the year (the demo's and
+    // the one just added).
+    const int linhasDoOrcamento = le(p.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CUSTOS = :C "
+                                                                         "AND ANO = EXTRACT(YEAR FROM CURRENT_DATE)"),
+                                     {{QStringLiteral("C"), custos}})
+                                      .toInt();
+    ASSERT_GT(linhasDoOrcamento, 1);
 
     AssinaturaEletronica::instala([](QWidget *, int autor) -> std::optional<int> { return autor; });
     p.dados->wPerfilEmpresa = QStringLiteral("PUBLICO");
@@ -206,7 +213,7 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
         d->findChild<QPushButton *>(QStringLiteral("BtnConfirmar"))->click();
     });
     w->findChild<QPushButton *>(QStringLiteral("BtnGerarEmpenho"))->click();
-    EXPECT_EQ(linhasMostradas, 1);
+    EXPECT_EQ(linhasMostradas, linhasDoOrcamento);
     const qint64 empenho = le(p.dbs.financeiro(), QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = :N"),
                                            {{QStringLiteral("N"), n}})
                                .toLongLong();
