@@ -80,10 +80,11 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
     auto *binder = new FieldBinder(m_logica->Estoque, this);
     auto *painel = new QGroupBox(this);
     auto *grade = new QGridLayout(painel);
-    auto texto = [&](const QString &rotulo, const QString &campo, int linha, int coluna, bool somenteLeitura = false) {
+    auto texto = [&](const QString &rotulo, const QString &campo, int linha, int coluna, bool somenteLeitura = false,
+                     const QString &mascara = {}) {
         auto *e = new QLineEdit(painel);
         e->setObjectName(campo);
-        binder->bind(e, campo);
+        binder->bindMascara(e, campo, mascara);
         e->setReadOnly(somenteLeitura);
         grade->addWidget(new QLabel(rotulo, painel), linha, coluna);
         grade->addWidget(e, linha, coluna + 1);
@@ -115,7 +116,9 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
     escolha(QStringLiteral("C. Custo"), QStringLiteral("CCUSTO"), m_logica->CentrosDeCusto(), 1, 2);
     texto(QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"), 2, 0);
     escolha(QString(), QStringLiteral("FORNECEDOR"), m_logica->Fornecedores(), 2, 2);
-    texto(QStringLiteral("Quant. de Casas Decimais para Ent/Sai/Dev"), QStringLiteral("CASADECIMAL"), 3, 0);
+    // One digit: the column is text, but what it holds is read as a number of places.
+    texto(QStringLiteral("Quant. de Casas Decimais para Ent/Sai/Dev"), QStringLiteral("CASADECIMAL"), 3, 0, false,
+          QStringLiteral("9"));
     grade->addWidget(new QLabel(QStringLiteral("(Padrão 2)"), painel), 3, 2);
     texto(QStringLiteral("Centro de Custo do Financeiro"), QStringLiteral("CENTROCUSTOFIN"), 4, 0);
     auto *cnpj = new QLineEdit(painel);

@@ -103,6 +103,12 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
         Tabela.afterPost.add(this, releLista);
         Tabela.afterDelete.add(this, releLista);
     }
+    Acoes.confereExclusao = [this] { ConfereExclusao(); };
+    Tabela.beforeDelete.add(this, [this](Dataset &) { ConfereExclusao(); });
+    if (!m.unicas.empty())
+        Tabela.beforePost.add(this, [this](Dataset &ds) {
+            RecusaSeRepetido(ds, m_membro.tabela, m_membro.chave, m_membro.unicas);
+        });
     if (m.regras)
         m.regras(*this);
     AplicaDireitos();
@@ -123,10 +129,12 @@ void CadastroSimples::TitulosDasColunas(Dataset &ds, const QStringList &campos, 
 
 void CadastroSimples::ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono)
 {
-    // A new row has no key until the insert trigger gives it one on saving.
+    // A new row has no key until the insert trigger gives it one on saving; nobody types it.
     ds.afterOpen.add(dono, [campo](Dataset &d) {
-        if (Field *f = d.findField(campo))
+        if (Field *f = d.findField(campo)) {
             f->setRequired(false);
+            f->setReadOnly(true);
+        }
     });
 }
 
@@ -300,4 +308,68 @@ void CadastroSimples::Recusa(const QString &texto)
 {
     Prompter::current().warning(texto);
     throw SilentAbort();
+}
+
+void CadastroSimples::RecusaSeEmUso(const Dataset &ds, const QString &chave, const std::vector<UsoDoRegistro> &usos)
+{
+    if (usos.empty() || !ds.active() || ds.isEmpty() || ds.state() == Dataset::State::Insert)
+        return;
+    QStringList partes;
+    for (const UsoDoRegistro &u : usos) {
+        const QVariant valor = ds.fieldByName(u.campo.isEmpty() ? chave : u.campo).value();
+        if (!valor.isValid())
+            continue;
+        Query q(ds.transaction());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(u.tabela, u.condicao));
+        q.setParam(QStringLiteral("CHAVE"), valor);
+        const qlonglong n = q.singleValue().toLongLong();
+        if (n > 0)
+            partes << QStringLiteral("%1 %2").arg(n).arg(n == 1 ? u.singular : u.plural);
+    }
+    if (partes.isEmpty())
+        return;
+    const QString lista = partes.size() == 1 ? partes.first()
+                                             : partes.mid(0, partes.size() - 1).join(QStringLiteral(", "))
+                                                   + QStringLiteral(" e ") + partes.last();
+    Recusa(QStringLiteral("Impossível excluir: este registro está em uso em %1.").arg(lista));
+}
+
+void CadastroSimples::ConfereExclusao()
+{
+    RecusaSeEmUso(Tabela, m_membro.chave, m_membro.usos);
+}
+
+void CadastroSimples::ExcluiDaGrade()
+{
+    if (!Tabela.active() || Tabela.isEmpty())
+        return;
+    if (Tabela.state() == Dataset::State::Insert) {
+        Tabela.cancel();
+        return;
+    }
+    if (Tabela.isEditing())
+        Tabela.cancel();
+    Acoes.executa(AcoesCadastro::Excluir);
+}
+
+void CadastroSimples::RecusaSeRepetido(const Dataset &ds, const QString &tabela, const QString &chave,
+                                       const std::vector<ColunaUnica> &unicas)
+{
+    for (const ColunaUnica &u : unicas) {
+        const Field &f = ds.fieldByName(u.campo);
+        if (f.isNull() || f.asString().trimmed().isEmpty())
+            continue;
+        Query q(ds.transaction());
+        // A new row has no key yet: every stored row is another one.
+        q.setSql(QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE TRIM(%3) = :VALOR AND %1 IS DISTINCT FROM :CHAVE")
+                     .arg(chave, tabela, u.campo));
+        q.setParam(QStringLiteral("VALOR"), f.asString().trimmed());
+        q.setParam(QStringLiteral("CHAVE"),
+                   ds.state() == Dataset::State::Insert ? QVariant() : ds.fieldByName(chave).oldValue());
+        q.open();
+        const bool repetido = !q.eof();
+        q.close();
+        if (repetido)
+            Recusa(QStringLiteral("%1 \"%2\" já cadastrado em outro registro.").arg(u.rotulo, f.asString().trimmed()));
+    }
 }

@@ -42,6 +42,24 @@ struct CampoTela {
     QString consulta{};
 };
 
+// Rows of another table that name a row of a register: while any does, the row is not deleted.
+// `condicao` selects them with :CHAVE standing for the register row's `campo` (its key when
+// empty); `singular` and `plural` name them in the refusal ("1 produto", "116 produtos").
+// The table is read on the register's own database.
+struct UsoDoRegistro {
+    QString tabela;
+    QString condicao;
+    QString singular;
+    QString plural;
+    QString campo{};
+};
+
+// A column whose value no two rows of a register may share, and how the refusal names it.
+struct ColunaUnica {
+    QString campo;
+    QString rotulo;
+};
+
 // One register of the family of small code tables: everything in which the members differ.
 struct MembroCadastro {
     enum class Modelo {
@@ -96,6 +114,10 @@ struct MembroCadastro {
     QString programaListagem;
     int submenuListagem = 0;
     QString ajuda;
+    // The tables whose rows name this register's rows (see UsoDoRegistro).
+    std::vector<UsoDoRegistro> usos;
+    // Columns that no two rows may share.
+    std::vector<ColunaUnica> unicas;
     // The member's own rules, installed on the logic when it is built.
     std::function<void(CadastroSimples &)> regras;
 };
@@ -168,11 +190,25 @@ public:
 
     // Gives the fields of `ds` the titles their grid columns show.
     static void TitulosDasColunas(Dataset &ds, const QStringList &campos, const QStringList &titulos);
-    // Key `campo` of `ds` is given by the table's insert trigger: a new row may be saved without.
+    // Key `campo` of `ds` is given by the table's insert trigger: a new row may be saved without,
+    // and it is never typed.
     static void ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono);
 
     // Refuses with `texto` (a warning) and aborts the operation.
     [[noreturn]] static void Recusa(const QString &texto);
+
+    // Deleting the current row: refused, before any question, while rows of `usos` name it,
+    // with how many of each use it.
+    static void RecusaSeEmUso(const Dataset &ds, const QString &chave, const std::vector<UsoDoRegistro> &usos);
+    // The register's own check before a deletion (the member's uses; a member with a rule of
+    // its own adds it). Runs before the question and again as the row is deleted.
+    virtual void ConfereExclusao();
+    // Ctrl+Del in a register's grid: a row being typed is dropped; a stored one is deleted as
+    // the delete action does (its check first, then the question).
+    void ExcluiDaGrade();
+    // Saving a row whose unique column repeats another row's value: refused, naming it.
+    static void RecusaSeRepetido(const Dataset &ds, const QString &tabela, const QString &chave,
+                                 const std::vector<ColunaUnica> &unicas);
 
 private:
     const MembroCadastro &m_membro;

@@ -165,6 +165,10 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
             m_grade->setPickList(campo, {lista->itens, [lista](const QString &item) { return lista->valorDoItem(item); },
                                          [lista](const QVariant &valor) { return lista->itemDoValor(valor); }});
         ordenaPeloTitulo(m_grade, [this](const QString &origem) { m_logica->OrdenaPor(origem); });
+        // Rows edited in the grid are also added and deleted there, through the register's actions.
+        if (m.gradeEditavel)
+            m_grade->setEdicaoDeLinhas({[this] { m_logica->Acoes.executa(AcoesCadastro::Incluir); },
+                                        [this] { m_logica->ExcluiDaGrade(); }});
         layout->addWidget(m_grade, 1);
     }
     if (m_barra) {
@@ -305,6 +309,7 @@ void CadastroSimplesWindow::montaGrupos(QVBoxLayout *dados)
                      QStringLiteral("CREDITO"), QStringLiteral("DEBITO")});
     PintaGradeZebrada(*sub);
     sub->installEventFilter(this);
+    sub->setEdicaoDeLinhas({[grupos] { grupos->Grupo2.append(); }, [grupos] { grupos->ExcluiSubgrupo(); }});
     m_subgrupos = sub;
     dados->addWidget(sub, 1);
 }

@@ -13,7 +13,6 @@ TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
     Tabela.afterInsert.add(this, [this](Dataset &ds) { CustoAfterInsert(ds); });
     Tabela.beforeEdit.add(this, [this](Dataset &ds) { CustoBeforeEdit(ds); });
     Tabela.beforePost.add(this, [this](Dataset &ds) { CustoBeforePost(ds); });
-    Tabela.beforeDelete.add(this, [this](Dataset &ds) { CustoBeforeDelete(ds); });
     Acoes.setVisivel(AcoesCadastro::BuscaNome, true);
     Acoes.buscaNome = [this] { SpeedButton1Click(); };
     Tabela.addField(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { CustoCLIFORValidate(f); });
@@ -87,6 +86,13 @@ void TCad_CCusto::CustoBeforePost(Dataset &ds)
             Recusa(QString::fromUtf8(d.texto) + q.field(0).asString());
         q.close();
     }
+}
+
+void TCad_CCusto::ConfereExclusao()
+{
+    if (Tabela.active() && !Tabela.isEmpty() && Tabela.state() != Dataset::State::Insert)
+        CustoBeforeDelete(Tabela);
+    CadastroSimples::ConfereExclusao();
 }
 
 void TCad_CCusto::CustoBeforeDelete(Dataset &ds)

@@ -20,6 +20,8 @@ public:
 
     // The client/supplier lookup: the chosen code is saved at once.
     void BotaoConsulta(const QString &campo) override;
+    // Exits first, with their own message, then the other documents; before the question.
+    void ConfereExclusao() override;
     // F3: the cost-centre lookup; the list goes to the chosen code.
     void SpeedButton1Click();
 

@@ -35,7 +35,6 @@ TCad_Grupo1::TCad_Grupo1(Transaction &tr, QObject *parent)
         if (!Grupo2.active())
             Grupo2.open();
     });
-    Tabela.beforeDelete.add(this, [this](Dataset &ds) { Grupo1BeforeDelete(ds); });
     Grupo2.beforeInsert.add(this, [this](Dataset &ds) { Grupo2BeforeInsert(ds); });
     Grupo2.afterInsert.add(this, [this](Dataset &ds) { Grupo2AfterInsert(ds); });
     Acoes.auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
@@ -63,6 +62,30 @@ void TCad_Grupo1::Grupo1BeforeDelete(Dataset &ds)
     if (!q.eof())
         Recusa(QStringLiteral("Impossível excluir o grupo ") + ds.fieldByName("A_NOME").asString()
                + QStringLiteral(" ,esta em uso em pelo menos um produto."));
+}
+
+void TCad_Grupo1::ConfereExclusao()
+{
+    if (Tabela.active() && !Tabela.isEmpty() && Tabela.state() != Dataset::State::Insert)
+        Grupo1BeforeDelete(Tabela);
+    CadastroSimples::ConfereExclusao();
+}
+
+void TCad_Grupo1::ExcluiSubgrupo()
+{
+    if (!Grupo2.active() || Grupo2.isEmpty())
+        return;
+    if (Grupo2.isEditing()) {
+        const bool nova = Grupo2.state() == Dataset::State::Insert;
+        Grupo2.cancel();
+        if (nova)
+            return;
+    }
+    RecusaSeEmUso(Grupo2, QStringLiteral("A_GRUPO"),
+                  {{QStringLiteral("PRODUTOS"), QStringLiteral("SUBGRUPO = :CHAVE"), QStringLiteral("produto"),
+                    QStringLiteral("produtos")}});
+    if (Prompter::current().confirm(membro().confirmaExclusao))
+        Grupo2.remove();
 }
 
 void TCad_Grupo1::Grupo2BeforeInsert(Dataset &)

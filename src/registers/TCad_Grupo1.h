@@ -26,6 +26,10 @@ public:
     ReportDocument Imprime();
 
     void Grupo1BeforeDelete(Dataset &ds);
+    // Deleting a group checks the products first, before the question.
+    void ConfereExclusao() override;
+    // Ctrl+Del in the sub-group grid: a sub-group products use is refused before the question.
+    void ExcluiSubgrupo();
     void Grupo2BeforeInsert(Dataset &ds);
     void Grupo2AfterInsert(Dataset &ds);
 

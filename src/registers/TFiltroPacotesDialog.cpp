@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -64,6 +65,10 @@ TFiltroPacotesDialog::TFiltroPacotesDialog(TFiltroPacotes &logica, QWidget *pare
     m_simpro->setObjectName(QStringLiteral("w_Simpro"));
     m_brasindice = new QLineEdit(opcoes);
     m_brasindice->setObjectName(QStringLiteral("w_Brasindice"));
+    // The percentages are numbers (a sign, a decimal comma): letters are never typed into them.
+    auto *percentual = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}(,[0-9]{0,4})?")), this);
+    m_simpro->setValidator(percentual);
+    m_brasindice->setValidator(percentual);
     form->addRow(QStringLiteral("Grupo"), m_grupo);
     form->addRow(QStringLiteral("Simpro"), m_simpro);
     form->addRow(QStringLiteral("Brasindice"), m_brasindice);

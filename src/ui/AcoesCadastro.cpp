@@ -191,6 +191,8 @@ void AcoesCadastro::executa(Acao a)
 void AcoesCadastro::excluir()
 {
     Dataset &ds = *m_ds;
+    if (confereExclusao)
+        confereExclusao();
     Prompter &p = Prompter::current();
     if (!p.confirm(textos.confirmaExclusao))
         return;

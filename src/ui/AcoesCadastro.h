@@ -119,6 +119,9 @@ public:
     std::function<void()> gravar;
     std::function<void()> cancelar;
     std::function<void()> excluirRegistro;
+    // Runs before the delete question of the kit's own deletion (refuses by throwing): a row
+    // other rows use is refused before the user is asked to confirm.
+    std::function<void()> confereExclusao;
     // Runs after a deletion (e.g. go to the last record).
     std::function<void()> depoisDeExcluir;
     // Stamps a new record may need beyond the audit columns (a provisional key).

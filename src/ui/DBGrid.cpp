@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/LinhaDaGrade.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -287,9 +288,64 @@ QModelIndex DBGrid::proximaEditavel(bool adiante, Qt::KeyboardModifiers modifier
     return seguinte;
 }
 
+void DBGrid::setEdicaoDeLinhas(EdicaoDeLinhas linhas)
+{
+    m_edicaoDeLinhas = std::move(linhas);
+}
+
+// The keys of a register kept in its grid (setEdicaoDeLinhas): the detail grids' keys, with
+// Ctrl+Insert and Down past the last row beginning a row too. True when the key was taken.
+bool DBGrid::teclaDoCadastro(QKeyEvent *event)
+{
+    Dataset *ds = dataset();
+    if (!m_edicaoDeLinhas || m_readOnly || !ds || !ds->active() || !m_model)
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    const int tecla = event->key();
+    const bool ultima = currentIndex().row() == m_model->rowCount() - 1 && !m_model->canFetchMore();
+    // Down on a new row typed there goes on as before (desceDaLinhaNova).
+    if ((tecla == Qt::Key_Insert && mods == Qt::ControlModifier)
+        || (tecla == Qt::Key_Down && mods == Qt::NoModifier && ultima && ds->state() != Dataset::State::Insert)) {
+        novaLinha();
+        return true;
+    }
+    const std::function<void()> exclui = [this, ds] {
+        if (m_edicaoDeLinhas->exclui)
+            m_edicaoDeLinhas->exclui();
+        else
+            apagaLinhaPerguntando(*ds, QStringLiteral("Excluir registro?"));
+    };
+    return teclaDeLinhas(event, this, [this] { novaLinha(); }, exclui);
+}
+
+// Saves the row being typed, then begins a new one (or leaves the cursor on the refused cell).
+void DBGrid::novaLinha()
+{
+    Dataset *ds = dataset();
+    entregaCelula();
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState && !m_recusada.isValid())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (m_recusada.isValid())
+        return;
+    protege([this, ds] {
+        if (ds->state() == Dataset::State::Insert && !ds->modified())
+            return;
+        ds->checkBrowseMode();
+        if (m_edicaoDeLinhas->nova)
+            m_edicaoDeLinhas->nova();
+        else
+            ds->append();
+    });
+    setFocus();
+}
+
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
     Dataset *ds = dataset();
+    if (teclaDoCadastro(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Down && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         && !m_readOnly && ds && ds->state() == Dataset::State::Insert && m_model
         && currentIndex().row() == m_model->rowCount() - 1) {

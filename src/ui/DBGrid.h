@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class Dataset;
 class DatasetModel;
@@ -61,6 +62,17 @@ public:
     void setPickList(const QString &fieldName, PickList list);
     const PickList *pickList(const QModelIndex &index) const;
 
+    // A register kept in its grid adds and deletes its rows there, with the keys of the detail
+    // grids (LinhaDaGrade.h): Insert, Ctrl+Insert and Down past the last row (Ctrl+End then Down
+    // too) save the row being typed and begin a new one through `nova` (an append when unset);
+    // Ctrl+Del deletes the current row through `exclui` (which asks; unset: "Excluir
+    // registro?"); Enter saves the row being typed. Off until set; never on a read-only grid.
+    struct EdicaoDeLinhas {
+        std::function<void()> nova;
+        std::function<void()> exclui;
+    };
+    void setEdicaoDeLinhas(EdicaoDeLinhas linhas);
+
 signals:
     void buttonClicked(const QString &fieldName);
 
@@ -83,6 +95,8 @@ private:
     void entregaCelula();
     void gravaAoSair();
     void desceDaLinhaNova();
+    bool teclaDoCadastro(QKeyEvent *event);
+    void novaLinha();
     void updateEditTriggers();
     void applyPickLists();
 
@@ -97,4 +111,5 @@ private:
     QPersistentModelIndex m_recusada;
     // A line has just begun: the cursor goes to its first typed column once it is current.
     bool m_linhaNova = false;
+    std::optional<EdicaoDeLinhas> m_edicaoDeLinhas;
 };

@@ -63,6 +63,13 @@ void salvaLinhaDaGrade(DBGrid *grade)
 bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha, const QString &pergunta)
 {
     Dataset &ds = *grade->dataset();
+    return teclaDeLinhas(event, grade, novaLinha, [&ds, &pergunta] { apagaLinhaPerguntando(ds, pergunta); });
+}
+
+bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha,
+                   const std::function<void()> &excluiLinha)
+{
+    Dataset &ds = *grade->dataset();
     const int tecla = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (tecla == Qt::Key_Insert && !ctrl) {
@@ -70,7 +77,7 @@ bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> 
         return true;
     }
     if (tecla == Qt::Key_Delete && ctrl) {
-        protege([&ds, &pergunta] { apagaLinhaPerguntando(ds, pergunta); });
+        protege(excluiLinha);
         return true;
     }
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {

@@ -38,6 +38,9 @@ void salvaLinhaDaGrade(DBGrid *grade);
 // current one after asking `pergunta`, Enter saves the row being typed. True when the key was
 // taken.
 bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha, const QString &pergunta);
+// The same keys where the deletion is the screen's own `excluiLinha` (its checks, its question).
+bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha,
+                   const std::function<void()> &excluiLinha);
 
 // A button of the tool row under a grid, named `nome`, that runs `acao` through protege().
 QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &texto, const QString &nome,

@@ -4,13 +4,17 @@
 
 #include "core/TDadosAmbiente.h"
 #include "inventory/TCad_Stok.h"
+#include "inventory/TCad_StokWindow.h"
 
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
 #include <QThread>
 
 namespace {
@@ -291,6 +295,35 @@ TEST_F(TCad_StokTest, DireitosDoUsuarioEOPME)
     EXPECT_FALSE(stok->Acoes.habilitada(AcoesCadastro::Alterar));
     EXPECT_FALSE(stok->Acoes.visivel(AcoesCadastro::Excluir));
     EXPECT_EQ(stok->CaptionOPME(), "Preço Custo");
+}
+
+// "Casas Decimais" holds a count of places: a letter typed into it never reaches the row, a
+// digit does (as the user types it: Ctrl+E, the box, Ctrl+G).
+TEST_F(TCad_StokTest, CasasDecimaisTakesADigitAndNoLetter)
+{
+    cria();
+    TCad_StokWindow w;
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int estoque = w.logica()->Estoque.fieldByName("ESTOQUE").asInteger();
+    auto *casas = w.findChild<QLineEdit *>(QStringLiteral("CASADECIMAL"));
+    ASSERT_NE(casas, nullptr);
+    QTest::mouseClick(casas, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    QTest::mouseClick(casas, Qt::LeftButton);
+    QTest::keyClick(casas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(casas, QStringLiteral("a"));
+    EXPECT_NE(casas->text().trimmed(), QStringLiteral("a"));
+    QTest::keyClick(casas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(casas, QStringLiteral("b3"));
+    EXPECT_EQ(casas->text(), QStringLiteral("3"));
+    QTest::keyClick(casas, Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.logica()->Estoque.isEditing());
+    EXPECT_EQ(outra(QStringLiteral("SELECT TRIM(CASADECIMAL) FROM ESTOQUE WHERE ESTOQUE = %1").arg(estoque)).toString(),
+              QStringLiteral("3"));
 }
 
 } // namespace

@@ -201,31 +201,44 @@ TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
     EXPECT_TRUE(amb.prompter.shown.empty());
 }
 
-TEST(CentroDeCusto, DeleteIsRefusedOnlyForACostCentreThatExitsUse)
+// A cost centre that exits use is refused with the register's own words, one that other
+// documents use with how many; both before the question, which only a free one gets.
+TEST(CentroDeCusto, DeleteIsRefusedBeforeTheQuestionForACostCentreInUse)
 {
     AmbienteRegistros amb;
     executa(amb.a.dbs.zelva(), QStringList{"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
          "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM SAIDA', '1', 'S')",
          "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM ENTRADA', '1', 'S')",
+         "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'LIVRE', '1', 'S')",
          "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, 501, CURRENT_TIMESTAMP, "
          "CURRENT_TIMESTAMP, 1, 1)",
          "INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 502, CURRENT_TIMESTAMP)"});
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
-    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 501));
-    amb.prompter.answers = {Prompter::mrYes};
-    EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
-    EXPECT_EQ(amb.prompter.texts(),
-              (QStringList{"Deseja apagar o Registro?",
-                           "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"}));
-    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 501").toInt(), 1);
+    const struct {
+        int ccusto;
+        const char *recusa;
+    } emUso[] = {
+        {501, "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"},
+        {502, "Impossível excluir: este registro está em uso em 1 entrada."},
+    };
+    for (const auto &caso : emUso) {
+        ASSERT_TRUE(c->Tabela.locate("CCUSTO", caso.ccusto));
+        amb.prompter.shown.clear();
+        amb.prompter.answers = {Prompter::mrYes};
+        EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
+        EXPECT_EQ(amb.prompter.texts(), QStringList{QString::fromUtf8(caso.recusa)});
+        EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = %1").arg(caso.ccusto)).toInt(), 1);
+    }
 
-    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 502));
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 503));
+    amb.prompter.shown.clear();
     amb.prompter.answers = {Prompter::mrNo};
     c->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 1) << "not confirmed";
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 503").toInt(), 1) << "not confirmed";
     amb.prompter.answers = {Prompter::mrYes};
     c->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 0) << "entries are not checked";
+    EXPECT_EQ(amb.prompter.texts(), (QStringList{"Deseja apagar o Registro?", "Deseja apagar o Registro?"}));
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 503").toInt(), 0);
 }
 
 TEST(CentroDeCusto, ClientSupplierIsLookedUpAndAnEmptyCodeIsAccepted)

@@ -168,8 +168,9 @@ TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
     ASSERT_TRUE(g->IrParaCodigo(QString::number(usado)));
     amb.prompter.answers = {Prompter::mrYes};
     EXPECT_THROW(g->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
-    EXPECT_EQ(amb.prompter.shown.back().text, QStringLiteral("Impossível excluir o grupo ") + nome
-                                                  + QStringLiteral(" ,esta em uso em pelo menos um produto."));
+    // Refused before "Excluir Registro?" is asked.
+    EXPECT_EQ(amb.prompter.texts(), QStringList{QStringLiteral("Impossível excluir o grupo ") + nome
+                                                + QStringLiteral(" ,esta em uso em pelo menos um produto.")});
     EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toInt(), 1);
 
     executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SEM PRODUTOS')",

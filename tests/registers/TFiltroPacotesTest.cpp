@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "registers/TFiltroPacotes.h"
+#include "registers/TFiltroPacotesDialog.h"
 #include "registers/TListaKits.h"
 #include "registers/TListaKits4.h"
 #include "registers/TRelPacoteGeral.h"
@@ -9,7 +10,10 @@
 #include "report/ReportDocument.h"
 #include "report/ReportTestHelpers.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace {
@@ -219,6 +223,32 @@ TEST_F(FiltroPacotesTest, GeneralReportOfOneKitForOnePlanWithoutValuesOrProcedur
     const QString semProc = textoPdf(gera(f));
     EXPECT_FALSE(semProc.contains(QStringLiteral("Procedimento ")));
     EXPECT_TRUE(semProc.contains(QStringLiteral("Total Pacote: R$ 25,00"))) << qPrintable(semProc);
+}
+
+// The percentage boxes take what a percentage is made of and nothing else, as it is typed.
+TEST_F(FiltroPacotesTest, PercentageBoxesTakeOnlyANumber)
+{
+    TFiltroPacotes &f = filtro(QStringLiteral("1"));
+    TFiltroPacotesDialog d(f, nullptr);
+    d.show();
+    QApplication::processEvents();
+    const struct {
+        const char *digitado;
+        const char *fica;
+    } casos[] = {{"abc", ""}, {"1a5", "15"}, {"-2,5", "-2,5"}, {"10,25x", "10,25"}, {"3,,1", "3,1"}};
+    for (const char *caixa : {"w_Simpro", "w_Brasindice"})
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(caixa) + " " + c.digitado);
+            auto *e = d.findChild<QLineEdit *>(caixa);
+            ASSERT_NE(e, nullptr);
+            QTest::mouseClick(e, Qt::LeftButton);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClicks(e, QString::fromUtf8(c.digitado));
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.fica));
+        }
+    EXPECT_EQ(f.Simpro, QStringLiteral("3,1"));
+    EXPECT_EQ(f.Brasindice, QStringLiteral("3,1"));
 }
 
 TEST_F(FiltroPacotesTest, PercentageThatIsNoNumberIsRefusedWithoutReport)
