@@ -17,6 +17,8 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "data/Transaction.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 Decimal arredonda(const Decimal &d)
@@ -263,6 +265,9 @@ bool TImportaNotasEstoque::importaAtual()
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção! Nota de entrada sem parcelas!, Favor corrigir.\r"
                                                      "Parametro \"SoImpComParcelasNotaEstoque\" "));
 
+    // The caption names each step while it runs; however the import ends (saved, refused by
+    // the finance database, not validated) the window's title is its own again.
+    const auto tituloDaJanela = qScopeGuard([this] { setCaption(QStringLiteral("Importar Notas do Estoque")); });
     setCaption(QStringLiteral("Busquei a nota no financeiro"));
     std::vector<Rateio> linhas;
     for (rateio.first(); !rateio.eof(); rateio.next())
@@ -421,7 +426,6 @@ bool TImportaNotasEstoque::importaAtual()
         if (m_unica)
             p.information(QStringLiteral("Importação Realizada com Sucesso\rC.P.R nº ") + QString::number(titulo));
     }
-    setCaption(QStringLiteral("Importar Notas do Estoque"));
     return validado;
 }
 

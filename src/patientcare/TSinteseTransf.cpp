@@ -338,6 +338,10 @@ void TSinteseTransf::w_PacienteExit()
 
 bool TSinteseTransf::primeiraColocacao()
 {
+    // An internment not placed yet has no ward to start its chain from: nothing is made and
+    // nothing said; the user places it with "Incluir Leito".
+    if (Paciente.fieldByName("A_ALA").isNull() || Paciente.fieldByName("A_LEITO").isNull())
+        return false;
     VerificaData = false;
     try {
         Inter4.append();

@@ -9,6 +9,7 @@
 #include "impressora/Cp1252.h"
 #include "purchasing/TCad_Pedido.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -663,6 +664,30 @@ int ImportacaoBionexo::ImportarFornecedorBionexo(const QString &arquivo)
     auto poe = [&c](const char *campo, const QString &valor, int largura) {
         c.fieldByName(QLatin1String(campo)).setValue(coluna(valor, largura));
     };
+    // A file that is not the marketplace's supplier list, or one with a supplier cut short,
+    // is refused whole: counting "0 Fornecedores" would read as a list of known suppliers.
+    int registros = 0;
+    for (int i = 0; i < l.size(); ++i) {
+        if (!l.at(i).contains(u"<CNPJ>"))
+            continue;
+        ++registros;
+        const QString cnpj = semPrimeiros(Valor(l.at(i)), {u'/', u'-', u'.', u'.'}).trimmed();
+        const auto razao = vizinha(i, -1, "<Razao_Social>");
+        if (cnpj.isEmpty() || !razao || razao->trimmed().isEmpty()) {
+            p().warning(QStringLiteral("O arquivo \"%1\" não está no formato da lista de fornecedores do Bionexo: "
+                                       "o fornecedor da linha %2 não tem CNPJ ou Razão Social.\rNenhum fornecedor foi "
+                                       "importado.")
+                            .arg(QDir::toNativeSeparators(arquivo))
+                            .arg(i + 1));
+            return 0;
+        }
+    }
+    if (registros == 0) {
+        p().warning(QStringLiteral("O arquivo \"%1\" não traz nenhum fornecedor (nenhuma linha <CNPJ>): não é uma "
+                                   "lista de fornecedores do Bionexo.\rNenhum fornecedor foi importado.")
+                        .arg(QDir::toNativeSeparators(arquivo)));
+        return 0;
+    }
     int incluidos = 0;
     try {
         for (int i = 0; i < l.size(); ++i) {

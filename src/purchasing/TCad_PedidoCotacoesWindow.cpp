@@ -154,13 +154,41 @@ QWidget *TCad_PedidoWindow::montaFornecedores(QWidget *lados, QWidget *pai)
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
+        DBGrid *grade = m_cotacoes->grade();
+        if (!m_logica->CotacaoSomenteLeitura()) {
+            // Insert, or Down past the last quote, begins a quote for the selected line, service
+            // lines included; Enter stays the grid's own.
+            const auto novaCotacao = [this] {
+                Dataset &v = m_logica->Vinculo;
+                if (v.isEditing())
+                    v.post(); // reads the list again, in its order
+                if (!v.active())
+                    m_logica->AbreCotacoes();
+                if (v.active())
+                    m_cotacoes->novaLinha(QStringLiteral("FORNECEDOR"));
+            };
+            const bool abaixo = k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier
+                                && m_logica->Vinculo.state() != Dataset::State::Insert
+                                && grade->currentIndex().row() >= grade->model()->rowCount() - 1;
+            if (abaixo) {
+                protege(novaCotacao);
+                return true;
+            }
+            if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter
+                && m_cotacoes->teclaDeLinhas(k, novaCotacao, QStringLiteral("Excluir registro?")))
+                return true;
+        }
         const bool letra = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !(k->modifiers() & Qt::ControlModifier);
         if (k->key() != Qt::Key_F1 && !letra)
             return false;
-        const QModelIndex atual = m_cotacoes->grade()->currentIndex();
-        const DatasetModel *modelo = m_cotacoes->grade()->datasetModel();
+        const QModelIndex atual = grade->currentIndex();
+        const DatasetModel *modelo = grade->datasetModel();
+        // A line without quotes yet has no cell to stand on: what is typed begins its first
+        // quote by the supplier, as in the supplier's column.
+        const bool vazia = modelo->rowCount() == 0;
         for (const char *campo : {"FORNECEDOR", "NOMEMEDIDA"}) {
-            if (atual.isValid() && modelo->columnOf(QLatin1String(campo)) == atual.column()) {
+            if ((vazia && QLatin1String(campo) == QLatin1String("FORNECEDOR"))
+                || (atual.isValid() && modelo->columnOf(QLatin1String(campo)) == atual.column())) {
                 const QString inicio = letra ? k->text() : QString();
                 protege([&] { consultaCotacao(QLatin1String(campo), inicio); });
                 return true;
@@ -238,6 +266,10 @@ void TCad_PedidoWindow::ligaFerramentas()
 void TCad_PedidoWindow::consultaCotacao(const QString &campo, const QString &inicio)
 {
     Dataset &v = m_logica->Vinculo;
+    if (!v.active())
+        m_logica->AbreCotacoes();
+    if (!v.active())
+        return; // no line selected to quote for
     const bool medida = campo == u"NOMEMEDIDA";
     const LookupRequest r = medida ? LookupRequest{QStringLiteral("MEDIDAS"), {}, inicio, {}, QStringLiteral("UNIDADE")}
                                    : LookupRequest{QStringLiteral("Fornecedor"), {}, inicio, {}, {}};
@@ -246,8 +278,6 @@ void TCad_PedidoWindow::consultaCotacao(const QString &campo, const QString &ini
         return;
     const QString chave = medida ? QStringLiteral("UNIDADE") : QStringLiteral("FORNECEDOR");
     const QVariant valor = escolhido->typeId() == QMetaType::QVariantMap ? escolhido->toMap().value(chave) : *escolhido;
-    if (!v.active())
-        m_logica->AbreCotacoes();
     if (!v.isEditing())
         v.isEmpty() ? v.append() : v.edit();
     v.fieldByName(medida ? QStringLiteral("CODMEDIDA") : QStringLiteral("FORNECEDOR")).setValue(valor);

@@ -83,7 +83,8 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
                         .negrito = true}}};
     t.colunas = {
         {.campo = QStringLiteral("PRODUTO"), .x = 20, .largura = 16, .nome = QStringLiteral("PRODUTO")},
-        {.campo = QStringLiteral("A_NOME"), .x = 37, .largura = ColQtde - 38, .nome = QStringLiteral("ITEM")},
+        // a long name goes on in the lines below, as on the other lists
+        {.campo = QStringLiteral("A_NOME"), .x = 37, .largura = ColQtde - 38, .nome = QStringLiteral("ITEM"), .quebra = true},
         {.campo = QStringLiteral("QUANTIDADE"),
          .x = ColQtde,
          .largura = 14,

@@ -422,6 +422,11 @@ void TRelPC::montaAssinaturas(ReportBand &a)
         el("lblData")->text = s.legendaData;
         el("Separador1")->text = Separador1;
         el("Separador2")->text = Separador2;
+        // A signed order carries the signature's date where the blank date has its first
+        // slash: the date gets the whole date box above the line, not the slash's few mm.
+        const bool data = Separador1.size() > 1;
+        el("Separador1")->rect = data ? QRectF(50, 13, 35, 4) : QRectF(59, 13, 4, 4);
+        el("Separador1")->alignment = (data ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
         el("Separador1")->visible = s.separador1Visivel;
         el("Separador2")->visible = s.separador2Visivel;
         el("lblNomeComprador")->text = s.nomeComprador;

@@ -123,6 +123,17 @@ QDateEdit *editData(QWidget *dono, const QString &nome)
     return d;
 }
 
+// A pick list as wide as `letras` characters whatever it lists now: its lists are filled when
+// the dialog is activated, after it took its size, and a list sized by its first rows would
+// be cut by the next report's.
+QComboBox *lista(QWidget *dono, const QString &nome, int letras)
+{
+    auto *c = controle<QComboBox>(dono, nome);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(letras);
+    return c;
+}
+
 QLineEdit *codigo(QWidget *dono, const QString &nome)
 {
     auto *e = controle<QLineEdit>(dono, nome);
@@ -282,12 +293,11 @@ QComboBox *FiltroRelatorioDialog::adicionaLista(const QString &nome, const QStri
     caixa->setObjectName(nome);
     auto *h = new QHBoxLayout(caixa);
     h->addWidget(new QLabel(rotulo, caixa));
-    auto *lista = new QComboBox(caixa);
-    lista->setObjectName(nomeLista);
-    h->addWidget(lista, 1);
+    auto *combo = lista(caixa, nomeLista, 24);
+    h->addWidget(combo, 1);
     m_area->insertWidget(posicao < 0 ? m_area->count() : posicao, caixa);
-    connect(lista, &QComboBox::activated, this, [escolhe = std::move(escolhe)](int i) { escolhe(i); });
-    return lista;
+    connect(combo, &QComboBox::activated, this, [escolhe = std::move(escolhe)](int i) { escolhe(i); });
+    return combo;
 }
 
 QWidget *FiltroRelatorioDialog::adicionaAba(const QString &titulo)
@@ -351,7 +361,7 @@ void FiltroRelatorioDialog::constroiPeriodo()
 {
     m_periodo = grupo(this, QStringLiteral("w_Datas"), QStringLiteral(" Intervalo de Data "));
     auto *g = new QGridLayout(m_periodo);
-    m_intervalo = controle<QComboBox>(m_periodo, QStringLiteral("w_Intervalo"));
+    m_intervalo = lista(m_periodo, QStringLiteral("w_Intervalo"), 16);
     m_data1 = editData(m_periodo, QStringLiteral("w_Data1"));
     m_data2 = editData(m_periodo, QStringLiteral("w_Data2"));
     g->addWidget(m_intervalo, 0, 0, 1, 4);
@@ -378,7 +388,7 @@ void FiltroRelatorioDialog::constroiEstoque()
 {
     m_estoque = grupo(this, QStringLiteral("GrupoUnidadeEstoque"), QStringLiteral(" Unidade de Estoque "));
     auto *g = new QVBoxLayout(m_estoque);
-    m_comboEstoque = controle<QComboBox>(m_estoque, QStringLiteral("w_Estoque"));
+    m_comboEstoque = lista(m_estoque, QStringLiteral("w_Estoque"), 30);
     m_todosEstoques = caixa(m_estoque, QStringLiteral("w_TodosEstoques"), QStringLiteral("Todos os Estoques?"));
     g->addWidget(m_comboEstoque);
     g->addWidget(m_todosEstoques);
@@ -396,8 +406,8 @@ void FiltroRelatorioDialog::constroiFaixa(FaixaFiltro &faixa)
     auto *g = new QGridLayout(c.grupo);
     c.edit1 = codigo(c.grupo, n.edit1);
     c.edit2 = codigo(c.grupo, n.edit2);
-    c.combo1 = controle<QComboBox>(c.grupo, n.combo1);
-    c.combo2 = controle<QComboBox>(c.grupo, n.combo2);
+    c.combo1 = lista(c.grupo, n.combo1, 30);
+    c.combo2 = lista(c.grupo, n.combo2, 30);
     c.todos = caixa(c.grupo, n.todos, QStringLiteral("Todos"));
     g->addWidget(new QLabel(n.rotulo1, c.grupo), 0, 0);
     g->addWidget(c.edit1, 0, 1);
@@ -427,7 +437,7 @@ void FiltroRelatorioDialog::constroiProduto()
     m_produto = grupo(this, QStringLiteral("Grupo"), QStringLiteral(" Produto "));
     auto *g = new QGridLayout(m_produto);
     m_codigo = codigo(m_produto, QStringLiteral("w_Codigo"));
-    m_comboProduto = controle<QComboBox>(m_produto, QStringLiteral("w_CodInicial"));
+    m_comboProduto = lista(m_produto, QStringLiteral("w_CodInicial"), 30);
     m_todosProdutos = caixa(m_produto, QStringLiteral("CheckBox4"), QStringLiteral("Todos"));
     g->addWidget(new QLabel(QStringLiteral("Codigo"), m_produto), 0, 0);
     g->addWidget(m_codigo, 0, 1);
@@ -498,9 +508,7 @@ FiltroRelatorioDialog::EscolhaCodigo &FiltroRelatorioDialog::adicionaEscolhaCodi
     e->grupo = new QGroupBox(titulo, this);
     auto *h = new QHBoxLayout(e->grupo);
     e->codigo = codigo(e->grupo, nomeCodigo);
-    e->lista = controle<QComboBox>(e->grupo, nomeLista);
-    e->lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    e->lista->setMinimumContentsLength(24);
+    e->lista = lista(e->grupo, nomeLista, 24);
     e->todos = caixa(e->grupo, nomeTodos, captionTodos);
     h->addWidget(e->codigo);
     h->addWidget(e->lista, 1);
@@ -602,6 +610,15 @@ void FiltroRelatorioDialog::atualiza()
         }
     atualizaProprios();
     m_atualizando = false;
+    // a box the activation shows or fills widens the open dialog rather than being cut
+    if (isVisible()) {
+        layout()->activate();
+        QSize tamanho = size().expandedTo(sizeHint());
+        if (const QScreen *tela = screen())
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+        if (tamanho != size())
+            resize(tamanho);
+    }
 }
 
 void FiltroRelatorioDialog::executa(const std::function<void()> &acao)
@@ -653,6 +670,13 @@ void FiltroRelatorioDialog::setVisible(bool visible)
             largura = std::min(largura, tela->availableGeometry().width());
         }
         setMinimumWidth(largura);
+        // Each showing takes the size its boxes ask now, whatever report the dialog showed
+        // before: a dialog kept at an earlier report's width cut this one's dates and lists.
+        layout()->activate();
+        QSize tamanho = sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+        if (const QScreen *tela = dono->screen())
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+        resize(tamanho);
     }
     QDialog::setVisible(visible);
 }

@@ -10,8 +10,10 @@
 #include "TitulosGrade.h"
 #include "ui/DBGrid.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -46,6 +48,30 @@ TEST_F(ImportaNotasWindowTest, GradesBotoesEDocumentos)
 
     const ReportDocument d = w.relatorio().prepare();
     EXPECT_EQ(d.pageCount(), 1);
+}
+
+// The caption names each step while an export runs; once it ends, stopped by the finance
+// database's refusal or saved, the window's title is its own again.
+TEST_F(ImportaNotasWindowTest, TituloVoltaDepoisDaExportacao)
+{
+    grava({901, "500", 100, {100}, {{31, 0, 100}}, {}, {}});
+    grava({902, "501", 100, {100}, {{31, 7, 100}}, {}, {}});
+    a.cria();
+    auto *logica = new TImportaNotasEstoque(*a.dados);
+    logica->De = QDate(2031, 1, 1);
+    logica->Ate = QDate(2031, 12, 31);
+    TImportaNotasEstoqueWindow w(logica);
+    w.show();
+    auto *exportar = w.findChild<QPushButton *>("BitBtn1");
+    ASSERT_TRUE(exportar);
+    for (const int entrada : {901, 902}) {
+        SCOPED_TRACE(entrada);
+        ASSERT_TRUE(logica->Entradas.locate(QStringLiteral("NUMERO"), entrada));
+        QTest::mouseClick(exportar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(w.windowTitle(), "Importar Notas do Estoque") << a.prompter.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM CPR1 WHERE NUMEROSTK = 902"), 1);
 }
 
 } // namespace

@@ -430,3 +430,46 @@ TEST_F(Importacao, NumeroForaDoFormatoEncerraComAsLinhasJaGravadas)
 }
 
 } // namespace
+
+// A file that is not the marketplace's supplier list, or whose supplier is cut short, is
+// refused whole with the reason, never counted as "0 Fornecedores"; nothing is registered.
+TEST_F(Importacao, ListaDeFornecedoresMalFormadaOuVaziaEhRecusada)
+{
+    const qint64 c = cotacaoDeExemplo();
+    TCad_Pedido &t = mostra(c);
+    const auto fornecedores = [this] {
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")).toInt();
+    };
+    const int antes = fornecedores();
+    struct Caso {
+        const char *nome;
+        QStringList linhas;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"vazio", {}, "nenhuma linha <CNPJ>"},
+        {"outro arquivo",
+         {QStringLiteral("<Ordem_Compra>"), QStringLiteral("<Cd_Produto>4711</Cd_Produto>"),
+          QStringLiteral("</Ordem_Compra>")},
+         "nenhuma linha <CNPJ>"},
+        {"sem razão social",
+         {QStringLiteral("<Fornecedores>"), QStringLiteral("<CNPJ>12.345.678/0001-95</CNPJ>"),
+          QStringLiteral("<Cidade>Porto Alegre</Cidade>"), QStringLiteral("</Fornecedores>")},
+         "linha 2 não tem CNPJ ou Razão Social"},
+        {"CNPJ vazio",
+         {QStringLiteral("<Razao_Social>Farma Sul</Razao_Social>"), QStringLiteral("<CNPJ></CNPJ>")},
+         "linha 2 não tem CNPJ ou Razão Social"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        a.prompter.shown.clear();
+        ImportacaoBionexo imp(t, *a.dados);
+        EXPECT_EQ(imp.ImportarFornecedorBionexo(arquivo(QStringLiteral("fornecedores.xml"), k.linhas)), 0);
+        ASSERT_EQ(a.prompter.shown.size(), 1u) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(a.prompter.shown.front().kind, Prompter::Kind::Warning);
+        EXPECT_TRUE(a.prompter.shown.front().text.contains(QString::fromUtf8(k.motivo)))
+            << a.prompter.shown.front().text.toStdString();
+        EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("Nenhum fornecedor foi importado")));
+        EXPECT_EQ(fornecedores(), antes);
+    }
+}

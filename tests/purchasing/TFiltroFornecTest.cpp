@@ -2,6 +2,8 @@
 // of each title and option, the dialog's controls per title, and the reports on the page model.
 
 #include "core/TDadosAmbiente.h"
+#include "report/ReportInkHelpers.h"
+#include "support/ComandosSql.h"
 #include "support/SaidaGravada.h"
 #include "support/ScriptedPrompter.h"
 
@@ -17,6 +19,8 @@
 #include "report/ReportDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -579,4 +583,22 @@ TEST_F(TFiltroFornecTest, ListByClassWithAndWithoutSubGroup)
     EXPECT_EQ(saidas.chamadas.last(), n("impressora"));
     EXPECT_TRUE(bandas(ultimo(), BandType::Detail).isEmpty());
     EXPECT_EQ(saidas.de("w_Total"), QStringList{n("50,00")});
+}
+
+// A product's long name prints whole on the supplier list, its lines going on below, as on the
+// other lists: read from the laid-out pages, no name is cut at its column's edge.
+TEST_F(TFiltroFornecTest, LongProductNamesWrapInsteadOfBeingCut)
+{
+    const QString longo = n("DISPOSITIVO DE SEGURANÇA PARA CATETER INTRAVENOSO PERIFÉRICO COM ASA 22G X 25MM");
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET A_NOME = :N WHERE NUMERO = :P"),
+            {{QStringLiteral("N"), longo}, {QStringLiteral("P"), cateter}});
+    mostra(TFiltroFornec::TituloFornecedor);
+    f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const ReportDocument &doc = ultimo();
+    const QStringList nomes = saidas.de("ITEM");
+    ASSERT_TRUE(std::any_of(nomes.begin(), nomes.end(), [&](const QString &t) {
+        return QString(t).replace(u'\n', u' ').simplified() == longo;
+    })) << nomes.join(u'|').toStdString();
+    const QStringList cortados = inkCut(doc, BandType::Detail);
+    EXPECT_TRUE(cortados.filter(n("DISPOSITIVO")).isEmpty()) << cortados.join(u'\n').toStdString();
 }

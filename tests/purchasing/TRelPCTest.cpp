@@ -3,6 +3,7 @@
 // the signature rule and block, the document store, the e-mail to a loopback SMTP server and
 // the WhatsApp notice to a loopback gateway.
 
+#include "report/ReportInkHelpers.h"
 #include "purchasing/AmbientePC.h"
 
 #include "base/SilentAbort.h"
@@ -537,6 +538,11 @@ TEST_F(ImprimePCTest, SignaturePicturesOnlyOfTheSignersAndThePreviewOrPrinterByT
     EXPECT_EQ(diretos, 1);
     EXPECT_TRUE(temItem(ultimo, QStringLiteral("imgPresidente")));
     EXPECT_EQ(textos(ultimo, QStringLiteral("Separador1")), QStringList{QStringLiteral("04/05/2026")});
+    // and the date prints whole: its box holds it, the page clips nothing of it
+    for (const ReportPage &p : ultimo.pages)
+        for (const ReportItem &i : p.items)
+            if (i.element == u"Separador1")
+                EXPECT_LE(inkWidth(i), i.rect.width()) << "the date is cut to its first characters";
     EXPECT_EQ(c.PedidoMostrado(), n);
 
     // Signers' names and functions come from their own rows; the logged user stays the logged user.

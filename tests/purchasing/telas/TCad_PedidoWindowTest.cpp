@@ -3,6 +3,7 @@
 // buyer's line.
 
 #include "shell/JanelaPrincipalTeste.h"
+#include "support/ConsultaFixa.h"
 
 #include "core/TDadosAmbiente.h"
 
@@ -678,4 +679,98 @@ TEST(TCad_PedidoWindow, SegundaGeracaoRespondidaNaoPerguntaUmaVezENaoGeraNada)
     EXPECT_EQ(le(z, QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = :N"), {{QStringLiteral("N"), segunda}}).toInt(), 1);
     ASSERT_FALSE(p.prompter.shown.empty());
     EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(segunda));
+// A service line nobody quoted yet: its quote grid is empty. The buyer begins its first quote
+// the three ways a grid offers (Insert, Down, or the supplier's first letter typed straight
+// into the empty grid), picks the supplier, types the price and goes down: the quote is saved
+// for that service line.
+TEST(TCad_PedidoWindow, CotacaoDeServicoComecadaPeloTecladoNaGradeVazia)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto sql = [&p](const QString &texto, const QVariantMap &valores = {}) {
+        Transaction tr(p.dbs.zelva());
+        return executa(tr, texto, valores);
+    };
+    const QVariant fornecedor = sql(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO"));
+    struct Caso {
+        const char *nome;
+        int tecla;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"Insert", Qt::Key_Insert, {}},
+        {"Down", Qt::Key_Down, {}},
+        {"letter", Qt::Key_F, QStringLiteral("F")},
+    };
+    p.janela->resize(1400, 900);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->showMaximized();
+    TCad_Pedido &l = *w->logica();
+    auto *servicos = w->findChild<DBGrid *>(QStringLiteral("DBGridServicos"));
+    auto *cotacoes = w->findChild<DBGrid *>(QStringLiteral("DBGridFornecedores"));
+    ASSERT_TRUE(servicos && cotacoes);
+    QTabWidget *lados = nullptr;
+    for (QTabWidget *t : w->findChildren<QTabWidget *>())
+        if (t->count() == 2 && t->tabText(1) == u"Serviços")
+            lados = t;
+    ASSERT_NE(lados, nullptr);
+
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        const qint64 c = sql(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+                                            "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
+                                            "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
+                             .toLongLong();
+        const qint64 servico = sql(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) "
+                                                  "VALUES (0, :C, 'MANUTENÇÃO DO AUTOCLAVE', 1) RETURNING SEQUENCIA"),
+                                   {{QStringLiteral("C"), c}})
+                                   .toLongLong();
+        ASSERT_TRUE(l.MostraCotacao(c));
+        QTest::mouseClick(lados->tabBar(), Qt::LeftButton, {}, lados->tabBar()->tabRect(1).center());
+        ASSERT_TRUE(espera([&] { return servicos->model() && servicos->model()->rowCount() == 1; }));
+        QTest::mouseClick(servicos->viewport(), Qt::LeftButton, {},
+                          servicos->visualRect(servicos->model()->index(0, 0)).center());
+        l.TimerFornecedoresTimer();
+        ASSERT_TRUE(espera([&] { return l.Vinculo.active(); }));
+        ASSERT_EQ(cotacoes->model()->rowCount(), 0);
+
+        ConsultaFixa consulta;
+        consulta.escolha = fornecedor;
+        QTest::mouseClick(cotacoes->viewport(), Qt::LeftButton, {}, cotacoes->viewport()->rect().center());
+        if (k.texto.isEmpty())
+            QTest::keyClick(cotacoes, Qt::Key(k.tecla));
+        else
+            QTest::keyClick(cotacoes, k.texto.front().toLatin1());
+        if (k.texto.isEmpty()) {
+            ASSERT_EQ(l.Vinculo.state(), Dataset::State::Insert) << "the key begins a quote";
+            ASSERT_TRUE(consulta.pedidos.empty());
+            QTest::keyClick(cotacoes, 'F');
+        }
+        ASSERT_EQ(consulta.pedidos.size(), 1u) << "the letter opens the supplier lookup";
+        EXPECT_EQ(consulta.pedidos.front().kind, QStringLiteral("Fornecedor"));
+        EXPECT_EQ(consulta.pedidos.front().startText, QStringLiteral("F"));
+        ASSERT_TRUE(l.Vinculo.isEditing());
+        EXPECT_EQ(l.Vinculo.fieldByName("TIPO").asString(), QStringLiteral("S"));
+        EXPECT_EQ(l.Vinculo.fieldByName("PRODUTO").value().toLongLong(), servico);
+
+        // the price typed into its cell, key by key into whatever holds the focus (the cell's
+        // editor once the first key opened it), then Down saves the quote
+        cotacoes->setFocus();
+        const QModelIndex preco = cotacoes->model()->index(
+            cotacoes->currentIndex().row(), cotacoes->datasetModel()->columnOf(QStringLiteral("PRECO")));
+        QTest::mouseClick(cotacoes->viewport(), Qt::LeftButton, {}, cotacoes->visualRect(preco).center());
+        for (const QChar ch : QStringLiteral("12,5"))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(p.erros, QStringList());
+        EXPECT_EQ(conta(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE TIPO = 'S' AND PRODUTO = :S "
+                                                     "AND FORNECEDOR = :F AND PRECO = 12.5"),
+                        {{QStringLiteral("S"), servico}, {QStringLiteral("F"), fornecedor}}),
+                  1)
+            << p.prompter.texts().join(u'|').toStdString();
+        QTest::mouseClick(lados->tabBar(), Qt::LeftButton, {}, lados->tabBar()->tabRect(0).center());
+    }
 }

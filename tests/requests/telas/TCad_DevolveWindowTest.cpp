@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <string_view>
@@ -308,4 +309,26 @@ TEST_F(TCad_DevolveWindowTest, TheBusinessUnitChosenOnTheScreenIsWrittenWhenTheN
                   .toInt(),
               5)
         << a.prompter.texts().join(u'|').toStdString();
+}
+
+// A new note confirmed without its cost centre is refused by the box's caption, as the user
+// reads it on the screen, not by the column's name.
+TEST_F(TCad_DevolveWindowTest, ACostCentreLeftEmptyIsNamedByItsCaption)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    TCad_DevolveWindow w;
+    w.show();
+    espera();
+    auto *barra = w.findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    QTest::mouseClick(barra->botao(AcoesCadastro::Incluir), Qt::LeftButton);
+    espera();
+    ASSERT_EQ(w.logica()->DEV1.state(), Dataset::State::Insert);
+    a.prompter.shown.clear();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+    espera();
+    EXPECT_TRUE(a.prompter.texts().contains(QStringLiteral("Campo 'Centro de Custo' deve possuir um valor")))
+        << a.prompter.texts().join(u'|').toStdString();
+    for (const QString &t : a.prompter.texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("'CCUSTO'"))) << t.toStdString();
 }
