@@ -381,10 +381,19 @@ void PedidosSaida::ConfereItensPedido(qint64 pedido)
                           .rounded(3, Decimal::Rounding::HalfAwayFromZero);
         return v;
     };
+    // The grid is read again once per pass, not once per line: a pass ends at the first line it
+    // changes, and a long request read again for each line costs more per line the longer it is.
+    bool lida = false;
+    const auto vaiPara = [&](qint64 sequencia) {
+        if (!lida) {
+            Saida2.close();
+            Saida2.open();
+            lida = true;
+        }
+        return Saida2.locate(QStringLiteral("SEQUENCIA"), sequencia);
+    };
     const auto apaga = [&](qint64 sequencia) {
-        Saida2.close();
-        Saida2.open();
-        if (Saida2.locate(QStringLiteral("SEQUENCIA"), sequencia))
+        if (vaiPara(sequencia))
             Saida2.remove();
     };
     const auto nomeDe = [](const Linha &l) { return QString::number(l.produto) + u'-' + l.nome; };
@@ -392,6 +401,7 @@ void PedidosSaida::ConfereItensPedido(qint64 pedido)
     bool recomeca = true;
     while (recomeca) {
         recomeca = false;
+        lida = false;
         for (const Linha &l : linhas()) {
             if (comPaciente && l.podePaciente == u"N") {
                 Prompter::current().warning(QStringLiteral("O item ") + nomeDe(l) + u'\r'
@@ -403,11 +413,8 @@ void PedidosSaida::ConfereItensPedido(qint64 pedido)
             const Decimal saldo = l.saldo;
             if (!(saldo < Decimal())) {
                 bool remove = l.frac == u"S";
-                if (!remove && recusaNegativo) {
-                    Saida2.close();
-                    Saida2.open();
-                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && Itens.ChecaSaldoItem();
-                }
+                if (!remove && recusaNegativo)
+                    remove = vaiPara(l.sequencia) && Itens.ChecaSaldoItem();
                 if (remove) {
                     apaga(l.sequencia);
                     recomeca = true;

@@ -577,6 +577,7 @@ void ImportacaoBionexo::arquivoOrdem(const QStringList &l)
     Dataset &itens = m_cot.PedidoItem;
     QString atual;
     bool editando = false;
+    TCad_Pedido::LinhasAdiadas adiadas(m_cot);
     try {
         for (int i = 0; i < l.size(); ++i) {
             const QString &t = l.at(i);
@@ -625,12 +626,14 @@ void ImportacaoBionexo::arquivoOrdem(const QStringList &l)
     } catch (...) {
         if (itens.isEditing())
             itens.cancel();
+        adiadas.conclui();
         throw;
     }
     if (editando) {
         itens.cancel();
         p().warning(QStringLiteral("O último produto do arquivo não tem a linha </Produto_Ordem_Compra> e não foi alterado."));
     }
+    adiadas.conclui();
 }
 
 // ---- "Importar Fornecedor Bionexo": the marketplace's supplier list

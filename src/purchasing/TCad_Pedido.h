@@ -237,6 +237,28 @@ public:
     // "Orçamento": the price request form over the line list, kept for the next run.
     TRelOrcamento &Orcamento();
 
+    // While it lives, the lines a batch saves (an imported order file, a column copied down)
+    // are not read again after each one, which reads every line of the quotation each time:
+    // conclui() reads them once and puts the grid on the last line saved. Each line is still
+    // committed as it is saved. Batches nest; only the outermost reads.
+    //
+    //   TCad_Pedido::LinhasAdiadas adiadas(cot);
+    //   for (...) { cot.PedidoItem.edit(); ...; cot.PedidoItem.post(); }
+    //   adiadas.conclui();
+    class LinhasAdiadas {
+    public:
+        explicit LinhasAdiadas(TCad_Pedido &cotacao);
+        ~LinhasAdiadas();
+        LinhasAdiadas(const LinhasAdiadas &) = delete;
+        LinhasAdiadas &operator=(const LinhasAdiadas &) = delete;
+        void conclui();
+
+    private:
+        TCad_Pedido &m_cotacao;
+        bool m_anterior;
+        bool m_ativo = true;
+    };
+
 signals:
     void destinoMudou();
     void totalMudou();
@@ -274,6 +296,8 @@ private:
     QString m_ordemCotacoes;
     bool m_cotacoesDesc = false;
     bool m_reabreSuspenso = false;
+    // The last line saved while the reading was held back.
+    QVariant m_linhaAdiada;
     Decimal m_venda, m_vendaGenerico;
     std::unique_ptr<TRelSolicitaCompra> m_solicitacao;
     std::unique_ptr<TListagemAutorizaMediaItem> m_media;

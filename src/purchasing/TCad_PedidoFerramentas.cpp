@@ -55,11 +55,20 @@ void TCad_Pedido::percorreLinhas(const std::function<void(Dataset &)> &muda)
 {
     if (!PedidoItem.active())
         return;
-    for (PedidoItem.first(); !PedidoItem.eof(); PedidoItem.next()) {
-        PedidoItem.edit();
-        muda(PedidoItem);
-        PedidoItem.post();
+    LinhasAdiadas adiadas(*this);
+    try {
+        for (PedidoItem.first(); !PedidoItem.eof(); PedidoItem.next()) {
+            PedidoItem.edit();
+            muda(PedidoItem);
+            PedidoItem.post();
+        }
+    } catch (...) {
+        // A refused line stays as the user sees it; the lines before it are already saved.
+        if (!PedidoItem.isEditing())
+            adiadas.conclui();
+        throw;
     }
+    adiadas.conclui();
 }
 
 void TCad_Pedido::DefineQtdePedidoIgualSolicitado()

@@ -16,6 +16,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace {
 
 using Kind = Prompter::Kind;
@@ -142,9 +144,11 @@ void TCad_Pedido::instalaItens()
     // stands on the same line: a failure on the way leaves the line as it was.
     UnidadeDeTrabalho::porGravacao(PedidoItem);
     auto depois = [this](Dataset &d) {
-        if (m_reabreSuspenso)
-            return;
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
+        if (m_reabreSuspenso) {
+            m_linhaAdiada = numero;
+            return;
+        }
         reabreLinhas();
         if (numero.isValid())
             PedidoItem.locate(QStringLiteral("NUMERO"), numero);
@@ -169,6 +173,36 @@ int TCad_Pedido::EstoqueDoSaldo() const
             return e;
     }
     return m_dados.w_NumFarmacia;
+}
+
+TCad_Pedido::LinhasAdiadas::LinhasAdiadas(TCad_Pedido &cotacao)
+    : m_cotacao(cotacao), m_anterior(std::exchange(cotacao.m_reabreSuspenso, true))
+{
+}
+
+TCad_Pedido::LinhasAdiadas::~LinhasAdiadas()
+{
+    if (!m_ativo)
+        return;
+    m_cotacao.m_reabreSuspenso = m_anterior;
+    if (!m_anterior)
+        m_cotacao.m_linhaAdiada.clear();
+}
+
+void TCad_Pedido::LinhasAdiadas::conclui()
+{
+    if (!m_ativo)
+        return;
+    m_ativo = false;
+    m_cotacao.m_reabreSuspenso = m_anterior;
+    if (m_anterior)
+        return;
+    const QVariant numero = std::exchange(m_cotacao.m_linhaAdiada, QVariant());
+    if (!numero.isValid())
+        return;
+    m_cotacao.reabreLinhas();
+    m_cotacao.PedidoItem.locate(QStringLiteral("NUMERO"), numero);
+    emit m_cotacao.totalMudou();
 }
 
 void TCad_Pedido::reabreLinhas()

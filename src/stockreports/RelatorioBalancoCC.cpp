@@ -187,8 +187,7 @@ void RelatorioBalancoCC::linhaTexto(const QVariantList &l, const QString &nomeGr
     Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({v("A_NOME"), v("NOME"), nomeGrupo, v("CODIGOMM"), v("PRODUTO"),
                                                     medida, dv(saida), dv(f.cmu), dv(f.totalSaida), dv(devolucao),
                                                     dv(f.cmudev), dv(f.totalDev), dv(f.consQtde), dv(f.cmuTotal),
-                                                    dv(f.totalCons)},
-                                                   true));
+                                                    dv(f.totalCons)}));
 }
 
 RelatorioTabular RelatorioBalancoCC::tabela(const QString &rodape)

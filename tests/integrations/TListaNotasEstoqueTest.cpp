@@ -2,6 +2,7 @@
 
 #include "integrations/TListaNotasEstoque.h"
 #include "report/ReportDocument.h"
+#include "support/PlanilhaDoRelatorio.h"
 
 namespace {
 
@@ -35,6 +36,36 @@ TEST_F(ListaNotasTest, CentoEVinteNotasEmTresPaginasSomamTudo)
     EXPECT_TRUE(d.pages.front().texts().contains("Importada"));
     // The headings print on the first page only.
     EXPECT_FALSE(d.pages.back().texts().contains("Fornecedor"));
+}
+
+// The spreadsheet of the list starts with its header row, and each note's cells stand under
+// their headings: its dates as dates, its number and total as numbers, an empty document number
+// keeping its column.
+TEST_F(ListaNotasTest, PlanilhaComLinhaDeTitulosECadaCelulaSobSeuTitulo)
+{
+    grava({2301, "4711", 1234.5, {}, {}, {}, {}});
+    grava({2302, "", 80.25, {}, {}, {}, {}, QStringLiteral("1"), QDateTime(QDate(2031, 3, 12), QTime(0, 0))});
+    TImportaNotasEstoque &t = abre();
+    TListaNotasEstoque rel(t, a.dados.get());
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(rel.prepare());
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    EXPECT_EQ(s.rows.value(0), (QStringList{"Data", "Lanc.", "Documento", "Data Entrada", "Fornecedor", "Importada", "Total"}))
+        << TextoDaPlanilha(s);
+    using T = CelulaDaPlanilha::Tipo;
+    const struct {
+        int numero;
+        QDate data;
+        CelulaDaPlanilha documento;
+        double total;
+    } casos[] = {{2301, {2031, 3, 10}, {"Documento", T::Numero, 4711}, 1234.5}, {2302, {2031, 3, 12}, {"Documento", T::Vazia}, 80.25}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const int linha = LinhaDaPlanilha(s, 2, QString::number(c.numero));
+        ASSERT_GT(linha, 1) << TextoDaPlanilha(s);
+        ConfereLinhaDaPlanilha(s, 1, linha,
+                               {{"Data", T::Data, c.data}, {"Lanc.", T::Numero, c.numero}, c.documento,
+                                {"Data Entrada", T::Data, c.data}, {"Total", T::Numero, c.total}});
+    }
 }
 
 TEST_F(ListaNotasTest, ListaVaziaImprimeCabecalhoETotalZero)

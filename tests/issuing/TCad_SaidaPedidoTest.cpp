@@ -6,6 +6,7 @@
 
 #include "base/Recusa.h"
 #include "core/IniFile.h"
+#include "data/ContagemDeComandos.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "estoque/ReservaPedido.h"
@@ -273,6 +274,43 @@ TEST_F(PedidoSaida, AFailureWhileCheckingTheLinesIsShownAndNothingOfTheCheckIsKe
                   .toInt(),
               0);
     EXPECT_EQ(s.Saida2.recordCount(), 2);
+}
+
+// Checking the balances of a request reads the exit's lines once per pass, not once per line:
+// a request twice as long is checked with about as many reads, with every line served or with
+// a line refused on the way (which starts one more pass); the lines kept are the ones served.
+TEST_F(PedidoSaida, ALongRequestIsCheckedWithAboutAsManyReadsAsAShortOne)
+{
+    recusaNegativo(true);
+    defineSaldo(p1, 1000);
+    defineSaldo(p2, 1000);
+    for (const bool recusaUma : {false, true}) {
+        SCOPED_TRACE(recusaUma ? "the last line refused" : "every line served");
+        // with an attendance, p2 (not for patients) is the line refused
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = :S WHERE NUMERO = :P"),
+                {{QStringLiteral("S"), recusaUma ? QStringLiteral("N") : QStringLiteral("S")}, {QStringLiteral("P"), p2}});
+        std::vector<int> leituras;
+        for (const int n : {15, 30}) {
+            std::vector<Item> itens;
+            for (int i = 0; i < n; ++i)
+                itens.push_back({i % 2 && !recusaUma ? p2 : p1, 1});
+            if (recusaUma)
+                itens.push_back({p2, 1});
+            const qint64 numero = pedido({itens, QStringLiteral("S"), 1, recusaUma ? atendimento(1) : 0});
+            TCad_Saida &s = abreTela();
+            const QString leitura = s.Saida2.selectSql().value(0).simplified();
+            ASSERT_FALSE(leitura.isEmpty());
+            ContagemDeComandos contagem;
+            ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+            leituras.push_back(contagem.vezes(leitura));
+            EXPECT_EQ(linhas(s.SaidaMostrada()).size(), size_t(n)) << n;
+            EXPECT_EQ(s.Saida2.recordCount(), n);
+            saida.reset();
+        }
+        // read once per line, the 15 lines more would add 15 reads
+        EXPECT_LE(leituras.at(1), leituras.at(0) + 2) << leituras.at(0) << " " << leituras.at(1);
+        EXPECT_LT(leituras.at(0), 15);
+    }
 }
 
 TEST_F(PedidoSaida, APatientDischargedBeforeTodayIsRefusedOneDischargedTodayIsServed)

@@ -5,6 +5,7 @@
 #include "purchasing/AmbienteBionexo.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 #include "purchasing/ImportacaoBionexo.h"
 
 namespace {
@@ -366,7 +367,12 @@ TEST_F(Importacao, ArquivoOrdemPeloNumeroInternoComOFornecedorDoBlocoCorrente)
       << QStringLiteral("</Ordem_Compra>");
     ImportacaoBionexo imp(t, *a.dados);
 
+    ContagemDeComandos contagem;
     imp.ImportarXMLFornecedor(arquivo(QStringLiteral("OC_123.xml"), l));
+    // the quotation's lines are read once after the file, not after each line it changed, and
+    // the grid stands on the last line changed
+    EXPECT_LE(contagem.vezes(QStringLiteral("SELECT PEDIDOITEM.*, TRIM(P.CODPUBLICO)")), 1);
+    EXPECT_EQ(t.PedidoItem.fieldByName("NUMERO").asLargeInt(), l1);
 
     EXPECT_EQ(QStringLiteral("%1/%2/%3").arg(daLinha(l0, "FORNECEDOR").toString(), decDaLinha(l0, "QTDEAUTORIZ"),
                                              decDaLinha(l0, "VALOR")),

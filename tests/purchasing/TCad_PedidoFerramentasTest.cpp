@@ -3,6 +3,7 @@
 #include "purchasing/AmbienteCotacoes.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "report/ReportDocument.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
@@ -43,6 +44,31 @@ TEST_F(Ferramentas, CopiasDeQuantidadeParamNaPrimeiraLinhaRecusada)
     EXPECT_THROW(t.DefineQtdePedidoIgualSolicitado(), SilentAbort);
     EXPECT_TRUE(p.texts().value(0).contains(QStringLiteral("Cotação encerrada")));
     EXPECT_EQ(decDaLinha(l2, "QTDE"), QStringLiteral("2.00"));
+}
+
+// Copying a column down a long quotation reads its lines once, at the end, not after each line
+// saved; the grid then stands on the last line and shows what was saved.
+TEST_F(Ferramentas, ACopyDownTheLinesReadsThemOnce)
+{
+    const qint64 c = criaCotacao();
+    QList<qint64> linhas;
+    for (int i = 0; i < 12; ++i) {
+        linhas << criaLinha(c, 1, produto(i % 3));
+        poeNaLinha(linhas.last(), QStringLiteral("SOLICITADO = %1, QTDE = 2").arg(i + 1));
+    }
+    ScriptedPrompter p;
+    TCad_Pedido &t = mostra(c);
+    t.PodeGerarPedidos = true;
+    t.PedidoItem.last();
+    const qint64 ultima = t.PedidoItem.fieldByName("NUMERO").asLargeInt();
+    ContagemDeComandos contagem;
+    t.CopiaQtdePedidoParaAutorizado();
+    EXPECT_LE(contagem.vezes(QStringLiteral("SELECT PEDIDOITEM.*, TRIM(P.CODPUBLICO)")), 1);
+    for (qint64 l : linhas)
+        EXPECT_EQ(decDaLinha(l, "QTDEAUTORIZ"), QStringLiteral("2.00"));
+    EXPECT_EQ(t.PedidoItem.recordCount(), 12);
+    EXPECT_EQ(t.PedidoItem.fieldByName("NUMERO").asLargeInt(), ultima);
+    EXPECT_EQ(t.PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal(), Decimal(2));
 }
 
 TEST_F(Ferramentas, DividirQtdeProduto)

@@ -1,6 +1,6 @@
 #include "ConsumoCC.h"
 #include "LinhasPorProduto.h"
-#include "PlanilhaDoRelatorio.h"
+#include "support/PlanilhaDoRelatorio.h"
 
 #include "stockreports/TAvisoPontoPedido.h"
 #include "stockreports/TAvisoPontoPedidoWindow.h"

@@ -1,7 +1,7 @@
 #include "ConsumoCC.h"
 #include "SaidaRegistrada.h"
 #include "LinhasPorProduto.h"
-#include "PlanilhaDoRelatorio.h"
+#include "support/PlanilhaDoRelatorio.h"
 
 #include "stockreports/TEstatProduto1.h"
 #include "stockreports/TFiltroClasse1.h"

@@ -164,7 +164,9 @@ TEST(RamosBalancoCC, SaldoMaximoReposicaoPorEstoqueEDeTodos)
     ASSERT_EQ(linhasTxt.size(), 5);
     EXPECT_TRUE(linhasTxt[0].startsWith("Centro de Custo\xAC"));
     EXPECT_EQ(linhasTxt[1], "\xAC\xAC \xAC" + QByteArray::number(l.amoxicilina)
-                                + "\xAC" "AMOXICILINA 500 MG\xAC\xAC" "28\xAC" "2\xAC" "56\xAC" "2\xAC" "2\xAC" "4\xAC" "26\xAC" "2\xAC" "52\xAC\r");
+                                + "\xAC" "AMOXICILINA 500 MG\xAC\xAC" "28\xAC" "2\xAC" "56\xAC" "2\xAC" "2\xAC" "4\xAC" "26\xAC" "2\xAC" "52\r");
+    // as many fields as the header
+    EXPECT_EQ(linhasTxt[1].count('\xAC'), linhasTxt[0].count('\xAC'));
     arquivo.close();
     QFile::remove(txt);
     usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("0"));

@@ -1,4 +1,5 @@
 #include "FiltroGeral.h"
+#include "support/PlanilhaDoRelatorio.h"
 
 #include "stockreports/RamosRelacaoSaidas.h"
 #include "stockreports/TFiltroData.h"
@@ -221,6 +222,45 @@ TEST(RelacaoSaidas, CustoUmaVezPorProdutoEDoEstoqueUmComMatmedCpsSUS)
     EXPECT_EQ(s.rel.ChamadasCusto, 2);
     EXPECT_EQ(s.coluna(s.rel.itens(), "CMU"), (QStringList{n("2"), n("0"), n("2"), n("2")}));
     EXPECT_EQ(s.coluna(s.rel.saidas(), "TOTAL"), (QStringList{n("4"), n("8")}));
+}
+
+// The spreadsheet of the list: an exit without an order number keeps its empty cell, and its
+// date, time, cost centre and figures stay under their headings; a time the exit screen kept on
+// 30/12/1899 is a time of day, the figures numbers.
+TEST(RelacaoSaidas, PlanilhaComCadaCelulaSobSeuTitulo)
+{
+    Saidas s;
+    s.entrada(s.amoxicilina, {2026, 3, 2}, "100", "2");
+    const int semPedido = s.saidaAs(s.amoxicilina, {2026, 3, 10}, {9, 47}, "3");
+    const int comPedido = s.saidaAs(s.amoxicilina, {2026, 3, 11}, {10, 0}, "2");
+    s.zelva(n("UPDATE SAIDA1 SET PEDIDO = 120 WHERE CODSAIDA = :S"), {{n("S"), comPedido}});
+    s.abre();
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const XlsxReader::Sheet p = PlanilhaDoRelatorio(s.gravada.doc);
+    ASSERT_TRUE(p.ok) << p.message.toStdString();
+    using T = CelulaDaPlanilha::Tipo;
+    const struct {
+        int saida;
+        std::vector<CelulaDaPlanilha> celulas;
+    } casos[] = {
+        {semPedido,
+         {{n("Pedido"), T::Vazia}, {n("Data"), T::Data, QDate(2026, 3, 10)}, {n("Hora"), T::Hora, QTime(9, 47)},
+          {n("Centro de Custo"), T::Texto, n("UTI ADULTO")}}},
+        {comPedido,
+         {{n("Pedido"), T::Numero, 120}, {n("Data"), T::Data, QDate(2026, 3, 11)}, {n("Hora"), T::Hora, QTime(10, 0)},
+          {n("Centro de Custo"), T::Texto, n("UTI ADULTO")}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.saida);
+        const int linha = LinhaDaPlanilha(p, 1, QString::number(c.saida));
+        ASSERT_GT(linha, 1) << TextoDaPlanilha(p);
+        EXPECT_TRUE(p.isNumber(linha, 1));
+        ConfereLinhaDaPlanilha(p, 1, linha, c.celulas);
+        // the exit's item below the items' headings: its figures under them
+        ConfereLinhaDaPlanilha(p, linha + 1, linha + 2, {{n("Quant."), T::Numero, c.saida == semPedido ? 3 : 2},
+                                                 {n("Custo"), T::Numero, 2},
+                                                 {n("Total"), T::Numero, c.saida == semPedido ? 6 : 4}});
+    }
 }
 
 TEST(RelacaoSaidas, DescricaoComCodigoPublico)

@@ -2,6 +2,8 @@
 // dialogs and reports against real stock databases, read on the page model (and one PDF read
 // back with pdftotext).
 
+#include "support/PlanilhaDoRelatorio.h"
+
 #include "core/TDadosAmbiente.h"
 #include "report/ReportInkHelpers.h"
 #include "report/ReportTestHelpers.h"
@@ -363,6 +365,38 @@ TEST_F(RelacoesCompras, DayAndReportTotalsWithLinesServicesInstalmentsAndAccount
     f.BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_FALSE(bandas(saida.doc, QStringLiteral("SD")).join(u'\n').contains(QStringLiteral("DIPIRONA")));
     EXPECT_EQ(bandas(saida.doc, QStringLiteral("S")), soControlados);
+}
+
+// The spreadsheet of the list: each entry's order, commitment, cost centre and value under
+// their own headings, the value a number; the entry's time of day in the supplier's header is a
+// time, not a number below zero.
+TEST_F(RelacoesCompras, SpreadsheetKeepsEachEntryCellUnderItsHeading)
+{
+    TFiltroDataCompras &f = Compras();
+    f.BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(saida.doc);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    const int titulos = LinhaDaPlanilha(s, 1, QStringLiteral("Número"));
+    ASSERT_EQ(titulos, 1) << TextoDaPlanilha(s);
+    using T = CelulaDaPlanilha::Tipo;
+    for (int e : {e1, e2}) {
+        SCOPED_TRACE(e);
+        const int linha = LinhaDaPlanilha(s, 1, QString::number(e));
+        ASSERT_GT(linha, titulos) << TextoDaPlanilha(s);
+        const double liquido =
+            le(a.dbs.zelva(), QStringLiteral("SELECT CAST(LIQUIDO AS DOUBLE PRECISION) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toDouble();
+        ConfereLinhaDaPlanilha(s, titulos, linha,
+                               {{QStringLiteral("Pedido"), T::Numero, 700},
+                                {QStringLiteral("Empenho"), T::Texto, QStringLiteral("EMP-26")},
+                                {QStringLiteral("C/C"), T::Texto, e == e1 ? QStringLiteral("ALMOXARIFADO CENTRAL") : QStringLiteral("FARMACIA CENTRAL")},
+                                {QStringLiteral("Valor"), T::Numero, liquido}});
+        // the supplier's header, a row or two above the entry
+        bool hora = false;
+        for (int r = linha - 2; r < linha && !hora; ++r)
+            for (int c = 1; c <= s.rows.value(r - 1).size() && !hora; ++c)
+                hora = s.isNumber(r, c) && qAbs(s.cell(r, c).toDouble() - (14 * 60 + 25) / 1440.0) < 1e-6;
+        EXPECT_TRUE(hora) << TextoDaPlanilha(s);
+    }
 }
 
 TEST_F(RelacoesCompras, PdfIsWrittenWithItsDefaultNameAndACancelledSaveWritesNothing)

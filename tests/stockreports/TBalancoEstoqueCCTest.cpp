@@ -334,8 +334,9 @@ TEST(TBalancoEstoqueCC, PlanilhaPorCentroDeCusto)
     EXPECT_EQ(c.at(QStringLiteral("A2")), QStringLiteral("Data:01/02/2026 até 28/02/2026"));
     EXPECT_EQ(c.at(QStringLiteral("G4")), QStringLiteral("Outros"));
     // cost centres from row 5, by name: "CENTRO CIRURGICO" first
+    // the cost centre's code is a number, as the other figures
     EXPECT_EQ(c.at(QStringLiteral("A5")), QString::number(l.cc2));
-    EXPECT_FALSE(numeros.contains(QStringLiteral("A5")));
+    EXPECT_TRUE(numeros.contains(QStringLiteral("A5")));
     EXPECT_EQ(c.at(QStringLiteral("B5")), QStringLiteral("CENTRO CIRURGICO"));
     EXPECT_EQ(c.at(QStringLiteral("C5")), QStringLiteral("114.5"));
     EXPECT_EQ(c.at(QStringLiteral("D5")), QStringLiteral("10"));
@@ -381,7 +382,7 @@ TEST(TBalancoEstoqueCC, ExportaTextoComEsemAChave)
         QByteArray("Centro de Custo\xAC" "Classe\xAC" "Grupo\xAC" "C\xF3" "digo\xAC" "Produto\xAC" "Medida\xAC"
                    "QuantSaida\xAC" "CustoUniSaida\xAC" "TotalSaida\xAC" "QuantDevolucao\xAC" "CustoDevolucao\xAC"
                    "TotalDevolucao\xAC" "QuantTotal\xAC" "CustoTotal\xAC" "Total\r\n")
-        + QStringLiteral("UTI ADULTO¬DIVERSOS¬ANALGESICOS ¬%1¬SABAO NEUTRO¬¬2¬4¬8¬0¬0¬0¬2¬4¬8¬\r\n").arg(l.sabao).toLatin1();
+        + QStringLiteral("UTI ADULTO¬DIVERSOS¬ANALGESICOS ¬%1¬SABAO NEUTRO¬¬2¬4¬8¬0¬0¬0¬2¬4¬8\r\n").arg(l.sabao).toLatin1();
     EXPECT_EQ(f.readAll(), esperado);
     f.close();
 

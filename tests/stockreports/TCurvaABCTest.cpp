@@ -1,3 +1,4 @@
+#include "support/PlanilhaDoRelatorio.h"
 #include "LivroMovimentos.h"
 #include "SaidaRegistrada.h"
 
@@ -137,6 +138,37 @@ TEST(CurvaABC, CurvaPorValorComAsClassesPadraoEDaTabela)
     EXPECT_EQ(c.rel.Produtos.selectSql().at(2), n("order by curvaabc.quantidade desc"));
     EXPECT_TRUE(c.gravada.textos.contains(n("Qtde")));
     EXPECT_EQ(c.coluna("CEM"), (QStringList{n("50,0"), n("30,0"), n("15,0"), n("5,0")}));
+}
+
+// The spreadsheet of the curve: the share and the running share are numbers, each under its
+// heading, beside the product's class and value.
+TEST(CurvaABC, PlanilhaComAsParticipacoesComoNumeros)
+{
+    Curva c;
+    c.saidas();
+    c.abre();
+    c.imprime();
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(c.gravada.doc);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    const int titulos = LinhaDaPlanilha(s, 1, n("Cód."));
+    ASSERT_GT(titulos, 0) << TextoDaPlanilha(s);
+    using T = CelulaDaPlanilha::Tipo;
+    const struct {
+        int produto;
+        const char *classe;
+        double valor, participacao, acumulada;
+    } casos[] = {{c.amoxicilina, "A", 50, 50, 50}, {c.buscopan, "A", 30, 30, 80}, {c.dipirona, "B", 15, 15, 95}, {c.gaze, "C", 5, 5, 100}};
+    for (const auto &p : casos) {
+        SCOPED_TRACE(p.produto);
+        const int linha = LinhaDaPlanilha(s, 1, QString::number(p.produto));
+        ASSERT_GT(linha, titulos) << TextoDaPlanilha(s);
+        ConfereLinhaDaPlanilha(s, titulos, linha,
+                               {{n("Classe"), T::Texto, n(p.classe)}, {n("Valor Unit"), T::Numero, 1},
+                                {n("%"), T::Numero, p.participacao}, {n("Acum."), T::Numero, p.acumulada}});
+        // the measure column, after the last purchase's price
+        EXPECT_TRUE(s.isNumber(linha, 6)) << TextoDaPlanilha(s);
+        EXPECT_DOUBLE_EQ(s.cell(linha, 6).toDouble(), p.valor);
+    }
 }
 
 TEST(CurvaABC, SemSaidasTotalZeroEUmSoProduto)
