@@ -679,6 +679,8 @@ TEST(TCad_PedidoWindow, SegundaGeracaoRespondidaNaoPerguntaUmaVezENaoGeraNada)
     EXPECT_EQ(le(z, QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS WHERE PEDIDOPC = :N"), {{QStringLiteral("N"), segunda}}).toInt(), 1);
     ASSERT_FALSE(p.prompter.shown.empty());
     EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!\rA.F. gerada: %1").arg(segunda));
+}
+
 // A service line nobody quoted yet: its quote grid is empty. The buyer begins its first quote
 // the three ways a grid offers (Insert, Down, or the supplier's first letter typed straight
 // into the empty grid), picks the supplier, types the price and goes down: the quote is saved
