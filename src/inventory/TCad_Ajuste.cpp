@@ -10,7 +10,9 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/FuncoesDocumento.h"
 
 #include <cstdlib>
@@ -185,13 +187,31 @@ void TCad_Ajuste::instalaGuardas()
     m_guardas.instala(Parte::Cabecalho, Ajuste, this, estado);
     m_guardas.instala(Parte::Linha, Itens.AjusteItem, this, estado);
     m_guardas.instala(Parte::Detalhe, Itens.AjusteLote, this, estado);
-    // A counter's count reaches the database as he saves it; the header is checked again there.
-    Itens.AjusteItem.beforePost.add(this, [this](Dataset &) {
-        recusa(m_guardas.primeira(Parte::Linha, Acao::Editar, Estado()));
-    });
-    Itens.AjusteLote.beforePost.add(this, [this](Dataset &) {
-        recusa(m_guardas.primeira(Parte::Detalhe, Acao::Editar, Estado()));
-    });
+    // A counter's count reaches the database as he saves it; the header is read, claimed and
+    // checked again there, inside the save's unit of work (processed or deleted meanwhile on
+    // another workstation, the count is refused), and so is the count itself (changed since).
+    const CabecalhoGuardado guardado{QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), {QStringLiteral("CONCLUIDO")},
+                                     QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar."),
+                                     QStringLiteral("Ajuste em uso em outra estação.\rTente novamente em instantes.")};
+    auto julga = [](AcaoDocumento, const QVariantMap &cabecalho, Dataset &) -> std::optional<Recusa> {
+        if (Convert::toString(cabecalho.value(QStringLiteral("CONCLUIDO"))).trimmed() == u"S")
+            return Recusa(Kind::Warning, kConcluido);
+        return std::nullopt;
+    };
+    InstalaGuardaDasLinhas(this, {.cabecalho = Ajuste,
+                                  .linhas = Itens.AjusteItem,
+                                  .campoDaLinha = QStringLiteral("NUMERO"),
+                                  .guardado = guardado,
+                                  .julga = julga,
+                                  .oQue = QStringLiteral("Contagem"),
+                                  .aoComecar = false});
+    InstalaGuardaDasLinhas(this, {.cabecalho = Ajuste,
+                                  .linhas = Itens.AjusteLote,
+                                  .campoDaLinha = {},
+                                  .guardado = guardado,
+                                  .julga = julga,
+                                  .oQue = QStringLiteral("Lote"),
+                                  .aoComecar = false});
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -5,7 +5,9 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "inventory/TListaCtrlProducao.h"
 
@@ -221,22 +223,6 @@ void TCad_CtrlProducao::Finalizar()
         Prompter::current().warning(QStringLiteral("Impossível imprimir sem a Amostragem está aprovada"));
         return;
     }
-    qint64 saida = 0;
-    if (const Field &f = CtrlProducao.fieldByName("SAIDA"); !f.isNull())
-        saida = f.value().toLongLong();
-    if (saida != 0) {
-        Query existe(CtrlProducao.transaction());
-        existe.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"));
-        existe.setParam(QStringLiteral("C"), saida);
-        // An exit deleted since: the batch is issued on a new one.
-        if (existe.singleValue().toInt() == 0)
-            saida = 0;
-    }
-    // Issuing the ingredients twice would take them out of the stock twice.
-    if (saida != 0 && saidaTemLinhas(saida))
-        recusa(Prompter::Kind::Warning, QStringLiteral("Este lote já foi finalizado na saída nº %1.\r"
-                                                       "Nenhum item foi incluído.")
-                                            .arg(saida));
     if (!EmiteSaida)
         recusa(Prompter::Kind::Error, QStringLiteral("A tela de saídas não está disponível"));
 
@@ -269,6 +255,28 @@ void TCad_CtrlProducao::Finalizar()
     Transaction &tr = CtrlProducao.transaction();
     try {
         UnidadeDeTrabalho unidade(tr);
+        // The batch as stored and claimed here, not as this screen read it: finished meanwhile
+        // on another workstation, it is not issued a second time.
+        const QVariantMap guardado = LeCabecalhoGuardado(
+            tr,
+            {QStringLiteral("CTRLPRODUCAO"), QStringLiteral("INDICE"), {QStringLiteral("SAIDA")},
+             QStringLiteral("Lote de produção nº %1 foi excluído em outra estação."),
+             QStringLiteral("Lote de produção em uso em outra estação (sendo finalizado).\rTente novamente em instantes.")},
+            lote, true);
+        qint64 saida = Convert::toInt64(guardado.value(QStringLiteral("SAIDA")));
+        if (saida != 0) {
+            Query existe(tr);
+            existe.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"));
+            existe.setParam(QStringLiteral("C"), saida);
+            // An exit deleted since: the batch is issued on a new one.
+            if (existe.singleValue().toInt() == 0)
+                saida = 0;
+        }
+        // Issuing the ingredients twice would take them out of the stock twice.
+        if (saida != 0 && saidaTemLinhas(saida))
+            recusa(Prompter::Kind::Warning, QStringLiteral("Este lote já foi finalizado na saída nº %1.\r"
+                                                           "Nenhum item foi incluído.")
+                                                .arg(saida));
         EmiteSaida(saida, 1, linhas, [&tr, lote](qint64 codsaida) {
             Query q(tr);
             q.setSql(QStringLiteral("UPDATE CTRLPRODUCAO SET SAIDA = :S WHERE INDICE = :I"));

@@ -140,8 +140,20 @@ void TCad_Entrada::montaEntra2()
     Entra2.setTable(QStringLiteral("ENTRA2"), QStringLiteral("SEQUENCIA"));
     Entra2.setCommitAfterPost(true);
     // A line and what its saving writes after it (the product's and the stock's last purchase,
-    // the header's totals, the sanitary log) are committed once, or not at all.
-    UnidadeDeTrabalho::porGravacao(Entra2);
+    // the header's totals, the sanitary log) are committed once, or not at all, judged inside
+    // that unit on the entry as stored (another workstation may have locked or deleted it).
+    InstalaGuardaDasLinhas(this, {.cabecalho = Entra1,
+                                  .linhas = Entra2,
+                                  .campoDaLinha = QStringLiteral("ENTRADA"),
+                                  .guardado = EntradaGuardada(),
+                                  .julga =
+                                      [this](AcaoDocumento acao, const QVariantMap &cabecalho, Dataset &) {
+                                          return Guardas().primeira(ParteDocumento::Linha, acao,
+                                                                    EstadoDe([&cabecalho](const char *nome) {
+                                                                        return cabecalho.value(QString::fromLatin1(nome));
+                                                                    }, true));
+                                      },
+                                  .aoComecar = false});
     Entra2.setMaster(&Entra1);
     static const std::pair<const char *, const char *> rotulos[] = {
         {"SEQUENCIA", "Rastreamento"}, {"NUMERO", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Quant."},

@@ -4,6 +4,7 @@
 #include "data/Decimal.h"
 #include "data/Transaction.h"
 #include "documento/Documento.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
 #include "receiving/ImportaPedidoEntrada.h"
 #include "receiving/LinhasEntrada.h"
@@ -154,7 +155,16 @@ public:
         QDate data, dataMinima;
         bool importadaBloqueada = false; // imported by the finance system, which blocks changes
     };
+    // The entry shown as stored now (as typed for one not saved yet).
     EstadoEntrada Estado() const;
+    // Entry `numero` as stored now; with `trava`, claimed until the caller's unit of work ends.
+    // One deleted meanwhile is refused (a Recusa).
+    EstadoEntrada EstadoGuardado(qint64 numero, bool trava) const;
+    EstadoEntrada EstadoDe(const std::function<QVariant(const char *)> &valor, bool mostrada) const;
+    // The stored header the guards read.
+    static const CabecalhoGuardado &EntradaGuardada();
+    // The stored lock of the entry shown (`trava`: claimed), whatever lets a change through.
+    bool travadaGuardada(bool trava);
     // The header's and the lines' guards, and the instalments', apportionment's and services'.
     static const GuardasDocumento<EstadoEntrada> &Guardas();
     static const GuardasDocumento<EstadoEntrada> &GuardasDetalhes();

@@ -10,6 +10,7 @@
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -119,12 +120,22 @@ GuardasDocumento<Estado> montaGuardasDetalhes()
 
 } // namespace
 
-TCad_Entrada::EstadoEntrada TCad_Entrada::Estado() const
+const CabecalhoGuardado &TCad_Entrada::EntradaGuardada()
+{
+    static const CabecalhoGuardado c{QStringLiteral("ENTRA1"),
+                                     QStringLiteral("NUMERO"),
+                                     {QStringLiteral("TRAVA"), QStringLiteral("STOK"), QStringLiteral("DATA"),
+                                      QStringLiteral("IMPORTADA")},
+                                     QStringLiteral("Entrada nº %1 foi excluída em outra estação.\rImpossível alteração."),
+                                     QStringLiteral("Entrada em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
+
+TCad_Entrada::EstadoEntrada TCad_Entrada::EstadoDe(const std::function<QVariant(const char *)> &valor, bool mostrada) const
 {
     EstadoEntrada e;
-    const bool mostrada = Entra1.active() && !Entra1.isEmpty();
-    auto campo = [this](const char *nome) -> const Field & { return Entra1.fieldByName(QLatin1String(nome)); };
-    e.travada = !DeixaPassarAlteracao && mostrada && campo("TRAVA").asString().trimmed() == u"S";
+    auto texto = [&valor](const char *nome) { return Convert::toString(valor(nome)).trimmed(); };
+    e.travada = !DeixaPassarAlteracao && mostrada && texto("TRAVA") == u"S";
     e.mestre = usuarioMestre();
     if (!e.mestre) {
         const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
@@ -133,14 +144,34 @@ TCad_Entrada::EstadoEntrada TCad_Entrada::Estado() const
         e.podeExcluir = direitos.PodeExcluir;
     }
     e.estoqueAtual = NumEstoque;
-    if (Entra1.active()) {
-        e.stok = campo("STOK").asString().trimmed();
-        e.data = campo("DATA").asDate();
-        e.importadaBloqueada = campo("IMPORTADA").asString().trimmed() == u"S"
-                               && parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S";
+    if (mostrada) {
+        e.stok = texto("STOK");
+        const QVariant data = valor("DATA");
+        e.data = data.isValid() && !data.isNull() ? data.toDate() : QDate();
+        e.importadaBloqueada = texto("IMPORTADA") == u"S" && parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S";
     }
     e.dataMinima = dataMinimaEmpresa();
     return e;
+}
+
+TCad_Entrada::EstadoEntrada TCad_Entrada::EstadoGuardado(qint64 numero, bool trava) const
+{
+    const QVariantMap m = LeCabecalhoGuardado(Entra1.transaction(), EntradaGuardada(), numero, trava);
+    return EstadoDe([&m](const char *nome) { return m.value(QString::fromLatin1(nome)); }, true);
+}
+
+TCad_Entrada::EstadoEntrada TCad_Entrada::Estado() const
+{
+    const bool mostrada = Entra1.active() && !Entra1.isEmpty();
+    // A stored entry is judged as stored now: another workstation may have locked or deleted it
+    // since this screen read it.
+    const qint64 numero = mostrada && Entra1.state() != Dataset::State::Insert
+                              ? Convert::toInt64(Entra1.fieldByName("NUMERO").value())
+                              : 0;
+    if (numero > 0)
+        return EstadoGuardado(numero, false);
+    return EstadoDe([this](const char *nome) { return Entra1.fieldByName(QLatin1String(nome)).value(); },
+                    Entra1.active() && !Entra1.isEmpty());
 }
 
 const GuardasDocumento<TCad_Entrada::EstadoEntrada> &TCad_Entrada::Guardas()
@@ -171,9 +202,15 @@ void TCad_Entrada::Entra2BeforeInsert()
     Guardas().exige(ParteDocumento::Linha, AcaoDocumento::Incluir, Estado());
 }
 
+bool TCad_Entrada::travadaGuardada(bool trava)
+{
+    const QVariantMap m = LeCabecalhoGuardado(Entra1.transaction(), EntradaGuardada(), NumeroAtual(), trava);
+    return Convert::toString(m.value(QStringLiteral("TRAVA"))).trimmed() == u"S";
+}
+
 void TCad_Entrada::antesDeExcluir()
 {
-    if (Entra1.fieldByName("TRAVA").asString().trimmed() == u"S")
+    if (travadaGuardada(false))
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível Excluir Entrada Travada!"));
     if (Entra2.active() && Entra2.isEditing())
         Entra2.cancel();
@@ -207,6 +244,9 @@ void TCad_Entrada::apaga()
     // The lines, the audit stamp and the header go together or not at all: a failure half way
     // leaves the entry whole instead of a header without some of its lines.
     UnidadeDeTrabalho unidade(m_trZelva);
+    // Claimed and judged again as stored: locked or deleted meanwhile, nothing goes.
+    if (travadaGuardada(true))
+        recusa(Prompter::Kind::Warning, QStringLiteral("impossível Excluir Entrada Travada!"));
     Entra2.first();
     while (!Entra2.isEmpty())
         Entra2.remove();

@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <exception>
+
 // The entry of a transfer exit ("* Especial *", "Processar Entrada"): the exit's lines copied
 // into a new entry of the receiving stock, or the whole transfer left to the database's
 // procedure TRANSFERENCIA.
@@ -189,99 +191,120 @@ void TCad_Entrada::importaItens(Transferencia &t)
         return q.singleValue();
     };
 
-    if (!Entra1.isEditing())
-        ActIncluirExecute();
-    auto poe = [this](const char *campo, const QVariant &v) { Entra1.fieldByName(QString::fromLatin1(campo)).setValue(v); };
-    if (!t.externa)
-        poe("STOK", QString::number(*destino));
-    const QVariant cc = linhaEstoque(*destino, "CCUSTO");
-    if (!cc.isNull() && cc.toLongLong() != 0)
-        poe("CCUSTO", cc);
-    const QVariant origem = t.saida.value(QStringLiteral("STOK")).toString().trimmed().toInt();
-    const QVariant fornecedor = linhaEstoque(origem, "FORNECEDOR");
-    if (!fornecedor.isNull())
-        poe("CLIFOR", fornecedor);
-    const QDate data = t.saida.value(QStringLiteral("DATA")).toDate();
-    poe("DATA", data);
-    poe("DATAENTR", data);
-    poe("EMPENHO", t.empenho);
-    const QString tipo = ConversaoTransferencia::TipoEntrada(t.saida.value(QStringLiteral("TIPOSAIDA")).toString());
-    if (!tipo.isEmpty())
-        poe("TIPOENTRADA", tipo);
-    try {
-        ActGravarExecute();
-    } catch (const SilentAbort &) {
-        // Taken in by another workstation meanwhile: nothing of this entry is kept.
-        if (Entra1.isEditing())
-            Entra1.cancel();
-        throw;
-    }
-    const qint64 entrada = NumeroAtual();
-
-    if (!Entra2.active())
-        Entra2.open();
-    int esperadas = 0;
-    // The lines are committed one by one; the header's totals and the grid's row follow once,
-    // after the last line or the refused one.
-    TotaisAdiados adiados(*this);
-    // The sending stock's average cost is that of the product on the exit's date, whichever
-    // of its lines (lots) asks for it.
-    QHash<qint64, Decimal> custos;
-    auto custoMedio = [&](qint64 produto) {
-        auto it = custos.constFind(produto);
-        if (it == custos.cend())
-            it = custos.insert(produto, ConversaoTransferencia::CustoMedio(*t.origem, produto, data, origem.toInt()));
-        return *it;
-    };
-    for (int i = 0; i < t.linhas.size(); ++i) {
-        const auto &l = t.linhas.at(i);
-        if (l.quantidade <= Decimal())
-            continue;
-        ++esperadas;
+    // The header and its lines are one unit: a failure on any line leaves no entry behind, so
+    // the exit (whose link the header holds) can be taken in again.
+    std::exception_ptr erro;
+    bool faltouLinha = false;
+    {
+        UnidadeDeTrabalho unidade(m_trZelva);
         try {
-            Entra2.append();
-            {
-                LinhasEntrada::RegrasQuietas suspensas(Linhas);
-                auto linha = [this](const char *c, const QVariant &v) { Entra2.fieldByName(QString::fromLatin1(c)).setValue(v); };
-                linha("ENTRADA", entrada);
-                linha("NUMERO", t.produtos.at(i));
-                linha("QUANTIDADE", QVariant::fromValue(l.quantidade));
-                linha("LOTE", l.lote);
-                if (l.validade.isValid())
-                    linha("VALIDADE", l.validade);
-                if (t.externa)
-                    linha("UNITARIO", QVariant::fromValue(l.custo.rounded(4, Par)));
-                if (TransferenciacomValor != u"N") {
-                    // The sending stock's average cost, asked of the database that holds it.
-                    const Decimal custo = custoMedio(l.produto);
-                    if (custo > Decimal())
-                        linha("UNITARIO", QVariant::fromValue(custo.rounded(4, Par)));
+            if (!Entra1.isEditing())
+                ActIncluirExecute();
+            auto poe = [this](const char *campo, const QVariant &v) { Entra1.fieldByName(QString::fromLatin1(campo)).setValue(v); };
+            if (!t.externa)
+                poe("STOK", QString::number(*destino));
+            const QVariant cc = linhaEstoque(*destino, "CCUSTO");
+            if (!cc.isNull() && cc.toLongLong() != 0)
+                poe("CCUSTO", cc);
+            const QVariant origem = t.saida.value(QStringLiteral("STOK")).toString().trimmed().toInt();
+            const QVariant fornecedor = linhaEstoque(origem, "FORNECEDOR");
+            if (!fornecedor.isNull())
+                poe("CLIFOR", fornecedor);
+            const QDate data = t.saida.value(QStringLiteral("DATA")).toDate();
+            poe("DATA", data);
+            poe("DATAENTR", data);
+            poe("EMPENHO", t.empenho);
+            const QString tipo = ConversaoTransferencia::TipoEntrada(t.saida.value(QStringLiteral("TIPOSAIDA")).toString());
+            if (!tipo.isEmpty())
+                poe("TIPOENTRADA", tipo);
+            ActGravarExecute();
+            // The number the header was stored with: the screen may not show it (an entry of another
+            // stock than the one it runs is outside its navigation), so it is not read off the screen.
+            const qint64 entrada = Convert::toInt64(Entra1.postedValue(QStringLiteral("NUMERO")));
+            if (entrada <= 0)
+                throw SilentAbort();
+
+            if (!Entra2.active())
+                Entra2.open();
+            int esperadas = 0;
+            // The header's totals and the grid's row follow once, after the last line or the
+            // refused one.
+            TotaisAdiados adiados(*this);
+            // The sending stock's average cost is that of the product on the exit's date, whichever
+            // of its lines (lots) asks for it.
+            QHash<qint64, Decimal> custos;
+            auto custoMedio = [&](qint64 produto) {
+                auto it = custos.constFind(produto);
+                if (it == custos.cend())
+                    it = custos.insert(produto, ConversaoTransferencia::CustoMedio(*t.origem, produto, data, origem.toInt()));
+                return *it;
+            };
+            for (int i = 0; i < t.linhas.size(); ++i) {
+                const auto &l = t.linhas.at(i);
+                if (l.quantidade <= Decimal())
+                    continue;
+                ++esperadas;
+                try {
+                    Entra2.append();
+                    {
+                        LinhasEntrada::RegrasQuietas suspensas(Linhas);
+                        auto linha = [this](const char *c, const QVariant &v) { Entra2.fieldByName(QString::fromLatin1(c)).setValue(v); };
+                        linha("ENTRADA", entrada);
+                        linha("NUMERO", t.produtos.at(i));
+                        linha("QUANTIDADE", QVariant::fromValue(l.quantidade));
+                        linha("LOTE", l.lote);
+                        if (l.validade.isValid())
+                            linha("VALIDADE", l.validade);
+                        if (t.externa)
+                            linha("UNITARIO", QVariant::fromValue(l.custo.rounded(4, Par)));
+                        if (TransferenciacomValor != u"N") {
+                            // The sending stock's average cost, asked of the database that holds it.
+                            const Decimal custo = custoMedio(l.produto);
+                            if (custo > Decimal())
+                                linha("UNITARIO", QVariant::fromValue(custo.rounded(4, Par)));
+                        }
+                    }
+                    Entra2.post();
+                } catch (...) {
+                    if (Entra2.isEditing())
+                        Entra2.cancel();
+                    adiados.conclui();
+                    throw;
                 }
             }
-            Entra2.post();
-        } catch (...) {
-            if (Entra2.isEditing())
-                Entra2.cancel();
             adiados.conclui();
-            throw;
+
+            Query conta(m_trZelva);
+            conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E"));
+            conta.setParam(QStringLiteral("E"), entrada);
+            if (conta.singleValue().toInt() != esperadas) {
+                faltouLinha = true;
+                if (Entra2.active())
+                    Entra2.close();
+                recusa(Prompter::Kind::Error, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
+                                                             "baixados diferente dos estocados. Impossível transferir"));
+            }
+            unidade.confirma();
+        } catch (...) {
+            erro = std::current_exception();
         }
     }
-    adiados.conclui();
-
-    Query conta(m_trZelva);
-    conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E"));
-    conta.setParam(QStringLiteral("E"), entrada);
-    if (conta.singleValue().toInt() != esperadas) {
-        // Lines and header go together, so the stock never keeps goods of an entry that is
-        // gone; the exit becomes editable again only when they are gone.
-        UnidadeDeTrabalho unidade({&m_trZelva, t.origem});
-        ConversaoTransferencia::Desfaz(m_trZelva, entrada, *t.origem, t.codsaida);
-        unidade.confirma();
-        if (Entra2.active())
-            Entra2.close();
+    if (faltouLinha) {
+        // The entry went with the unit; the exit is made editable again, so it can be corrected
+        // and sent once more.
+        UnidadeDeTrabalho desfaz({&m_trZelva, t.origem});
+        ConversaoTransferencia::Desfaz(m_trZelva, 0, *t.origem, t.codsaida);
+        desfaz.confirma();
+    }
+    if (erro) {
+        // Taken in by another workstation meanwhile, or refused on a line: nothing of this
+        // entry is kept, on the screen either.
+        if (Entra2.isEditing())
+            Entra2.cancel();
+        if (Entra1.isEditing())
+            Entra1.cancel();
         VaiParaUltimo();
-        recusa(Prompter::Kind::Error, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
-                                                     "baixados diferente dos estocados. Impossível transferir"));
+        std::rethrow_exception(erro);
     }
     Prompter::current().warning(QStringLiteral("Transferência Efetuada com Sucesso!"));
     emit mostraPagina(QStringLiteral("Produtos"));

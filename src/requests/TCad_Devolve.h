@@ -5,6 +5,7 @@
 #include "data/Decimal.h"
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/ListasDocumento.h"
 #include "documento/Documento.h"
@@ -156,7 +157,11 @@ public:
         // The line a line guard is asked about (its product), 0 for none.
         qint64 produtoLinha = 0;
     };
+    // The note shown, as stored now (as typed while its header is being written).
     EstadoDev Estado();
+    EstadoDev EstadoDe(const std::function<QVariant(const char *)> &valor);
+    // The stored header the guards read.
+    static const CabecalhoGuardado &NotaGuardada();
     const GuardasDocumento<EstadoDev> &Guardas() const { return m_guardas; }
     // diaslimitedevolucao as a number of days: 3 unless it reads above "0".
     static int LimiteDias(const QString &parametro);

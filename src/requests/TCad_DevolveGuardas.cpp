@@ -10,7 +10,9 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {
@@ -66,26 +68,53 @@ int TCad_Devolve::LimiteDias(const QString &parametro)
     return 3;
 }
 
+const CabecalhoGuardado &TCad_Devolve::NotaGuardada()
+{
+    static const CabecalhoGuardado c{
+        QStringLiteral("DEV1"),
+        QStringLiteral("NUMERO"),
+        {QStringLiteral("STOK"), QStringLiteral("DATA"), QStringLiteral("IMPRESSO"), QStringLiteral("ASSINATURA1"),
+         QStringLiteral("CODIGOINT"), QStringLiteral("TRATAMENTO")},
+        QStringLiteral("Devolução nº %1 foi excluída em outra estação.\rImpossível modificar."),
+        QStringLiteral("Devolução em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
+
+TCad_Devolve::EstadoDev TCad_Devolve::EstadoDe(const std::function<QVariant(const char *)> &valor)
+{
+    EstadoDev e;
+    e.vazio = false;
+    e.stok = Convert::toString(valor("STOK"));
+    while (e.stok.endsWith(u' '))
+        e.stok.chop(1);
+    const QVariant data = valor("DATA");
+    e.data = !data.isValid() || data.isNull() ? QDate() : data.toDateTime().date();
+    e.impresso = Convert::toString(valor("IMPRESSO")).trimmed() == u"S";
+    e.assinatura = int(Convert::toInt64(valor("ASSINATURA1")));
+    e.atendimento = Convert::toInt64(valor("CODIGOINT"));
+    e.tratamento = int(Convert::toInt64(valor("TRATAMENTO")));
+    if (e.atendimento > 0)
+        e.plano = e.atendimento == AtendimentoCarregado ? Atendimento.plano : LeAtendimento(e.atendimento).plano;
+    return e;
+}
+
 TCad_Devolve::EstadoDev TCad_Devolve::Estado()
 {
     EstadoDev e;
+    if (DEV1.active() && !DEV1.isEmpty()) {
+        if (DEV1.state() == Dataset::State::Browse) {
+            // A stored note is judged as stored now: another workstation may have closed, signed
+            // or deleted it since this screen read it.
+            const QVariantMap m = LeCabecalhoGuardado(DEV1.transaction(), NotaGuardada(),
+                                                      Convert::toInt64(DEV1.fieldByName("NUMERO").value()), false);
+            e = EstadoDe([&m](const char *nome) { return m.value(QString::fromLatin1(nome)); });
+        } else {
+            e = EstadoDe([this](const char *nome) { return DEV1.fieldByName(QLatin1String(nome)).value(); });
+        }
+        if (DEV2.active() && !DEV2.isEmpty())
+            e.produtoLinha = InteiroDoCampo(DEV2.fieldByName("NUMERO"));
+    }
     e.cabecalhoEditando = DEV1.isEditing();
-    if (!DEV1.active() || DEV1.isEmpty())
-        return e;
-    e.vazio = false;
-    e.stok = DEV1.fieldByName("STOK").asString();
-    while (e.stok.endsWith(u' '))
-        e.stok.chop(1);
-    const Field &data = DEV1.fieldByName("DATA");
-    e.data = data.isNull() ? QDate() : data.asDateTime().date();
-    e.impresso = campoCabecalho("IMPRESSO") == u"S";
-    e.assinatura = int(InteiroDoCampo(DEV1.fieldByName("ASSINATURA1")));
-    e.atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
-    e.tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
-    if (e.atendimento > 0)
-        e.plano = e.atendimento == AtendimentoCarregado ? Atendimento.plano : LeAtendimento(e.atendimento).plano;
-    if (DEV2.active() && !DEV2.isEmpty())
-        e.produtoLinha = InteiroDoCampo(DEV2.fieldByName("NUMERO"));
     return e;
 }
 
@@ -185,6 +214,22 @@ void TCad_Devolve::instalaGuardas()
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, DEV1, this, estado);
     m_guardas.instala(Parte::Linha, DEV2, this, estado);
+
+    // The same lists inside each line's unit of work, on the note the line names as stored and
+    // claimed there.
+    InstalaGuardaDasLinhas(this, {.cabecalho = DEV1,
+                                  .linhas = DEV2,
+                                  .campoDaLinha = QStringLiteral("CODDEV"),
+                                  .guardado = NotaGuardada(),
+                                  .julga =
+                                      [this](Acao acao, const QVariantMap &cabecalho, Dataset &linha) {
+                                          EstadoDev e = EstadoDe([&cabecalho](const char *nome) {
+                                              return cabecalho.value(QString::fromLatin1(nome));
+                                          });
+                                          e.produtoLinha = InteiroDoCampo(linha.fieldByName("NUMERO"));
+                                          return m_guardas.primeira(Parte::Linha, acao, e);
+                                      },
+                                  .aoComecar = false});
 }
 
 // ---------------------------------------------------------------- deleting a whole note
@@ -232,6 +277,13 @@ void TCad_Devolve::Excluir()
     m_guardas.exige(Parte::Cabecalho, Acao::Excluir, e);
     {
         UnidadeDeTrabalho unidade(transZelva());
+        // Claimed and judged again as stored: closed, signed or deleted meanwhile, nothing goes;
+        // and a closing elsewhere waits for this delete, or this one for it.
+        const QVariantMap guardada = LeCabecalhoGuardado(transZelva(), NotaGuardada(), numero, true);
+        m_guardas.exige(Parte::Cabecalho, Acao::Excluir,
+                        EstadoDe([&guardada](const char *nome) { return guardada.value(QString::fromLatin1(nome)); }));
+        if (TemLinhaEstornada(numero))
+            recusa(Kind::Warning, NotaJaEstornada);
         Query l(transZelva());
         l.setSql(QStringLiteral("DELETE FROM DEV2 WHERE CODDEV = :CODDEV"));
         l.setParam(QStringLiteral("CODDEV"), numero);

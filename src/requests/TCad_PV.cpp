@@ -250,10 +250,6 @@ void TCad_PV::instalaItens()
     }
     PV2.addField(QStringLiteral("CODIGO")).setRequired(true);
     PV3.addField(QStringLiteral("KIT")).setRequired(true);
-    PV2.beforePost.add(this, [this](Dataset &) {
-        if (Estado().impresso)
-            recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
-    });
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -7,6 +7,7 @@
 #include "documento/AprazamentoDaTela.h"
 #include "documento/ConteudoKit.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/ListasDocumento.h"
 #include "documento/Documento.h"
@@ -145,7 +146,11 @@ public:
         qint64 atendimento = 0;
         int tratamento = 0;
     };
+    // The request shown, as stored now (as typed while its header is being written).
     EstadoPV Estado();
+    EstadoPV EstadoDe(const std::function<QVariant(const char *)> &valor);
+    // The stored header the guards read.
+    static const CabecalhoGuardado &PedidoGuardado();
     // The refusals of the header's edit and delete and of the lines' and kits' include, edit
     // and delete, in the order they are told.
     const GuardasDocumento<EstadoPV> &Guardas() const { return m_guardas; }

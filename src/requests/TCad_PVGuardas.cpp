@@ -8,7 +8,9 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 
 namespace {
 
@@ -18,21 +20,45 @@ using Acao = AcaoDocumento;
 
 } // namespace
 
-TCad_PV::EstadoPV TCad_PV::Estado()
+const CabecalhoGuardado &TCad_PV::PedidoGuardado()
+{
+    static const CabecalhoGuardado c{
+        QStringLiteral("PV1"),
+        QStringLiteral("NUMERO"),
+        {QStringLiteral("NOTASAIDA"), QStringLiteral("A_CODIGO1"), QStringLiteral("ASS_GERENTE"), QStringLiteral("IMPRESSO"),
+         QStringLiteral("ESTOQUE"), QStringLiteral("CODIGOINT"), QStringLiteral("TRATAMENTO")},
+        QStringLiteral("Pedido nº %1 foi excluído em outra estação.\rImpossível alterar."),
+        QStringLiteral("Pedido em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
+
+TCad_PV::EstadoPV TCad_PV::EstadoDe(const std::function<QVariant(const char *)> &valor)
 {
     EstadoPV e;
-    if (!PV1.active() || PV1.isEmpty())
-        return e;
-    auto campo = [this](const char *nome) -> const Field & { return PV1.fieldByName(QLatin1String(nome)); };
-    e.numero = campo("NUMERO").asLargeInt();
-    e.notaSaida = campo("NOTASAIDA").asLargeInt();
-    e.ultimoUsuario = int(campo("A_CODIGO1").asLargeInt());
-    e.autorizador = int(campo("ASS_GERENTE").asLargeInt());
-    e.impresso = campo("IMPRESSO").asString().trimmed() == u"S";
-    e.estoque = int(campo("ESTOQUE").asLargeInt());
-    e.atendimento = campo("CODIGOINT").asLargeInt();
-    e.tratamento = int(campo("TRATAMENTO").asLargeInt());
+    auto inteiro = [&valor](const char *nome) { return Convert::toInt64(valor(nome)); };
+    e.numero = inteiro("NUMERO");
+    e.notaSaida = inteiro("NOTASAIDA");
+    e.ultimoUsuario = int(inteiro("A_CODIGO1"));
+    e.autorizador = int(inteiro("ASS_GERENTE"));
+    e.impresso = Convert::toString(valor("IMPRESSO")).trimmed() == u"S";
+    e.estoque = int(inteiro("ESTOQUE"));
+    e.atendimento = inteiro("CODIGOINT");
+    e.tratamento = int(inteiro("TRATAMENTO"));
     return e;
+}
+
+TCad_PV::EstadoPV TCad_PV::Estado()
+{
+    if (!PV1.active() || PV1.isEmpty())
+        return {};
+    // A stored request is judged as stored now: another workstation may have printed,
+    // authorised, dispensed or deleted it since this screen read it.
+    if (PV1.state() == Dataset::State::Browse) {
+        const QVariantMap m = LeCabecalhoGuardado(PV1.transaction(), PedidoGuardado(),
+                                                  Convert::toInt64(PV1.fieldByName("NUMERO").value()), false);
+        return EstadoDe([&m](const char *nome) { return m.value(QString::fromLatin1(nome)); });
+    }
+    return EstadoDe([this](const char *nome) { return PV1.fieldByName(QLatin1String(nome)).value(); });
 }
 
 QString TCad_PV::nomeUsuario(int codigo, const char *coluna)
@@ -93,4 +119,35 @@ void TCad_PV::instalaGuardas()
     m_guardas.instala(Parte::Cabecalho, PV1, this, estado);
     m_guardas.instala(Parte::Linha, PV2, this, estado);
     m_guardas.instala(Parte::Detalhe, PV3, this, estado);
+
+    // Inside each line's and kit line's unit of work, on the request as stored and claimed there
+    // (the one the line names): the facts another workstation may have changed since. The
+    // author's question was asked as the change began, and is not asked twice.
+    for (Dataset *linhas : {&PV2, &PV3}) {
+        const bool itens = linhas == &PV2;
+        InstalaGuardaDasLinhas(
+            this, {.cabecalho = PV1,
+                   .linhas = *linhas,
+                   .campoDaLinha = QStringLiteral("NUMERO"),
+                   .guardado = PedidoGuardado(),
+                   .julga = [this, itens](Acao acao, const QVariantMap &cabecalho, Dataset &) -> std::optional<Recusa> {
+                       const EstadoPV e = EstadoDe([&cabecalho](const char *nome) {
+                           return cabecalho.value(QString::fromLatin1(nome));
+                       });
+                       if (e.notaSaida != 0)
+                           return guardaComum(e);
+                       if (itens && acao != Acao::Excluir && e.impresso)
+                           return Recusa(Kind::Warning,
+                                         QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
+                       if (e.impresso && NaoModificaPedImpresso == u"S")
+                           return Recusa(Kind::Warning,
+                                         QStringLiteral("Pedido já Impresso. Se necessário realizar outro pedido"));
+                       if (acao == Acao::Incluir && itens && e.autorizador > 0)
+                           return Recusa(Kind::Warning, QStringLiteral("Pedido já Autorizado, não é permitido Alterar. "
+                                                                       "Se necessário realizar outro pedido"));
+                       return std::nullopt;
+                   },
+                   .oQue = itens ? QStringLiteral("Item") : QStringLiteral("Kit"),
+                   .aoComecar = false});
+    }
 }

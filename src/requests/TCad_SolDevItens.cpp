@@ -11,6 +11,7 @@
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -55,6 +56,33 @@ void TCad_SolDev::instalaItens()
         d.fieldByName("QUANTIDADE").setValue(1);
     });
     SOLDEV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
+
+    // Every line written is judged on the request as stored, the one the line names: the
+    // screen may show another request by then (a new one begun with the line still open), or
+    // its copy may predate another workstation's print. A printed request takes no product
+    // saved; its lines may still go, and its kits stay open.
+    const CabecalhoGuardado guardado{QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"), {QStringLiteral("IMPRESSO")},
+                                     QStringLiteral("Solicitação de devolução nº %1 foi excluída em outra estação.\r"
+                                                    "Impossível modificar."),
+                                     QStringLiteral("Solicitação de devolução em uso em outra estação.\r"
+                                                    "Tente novamente em instantes.")};
+    for (Dataset *linhas : {&SOLDEV2, &SOLDEV3}) {
+        const bool produtos = linhas == &SOLDEV2;
+        InstalaGuardaDasLinhas(this, {.cabecalho = SOLDEV1,
+                                      .linhas = *linhas,
+                                      .campoDaLinha = QStringLiteral("NUMERO"),
+                                      .guardado = guardado,
+                                      .julga = [produtos](AcaoDocumento acao, const QVariantMap &cabecalho,
+                                                          Dataset &) -> std::optional<Recusa> {
+                                          if (produtos && acao != AcaoDocumento::Excluir
+                                              && Convert::toString(cabecalho.value(QStringLiteral("IMPRESSO"))).trimmed() == u"S")
+                                              return Recusa{Kind::Warning,
+                                                            QStringLiteral("Não é possivel fazer edição com a solicitação travada.")};
+                                          return std::nullopt;
+                                      },
+                                      .oQue = produtos ? QStringLiteral("Item") : QStringLiteral("Kit"),
+                                      .aoComecar = false});
+    }
 }
 
 Decimal TCad_SolDev::consumoPaciente(qint64 produto)
@@ -171,8 +199,6 @@ void TCad_SolDev::validaValidade(Field &f)
 
 void TCad_SolDev::antesGravarProduto(Dataset &d)
 {
-    if (campoCabecalho("IMPRESSO") == u"S")
-        recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
     if (d.fieldByName("QUANTIDADE").asDecimal() == Decimal(1))
         checaQuantidade(Decimal(1));
     if (LoteVal == u"S") {

@@ -432,9 +432,12 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
         }, Qt::QueuedConnection);
     // Closed while it still had the keyboard (Enter, Tab), the cell did not leave the grid: the
     // screen's own key handling goes on with the record. Closed because the focus went elsewhere
-    // (a click on another grid or line), the record is saved as the grid is left.
+    // (a click on another grid or line), the record is saved as the grid is left, once the click
+    // is over: a click on a button of the lines ("Gravar Item") saves or drops the record
+    // itself, and a refusal told while the button was still being pressed would be told again
+    // by the button, or would swallow its click.
     if (!recusada.isValid() && !tinhaOTeclado)
-        gravaAoSair();
+        QMetaObject::invokeMethod(this, [this] { gravaAoSair(); }, Qt::QueuedConnection);
     if (!tinhaOTeclado || focusPolicy() == Qt::NoFocus)
         return;
     // The closed cell may still be named the window's focus while it waits to be deleted.

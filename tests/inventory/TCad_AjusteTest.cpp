@@ -200,4 +200,60 @@ TEST_F(TCad_AjusteTest, AConcludedAdjustmentRefusesEveryChange)
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 1);
 }
 
+// Another workstation concludes or deletes the adjustment while a counter here has a count or a
+// lot begun on the old copy: the save is judged on the adjustment as stored then, in its words,
+// and nothing is written.
+TEST_F(TCad_AjusteTest, ACountBegunOnAnOldCopyIsJudgedOnTheStoredAdjustment)
+{
+    struct Caso {
+        const char *nome;
+        QStringList sql; // "%1": the adjustment
+        bool lote;       // a lot line instead of the product's count
+        QString texto;   // "%1": the adjustment
+    };
+    const QStringList conclui{QStringLiteral("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = %1")};
+    const QStringList exclui{QStringLiteral("DELETE FROM AJUSTELOTEVAL"), QStringLiteral("DELETE FROM AJUSTEITEM WHERE NUMERO = %1"),
+                             QStringLiteral("DELETE FROM AJUSTE WHERE NUMERO = %1")};
+    const QString concluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
+    const QString apagado = QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar.");
+    const Caso casos[] = {
+        {"concluído / contagem", conclui, false, concluido},
+        {"concluído / lote", conclui, true, concluido},
+        {"excluído / contagem", exclui, false, apagado},
+        {"excluído / lote", exclui, true, apagado},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        const qint64 numero = criaAjuste();
+        const int p = produto({QStringLiteral("ITEM %1").arg(++n)});
+        TCad_Ajuste &aj = abre();
+        aj.Itens.IncluiItem(p, Decimal(3));
+        if (c.lote) {
+            aj.Itens.AjusteLote.append();
+            aj.Itens.AjusteLote.fieldByName("LOTE").setValue("L1");
+            aj.Itens.AjusteLote.fieldByName("QUANTIDADE2").setValue(2);
+        } else {
+            aj.Itens.DefineContagem(1, Decimal(9));
+        }
+        for (const QString &sql : c.sql)
+            executa(a.dbs.zelva(), sql.arg(numero));
+        const QString antes = le(a.dbs.zelva(), "SELECT (SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CONT01 IS NULL) || '|' "
+                                                "|| (SELECT COUNT(*) FROM AJUSTELOTEVAL) FROM RDB$DATABASE",
+                                 {{"N", numero}})
+                                  .toString();
+        a.prompter.shown.clear();
+        Dataset &ds = c.lote ? aj.Itens.AjusteLote : aj.Itens.AjusteItem;
+        EXPECT_THROW(ds.post(), SilentAbort) << c.nome;
+        EXPECT_EQ(a.prompter.texts().value(0), c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << c.nome;
+        EXPECT_EQ(le(a.dbs.zelva(), "SELECT (SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CONT01 IS NULL) || '|' "
+                                    "|| (SELECT COUNT(*) FROM AJUSTELOTEVAL) FROM RDB$DATABASE",
+                     {{"N", numero}})
+                      .toString(),
+                  antes)
+            << c.nome;
+        if (ds.isEditing())
+            ds.cancel();
+    }
+}
+
 } // namespace

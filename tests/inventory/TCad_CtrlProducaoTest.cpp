@@ -224,6 +224,35 @@ TEST_F(TCad_CtrlProducaoTest, FinalizarEmiteASaidaQueBaixaOsSaldosEUmaSegundaVez
     EXPECT_DOUBLE_EQ(saldo(a3), 12);
 }
 
+// Another workstation finished the batch after this screen read it: finishing it here again is
+// refused with that exit's number, and the ingredients go out once.
+TEST_F(TCad_CtrlProducaoTest, LoteFinalizadoEmOutraEstacaoNaoBaixaOsInsumosDeNovo)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{a1, 2}}), QStringLiteral("1"));
+    amostras(t, {10, 10});
+    const qint64 outra = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, "
+                                                          "STOK, TIPOSAIDA) VALUES (0, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, "
+                                                          "'1', '1') RETURNING CODSAIDA"))
+                             .toLongLong();
+    executa(a.dbs.zelva(),
+            QStringList{QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
+                                       "VALUES (0, %1, %2, 2, '1')")
+                            .arg(outra)
+                            .arg(a1),
+                        QStringLiteral("UPDATE CTRLPRODUCAO SET SAIDA = %1 WHERE INDICE = %2").arg(outra).arg(lote)});
+    const int antes = saidas();
+    const double saldoAntes = saldo(a1);
+    p.shown.clear();
+    EXPECT_THROW(t.Finalizar(), Recusa);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Este lote já foi finalizado na saída nº %1.\rNenhum item foi incluído.")
+                                         .arg(outra)});
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_DOUBLE_EQ(saldo(a1), saldoAntes);
+    EXPECT_EQ(saidaDoLote(lote).toLongLong(), outra);
+}
+
 TEST_F(TCad_CtrlProducaoTest, LoteCujaSaidaPerdeuAsLinhasAsRecebeNaMesmaSaida)
 {
     const qint64 a1 = produto(QStringLiteral("BASE"), 20);

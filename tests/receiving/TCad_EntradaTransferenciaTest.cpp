@@ -192,6 +192,23 @@ TEST_F(TransferenciaEntrada, ALongExitSumsItsTotalsOnceAndAsksEachProductsCostOn
         EXPECT_LE(v, 4);
 }
 
+// Taken in on stock 1's screen, a transfer addressed to another stock becomes that stock's entry,
+// and its lines go into the header just saved, which this screen's navigation does not show.
+TEST_F(TransferenciaEntrada, TransferToAnotherStockTakenInHereKeepsItsLinesOnItsEntry)
+{
+    executa(a.dbs.zelva(), QString("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', FORNECEDOR = %1 WHERE ESTOQUE = 1").arg(fornecedor));
+    const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 2}}, 8, "1");
+    const int antes = entradas();
+    processa(QString::number(c));
+    const qint64 e = entradaCom("TR" + QString::number(c));
+    ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+    EXPECT_EQ(mensagens().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_EQ(entradas(), antes + 1);
+    EXPECT_NE(le(a.dbs.zelva(), QString("SELECT TRIM(STOK) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "1");
+    EXPECT_EQ(linhasDa(e), (QStringList{QString("%1|3|L1").arg(produto), QString("%1|2|L1").arg(outro)}));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 0").toInt(), 0);
+}
+
 TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)
 {
     const qint64 recebida = saida(a.dbs.zelva(), "4", {{produto, 1}});
@@ -288,6 +305,36 @@ TEST_F(TransferenciaEntrada, EntryShortOfALineIsRemovedWholeAndTheExitEditableAg
               0);
     EXPECT_EQ(saldos(), antes);
     EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
+}
+
+// A line the database refuses halfway through the import: the header and the lines already
+// written go with it, so no entry holds the exit's link and the exit can be taken in once the
+// cause is gone.
+TEST_F(TransferenciaEntrada, ALineRefusedHalfwayLeavesNoEntryAndTheExitCanBeTakenInAgain)
+{
+    executa(a.dbs.zelva(), "CREATE EXCEPTION E_LINHA_RECUSADA 'linha recusada'");
+    executa(a.dbs.zelva(), QString("CREATE TRIGGER RECUSA_LINHA FOR ENTRA2 ACTIVE BEFORE INSERT POSITION 99 AS BEGIN "
+                                   "IF (NEW.NUMERO = %1) THEN EXCEPTION E_LINHA_RECUSADA; END").arg(outro));
+    const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 4}});
+    const QString antes = saldos();
+    const int entradasAntes = entradas();
+
+    TCad_Entrada &t = abre();
+    t.CodigoSaida = QString::number(c);
+    EXPECT_THROW(t.Button5Click(), DbError);
+    EXPECT_EQ(entradas(), entradasAntes);
+    EXPECT_EQ(entradaCom("TR" + QString::number(c)), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 E2 WHERE NOT EXISTS (SELECT 1 FROM ENTRA1 E1 WHERE E1.NUMERO = E2.ENTRADA)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(saldos(), antes);
+
+    executa(a.dbs.zelva(), "DROP TRIGGER RECUSA_LINHA");
+    a.prompter.shown.clear();
+    processa(QString::number(c));
+    const qint64 e = entradaCom("TR" + QString::number(c));
+    ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+    EXPECT_EQ(linhasDa(e), (QStringList{QString("%1|3|L1").arg(produto), QString("%1|4|L1").arg(outro)}));
 }
 
 TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWorkstation)

@@ -6,6 +6,8 @@
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 
+#include <functional>
+
 namespace {
 
 const QString kAssinada = QStringLiteral("Devolução já foi assinada digitalmente. impossível modificar,\rTecle F12 e Veja "
@@ -91,6 +93,69 @@ TEST_F(TCad_DevolveGuardasTest, DeletingALineOfAClosedNoteKeepsToThreeDaysWhatev
     n.DEV2.cancel();
     EXPECT_EQ(recusa([&] { n.DEV2.remove(); }),
               QStringLiteral("Devolução já impressa. \rData da devolução tem mais de 3 dias.\rImpossível modificar"));
+}
+
+// Another workstation closes or deletes a note after this screen read it, and this screen acts
+// on its old copy: each line add, change and delete is judged on the note as stored then, in the
+// note's words, with nothing written and no balance moved.
+TEST_F(TCad_DevolveGuardasTest, LinesOfAnOldCopyAreJudgedOnTheStoredNote)
+{
+    using Passo = std::function<void(TCad_Devolve &)>;
+    struct Acao {
+        const char *nome;
+        Passo comeca; // before B's change
+        Passo termina; // after it
+    };
+    const qint64 prod = produto;
+    const Acao nova{"linha nova",
+                    [prod](TCad_Devolve &n) {
+                        n.DEV2.append();
+                        n.DEV2.fieldByName("NUMERO").setValue(prod);
+                        n.DEV2.fieldByName("QUANTIDADE").setValue(1);
+                    },
+                    [](TCad_Devolve &n) { n.DEV2.post(); }};
+    const Acao alterada{"linha alterada",
+                        [](TCad_Devolve &n) {
+                            n.DEV2.edit();
+                            n.DEV2.fieldByName("QUANTIDADE").setValue(3);
+                        },
+                        [](TCad_Devolve &n) { n.DEV2.post(); }};
+    const Acao excluida{"linha excluída", [](TCad_Devolve &) {}, [](TCad_Devolve &n) { n.DEV2.remove(); }};
+    const QStringList fecha{QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = %1")};
+    const QStringList exclui{QStringLiteral("DELETE FROM DEV2 WHERE CODDEV = %1"),
+                             QStringLiteral("DELETE FROM DEV1 WHERE NUMERO = %1")};
+    const QString apagada = QStringLiteral("Devolução nº %1 foi excluída em outra estação.\rImpossível modificar.");
+    struct Caso {
+        const char *mudanca;
+        QStringList sql; // "%1": the note
+        Acao acao;
+        QString texto; // "%1": the note
+    };
+    const std::vector<Caso> casos{
+        {"fechada", fecha, nova, kImpressa},   {"fechada", fecha, alterada, kImpressa},
+        {"fechada", fecha, excluida, kImpressa}, {"excluída", exclui, nova, apagada},
+        {"excluída", exclui, alterada, apagada}, {"excluída", exclui, excluida, apagada},
+    };
+    const qint64 at = novoAtendimento(1);
+    auto retrato = [this](qint64 numero) {
+        return le(a.dbs.zelva(), QStringLiteral("SELECT (SELECT COUNT(*) || '|' || COALESCE(SUM(QUANTIDADE), 0) FROM DEV2 "
+                                                "WHERE CODDEV = :N) || '|' || (SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK) "
+                                                "FROM RDB$DATABASE"),
+                  {{QStringLiteral("N"), numero}})
+            .toString();
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
+        d.reset();
+        const qint64 numero = criaNota({.atendimento = at}, {1});
+        TCad_Devolve &n = mostra(numero);
+        c.acao.comeca(n);
+        for (const QString &sql : c.sql)
+            executa(a.dbs.zelva(), sql.arg(numero));
+        const QString antes = retrato(numero);
+        EXPECT_EQ(recusa([&] { c.acao.termina(n); }), c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << nome;
+        EXPECT_EQ(retrato(numero), antes) << nome;
+    }
 }
 
 TEST_F(TCad_DevolveGuardasTest, HeaderGuardsInTheirOrder)

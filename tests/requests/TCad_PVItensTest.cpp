@@ -7,6 +7,8 @@
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 
+#include <functional>
+
 namespace {
 
 const QString duvidas = QStringLiteral("\rDúvidas, entre em contato com o setor\rdo Estoque");
@@ -120,6 +122,82 @@ TEST_F(TCad_PVItensTest, ProductCheckRefusesInItsOrderWithItsMessages)
     TCad_PV &pv = pedido();
     EXPECT_FALSE(poeProduto(pv, 987654));
     EXPECT_EQ(a.prompter.texts(), QStringList{"Produto não Cadastrado!"});
+}
+
+// Another workstation prints, authorises, dispenses or deletes a request after this screen read
+// it, and this screen acts on its old copy: each line add, change and delete is judged on the
+// request as stored then, in the request's words, with nothing written.
+TEST_F(TCad_PVItensTest, LinesOfAnOldCopyAreJudgedOnTheStoredRequest)
+{
+    using Passo = std::function<void(TCad_PV &)>;
+    struct Acao {
+        const char *nome;
+        Passo comeca; // before B's change
+        Passo termina; // after it
+    };
+    const qint64 prod = produto(QStringLiteral("GAZE"));
+    const Acao nova{"linha nova",
+                    [this, prod](TCad_PV &p) {
+                        ASSERT_TRUE(poeProduto(p, prod));
+                        p.PV2.fieldByName("QUANTIDADE").setValue(1);
+                    },
+                    [](TCad_PV &p) { p.PV2.post(); }};
+    const Acao alterada{"linha alterada",
+                        [](TCad_PV &p) {
+                            p.PV2.edit();
+                            p.PV2.fieldByName("QUANTIDADE").setValue(3);
+                        },
+                        [](TCad_PV &p) { p.PV2.post(); }};
+    const Acao excluida{"linha excluída", [](TCad_PV &) {}, [](TCad_PV &p) { p.PV2.remove(); }};
+    auto muda = [](const char *sql) { return QStringList{QString::fromUtf8(sql)}; };
+    const QStringList imprime = muda("UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = %1");
+    const QStringList autoriza = muda("UPDATE PV1 SET ASS_GERENTE = 5 WHERE NUMERO = %1");
+    const QStringList dispensa = muda("UPDATE PV1 SET NOTASAIDA = 77 WHERE NUMERO = %1");
+    const QStringList exclui{QStringLiteral("DELETE FROM PV2 WHERE NUMERO = %1"), QStringLiteral("DELETE FROM PV1 WHERE NUMERO = %1")};
+    const QString travada = QStringLiteral("Não é possivel fazer edição com a solicitação travada.");
+    const QString dispensado =
+        QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: 77 . Não pode ser Alterado/Excluido");
+    const QString apagado = QStringLiteral("Pedido nº %1 foi excluído em outra estação.\rImpossível alterar.");
+    struct Caso {
+        const char *mudanca;
+        QStringList sql; // "%1": the request
+        Acao acao;
+        QString texto; // "%1": the request
+    };
+    const std::vector<Caso> casos{
+        {"impresso", imprime, nova, travada},
+        {"impresso", imprime, alterada, travada},
+        {"autorizado", autoriza, nova,
+         QStringLiteral("Pedido já Autorizado, não é permitido Alterar. Se necessário realizar outro pedido")},
+        {"dispensado", dispensa, nova, dispensado},
+        {"dispensado", dispensa, alterada, dispensado},
+        {"dispensado", dispensa, excluida, dispensado},
+        {"excluído", exclui, nova, apagado},
+        {"excluído", exclui, alterada, apagado},
+        {"excluído", exclui, excluida, apagado},
+    };
+    auto retrato = [this](qint64 numero) {
+        return le(a.dbs.zelva(), "SELECT COUNT(*) || '|' || COALESCE(SUM(QUANTIDADE), 0) FROM PV2 WHERE NUMERO = :N", {{"N", numero}})
+            .toString();
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
+        TCad_PV &p = pedido();
+        const qint64 numero = p.PV1.fieldByName("NUMERO").asLargeInt();
+        c.acao.comeca(p);
+        for (const QString &sql : c.sql)
+            executa(a.dbs.zelva(), sql.arg(numero));
+        const QString antes = retrato(numero);
+        a.prompter.shown.clear();
+        try {
+            c.acao.termina(p);
+            ADD_FAILURE() << nome << ": not refused";
+        } catch (const SilentAbort &) {
+        }
+        ASSERT_FALSE(a.prompter.shown.empty()) << nome;
+        EXPECT_EQ(a.prompter.shown.back().text, c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << nome;
+        EXPECT_EQ(retrato(numero), antes) << nome;
+    }
 }
 
 TEST_F(TCad_PVItensTest, InsurerRestrictionsFollowTheAttendanceKind)

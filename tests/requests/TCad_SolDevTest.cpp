@@ -6,6 +6,8 @@
 #include "base/SilentAbort.h"
 #include "requests/TCad_SolDev.h"
 
+#include <functional>
+
 class TCad_SolDevTest : public AmbienteDevolucao {
 protected:
     void SetUp() override
@@ -214,6 +216,72 @@ TEST_F(TCad_SolDevTest, AProcessedRequestCannotBeEditedNorDeleted)
                  {{QStringLiteral("N"), n}})
                   .toInt(),
               1);
+}
+
+// Another workstation prints or deletes the request after this screen read it, and this screen
+// acts on its old copy: a product line saved is judged on the request as stored then, refused in
+// the request's words, with nothing written; a printed request still lets its lines go.
+TEST_F(TCad_SolDevTest, LinesOfAnOldCopyAreJudgedOnTheStoredRequest)
+{
+    using Passo = std::function<void(TCad_SolDev &)>;
+    struct Acao {
+        const char *nome;
+        Passo comeca; // before B's change
+        Passo termina; // after it
+    };
+    const qint64 prod = outroProduto;
+    const Acao nova{"linha nova",
+                    [prod](TCad_SolDev &r) {
+                        r.SOLDEV2.append();
+                        r.SOLDEV2.fieldByName("CODIGO").setValue(prod);
+                    },
+                    [](TCad_SolDev &r) { r.SOLDEV2.post(); }};
+    const Acao alterada{"linha alterada",
+                        [](TCad_SolDev &r) {
+                            r.SOLDEV2.edit();
+                            r.SOLDEV2.fieldByName("QUANTIDADE").setValue(2);
+                        },
+                        [](TCad_SolDev &r) { r.SOLDEV2.post(); }};
+    const Acao excluida{"linha excluída", [](TCad_SolDev &) {}, [](TCad_SolDev &r) { r.SOLDEV2.remove(); }};
+    struct Caso {
+        const char *mudanca;
+        QStringList sql; // B's change, "%1" the request
+        Acao acao;
+        QString texto; // the refusal, "%1" the request; empty: let through
+    };
+    const QStringList imprime{QStringLiteral("UPDATE SOLDEV1 SET IMPRESSO = 'S' WHERE NUMERO = %1")};
+    const QStringList exclui{QStringLiteral("DELETE FROM SOLDEV2 WHERE NUMERO = %1"),
+                             QStringLiteral("DELETE FROM SOLDEV3 WHERE NUMERO = %1"),
+                             QStringLiteral("DELETE FROM SOLDEV1 WHERE NUMERO = %1")};
+    const QString travada = QStringLiteral("Não é possivel fazer edição com a solicitação travada.");
+    const QString apagada = QStringLiteral("Solicitação de devolução nº %1 foi excluída em outra estação.\rImpossível modificar.");
+    const std::vector<Caso> casos{
+        {"impressa", imprime, nova, travada},         {"impressa", imprime, alterada, travada},
+        {"impressa", imprime, excluida, QString()},   {"excluída", exclui, nova, apagada},
+        {"excluída", exclui, alterada, apagada},      {"excluída", exclui, excluida, apagada},
+    };
+    auto linhas = [this](qint64 n) {
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) || '|' || CAST(COALESCE(SUM(QUANTIDADE), 0) AS INTEGER) FROM SOLDEV2 WHERE NUMERO = :N"),
+                  {{QStringLiteral("N"), n}})
+            .toString();
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
+        s.reset();
+        TCad_SolDev &r = novo();
+        r.IncluiProduto(produto, 1);
+        const qint64 n = r.PedidoMostrado();
+        c.acao.comeca(r);
+        for (const QString &sql : c.sql)
+            executa(a.dbs.zelva(), sql.arg(n));
+        const QString antes = linhas(n);
+        const QString dita = recusa([&] { c.acao.termina(r); });
+        EXPECT_EQ(dita, c.texto.contains(u"%1") ? c.texto.arg(n) : c.texto) << nome;
+        if (!c.texto.isEmpty())
+            EXPECT_EQ(linhas(n), antes) << nome;
+        else
+            EXPECT_EQ(linhas(n), QStringLiteral("0|0")) << nome;
+    }
 }
 
 // A column title orders its list by that column, descending first and then ascending; only the

@@ -475,3 +475,49 @@ TEST_F(TCad_SolDevWindowTest, TheLotButtonOffersTheLotsOfTheStockThatServed)
                   esperado);
     }
 }
+
+// A printed request shown, the user keys a new line and saves it: refused; OK, then Ctrl+N
+// (a new request) must not let the refused line in on the way.
+TEST_F(TCad_SolDevWindowTest, APrintedRequestTakesNoLineAfterTheRefusalNorOnCtrlN)
+{
+    const qint64 pedido = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE, "
+                                                           "IMPRESSO) VALUES (0, 8, CURRENT_DATE, 1, 1, 1, 'S') RETURNING NUMERO"))
+                              .toLongLong();
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 1)"),
+            {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), produto}});
+    auto linhas = [&] {
+        return conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SOLDEV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), pedido}});
+    };
+    TCad_SolDevWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    espera();
+    TCad_SolDev &l = *w.logica();
+    ASSERT_TRUE(l.Mostra(pedido));
+    espera();
+    auto *incluir = w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    auto *gravar = w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem"));
+    ASSERT_NE(incluir, nullptr);
+    ASSERT_NE(gravar, nullptr);
+
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    espera();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(produto));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    a.prompter.shown.clear();
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Não é possivel fazer edição com a solicitação travada.")});
+    EXPECT_EQ(linhas(), 1);
+
+    QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(foco, Qt::Key_N, Qt::ControlModifier);
+    espera();
+    EXPECT_EQ(linhas(), 1) << a.prompter.texts().join(u'|').toStdString();
+    if (l.SOLDEV1.isEditing())
+        l.Cancelar();
+    EXPECT_EQ(linhas(), 1) << a.prompter.texts().join(u'|').toStdString();
+}
