@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "data/CasasDecimais.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/QuantidadeLinha.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
@@ -138,6 +139,7 @@ void TCad_Pedido::instalaItens()
 
     PedidoItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     PedidoItem.addField(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) { validaDepto(f); });
+    LimitaQuantidade(PedidoItem, QStringLiteral("QTDE"), {.minimo = {}, .maximo = Decimal(999999999)});
     PedidoItem.addField(QStringLiteral("QTDE")).onValidate.add(this, [this](Field &) {
         if (ModQuantQtdePedido || PedidoItem.state() != Dataset::State::Edit)
             return;
