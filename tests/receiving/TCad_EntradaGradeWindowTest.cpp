@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -236,4 +238,23 @@ TEST_F(GradeEntrada, QuantityBeyondTheLinesLimitTypedIsRefusedAndNothingIsPosted
                   .toInt(),
               0);
     EXPECT_LE(saldo(), Decimal(1));
+}
+
+// The header's total of an entry of a hundred million shows whole in its box, none of its
+// digits scrolled out of sight.
+TEST_F(GradeEntrada, TheHeadersTotalShowsItsWholeValue)
+{
+    w->resize(1200, 800);
+    Dataset &cab = w->logica()->Entra1;
+    cab.edit();
+    cab.fieldByName("TOTAL").setValue(QVariant::fromValue(Decimal::parse(u"125000302.50").value()));
+    QCoreApplication::processEvents();
+    auto *total = w->findChild<QLineEdit *>("w_TOTAL");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), "125.000.302,50");
+    QStyleOptionFrame op;
+    op.initFrom(total);
+    const int cabe = total->style()->subElementRect(QStyle::SE_LineEditContents, &op, total).width() - 4;
+    EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), cabe);
+    cab.cancel();
 }
