@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,9 +58,20 @@ QWidget *criaControle(const CampoCabecalho &c, QWidget *pai, int caractere)
     case TipoCampoCabecalho::Valor:
     case TipoCampoCabecalho::Texto: {
         auto *e = new QLineEdit(pai);
-        e->setFixedWidth(caractere * (c.largura + 2));
-        if (c.tipo == TipoCampoCabecalho::Valor)
+        const int largura = caractere * (c.largura + 2);
+        e->setFixedWidth(largura);
+        if (c.tipo == TipoCampoCabecalho::Valor) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A value longer than the box was laid out for widens the box: scrolled, a total of
+            // 125.000.302,50 would read 5.000.302,50.
+            QObject::connect(e, &QLineEdit::textChanged, e, [e, largura](const QString &texto) {
+                QStyleOptionFrame op;
+                op.initFrom(e);
+                const int bordas = e->width() - e->style()->subElementRect(QStyle::SE_LineEditContents, &op, e).width();
+                const int precisa = e->fontMetrics().horizontalAdvance(texto) + bordas + 6;
+                e->setFixedWidth(std::max(largura, precisa));
+            });
+        }
         return e;
     }
     }

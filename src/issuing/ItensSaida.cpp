@@ -10,6 +10,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/QuantidadeLinha.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -79,6 +80,7 @@ void ItensSaida::Instala(const Configuracao &c)
     instalaCampos();
 
     Saida2.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
+    LimitaQuantidade(Saida2, QStringLiteral("QUANTIDADE"), {});
     Saida2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
     Saida2.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) { validaValidade(f); });
     Saida2.addField(QStringLiteral("CODIGOBARRA")).onValidate.add(this, [this](Field &f) { validaRastreabilidade(f); });

@@ -220,7 +220,8 @@ void MapaCotacao::leCotacoes()
         if (k < 0)
             continue;
         const Field &preco = q.fieldByName("PRECO");
-        porProduto[produto].push_back({k, preco.asDecimal(), preco.value()});
+        // A quoted unit price keeps its six decimals: 0,085 is not 0,08.
+        porProduto[produto].push_back({k, preco.asDecimal(Decimal::MaxScale), preco.value()});
     }
 
     for (Item &it : Itens) {

@@ -11,7 +11,9 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "data/CasasDecimais.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/QuantidadeLinha.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QHash>
@@ -88,6 +90,22 @@ void TCad_Pedido::instalaItens()
     PedidoItem.addField(QStringLiteral("CODIGOMM")).setDisplayLabel(QStringLiteral("Codigo"));
     PedidoItem.addField(QStringLiteral("QTDE")).setDisplayLabel(QStringLiteral("Qtde Pedido"));
     PedidoItem.addField(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    PedidoItem.addField(QStringLiteral("PRECOULTCOMPRA")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    // Unit prices with the decimals they hold, the same in every row of their column: 0,0855
+    // beside 78,0000, not beside 78.
+    auto casasDosPrecos = [](Dataset &d) {
+        CasasDecimais valor, ultima(2, Decimal::Scale);
+        const Field &v = d.fieldByName("VALOR");
+        const Field &u = d.fieldByName("PRECOULTCOMPRA");
+        for (int r = 0, n = d.recordCount(); r < n; ++r) {
+            valor.conta(d.valueAt(r, v));
+            ultima.conta(d.valueAt(r, u));
+        }
+        d.fieldByName("VALOR").setDisplayFormat(valor.formato());
+        d.fieldByName("PRECOULTCOMPRA").setDisplayFormat(ultima.formato());
+    };
+    PedidoItem.afterOpen.add(this, casasDosPrecos);
+    PedidoItem.afterPost.add(this, casasDosPrecos);
     Field &total = PedidoItem.addCalculatedField(QStringLiteral("Total"), FieldType::Numeric);
     total.setDisplayFormat(QStringLiteral("#,##0.00"));
     PedidoItem.onCalcFields.add(this, [](Dataset &d) {
@@ -123,6 +141,7 @@ void TCad_Pedido::instalaItens()
 
     PedidoItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     PedidoItem.addField(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) { validaDepto(f); });
+    LimitaQuantidade(PedidoItem, QStringLiteral("QTDE"), {.minimo = {}, .maximo = Decimal(999999999)});
     PedidoItem.addField(QStringLiteral("QTDE")).onValidate.add(this, [this](Field &) {
         if (ModQuantQtdePedido || PedidoItem.state() != Dataset::State::Edit)
             return;

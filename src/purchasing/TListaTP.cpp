@@ -1,5 +1,6 @@
 #include "purchasing/TListaTP.h"
 
+#include "data/CasasDecimais.h"
 #include "report/PrintContext.h"
 #include "reportkit/RelatorioTabular.h"
 
@@ -56,6 +57,21 @@ void TListaTP::preenche()
 {
     m_mapa.prepara(NumeroPedido, xcbNomeCompleto, Hoje.isValid() ? Hoje : QDate::currentDate());
     m_fonte.clear();
+    // Every price of the map with the decimals the most precise one uses, so that the quotes
+    // that lost read apart from the one that won; the last purchase's price likewise in its
+    // column, which stores four.
+    CasasDecimais precos, ultimas(2, Decimal::Scale);
+    for (const MapaCotacao::Item &it : m_mapa.Itens) {
+        ultimas.conta(it.ultCompra);
+        for (const QVariant &p : it.precos)
+            precos.conta(p);
+    }
+    for (const auto &e : detail().band().elements()) {
+        if (e->name.startsWith(QLatin1String("Preco")))
+            e->displayFormat = precos.formato();
+        else if (e->field == QLatin1String("ULTCOMPRA"))
+            e->displayFormat = ultimas.formato();
+    }
     for (const MapaCotacao::Item &it : m_mapa.Itens) {
         QVariantList linha{it.numero, it.consumo, it.ultCompra, it.codigo, it.qtde, it.qtdeAutoriz, it.descricao};
         for (const QVariant &p : it.precos)

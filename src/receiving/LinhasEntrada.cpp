@@ -10,6 +10,7 @@
 #include "data/Dataset.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/QuantidadeLinha.h"
 #include "documento/SaldoDocumento.h"
 
 #include <QDateTime>
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
-
-// No entry type takes goods out of a stock: a negative quantity would be saved, totalled and
-// printed as a receipt.
-void recusaQuantidadeNegativa(const Decimal &quantidade)
-{
-    if (quantidade < Decimal())
-        recusa(Prompter::Kind::Warning, QStringLiteral("A quantidade não pode ser negativa."));
-}
 
 // Lines carry a product code as typed; anything that is not a whole number finds nothing.
 qint64 codigo(const QVariant &v)
@@ -71,6 +64,8 @@ Decimal LinhasEntrada::TotalUnitario(Decimal fator, Decimal unitario, Decimal qu
 
 void LinhasEntrada::monta()
 {
+    // Counted at the dock, a line starts at 0 and takes what was counted.
+    LimitaQuantidade(m_linhas, QStringLiteral("QUANTIDADE"), {.semLimites = [this] { return xconferencia == u"S"; }});
     for (const char *c : {"PRECOCOMPRA", "LIQUIDO", "MARCA", "MOVSTOK", "LOCALIZACAO", "DESCONTO", "IPI"})
         m_linhas.addField(QString::fromLatin1(c));
     m_linhas.fieldByName("PRECOCOMPRA").setDisplayLabel(QStringLiteral("Preço Caixa"));
@@ -266,7 +261,6 @@ void LinhasEntrada::QUANTIDADEValidate(Field &f)
 {
     guardaTransferencia();
     const Decimal quantidade = Convert::toDecimal(f.value());
-    recusaQuantidadeNegativa(quantidade);
     const Decimal preco = m_linhas.fieldByName("PRECOCOMPRA").asDecimal();
     const Decimal fator = m_linhas.fieldByName("FATOR").asDecimal();
     aplicaTotaisLinha(preco != Decimal()
@@ -441,7 +435,6 @@ void LinhasEntrada::BeforePost(Dataset &ds)
 {
     if (ds.fieldByName("NUMERO").isNull())
         return;
-    recusaQuantidadeNegativa(ds.fieldByName("QUANTIDADE").asDecimal());
     if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
         throw SilentAbort();
     RegrasQuietas i(*this);

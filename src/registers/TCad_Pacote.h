@@ -138,8 +138,11 @@ public:
     void FechaPaginaBarras();
     // "Filtrar": the kit's units dated within the period (times included).
     void FiltraBarras(const QDateTime &inicio, const QDateTime &fim);
-    // "Importar Mat/Med": one item per unit of quantity of each material, added to the unit.
+    // "Importar Mat/Med": one item per unit of quantity of each material, added to the unit;
+    // a unit still being typed is saved first.
     void ImportarMatMedClick();
+    // Saves the unit being added or edited, without filling it, and reads its (no) items.
+    void GravaUnidadeAntesDosItens();
     // Reads an item's barcode with the card reader (prompt: the item's name); the window sets
     // it. Without it an item is written without barcode.
     std::function<std::optional<QString>(const QString &prompt)> LeCodigoDeBarras;

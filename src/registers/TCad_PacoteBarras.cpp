@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace {
 
 const QString CondicaoUnidades = QStringLiteral("where pacote = :pacote");
@@ -111,9 +113,32 @@ void TCad_Pacote::DepoisDeGravarBarras(bool unidade)
         ImportarMatMedClick();
 }
 
+void TCad_Pacote::GravaUnidadeAntesDosItens()
+{
+    if (!PacoteBarra.isEditing())
+        return;
+    // The caller writes the items itself: the unit's own post must not fill it too.
+    const bool importando = std::exchange(m_importando, true);
+    try {
+        PacoteBarra.post();
+    } catch (...) {
+        m_importando = importando;
+        throw;
+    }
+    m_importando = importando;
+    // The items follow the unit just given its key.
+    PacoteBarraItem.close();
+    PacoteBarraItem.open();
+}
+
 void TCad_Pacote::ImportarMatMedClick()
 {
-    if (!PacoteBarra.active() || PacoteBarra.isEmpty())
+    if (!PacoteBarra.active())
+        return;
+    // Items hang on a stored unit: a unit still being typed is saved first, as a document's
+    // header is before its lines.
+    GravaUnidadeAntesDosItens();
+    if (PacoteBarra.isEmpty())
         return;
     if (!PacoteBarraItem.active())
         PacoteBarraItem.open();

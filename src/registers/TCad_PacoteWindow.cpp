@@ -677,10 +677,15 @@ QWidget *TCad_PacoteWindow::montaBarras(QWidget *pagina)
                                            pagina);
     itens->grade()->setObjectName(QStringLiteral("GradeItensBarra"));
     itens->protegeSoLeitura();
-    new Escuta(itens->grade(), [itens](QEvent *e) {
+    new Escuta(itens->grade(), [this, itens](QEvent *e) {
         if (e->type() != QEvent::KeyPress)
             return false;
-        return itens->teclaDeLinhas(static_cast<QKeyEvent *>(e), [itens] { itens->novaLinha(QStringLiteral("CODIGOMM")); },
+        // An item hangs on a stored unit: a unit still being typed is saved first.
+        return itens->teclaDeLinhas(static_cast<QKeyEvent *>(e),
+                                    [this, itens] {
+                                        m_logica->GravaUnidadeAntesDosItens();
+                                        itens->novaLinha(QStringLiteral("CODIGOMM"));
+                                    },
                                     PerguntaExclusao);
     });
     v->addWidget(itens, 1);

@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "documento/CabecalhoGuardado.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/QuantidadeLinha.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/TSelecionaLoteValidade.h"
@@ -44,6 +45,7 @@ void TCad_SolDev::instalaItens()
         d.fieldByName("QUANTIDADE").setValue(1);
     });
     SOLDEV2.addField(QStringLiteral("CODIGO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
+    LimitaQuantidade(SOLDEV2, QStringLiteral("QUANTIDADE"), {.minimo = {}, .maximo = {}});
     SOLDEV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
     SOLDEV2.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) { validaValidade(f); });
     SOLDEV2.beforePost.add(this, [this](Dataset &d) { antesGravarProduto(d); });

@@ -530,3 +530,34 @@ TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
         cot.reset();
     }
 }
+
+// The order's unit prices show the decimals they are stored with, and every row of the column
+// as many as the most precise one: 78, 12,5 and 0,0855 line up as 78,0000, 12,5000 and 0,0855.
+TEST_F(AmbienteCotacao, PrecosDaColunaComAsCasasGuardadasIguaisEmTodaLinha)
+{
+    struct Caso {
+        std::vector<const char *> precos;
+        std::vector<const char *> mostrados;
+    };
+    const Caso casos[] = {
+        {{"78", "12.5", "0.0855"}, {"78,0000", "12,5000", "0,0855"}},
+        {{"0.085", "0.08", "0.072"}, {"0,085", "0,080", "0,072"}},
+        {{"0.085123", "1"}, {"0,085123", "1,000000"}},
+        {{"78", "12.5"}, {"78,00", "12,50"}},
+    };
+    for (const Caso &caso : casos) {
+        const qint64 n = criaCotacao();
+        std::vector<qint64> linhas;
+        for (std::size_t i = 0; i < caso.precos.size(); ++i) {
+            linhas.push_back(criaLinha(n, 1, produto(int(i))));
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDOITEM SET VALOR = %1 WHERE NUMERO = :L").arg(QLatin1String(caso.precos[i])),
+                    {{"L", linhas.back()}});
+        }
+        TCad_Pedido &c = abre();
+        ASSERT_TRUE(c.MostraCotacao(n));
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            ASSERT_TRUE(c.PedidoItem.locate(QStringLiteral("NUMERO"), linhas[i])) << caso.precos[i];
+            EXPECT_EQ(c.PedidoItem.fieldByName("VALOR").displayText(), QString::fromLatin1(caso.mostrados[i])) << caso.precos[i];
+        }
+    }
+}

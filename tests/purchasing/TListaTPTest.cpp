@@ -219,6 +219,39 @@ TEST_F(TListaTPTest, ChosenSupplierPriceIsBoldAndTotalsCountTheNewestQuoteOnce)
     EXPECT_TRUE(textos(doc).contains(QStringLiteral("Observação: Os preços estão listados por valores unitários")));
 }
 
+// Quotes a thousandth apart print apart, with the decimals they hold; every price of the map
+// with as many decimals as the most precise one, and the last purchase's column likewise.
+TEST_F(TListaTPTest, PricesPrintWithTheDecimalsTheyHoldTheSameInEveryRow)
+{
+    const std::vector<int> f = fornecedores(3, QStringLiteral("D"));
+    const qint64 c = criaCotacao();
+    const qint64 p1 = produto(0), p2 = produto(1);
+    linha(c, p1, QStringLiteral("1000"), QStringLiteral("0.08"), {}, f[1]);
+    linha(c, p2, QStringLiteral("2"), QStringLiteral("12.5"), {}, f[0]);
+    cota(c, p1, f[0], QStringLiteral("0.085"));
+    cota(c, p1, f[1], QStringLiteral("0.080"));
+    cota(c, p1, f[2], QStringLiteral("0.072"));
+    cota(c, p2, f[0], QStringLiteral("12.5"));
+    cota(c, p2, f[1], QStringLiteral("78"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PRECOULTCOMPRA = 0.0855 WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PRECOULTCOMPRA = 78 WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+
+    TListaTP rel(Conjunto::ListaTP, a.sgbd->TransZelva(), a.dados.get());
+    rel.NumeroPedido = c;
+    const ReportDocument doc = rel.prepare();
+    const MapaCotacao m = prepara(Conjunto::ListaTP, c);
+    auto preco = [&](int forn, const char *texto) {
+        return item(doc, QStringLiteral("Preco%1").arg(slot(m, forn) + 1), QString::fromUtf8(texto));
+    };
+    for (const auto &[forn, texto] : std::vector<std::pair<int, const char *>>{
+             {f[0], "0,085"}, {f[1], "0,080"}, {f[2], "0,072"}, {f[0], "12,500"}, {f[1], "78,000"}})
+        EXPECT_NE(preco(forn, texto), nullptr) << texto << " | " << textos(doc).join(u'|').toStdString();
+    const QStringList todos = textos(doc);
+    EXPECT_TRUE(todos.contains(QStringLiteral("0,0855"))) << todos.join(u'|').toStdString();
+    EXPECT_TRUE(todos.contains(QStringLiteral("78,0000"))) << todos.join(u'|').toStdString();
+    EXPECT_FALSE(todos.contains(QStringLiteral("0,08"))) << "0,085 and 0,080 never print alike";
+}
+
 TEST_F(TListaTPTest, UnnamedSupplierKeepsItsSlotHeadedByItsCode)
 {
     const std::vector<int> f = fornecedores(2, QStringLiteral("N"));

@@ -17,6 +17,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace {
 
 // Stands in for the product list: answers with a fixed code and keeps the requests.
@@ -197,3 +201,60 @@ TEST_F(GradeEntrada, ThreeLinesShown)
 }
 
 } // namespace
+
+// A quantity beyond what a line takes (0,0001 to 999999 packages), typed into a new line's cell
+// key by key and Enter: refused in Portuguese, the line is not written and the stock stays.
+TEST_F(GradeEntrada, QuantityBeyondTheLinesLimitTypedIsRefusedAndNothingIsPosted)
+{
+    ProdutoEscolhido lista(produto);
+    tecla(Qt::Key_Insert);
+    ASSERT_TRUE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
+    vaiPara("NUMERO");
+    tecla(Qt::Key_F1);
+    ASSERT_EQ(w->logica()->Entra2.fieldByName("NUMERO").asInteger(), produto);
+    for (int i = 0; i < 6 && grade->currentIndex().column() != coluna("QUANTIDADE"); ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(grade->currentIndex().column(), coluna("QUANTIDADE"));
+    a.prompter.shown.clear();
+    for (const QChar c : QStringLiteral("9999999")) {
+        QWidget *alvo = grade->viewport()->findChild<QLineEdit *>();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(alvo && alvo->isVisible() ? static_cast<QWidget *>(alvo) : grade, &k);
+    }
+    auto *editor = grade->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "9999999");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();
+    tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QStringList textos = mensagens();
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("'9.999.999' não é um valor válido para o campo '"))
+               && t.endsWith(QStringLiteral("'.\rO intervalo permitido é de 0,0001 a 999.999."));
+    })) << textos.join("|").toStdString();
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1 AND QUANTIDADE > 999999").arg(numero))
+                  .toInt(),
+              0);
+    EXPECT_LE(saldo(), Decimal(1));
+}
+
+// The header's total of an entry of a hundred million shows whole in its box, none of its
+// digits scrolled out of sight.
+TEST_F(GradeEntrada, TheHeadersTotalShowsItsWholeValue)
+{
+    w->resize(1200, 800);
+    Dataset &cab = w->logica()->Entra1;
+    cab.edit();
+    cab.fieldByName("TOTAL").setValue(QVariant::fromValue(Decimal::parse(u"125000302.50").value()));
+    QCoreApplication::processEvents();
+    auto *total = w->findChild<QLineEdit *>("w_TOTAL");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), "125.000.302,50");
+    QStyleOptionFrame op;
+    op.initFrom(total);
+    const int cabe = total->style()->subElementRect(QStyle::SE_LineEditContents, &op, total).width() - 4;
+    EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), cabe);
+    cab.cancel();
+}

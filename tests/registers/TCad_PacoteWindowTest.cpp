@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -120,6 +121,43 @@ TEST_F(TCad_PacoteWindowTest, TheBarcodePageKeepsTheKitInViewAndBuildsAUnit)
     EXPECT_TRUE(w.paginas()->widget(0)->isAncestorOf(codigo));
     EXPECT_TRUE(codigo->isVisible());
     EXPECT_FALSE(w.logica().PacoteBarra.active());
+}
+
+// Insert in the unit grid and, before anything else, "Importar Mat/Med", the reader left with
+// Esc for every item: the unit is stored with one item per unit of each material, none lost.
+TEST_F(TCad_PacoteWindowTest, AUnitInsertedAndImportedAtOnceIsSavedWithItsItems)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    w.paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    int leituras = 0;
+    w.logica().LeCodigoDeBarras = [&leituras](const QString &) -> std::optional<QString> {
+        ++leituras;
+        return std::nullopt;
+    };
+    auto *unidades = w.findChild<DBGrid *>("GradeUnidades");
+    ASSERT_NE(unidades, nullptr);
+    unidades->setFocus();
+    QKeyEvent insere(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(unidades, &insere);
+    QApplication::processEvents();
+    ASSERT_EQ(w.logica().PacoteBarra.state(), Dataset::State::Insert);
+    QTest::mouseClick(w.findChild<QPushButton *>("BotaoImportarMatMed"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    const int materiais = le(a.dbs.fatura(), "SELECT SUM(QUANTIDADE) FROM PACOTE2 WHERE PACOTE = 1").toInt();
+    ASSERT_GT(materiais, 0);
+    EXPECT_EQ(leituras, materiais);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTEBARRA WHERE PACOTE = 1").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTEBARRAITEM I JOIN PACOTEBARRA U ON U.INDICE = I.PACOTEBARRA "
+                                 "WHERE U.PACOTE = 1")
+                  .toInt(),
+              materiais);
+    EXPECT_EQ(w.findChild<DBGrid *>("GradeItensBarra")->model()->rowCount(), materiais);
 }
 
 TEST_F(TCad_PacoteWindowTest, TheLabelButtonHandsTheKitToTheLabelScreen)

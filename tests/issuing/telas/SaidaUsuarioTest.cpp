@@ -45,7 +45,10 @@ void escreve(const QString &texto)
         QWidget *foco = QApplication::focusWidget();
         ASSERT_NE(foco, nullptr);
         const int k = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                                                                                : c == u'/' ? Qt::Key_Slash : 0;
+                                                                                : c == u'/' ? Qt::Key_Slash
+                                                                                : c == u'-' ? Qt::Key_Minus
+                                                                                : c == u',' ? Qt::Key_Comma
+                                                                                : c == u'.' ? Qt::Key_Period : 0;
         aperta(foco, k, QString(c));
     }
 }
@@ -378,6 +381,68 @@ TEST_F(SaidaUsuario, IncluirPoeOCursorNoCentroDeCusto)
     b.barra->acao(AcoesCadastro::Incluir)->trigger();
     EXPECT_EQ(QApplication::focusWidget(), b.w->findChild<QLineEdit *>(QStringLiteral("w_CCusto")));
 }
+
+// A quantity an exit line cannot take, typed into a new line in a stock that takes negative
+// balances (whose trigger would let it through): the line refuses it as typed, in Portuguese,
+// and it is never written nor moves the balance.
+struct CasoQuantidadeSaida {
+    const char *digitado;
+    const char *recusa; // the refusal's beginning
+};
+
+class QuantidadeSaida : public SaidaUsuario, public ::testing::WithParamInterface<CasoQuantidadeSaida> {};
+
+TEST_P(QuantidadeSaida, RecusadaAoDigitarSemGravarNemMoverOSaldo)
+{
+    ASSERT_TRUE(p.pronto);
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
+    const qint64 produto = le(p.dbs.zelva(), QStringLiteral("SELECT FIRST 1 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P "
+                                                            "ON P.NUMERO = PS.PRODUTO WHERE PS.STOK = 2 AND PS.SALDO > 0 "
+                                                            "ORDER BY PS.PRODUTO"))
+                               .toLongLong();
+    ASSERT_GT(produto, 0);
+    const double antes = saldo(produto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    escreve(QStringLiteral("8"));
+    tecla(Qt::Key_Tab);
+    QTest::mouseClick(b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+    espera([] { return false; }, 30);
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert) << p.prompter.texts().join(u'\n').toStdString();
+    ASSERT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
+    escreve(QString::number(produto));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(b.coluna(), QStringLiteral("QUANTIDADE"));
+    escreve(QString::fromLatin1(GetParam().digitado));
+    tecla(Qt::Key_Tab);
+    QTest::mouseClick(b.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")), Qt::LeftButton);
+    espera([] { return false; }, 30);
+    const QStringList textos = p.prompter.texts();
+    const QString recusa = QString::fromUtf8(GetParam().recusa);
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [&](const QString &t) { return t.startsWith(recusa); }))
+        << textos.join(u'|').toStdString();
+    for (const QString &t : textos)
+        EXPECT_FALSE(t.contains(QStringLiteral("Quantidade negativa"))) << t.toStdString();
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 AND (QUANTIDADE < 0 OR QUANTIDADE > 999999)")
+                                    .arg(cod))
+                  .toInt(),
+              0);
+    // The refused value never reached the line: what Gravar Item saved is the quantity the cell
+    // went back to, and the balance moved by exactly the lines stored.
+    const double gravado = le(p.dbs.zelva(), QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM SAIDA2 "
+                                                            "WHERE CODSAIDA = %1").arg(cod))
+                               .toDouble();
+    EXPECT_GE(gravado, 0);
+    EXPECT_LE(gravado, 1);
+    EXPECT_EQ(saldo(produto), antes - gravado);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saida, QuantidadeSaida,
+                         ::testing::Values(CasoQuantidadeSaida{"-7", "A quantidade não pode ser negativa."},
+                                           CasoQuantidadeSaida{"99999999", "'99.999.999' não é um valor válido para o campo '"}));
 
 struct CasoConta {
     const char *nome;

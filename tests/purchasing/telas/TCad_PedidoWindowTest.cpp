@@ -199,6 +199,67 @@ TEST(TCad_PedidoWindow, UmCliqueEmNovoItemGravaOCabecalhoEComecaALinha)
               produto);
 }
 
+// A quantity the order's line cannot take (fourteen digits, or below zero) typed by a buyer who
+// may change it and the line saved: refused in Portuguese as typed, before the database is
+// reached, and nothing written.
+TEST(TCad_PedidoWindow, QuantidadeForaDoLimiteDigitadaERecusadaAntesDoBanco)
+{
+    struct Caso {
+        const char *digitado;
+        const char *recusa;
+    };
+    const Caso casos[] = {
+        {"99999999999999", "'99.999.999.999.999' não é um valor válido para o campo 'Qtde Pedido'.\r"
+                           "O maior valor permitido é 999.999.999."},
+        {"-5", "A quantidade não pode ser negativa."},
+    };
+    for (const Caso &caso : casos) {
+        Programa p(1);
+        ASSERT_TRUE(p.pronto);
+        le(p.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+                                          "VALUES (0, 1, 'ESTOQUE', 'ModQuantQtdePedido', 'S') RETURNING INDICE"));
+        TCad_PedidoWindow *w = p.abreAutoriza();
+        ASSERT_NE(w, nullptr);
+        auto *barra = w->findChild<BarraCadastro *>();
+        barra->acao(AcoesCadastro::Incluir)->trigger();
+        auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+        ASSERT_NE(motivo, nullptr);
+        QTest::mouseClick(motivo, Qt::LeftButton);
+        QTest::keyClicks(motivo, QStringLiteral("1"));
+        QTest::keyClick(motivo, Qt::Key_Tab);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+        espera([] { return false; }, 50);
+        TCad_Pedido &c = *w->logica();
+        const qint64 numero = c.CotacaoMostrada();
+        ASSERT_GT(numero, 0);
+        ASSERT_EQ(c.PedidoItem.state(), Dataset::State::Insert);
+        auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        const QString produto = le(p.dbs.zelva(), QStringLiteral(
+            "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")).toString();
+        QTest::keyClicks(QApplication::focusWidget(), produto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int qtde = grade->datasetModel()->columnOf(QStringLiteral("QTDE"));
+        for (int i = 0; i < 4 && grade->currentIndex().column() != qtde; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(grade->currentIndex().column(), qtde) << caso.digitado;
+        p.prompter.shown.clear();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(caso.digitado));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoGravaItem")), Qt::LeftButton);
+        espera([] { return false; }, 50);
+        EXPECT_EQ(p.erros, QStringList()) << caso.digitado;
+        const QStringList textos = p.prompter.texts();
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.recusa))) << textos.join(u'|').toStdString();
+        for (const QString &t : textos)
+            EXPECT_FALSE(t.contains(QStringLiteral("Erro não controlado"))) << t.toStdString();
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = %1 AND (QTDE > 999999999 OR QTDE < 0)")
+                                        .arg(numero))
+                      .toInt(),
+                  0)
+            << caso.digitado;
+    }
+}
+
 TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
 {
     Programa p(2);
