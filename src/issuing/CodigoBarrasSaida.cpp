@@ -6,11 +6,13 @@
 #include "issuing/CodigoBarrasSaida.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
 #include "documento/Documento.h"
+#include "documento/LeiturasCodigoBarras.h"
 #include "documento/LinhasDoDestino.h"
 #include "issuing/ItensSaida.h"
 
@@ -91,29 +93,112 @@ void CodigoBarrasSaida::LancaPacoteCodigoBarra()
     }
 }
 
-// One tick of the timer that turns a reading handed off by the capture dialog into a line. A
-// refused line ends the tick with the timer off until the dialog is shown again.
+namespace {
+
+// Readings shorter than this are product numbers; longer ones are barcodes.
+constexpr int TamanhoCodigoBarras = 10;
+
+} // namespace
+
+// One tick of the timer that turns a reading handed off by the capture dialog into a line, by
+// the item-by-item entry's path: an entry line's label (kind digit "2") as that entry's "R"
+// label, with its lot; a product as a product number, with its only lot. A refused reading is
+// dropped with its message and the timer goes on, so the next reading is taken as the first.
 void CodigoBarrasSaida::CodigodeBarra()
 {
     TimerCodigoBarraAtivo = false;
+    struct Segue {
+        bool &ativo;
+        ~Segue() { ativo = true; }
+    } segue{TimerCodigoBarraAtivo};
     if (m_dados.CodigoMM > 0) {
-        const int produto = m_dados.CodigoMM;
-        m_saida2.append();
-        m_saida2.fieldByName("CODIGOBARRA").setValue(QString::number(qint64(m_dados.CodigoBarra)));
+        const qint64 produto = m_dados.CodigoMM;
         m_dados.CodigoMM = 0;
-        try {
-            m_saida2.fieldByName("CODIGOMM").setValue(produto);
-            m_saida2.post();
-        } catch (...) {
-            if (m_saida2.isEditing())
-                m_saida2.cancel();
-            throw;
+        const QString lida = QString::number(qint64(m_dados.CodigoBarra));
+        if (lida.startsWith(u'2')) {
+            IncluiLeitura(QStringLiteral("R") + lida.mid(1), QStringLiteral("1"));
+        } else {
+            LinhaLida linha = linhaDoProduto(produto);
+            linha.codigoBarra = lida;
+            IncluiLinhaLida(linha);
         }
         if (Captura && Captura->prompt() != u"Passe o Leitor")
             Captura->fecha();
     }
     LancaPacoteCodigoBarra();
-    TimerCodigoBarraAtivo = true;
+}
+
+LinhaLida CodigoBarrasSaida::linhaDoProduto(qint64 produto)
+{
+    LinhaLida linha;
+    linha.produto = produto;
+    if (const auto lote = leituras::LoteUnico(TransacaoLinhas(), produto, Estoque.toInt())) {
+        linha.lote = lote->first;
+        linha.validade = lote->second;
+    }
+    return linha;
+}
+
+void CodigoBarrasSaida::incluiProduto(qint64 codigo, const QString &leitura)
+{
+    Transaction &tr = TransacaoLinhas();
+    if (leitura.trimmed().size() < TamanhoCodigoBarras) {
+        LinhaLida linha;
+        if (const std::optional<qint64> produto = leituras::ProdutoPorNumero(tr, codigo)) {
+            linha = linhaDoProduto(*produto);
+        } else {
+            // No such product: the line is offered as it is, for the exit's own check to refuse.
+            linha.codigoBarra = leitura.trimmed();
+        }
+        IncluiLinhaLida(linha);
+        return;
+    }
+    const std::optional<qint64> produto = leituras::ProdutoPorCodigosBarras(tr, QString::number(codigo));
+    if (!produto)
+        recusa(Prompter::Kind::Error, QStringLiteral("Produto não Cadastrado!"));
+    LinhaLida linha;
+    linha.produto = *produto;
+    linha.codigoBarra = leitura.trimmed();
+    IncluiLinhaLida(linha);
+}
+
+void CodigoBarrasSaida::IncluiLeitura(const QString &leitura, const QString &quantidade)
+{
+    Transaction &tr = TransacaoLinhas();
+    if (leitura.startsWith(u'R', Qt::CaseInsensitive)) {
+        const qint64 sequencia = leituras::Numero(leitura.mid(1));
+        const std::optional<leituras::LinhaEntrada> entrada = leituras::LinhaDeEntrada(tr, sequencia);
+        if (!entrada)
+            recusa(Prompter::Kind::Information, QStringLiteral("Etiqueta de Rastreabilidade não encontrada"));
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM SAIDA2 WHERE CODIGOBARRA = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), leitura);
+        const qint64 saido = Convert::toDecimal(q.singleValue()).toInt64();
+        const qint64 resto = entrada->quantidade.toInt64() - saido;
+        if (resto > 0) {
+            LinhaLida linha;
+            linha.produto = entrada->produto;
+            linha.lote = entrada->lote;
+            linha.validade = entrada->validade;
+            linha.codigoBarra = leitura;
+            linha.quantidade = Decimal(std::int64_t(leituras::Numero(quantidade)));
+            IncluiLinhaLida(linha);
+        } else {
+            incluiProduto(entrada->produto, leitura);
+        }
+        return;
+    }
+    if (leitura.size() < TamanhoCodigoBarras) {
+        incluiProduto(leituras::Numero(leitura), leitura);
+        return;
+    }
+    const std::optional<qint64> produto = leituras::ProdutoPorCodigosBarras(tr, leitura);
+    if (!produto)
+        recusa(Prompter::Kind::Error, QStringLiteral("Produto não Cadastrado!"));
+    LinhaLida linha;
+    linha.produto = *produto;
+    linha.codigoBarra = leitura;
+    IncluiLinhaLida(linha);
 }
 
 void CodigoBarrasSaida::gravaCabecalho(bool paginaItens)

@@ -70,6 +70,11 @@ public:
     void PreencheLoteCodigoBarras(bool paginaItens);
 
     // ---- what the dialogs write
+    // A reading of the item-by-item entry, or one the capture dialog handed off, as a line: a
+    // traceability label ("R" and an entry line's sequence) with its lot and what is left of
+    // it (`quantidade` at most), a product number with the product's only lot, or a product
+    // barcode. A refusal (of a lookup or of the exit's rules) is thrown with nothing added.
+    void IncluiLeitura(const QString &leitura, const QString &quantidade);
     void IncluiLinhaLida(const LinhaLida &linha) override;
     Transaction &TransacaoLinhas() const override;
     void IncluiKitLido(qint64 kit, const QString &codigoBarra);
@@ -83,6 +88,9 @@ public:
 
 private:
     void gravaCabecalho(bool paginaItens);
+    void incluiProduto(qint64 codigo, const QString &leitura);
+    // A line of the product with the running stock's only lot of it, when it has one.
+    LinhaLida linhaDoProduto(qint64 produto);
 
     TDados &m_dados;
     Documento &m_documento;

@@ -31,7 +31,5 @@ public:
 private:
     CodigoBarrasSaida &m_saida;
     TDados &m_dados;
-    void incluiProduto(qint64 codigo, const QString &leitura);
-    void incluiItem(const QString &leitura, const QString &quantidade);
     void incluiKit(const QString &leitura);
 };

@@ -3,6 +3,7 @@
 // before printing and the lot filling from traceability labels.
 
 #include "issuing/AmbienteItensSaida.h"
+#include "issuing/EntradaDeTeste.h"
 
 #include "core/TDados.h"
 #include "documento/TLeitorMagnetico.h"
@@ -51,24 +52,9 @@ protected:
     // An entry line of `prod` in stock 1: `quantidade` packs of `fator` units; its SEQUENCIA.
     qint64 entrada(qint64 prod, double quantidade, double fator, const QString &lote, std::optional<int> diasValidade)
     {
-        Transaction tr(a.dbs.zelva());
-        Query h(tr);
-        h.setSql(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-                                "VALUES (0, 1, CURRENT_DATE, '1', 1, '1', 1, 1) RETURNING NUMERO"));
-        const qint64 numero = h.singleValue().toLongLong();
-        Query l(tr);
-        l.setSql(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, "
-                                "MOVSTOK, USER1) VALUES (0, :E, :N, :Q, :F, :L, :V, '1', 1) RETURNING SEQUENCIA"));
-        l.setParam(QStringLiteral("E"), numero);
-        l.setParam(QStringLiteral("N"), prod);
-        l.setParam(QStringLiteral("Q"), quantidade);
-        l.setParam(QStringLiteral("F"), fator);
-        l.setParam(QStringLiteral("L"), lote.isEmpty() ? QVariant() : QVariant(lote));
-        l.setParam(QStringLiteral("V"), diasValidade ? QVariant(QDate::currentDate().addDays(*diasValidade)) : QVariant());
-        const qint64 seq = l.singleValue().toLongLong();
-        tr.commit();
-        entradaUltima = numero;
-        return seq;
+        const EntradaGravada e = GravaEntrada(a.dbs.zelva(), QStringLiteral("1"), prod, quantidade, fator, lote, diasValidade);
+        entradaUltima = e.numero;
+        return e.sequencia;
     }
     qint64 entradaUltima = 0;
 

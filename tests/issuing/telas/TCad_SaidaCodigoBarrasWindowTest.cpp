@@ -333,7 +333,8 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, NumeroDoKitDigitadoSemLinhasDeKit)
 }
 
 // The hand-off timer runs only while the capture dialog is shown; a line refused by a tick
-// leaves it off; a reading with a product prompt closes the dialog once its line is saved.
+// leaves it on, so the next reading becomes a line; a reading with a product prompt closes the
+// dialog once its line is saved.
 TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
 {
     TelaSaida &t = *tela;
@@ -349,20 +350,26 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
 
     CapturaDeTeste captura;
     s.CodigoBarras.Captura = &captura;
-    bool ligadoAoMostrar = false, desligouSozinho = false;
+    bool ligadoAoMostrar = false, recusou = false, ligadoDepois = false, seguiu = false;
     s.CodigoBarras.MostraCaptura = [&](const QString &prompt) {
         captura.texto = prompt;
         captura.fechada = false;
         ligadoAoMostrar = timer->isActive();
         dados.CodigoMM = int(inativo);
         dados.CodigoBarra = 7891234;
-        desligouSozinho = espera([&] { return !timer->isActive(); }, 3000);
+        recusou = espera([&] { return !p.prompter.texts().isEmpty(); }, 3000);
+        ligadoDepois = timer->isActive();
+        dados.CodigoMM = int(bom);
+        dados.CodigoBarra = 7891235;
+        seguiu = espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == 1; },
+                        3000);
     };
     s.CodigoBarras.LeitorCodigoBarras(QStringLiteral("Passe o Leitor"));
     EXPECT_TRUE(ligadoAoMostrar);
-    EXPECT_TRUE(desligouSozinho);
-    EXPECT_FALSE(p.prompter.texts().isEmpty());
-    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")), 0);
+    EXPECT_TRUE(recusou);
+    EXPECT_TRUE(ligadoDepois) << "a refused reading leaves the hand-off running";
+    EXPECT_TRUE(seguiu) << "the reading after a refusal is taken";
+    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOBARRA = '7891235'")), 1);
     EXPECT_FALSE(timer->isActive());
 
     // A product prompt: the reading becomes a line and the dialog is closed.
