@@ -230,10 +230,8 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     EXPECT_FALSE(linha(loteA, validadeA, -2));
     const QStringList negativo = avisos(p);
     ASSERT_EQ(negativo.size(), 1) << negativo.join(u'|').toStdString();
-    // The pharmacy refuses negative balances: the database's own check tells it in the user's words.
-    EXPECT_TRUE(negativo.first().startsWith(
-        QStringLiteral("Quantidade negativa (-2) na saída do produto %1 do estoque 2").arg(produto)))
-        << negativo.first().toStdString();
+    // A negative quantity is refused as typed, in every stock, before the balance is judged.
+    EXPECT_EQ(negativo.first(), QStringLiteral("A quantidade não pode ser negativa."));
     EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(codsaida))
                   .toInt(),
               0);

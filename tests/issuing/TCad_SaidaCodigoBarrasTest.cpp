@@ -95,7 +95,9 @@ TEST_F(CodigoBarrasSaidaTest, PacoteSemUnidadesNaoLancaNadaELimpaOKit)
     EXPECT_TRUE(linhas(s).empty());
 }
 
-TEST_F(CodigoBarrasSaidaTest, UnidadeRecusadaEncerraOPassoComOTimerDesligado)
+// A refused unit ends the step with its message; the reader goes on, so the next reading is not
+// swallowed while the capture dialog stays open.
+TEST_F(CodigoBarrasSaidaTest, UnidadeRecusadaEncerraOPassoEOLeitorSegue)
 {
     const qint64 numero = pacote({{138, QStringLiteral("7890000000011")}, {141, QStringLiteral("7890000000028")}});
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 141"), {});
@@ -103,7 +105,7 @@ TEST_F(CodigoBarrasSaidaTest, UnidadeRecusadaEncerraOPassoComOTimerDesligado)
     ScriptedPrompter p;
     entregaPacote(numero);
     EXPECT_THROW(s.CodigoBarras.CodigodeBarra(), SilentAbort);
-    EXPECT_FALSE(s.CodigoBarras.TimerCodigoBarraAtivo);
+    EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
     EXPECT_EQ(a.dados->CodigoKit, 0);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
     EXPECT_EQ(linhas(s), (std::vector<std::pair<qint64, QString>>{{138, QStringLiteral("7890000000011")}}));

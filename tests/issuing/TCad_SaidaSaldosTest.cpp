@@ -209,11 +209,12 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
                   linhas);
     }
 
-    // A refused line leaves the timer off.
+    // A refused line is dropped with its message and the timer goes on, so the next reading is taken.
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     a.dados->CodigoMM = int(prod);
     EXPECT_THROW(s.CodigoBarras.CodigodeBarra(), SilentAbort);
-    EXPECT_FALSE(s.CodigoBarras.TimerCodigoBarraAtivo);
+    EXPECT_TRUE(s.CodigoBarras.TimerCodigoBarraAtivo);
+    EXPECT_EQ(a.dados->CodigoMM, 0);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
 }
 
