@@ -31,8 +31,6 @@ FiltroConsumoCC::FiltroConsumoCC(TDados &dados, TTabFiltroZelva *tabFiltroZelva,
     w_TodosEstoques = true;
     ComboBox1Itens = ItensTipoSaida();
     DatasIniciais();
-    // the period list reads "Hoje" from the start, as on the other stock report filters
-    w_Intervalo = 0;
 }
 
 TDados &FiltroConsumoCC::DadosDoSistema(const char *quem)
