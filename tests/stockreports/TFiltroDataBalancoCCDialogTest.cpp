@@ -1,5 +1,6 @@
 #include "ConsumoCC.h"
 
+#include "stockreports/PlanilhaBalancoXlsx.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TExportaContabil.h"
 #include "stockreports/TExportaContabilWindow.h"
@@ -11,10 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -170,4 +173,40 @@ TEST(TFiltroDataBalancoCCDialog, SemDireitoAOutrosEstoquesAindaEscolheEsteEstoqu
         EXPECT_TRUE(c.janela.findChild<QCheckBox *>(QStringLiteral("cbCustoGeral"))->isVisible());
         c.janela.hide();
     }
+}
+
+// "Excel" on a workstation without a spreadsheet program: the sheet is written, and the user
+// is told where, as information; nothing failed.
+TEST(TFiltroDataBalancoCCDialog, PlanilhaGravadaSemProgramaParaAbriLaEhInformacao)
+{
+    ConsumoCC l;
+    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
+    rel.TipoEmpresa = [] { return QStringLiteral("1"); };
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("balanco.xlsx"));
+    rel.NovaPlanilha = [&] { return std::make_unique<PlanilhaBalancoXlsx>(arquivo); };
+    PlanilhaBalancoXlsx::Abre = [](const QString &) { return false; };
+    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
+    filtro.Parametro = [](const QString &) { return QString(); };
+    filtro.ParametroUsuario = [](const QString &) { return QString(); };
+    filtro.Acesso = [](const QString &, const QString &) { return true; };
+    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+    filtro.Balanco = [&rel]() -> TBalancoEstoqueCC & { return rel; };
+    SaidaGravada saida;
+    filtro.setSaida(&saida);
+    TFiltroDataBalancoCCDialog janela(filtro, nullptr);
+    janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
+    filtro.w_Data1 = QDate(2026, 2, 1);
+    filtro.w_Data2 = QDate(2026, 2, 28);
+    janela.show();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn6")), Qt::LeftButton);
+    PlanilhaBalancoXlsx::Abre = {};
+
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    ASSERT_EQ(l.ambiente.prompter.shown.size(), 1u) << l.ambiente.prompter.texts().join(u'|').toStdString();
+    const ScriptedPrompter::Box &aviso = l.ambiente.prompter.shown.front();
+    EXPECT_EQ(aviso.kind, Prompter::Kind::Information);
+    EXPECT_EQ(aviso.text, QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
+                              .arg(QDir::toNativeSeparators(arquivo)));
+    EXPECT_EQ(saida.chamadas, QStringList{QStringLiteral("tela")});
 }
