@@ -8,6 +8,7 @@
 
 #include "report/ReportPreviewWindow.h"
 #include "report/XlsxReader.h"
+#include "report/XlsxRenderer.h"
 #include "reportkit/FiltroRelatorioDialog.h"
 #include "shell/MenuPrincipalWindow.h"
 
@@ -112,20 +113,6 @@ std::optional<QString> diferenca(const ReportItem &item, const XlsxReader::Sheet
         .arg(textoDe(item), celula, numero ? QStringLiteral(" (número)") : QString());
 }
 
-bool exportada(BandType role)
-{
-    switch (role) {
-    case BandType::GroupHeader:
-    case BandType::Detail:
-    case BandType::SubDetailHeader:
-    case BandType::SubDetail:
-    case BandType::SubDetailFooter:
-    case BandType::GroupFooter:
-    case BandType::Summary: return true;
-    default: return false;
-    }
-}
-
 struct Conferencia {
     int celulas = 0;
     QStringList faltas;
@@ -141,7 +128,7 @@ Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
     std::vector<std::pair<int, Linha>> linhas; // (band type, texts) of every row written
     for (const ReportPage &page : doc.pages)
         for (int b = 0; b < int(page.bands.size()); ++b)
-            if (exportada(page.bands[size_t(b)].role))
+            if (XlsxRenderer::exportsBand(page.bands[size_t(b)].role))
                 for (Linha &l : page.textRows(b))
                     linhas.emplace_back(int(page.bands[size_t(b)].type), std::move(l));
     const int cabecalho = int(s.rows.size()) - int(linhas.size());

@@ -29,23 +29,35 @@ void captura(QWidget &w, const char *nome)
         w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 
+// The balance's filter over the consumption fixture, as the program wires it for a company of
+// type 1 with every right, sending its outputs to `saida`.
+struct FiltroDoBalanco {
+    FiltroDoBalanco()
+    {
+        rel.TipoEmpresa = [] { return QStringLiteral("1"); };
+        filtro.Parametro = [](const QString &) { return QString(); };
+        filtro.ParametroUsuario = [](const QString &) { return QString(); };
+        filtro.Acesso = [](const QString &, const QString &) { return true; };
+        filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+        filtro.Balanco = [this]() -> TBalancoEstoqueCC & { return rel; };
+        filtro.setSaida(&saida);
+    }
+
+    ConsumoCC l;
+    TBalancoEstoqueCC rel{l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get()};
+    TFiltroDataBalancoCC filtro{*l.ambiente.dados, l.tabela.get()};
+    SaidaGravada saida;
+};
+
 } // namespace
 
 // The windows bind their own controls to the logic: the exit types, the sub-group code, the
 // "Excel" and "&Arquivo" buttons, and the accounting export's grid, file name and lines.
 TEST(TFiltroDataBalancoCCDialog, ControlesDasJanelas)
 {
-    ConsumoCC l;
-    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
-    rel.TipoEmpresa = [] { return QStringLiteral("1"); };
-    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
-    filtro.Parametro = [](const QString &) { return QString(); };
-    filtro.ParametroUsuario = [](const QString &) { return QString(); };
-    filtro.Acesso = [](const QString &, const QString &) { return true; };
-    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
-    filtro.Balanco = [&rel]() -> TBalancoEstoqueCC & { return rel; };
-    SaidaGravada saida;
-    filtro.setSaida(&saida);
+    FiltroDoBalanco f;
+    ConsumoCC &l = f.l;
+    TFiltroDataBalancoCC &filtro = f.filtro;
     TFiltroDataBalancoCCDialog janela(filtro, nullptr);
     janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
     filtro.w_Data1 = QDate(2026, 2, 1);
@@ -179,21 +191,12 @@ TEST(TFiltroDataBalancoCCDialog, SemDireitoAOutrosEstoquesAindaEscolheEsteEstoqu
 // is told where, as information; nothing failed.
 TEST(TFiltroDataBalancoCCDialog, PlanilhaGravadaSemProgramaParaAbriLaEhInformacao)
 {
-    ConsumoCC l;
-    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
-    rel.TipoEmpresa = [] { return QStringLiteral("1"); };
+    FiltroDoBalanco f;
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("balanco.xlsx"));
-    rel.NovaPlanilha = [&] { return std::make_unique<PlanilhaBalancoXlsx>(arquivo); };
+    f.rel.NovaPlanilha = [&] { return std::make_unique<PlanilhaBalancoXlsx>(arquivo); };
     PlanilhaBalancoXlsx::Abre = [](const QString &) { return false; };
-    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
-    filtro.Parametro = [](const QString &) { return QString(); };
-    filtro.ParametroUsuario = [](const QString &) { return QString(); };
-    filtro.Acesso = [](const QString &, const QString &) { return true; };
-    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
-    filtro.Balanco = [&rel]() -> TBalancoEstoqueCC & { return rel; };
-    SaidaGravada saida;
-    filtro.setSaida(&saida);
+    TFiltroDataBalancoCC &filtro = f.filtro;
     TFiltroDataBalancoCCDialog janela(filtro, nullptr);
     janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
     filtro.w_Data1 = QDate(2026, 2, 1);
@@ -203,10 +206,10 @@ TEST(TFiltroDataBalancoCCDialog, PlanilhaGravadaSemProgramaParaAbriLaEhInformaca
     PlanilhaBalancoXlsx::Abre = {};
 
     EXPECT_TRUE(QFileInfo::exists(arquivo));
-    ASSERT_EQ(l.ambiente.prompter.shown.size(), 1u) << l.ambiente.prompter.texts().join(u'|').toStdString();
-    const ScriptedPrompter::Box &aviso = l.ambiente.prompter.shown.front();
+    ASSERT_EQ(f.l.ambiente.prompter.shown.size(), 1u) << f.l.ambiente.prompter.texts().join(u'|').toStdString();
+    const ScriptedPrompter::Box &aviso = f.l.ambiente.prompter.shown.front();
     EXPECT_EQ(aviso.kind, Prompter::Kind::Information);
     EXPECT_EQ(aviso.text, QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
                               .arg(QDir::toNativeSeparators(arquivo)));
-    EXPECT_EQ(saida.chamadas, QStringList{QStringLiteral("tela")});
+    EXPECT_EQ(f.saida.chamadas, QStringList{QStringLiteral("tela")});
 }
