@@ -202,13 +202,17 @@ private:
     std::vector<Processo> m_p;
 };
 
-// N workstations on one document: at the same instant (`passo` 0) or `passo` ms apart.
-void corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
+// N workstations on one document: at the same instant (`passo` 0) or `passo` ms apart. In the
+// race of a delete, every other workstation closes the exit instead. One workstation wins;
+// the others are refused (or find nothing left to do). The number of violations: 1 when the
+// race had another number of winners than one.
+int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
 {
     Estacoes e(c, contagem);
-    for (int i = 0; i < estacoes; ++i)
-        e.inicia(i, k.estoque,
-                 {QStringLiteral("corrida"), k.acao, QString::number(k.documento), QString::number(i * passo)});
+    for (int i = 0; i < estacoes; ++i) {
+        const QString acao = k.acao == u"excluir" && i % 2 == 0 ? QStringLiteral("fechar") : k.acao;
+        e.inicia(i, k.estoque, {QStringLiteral("corrida"), acao, QString::number(k.documento), QString::number(i * passo)});
+    }
     const bool prontas = e.espera([&](int i) { return e.pronto(i) || !e.rodando(i); }, 180000);
     for (int i = 0; i < estacoes; ++i)
         if (e.rodando(i))
@@ -216,13 +220,18 @@ void corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoe
     const bool terminaram = e.espera([&](int i) { return !e.rodando(i); }, 180000);
     e.encerra();
     QStringList r;
-    for (const auto &[resultado, n] : e.resultados())
+    int vencedoras = 0;
+    for (const auto &[resultado, n] : e.resultados()) {
         r << QStringLiteral("%1 %2").arg(n).arg(resultado);
-    std::printf("race %-10s document %-7lld %s: %s%s%s\n", k.acao.toUtf8().constData(), k.documento,
+        if (resultado == u"feito")
+            vencedoras = n;
+    }
+    std::printf("race %-10s document %-7lld %s: %s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
                 passo == 0 ? "at the same instant" : QStringLiteral("%1 ms apart").arg(passo).toUtf8().constData(),
                 r.join(QStringLiteral(", ")).toUtf8().constData(), prontas ? "" : " (not all got ready)",
-                terminaram ? "" : " (some hung and were killed)");
+                terminaram ? "" : " (some hung and were killed)", vencedoras == 1 ? "" : " - VIOLATED: one winner");
     std::fflush(stdout);
+    return vencedoras == 1 ? 0 : 1;
 }
 
 struct Livre {
@@ -430,11 +439,30 @@ int principal(const QStringList &args)
     std::fflush(stdout);
 
     Contagem contagem;
-    for (const Corrida &k : simultaneas)
-        corrida(c, contagem, k, estacoes, 0);
-    for (const Corrida &k : escalonadas)
-        corrida(c, contagem, k, estacoes, passo);
+    int violacoes = 0;
+    // What a race leaves is looked at as soon as it ends, before the next workstations open
+    // their screens and sweep what was left.
+    int corridasSemUmVencedor = 0;
+    QSet<qint64> vaziasDeCorrida;
+    {
+        Database zelva(QStringLiteral("zelva"));
+        entra(zelva, c.zelva, servidor);
+        auto corre = [&](const Corrida &k, int intervalo) {
+            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo);
+            vaziasDeCorrida.unite(saidasVazias(zelva, c));
+        };
+        for (const Corrida &k : simultaneas)
+            corre(k, 0);
+        for (const Corrida &k : escalonadas)
+            corre(k, passo);
+    }
     const Livre l = livre(c, contagem, estacoes, segundos, mortes, matarServidor ? &servidor : nullptr);
+    int vaziasAntesDaAbertura = 0;
+    {
+        Database zelva(QStringLiteral("zelva"));
+        entra(zelva, c.zelva, servidor);
+        vaziasAntesDaAbertura = int(saidasVazias(zelva, c).size());
+    }
     abertura(c, contagem, estacoes);
     std::printf("free run: %d workstations for %d s; %d killed in an action, %d started again%s\n", estacoes, segundos, l.mortes,
                 l.reinicios, l.servidorMorto ? ", the server killed and started again once" : "");
@@ -468,12 +496,25 @@ int principal(const QStringList &args)
     for (const auto &[n, t] : frequentes)
         std::printf("  %5dx %s\n", n, t.left(240).toUtf8().constData());
 
-    int violacoes = 0;
+    std::printf("invariant %-58s %s (%d races)\n", "a race has one winner", corridasSemUmVencedor == 0 ? "holds" : "VIOLATED",
+                corridasSemUmVencedor);
+    violacoes += corridasSemUmVencedor;
+    {
+        QStringList numeros;
+        for (qint64 n : vaziasDeCorrida)
+            numeros << QString::number(n);
+        std::printf("invariant %-58s %s (%lld rows)%s%s\n", "no empty exit header left by a race",
+                    vaziasDeCorrida.isEmpty() ? "holds" : "VIOLATED", static_cast<long long>(vaziasDeCorrida.size()),
+                    numeros.isEmpty() ? "" : ": exits ", numeros.join(u' ').toUtf8().constData());
+        violacoes += int(vaziasDeCorrida.size());
+    }
+    // Killed workstations leave headers the next opening sweeps; after it none may be left.
+    std::printf("  empty exit headers before the opening sweep (races and kills): %d\n", vaziasAntesDaAbertura);
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);
         entra(fatura, c.fatura, servidor);
-        violacoes = confere(zelva, fatura, c, negativosAntes, contagem.caixas);
+        violacoes += confere(zelva, fatura, c, negativosAntes, contagem.caixas);
         saidasRecusadas(zelva, contagem.saidasVazias, contagem.fechadas);
     }
     for (const char *arquivo : {"zelva.fdb", "fatura.fdb"}) {

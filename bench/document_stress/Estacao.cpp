@@ -66,6 +66,10 @@ public:
         QString t = text;
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\r', QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | "));
         imprime(QStringLiteral("B %1 %2").arg(int(kind)).arg(t));
+        ultima = text;
+        // A question is no refusal, whatever its icon.
+        if ((kind == Kind::Warning || kind == Kind::Error) && !(buttons & (Yes | No | Cancel)))
+            ++avisos;
         if (!(buttons & Yes))
             return mrOk;
         return text.contains(QStringLiteral("novamente")) ? mrNo : mrYes;
@@ -73,6 +77,10 @@ public:
     bool input(const QString &, const QString &, QString &, bool) override { return false; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+
+    // Warnings and errors shown so far, and the last box's text.
+    int avisos = 0;
+    QString ultima;
 };
 
 class Estacao {
@@ -141,7 +149,8 @@ public:
                 acao = r < 60 ? QStringLiteral("receber") : r < 80 ? QStringLiteral("drenar") : QStringLiteral("gerarAF");
             else
                 acao = r < 30   ? QStringLiteral("servir")
-                       : r < 45 ? QStringLiteral("fechar")
+                       : r < 41 ? QStringLiteral("fechar")
+                       : r < 45 ? QStringLiteral("excluir")
                        : r < 57 ? QStringLiteral("devolver")
                        : r < 65 ? QStringLiteral("ajustar")
                        : r < 72 ? QStringLiteral("drenar")
@@ -198,9 +207,13 @@ private:
             imprime(QStringLiteral("I %1 %2").arg(acao).arg(doc));
         QString resultado = QStringLiteral("feito");
         m_semEfeito = false;
+        const int avisos = m_prompter.avisos;
         try {
             f();
-            if (m_semEfeito)
+            // An action that ended on a warning or an error was refused, whatever it returned.
+            if (m_prompter.avisos != avisos)
+                resultado = QStringLiteral("recusado");
+            else if (m_semEfeito)
                 resultado = QStringLiteral("sem_efeito");
         } catch (const SilentAbort &) {
             resultado = QStringLiteral("recusado");
@@ -297,7 +310,7 @@ private:
         if (acao == u"servir") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 P.NUMERO FROM PV1 P WHERE P.NUMERO > :PA AND COALESCE(P.NOTASAIDA, 0) = 0 "
                                  "AND P.ESTOQUE = :E AND P.IMPRESSO = 'S' AND EXISTS (SELECT 1 FROM PV2 L WHERE L.NUMERO = P.NUMERO) ORDER BY P.NUMERO");
-        } else if (acao == u"fechar") {
+        } else if (acao == u"fechar" || acao == u"excluir") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
                                  "AND S.IMPRESSO IS NULL AND S.TIPOSAIDA IN ('1', '4') AND COALESCE(S.IP, '') <> 'DRENAGEM' "
                                  "AND EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) ORDER BY S.CODSAIDA");
@@ -358,7 +371,7 @@ private:
             if (!s.Saida1.active())
                 s.Saida1.open();
             s.Saida1.append();
-        } else if (acao == u"fechar") {
+        } else if (acao == u"fechar" || acao == u"excluir") {
             saida().AbreSaida(doc);
         } else if (acao == u"devolver") {
             devolucao().MostraNota(doc);
@@ -396,6 +409,8 @@ private:
         }
         else if (acao == u"fechar")
             saida().ActImprimirExecute();
+        else if (acao == u"excluir")
+            saida().Excluir();
         else if (acao == u"devolver")
             devolucao().Fechar();
         else if (acao == u"receber")
@@ -405,8 +420,10 @@ private:
             processa.Processar();
         } else if (acao == u"drenar")
             auditoria().BitBtn1Click();
-        else if (acao == u"gerarAF")
+        else if (acao == u"gerarAF") {
             m_geracao->GerarPedidos();
+            m_semEfeito = m_prompter.ultima == u"Nenhuma A.F. foi gerada.";
+        }
         else if (acao == u"converter")
             saida().Prescricoes.DBGridPDblClick();
     }
