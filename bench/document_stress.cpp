@@ -144,7 +144,8 @@ public:
                 mata(i);
         leTodos();
     }
-    // The results of the action each process reported last (a race's outcome).
+    // The action each process reported last and its result, "<action> <result>" (a race's
+    // outcome: in the delete race the workstations do two actions).
     std::map<QString, int> resultados() const
     {
         std::map<QString, int> r;
@@ -183,7 +184,7 @@ private:
                 ++m_contagem.acoes[v.value(1)][v.value(2)];
                 if (v.value(1) == u"fechar" && v.value(2) == u"feito")
                     ++m_contagem.fechadas[p.doc.toLongLong()];
-                p.ultimo = v.value(2);
+                p.ultimo = v.value(1) + u' ' + v.value(2);
             } else if (linha.startsWith(u"B ")) {
                 const QString texto = linha.mid(linha.indexOf(u' ', 2) + 1);
                 m_contagem.caixas << texto;
@@ -223,8 +224,8 @@ int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes
     int vencedoras = 0;
     for (const auto &[resultado, n] : e.resultados()) {
         r << QStringLiteral("%1 %2").arg(n).arg(resultado);
-        if (resultado == u"feito")
-            vencedoras = n;
+        if (resultado.endsWith(QStringLiteral(" feito")))
+            vencedoras += n;
     }
     std::printf("race %-10s document %-7lld %s: %s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
                 passo == 0 ? "at the same instant" : QStringLiteral("%1 ms apart").arg(passo).toUtf8().constData(),

@@ -207,11 +207,12 @@ private:
             imprime(QStringLiteral("I %1 %2").arg(acao).arg(doc));
         QString resultado = QStringLiteral("feito");
         m_semEfeito = false;
+        m_recusado = false;
         const int avisos = m_prompter.avisos;
         try {
             f();
             // An action that ended on a warning or an error was refused, whatever it returned.
-            if (m_prompter.avisos != avisos)
+            if (m_prompter.avisos != avisos || m_recusado)
                 resultado = QStringLiteral("recusado");
             else if (m_semEfeito)
                 resultado = QStringLiteral("sem_efeito");
@@ -407,12 +408,20 @@ private:
             // A request the screen would not take (a box, and nothing saved) is no exit.
             m_semEfeito = !saidaDoPedido(doc);
         }
-        else if (acao == u"fechar")
+        else if (acao == u"fechar") {
+            // Closing an exit that is printed already prints its note again and bills nothing:
+            // a workstation that comes after the winner finds nothing left to do.
+            const bool impressa = impresso(QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = :D"), doc);
             saida().ActImprimirExecute();
-        else if (acao == u"excluir")
+            m_semEfeito = impressa;
+        } else if (acao == u"excluir")
             saida().Excluir();
-        else if (acao == u"devolver")
+        else if (acao == u"devolver") {
+            // The same for a return note closed already: printed again, the bill not touched.
+            const bool fechada = impresso(QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :D"), doc);
             devolucao().Fechar();
+            m_semEfeito = fechada;
+        }
         else if (acao == u"receber")
             m_transferencia->ProcessarTransferenciaClick();
         else if (acao == u"ajustar") {
@@ -424,8 +433,25 @@ private:
             m_geracao->GerarPedidos();
             m_semEfeito = m_prompter.ultima == u"Nenhuma A.F. foi gerada.";
         }
-        else if (acao == u"converter")
+        else if (acao == u"converter") {
             saida().Prescricoes.DBGridPDblClick();
+            // A workstation that lost the part is told so in an information box, with nothing
+            // written: a refusal, though no warning.
+            m_recusado = m_prompter.ultima.startsWith(QStringLiteral("Prescrição sendo dispensada em outra estação"))
+                         || m_prompter.ultima.startsWith(QStringLiteral("Já dispensado"));
+        }
+    }
+
+    // Whether the stored document was printed (closed) as this action began.
+    bool impresso(const QString &sql, qint64 doc)
+    {
+        Transaction tr(m_leitura);
+        Query q(tr);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("D"), doc);
+        const bool r = q.singleValue().toString().trimmed() == u"S";
+        tr.commit();
+        return r;
     }
 
     int m_id;
@@ -440,6 +466,8 @@ private:
     Database m_leituraFatura{QStringLiteral("leitura_fatura")};
     bool m_semConexao = false;
     bool m_semEfeito = false;
+    // The action told the user, in an information box, that it did nothing.
+    bool m_recusado = false;
     // The screens, opened when first needed and kept open, as a user keeps them.
     std::unique_ptr<TCad_Saida> m_saida;
     std::unique_ptr<TCad_Devolve> m_devolucao;
