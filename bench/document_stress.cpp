@@ -4,7 +4,7 @@
 // database must hold them.
 //
 //   document_stress [--workstations N] [--seconds T] [--kills K] [--no-server-kill]
-//                   [--stagger MS] [--no-races]
+//                   [--stagger MS] [--no-races] [--keep FOLDER]
 //
 // Each workstation is a process of its own with the program's connection module, central data
 // module and screens' logic attached to the server (bench/document_stress/Estacao.cpp); every
@@ -386,6 +386,7 @@ int principal(const QStringList &args)
 {
     int estacoes = 8, segundos = 60, mortes = -1, passo = 50;
     bool matarServidor = true, corridas = true;
+    QString guarda;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const auto valor = [&] { return i + 1 < args.size() ? args.at(++i).toInt() : 0; };
@@ -401,6 +402,8 @@ int principal(const QStringList &args)
             matarServidor = false;
         else if (a == u"--no-races")
             corridas = false;
+        else if (a == u"--keep" && i + 1 < args.size())
+            guarda = args.at(++i);
     }
     if (mortes < 0)
         mortes = segundos / 6;
@@ -540,6 +543,17 @@ int principal(const QStringList &args)
         }
     }
     std::printf("%s\n", violacoes == 0 ? "every invariant holds" : "INVARIANTS VIOLATED");
+    if (!guarda.isEmpty()) {
+        // The databases as the run left them, to be read with SQL afterwards.
+        servidor.stop();
+        QDir().mkpath(guarda);
+        for (const char *arquivo : {"zelva.fdb", "fatura.fdb"}) {
+            const QString destino = QDir(guarda).filePath(QString::fromLatin1(arquivo));
+            QFile::remove(destino);
+            QFile::copy(QDir(servidor.dataFolder()).filePath(QString::fromLatin1(arquivo)), destino);
+        }
+        std::printf("databases kept in %s\n", guarda.toUtf8().constData());
+    }
     return violacoes == 0 ? 0 : 1;
 }
 

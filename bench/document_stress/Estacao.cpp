@@ -136,6 +136,14 @@ public:
                 devolucao();
             }
         });
+        // A closing cut halfway (a workstation killed, the server gone) left its exit open with
+        // part of its lines billed; the pharmacy's first user closes it again, and that closing
+        // bills only the rest.
+        if (m_id != 0 || m_ctx.EstoqueAtual.toInt() != m_c.farmacia)
+            return;
+        for (qint64 doc : meioFechadas())
+            if (roda(QStringLiteral("I"), 0, [&] { prepara(QStringLiteral("fechar"), doc); }, false))
+                roda(QStringLiteral("fechar"), doc, [&] { dispara(QStringLiteral("fechar"), doc); });
     }
 
     // Until `fim` (epoch ms): actions at random, each on a document of the lists.
@@ -177,7 +185,10 @@ public:
             // exit this serve made. A serve refused because another workstation took the
             // request may leave the screen on that one's exit, which it is still filling.
             if (acao == u"servir" && feito && !semConexao() && m_rng.bounded(10) < 7 && saidaDoPedido(doc))
-                roda(QStringLiteral("fechar"), m_saida->SaidaMostrada(), [&] { m_saida->ActImprimirExecute(); });
+                {
+                const qint64 saida = m_saida->SaidaMostrada();
+                roda(QStringLiteral("fechar"), saida, [&] { dispara(QStringLiteral("fechar"), saida); });
+            }
         }
     }
 
@@ -357,6 +368,35 @@ private:
         return v;
     }
 
+    // The open exits some of whose lines are on a bill already, as the screen's reminder of an
+    // exit left unprinted lists them.
+    QList<qint64> meioFechadas()
+    {
+        QSet<qint64> faturadas;
+        {
+            Transaction tr(m_leituraFatura);
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
+            for (q.open(); !q.eof(); q.next())
+                faturadas.insert(q.value(0).toLongLong());
+            q.close();
+            tr.commit();
+        }
+        QList<qint64> r;
+        Transaction tr(m_leitura);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT L.CODSAIDA, L.SEQUENCIA FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.CODSAIDA > :SA AND S.STOK = :E AND COALESCE(S.IMPRESSO, '') <> 'S' ORDER BY L.CODSAIDA"));
+        q.setParam(QStringLiteral("SA"), m_c.saidaAntes);
+        q.setParam(QStringLiteral("E"), m_c.farmacia);
+        for (q.open(); !q.eof(); q.next())
+            if (faturadas.contains(q.value(1).toLongLong()) && !r.contains(q.value(0).toLongLong()))
+                r << q.value(0).toLongLong();
+        q.close();
+        tr.commit();
+        return r;
+    }
+
     bool saidaDoPedido(qint64 pedido)
     {
         TCad_Saida &s = saida();
@@ -409,18 +449,16 @@ private:
             m_semEfeito = !saidaDoPedido(doc);
         }
         else if (acao == u"fechar") {
-            // Closing an exit that is printed already prints its note again and bills nothing:
-            // a workstation that comes after the winner finds nothing left to do.
-            const bool impressa = impresso(QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = :D"), doc);
+            // Closing an exit another workstation closed first prints its note again and bills
+            // nothing: that workstation found nothing left to do.
             saida().ActImprimirExecute();
-            m_semEfeito = impressa;
+            m_semEfeito = !saida().FechadaNestaAcao;
         } else if (acao == u"excluir")
             saida().Excluir();
         else if (acao == u"devolver") {
-            // The same for a return note closed already: printed again, the bill not touched.
-            const bool fechada = impresso(QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :D"), doc);
+            // The same for a return note: printed again, the bill not touched.
             devolucao().Fechar();
-            m_semEfeito = fechada;
+            m_semEfeito = !devolucao().FechadaNestaAcao;
         }
         else if (acao == u"receber")
             m_transferencia->ProcessarTransferenciaClick();
@@ -440,18 +478,6 @@ private:
             m_recusado = m_prompter.ultima.startsWith(QStringLiteral("Prescrição sendo dispensada em outra estação"))
                          || m_prompter.ultima.startsWith(QStringLiteral("Já dispensado"));
         }
-    }
-
-    // Whether the stored document was printed (closed) as this action began.
-    bool impresso(const QString &sql, qint64 doc)
-    {
-        Transaction tr(m_leitura);
-        Query q(tr);
-        q.setSql(sql);
-        q.setParam(QStringLiteral("D"), doc);
-        const bool r = q.singleValue().toString().trimmed() == u"S";
-        tr.commit();
-        return r;
     }
 
     int m_id;

@@ -372,10 +372,18 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                       .arg(c.saidaAntes));
     {
         std::map<qint64, qint64> prescricaoDaSaida;
+        std::map<qint64, QString> comoEsta; // every exit of the run: what it is, for the report
         Query s(tz);
-        s.setSql(QStringLiteral("SELECT CODSAIDA, PRESCRICAO FROM SAIDA1 WHERE CODSAIDA > %1 AND COALESCE(PRESCRICAO, 0) > 0").arg(c.saidaAntes));
-        for (s.open(); !s.eof(); s.next())
-            prescricaoDaSaida[s.value(0).toLongLong()] = s.value(1).toLongLong();
+        s.setSql(QStringLiteral("SELECT CODSAIDA, PRESCRICAO, PEDIDO, IMPRESSO, IP, TIPOSAIDA FROM SAIDA1 WHERE CODSAIDA > %1").arg(c.saidaAntes));
+        for (s.open(); !s.eof(); s.next()) {
+            if (s.value(1).toLongLong() > 0)
+                prescricaoDaSaida[s.value(0).toLongLong()] = s.value(1).toLongLong();
+            comoEsta[s.value(0).toLongLong()] = QStringLiteral("prescription %1 part %2, printed %3, type %4, workstation %5")
+                                                    .arg(s.value(1).toLongLong())
+                                                    .arg(s.value(2).toLongLong())
+                                                    .arg(s.value(3).toString().trimmed() == u"S" ? u"yes" : u"no",
+                                                         s.value(5).toString().trimmed(), s.value(4).toString().trimmed());
+        }
         Query l(tf);
         l.setSql(QStringLiteral("SELECT L.SEQUENCIA, L.A_NOTAMED, L.NUMEROREF FROM NOTAMED2 L JOIN NOTAMED N ON N.A_NOTAMED = L.A_NOTAMED "
                                 "WHERE N.CODIGOCPS IN (%1) AND COALESCE(L.NUMEROREF, 0) <> 0")
@@ -386,8 +394,9 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
             if (it != prescricaoDaSaida.end() && it->second == l.value(1).toLongLong())
                 continue;
             if (n < 15)
-                std::printf("  violated: a prescription line names its exit: line %lld of prescription %lld names exit %lld\n",
-                            l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong());
+                std::printf("  violated: a prescription line names its exit: line %lld of prescription %lld names exit %lld (%s)\n",
+                            l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(),
+                            comoEsta.count(l.value(2).toLongLong()) ? comoEsta.at(l.value(2).toLongLong()).toUtf8().constData() : "gone");
             ++n;
         }
         relata("a prescription line names the exit that issued it", n);
