@@ -352,8 +352,56 @@ void saidasRecusadas(Database &zelva, const QList<qint64> &saidas, const std::ma
     tr.commit();
 }
 
-// gfix -v -full of one database on the server: empty and true when it is clean.
+bool validaSemAvisos(const FirebirdServer &servidor, const QString &arquivo, QString &saida);
+
+// The warnings the engine logged for the last validation of `caminho`, from its log (the
+// server's own folder, or the system's); empty when none was found.
+QStringList avisosDaValidacao(const FirebirdServer &servidor, const QString &caminho)
+{
+    for (const QString &arquivo : {QDir(servidor.dataFolder()).filePath(QStringLiteral("../firebird/firebird.log")),
+                                   QStringLiteral("/var/log/firebird/firebird3.0.log")}) {
+        QFile log(arquivo);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+        QStringList avisos;
+        bool dele = false;
+        for (const QString &l : linhas) {
+            const QString t = l.trimmed();
+            if (t.startsWith(QStringLiteral("Database:")))
+                dele = t.endsWith(caminho);
+            else if (dele && t == u"Validation started")
+                avisos.clear();
+            else if (dele && (t.startsWith(QStringLiteral("Warning:")) || t.startsWith(QStringLiteral("Error"))))
+                avisos << t;
+        }
+        if (!avisos.isEmpty())
+            return avisos;
+    }
+    return {};
+}
+
+// gfix -v -full of one database on the server: true when it is sound. Back versions a killed
+// server left without their record (orphan back-versions, only space the next sweep frees)
+// are no fault of the documents: they are listed, and the database counts as sound.
 bool valida(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
+{
+    if (!validaSemAvisos(servidor, arquivo, saida)) {
+        static const QRegularExpression soAvisos(QStringLiteral("^Summary of validation errors\\s+Number of record level warnings\\s*:\\s*\\d+$"));
+        if (!soAvisos.match(saida).hasMatch())
+            return false;
+        const QStringList avisos = avisosDaValidacao(servidor, servidor.databasePath(arquivo).section(u':', -1));
+        if (avisos.isEmpty())
+            return false;
+        for (const QString &a : avisos)
+            if (!a.contains(QStringLiteral("orphan backversions")))
+                return false;
+        std::printf("  %s: %s\n", arquivo.toUtf8().constData(), avisos.join(QStringLiteral("; ")).toUtf8().constData());
+    }
+    return true;
+}
+
+bool validaSemAvisos(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
 {
     QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     if (gfix.isEmpty())
