@@ -4,7 +4,7 @@
 // database must hold them.
 //
 //   document_stress [--workstations N] [--seconds T] [--kills K] [--no-server-kill]
-//                   [--stagger MS] [--no-races]
+//                   [--stagger MS] [--no-races] [--keep FOLDER]
 //
 // Each workstation is a process of its own with the program's connection module, central data
 // module and screens' logic attached to the server (bench/document_stress/Estacao.cpp); every
@@ -144,7 +144,8 @@ public:
                 mata(i);
         leTodos();
     }
-    // The results of the action each process reported last (a race's outcome).
+    // The action each process reported last and its result, "<action> <result>" (a race's
+    // outcome: in the delete race the workstations do two actions).
     std::map<QString, int> resultados() const
     {
         std::map<QString, int> r;
@@ -183,7 +184,7 @@ private:
                 ++m_contagem.acoes[v.value(1)][v.value(2)];
                 if (v.value(1) == u"fechar" && v.value(2) == u"feito")
                     ++m_contagem.fechadas[p.doc.toLongLong()];
-                p.ultimo = v.value(2);
+                p.ultimo = v.value(1) + u' ' + v.value(2);
             } else if (linha.startsWith(u"B ")) {
                 const QString texto = linha.mid(linha.indexOf(u' ', 2) + 1);
                 m_contagem.caixas << texto;
@@ -202,13 +203,17 @@ private:
     std::vector<Processo> m_p;
 };
 
-// N workstations on one document: at the same instant (`passo` 0) or `passo` ms apart.
-void corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
+// N workstations on one document: at the same instant (`passo` 0) or `passo` ms apart. In the
+// race of a delete, every other workstation closes the exit instead. One workstation wins;
+// the others are refused (or find nothing left to do). The number of violations: 1 when the
+// race had another number of winners than one.
+int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
 {
     Estacoes e(c, contagem);
-    for (int i = 0; i < estacoes; ++i)
-        e.inicia(i, k.estoque,
-                 {QStringLiteral("corrida"), k.acao, QString::number(k.documento), QString::number(i * passo)});
+    for (int i = 0; i < estacoes; ++i) {
+        const QString acao = k.acao == u"excluir" && i % 2 == 0 ? QStringLiteral("fechar") : k.acao;
+        e.inicia(i, k.estoque, {QStringLiteral("corrida"), acao, QString::number(k.documento), QString::number(i * passo)});
+    }
     const bool prontas = e.espera([&](int i) { return e.pronto(i) || !e.rodando(i); }, 180000);
     for (int i = 0; i < estacoes; ++i)
         if (e.rodando(i))
@@ -216,13 +221,18 @@ void corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoe
     const bool terminaram = e.espera([&](int i) { return !e.rodando(i); }, 180000);
     e.encerra();
     QStringList r;
-    for (const auto &[resultado, n] : e.resultados())
+    int vencedoras = 0;
+    for (const auto &[resultado, n] : e.resultados()) {
         r << QStringLiteral("%1 %2").arg(n).arg(resultado);
-    std::printf("race %-10s document %-7lld %s: %s%s%s\n", k.acao.toUtf8().constData(), k.documento,
+        if (resultado.endsWith(QStringLiteral(" feito")))
+            vencedoras += n;
+    }
+    std::printf("race %-10s document %-7lld %s: %s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
                 passo == 0 ? "at the same instant" : QStringLiteral("%1 ms apart").arg(passo).toUtf8().constData(),
                 r.join(QStringLiteral(", ")).toUtf8().constData(), prontas ? "" : " (not all got ready)",
-                terminaram ? "" : " (some hung and were killed)");
+                terminaram ? "" : " (some hung and were killed)", vencedoras == 1 ? "" : " - VIOLATED: one winner");
     std::fflush(stdout);
+    return vencedoras == 1 ? 0 : 1;
 }
 
 struct Livre {
@@ -342,8 +352,56 @@ void saidasRecusadas(Database &zelva, const QList<qint64> &saidas, const std::ma
     tr.commit();
 }
 
-// gfix -v -full of one database on the server: empty and true when it is clean.
+bool validaSemAvisos(const FirebirdServer &servidor, const QString &arquivo, QString &saida);
+
+// The warnings the engine logged for the last validation of `caminho`, from its log (the
+// server's own folder, or the system's); empty when none was found.
+QStringList avisosDaValidacao(const FirebirdServer &servidor, const QString &caminho)
+{
+    for (const QString &arquivo : {QDir(servidor.dataFolder()).filePath(QStringLiteral("../firebird/firebird.log")),
+                                   QStringLiteral("/var/log/firebird/firebird3.0.log")}) {
+        QFile log(arquivo);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+        QStringList avisos;
+        bool dele = false;
+        for (const QString &l : linhas) {
+            const QString t = l.trimmed();
+            if (t.startsWith(QStringLiteral("Database:")))
+                dele = t.endsWith(caminho);
+            else if (dele && t == u"Validation started")
+                avisos.clear();
+            else if (dele && (t.startsWith(QStringLiteral("Warning:")) || t.startsWith(QStringLiteral("Error"))))
+                avisos << t;
+        }
+        if (!avisos.isEmpty())
+            return avisos;
+    }
+    return {};
+}
+
+// gfix -v -full of one database on the server: true when it is sound. Back versions a killed
+// server left without their record (orphan back-versions, only space the next sweep frees)
+// are no fault of the documents: they are listed, and the database counts as sound.
 bool valida(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
+{
+    if (!validaSemAvisos(servidor, arquivo, saida)) {
+        static const QRegularExpression soAvisos(QStringLiteral("^Summary of validation errors\\s+Number of record level warnings\\s*:\\s*\\d+$"));
+        if (!soAvisos.match(saida).hasMatch())
+            return false;
+        const QStringList avisos = avisosDaValidacao(servidor, servidor.databasePath(arquivo).section(u':', -1));
+        if (avisos.isEmpty())
+            return false;
+        for (const QString &a : avisos)
+            if (!a.contains(QStringLiteral("orphan backversions")))
+                return false;
+        std::printf("  %s: %s\n", arquivo.toUtf8().constData(), avisos.join(QStringLiteral("; ")).toUtf8().constData());
+    }
+    return true;
+}
+
+bool validaSemAvisos(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
 {
     QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     if (gfix.isEmpty())
@@ -376,6 +434,7 @@ int principal(const QStringList &args)
 {
     int estacoes = 8, segundos = 60, mortes = -1, passo = 50;
     bool matarServidor = true, corridas = true;
+    QString guarda;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const auto valor = [&] { return i + 1 < args.size() ? args.at(++i).toInt() : 0; };
@@ -391,6 +450,8 @@ int principal(const QStringList &args)
             matarServidor = false;
         else if (a == u"--no-races")
             corridas = false;
+        else if (a == u"--keep" && i + 1 < args.size())
+            guarda = args.at(++i);
     }
     if (mortes < 0)
         mortes = segundos / 6;
@@ -430,11 +491,30 @@ int principal(const QStringList &args)
     std::fflush(stdout);
 
     Contagem contagem;
-    for (const Corrida &k : simultaneas)
-        corrida(c, contagem, k, estacoes, 0);
-    for (const Corrida &k : escalonadas)
-        corrida(c, contagem, k, estacoes, passo);
+    int violacoes = 0;
+    // What a race leaves is looked at as soon as it ends, before the next workstations open
+    // their screens and sweep what was left.
+    int corridasSemUmVencedor = 0;
+    QSet<qint64> vaziasDeCorrida;
+    {
+        Database zelva(QStringLiteral("zelva"));
+        entra(zelva, c.zelva, servidor);
+        auto corre = [&](const Corrida &k, int intervalo) {
+            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo);
+            vaziasDeCorrida.unite(saidasVazias(zelva, c));
+        };
+        for (const Corrida &k : simultaneas)
+            corre(k, 0);
+        for (const Corrida &k : escalonadas)
+            corre(k, passo);
+    }
     const Livre l = livre(c, contagem, estacoes, segundos, mortes, matarServidor ? &servidor : nullptr);
+    int vaziasAntesDaAbertura = 0;
+    {
+        Database zelva(QStringLiteral("zelva"));
+        entra(zelva, c.zelva, servidor);
+        vaziasAntesDaAbertura = int(saidasVazias(zelva, c).size());
+    }
     abertura(c, contagem, estacoes);
     std::printf("free run: %d workstations for %d s; %d killed in an action, %d started again%s\n", estacoes, segundos, l.mortes,
                 l.reinicios, l.servidorMorto ? ", the server killed and started again once" : "");
@@ -468,12 +548,25 @@ int principal(const QStringList &args)
     for (const auto &[n, t] : frequentes)
         std::printf("  %5dx %s\n", n, t.left(240).toUtf8().constData());
 
-    int violacoes = 0;
+    std::printf("invariant %-58s %s (%d races)\n", "a race has one winner", corridasSemUmVencedor == 0 ? "holds" : "VIOLATED",
+                corridasSemUmVencedor);
+    violacoes += corridasSemUmVencedor;
+    {
+        QStringList numeros;
+        for (qint64 n : vaziasDeCorrida)
+            numeros << QString::number(n);
+        std::printf("invariant %-58s %s (%lld rows)%s%s\n", "no empty exit header left by a race",
+                    vaziasDeCorrida.isEmpty() ? "holds" : "VIOLATED", static_cast<long long>(vaziasDeCorrida.size()),
+                    numeros.isEmpty() ? "" : ": exits ", numeros.join(u' ').toUtf8().constData());
+        violacoes += int(vaziasDeCorrida.size());
+    }
+    // Killed workstations leave headers the next opening sweeps; after it none may be left.
+    std::printf("  empty exit headers before the opening sweep (races and kills): %d\n", vaziasAntesDaAbertura);
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);
         entra(fatura, c.fatura, servidor);
-        violacoes = confere(zelva, fatura, c, negativosAntes, contagem.caixas);
+        violacoes += confere(zelva, fatura, c, negativosAntes, contagem.caixas);
         saidasRecusadas(zelva, contagem.saidasVazias, contagem.fechadas);
     }
     for (const char *arquivo : {"zelva.fdb", "fatura.fdb"}) {
@@ -498,6 +591,17 @@ int principal(const QStringList &args)
         }
     }
     std::printf("%s\n", violacoes == 0 ? "every invariant holds" : "INVARIANTS VIOLATED");
+    if (!guarda.isEmpty()) {
+        // The databases as the run left them, to be read with SQL afterwards.
+        servidor.stop();
+        QDir().mkpath(guarda);
+        for (const char *arquivo : {"zelva.fdb", "fatura.fdb"}) {
+            const QString destino = QDir(guarda).filePath(QString::fromLatin1(arquivo));
+            QFile::remove(destino);
+            QFile::copy(QDir(servidor.dataFolder()).filePath(QString::fromLatin1(arquivo)), destino);
+        }
+        std::printf("databases kept in %s\n", guarda.toUtf8().constData());
+    }
     return violacoes == 0 ? 0 : 1;
 }
 

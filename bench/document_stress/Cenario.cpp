@@ -383,6 +383,8 @@ QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c)
     QList<Corrida> r;
     r << Corrida{QStringLiteral("servir"), s.pedido(s.internado(), false), c.farmacia};
     r << Corrida{QStringLiteral("fechar"), s.saida(s.internado(), QStringLiteral("1"), QStringLiteral("CORRIDA")), c.farmacia};
+    // Half the workstations close it, half delete it.
+    r << Corrida{QStringLiteral("excluir"), s.saida(s.internado(), QStringLiteral("1"), QStringLiteral("CORRIDA")), c.farmacia};
     r << Corrida{QStringLiteral("devolver"), s.nota(s.contaComDevolucoes()), c.farmacia};
     r << Corrida{QStringLiteral("receber"), s.saida(0, QStringLiteral("4"), QStringLiteral("CORRIDA")), c.satelite};
     s.commit();

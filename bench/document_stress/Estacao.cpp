@@ -66,6 +66,10 @@ public:
         QString t = text;
         t.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\r', QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | "));
         imprime(QStringLiteral("B %1 %2").arg(int(kind)).arg(t));
+        ultima = text;
+        // A question is no refusal, whatever its icon.
+        if ((kind == Kind::Warning || kind == Kind::Error) && !(buttons & (Yes | No | Cancel)))
+            ++avisos;
         if (!(buttons & Yes))
             return mrOk;
         return text.contains(QStringLiteral("novamente")) ? mrNo : mrYes;
@@ -73,6 +77,10 @@ public:
     bool input(const QString &, const QString &, QString &, bool) override { return false; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+
+    // Warnings and errors shown so far, and the last box's text.
+    int avisos = 0;
+    QString ultima;
 };
 
 class Estacao {
@@ -128,6 +136,14 @@ public:
                 devolucao();
             }
         });
+        // A closing cut halfway (a workstation killed, the server gone) left its exit open with
+        // part of its lines billed; the pharmacy's first user closes it again, and that closing
+        // bills only the rest.
+        if (m_id != 0 || m_ctx.EstoqueAtual.toInt() != m_c.farmacia)
+            return;
+        for (qint64 doc : meioFechadas())
+            if (roda(QStringLiteral("I"), 0, [&] { prepara(QStringLiteral("fechar"), doc); }, false))
+                roda(QStringLiteral("fechar"), doc, [&] { dispara(QStringLiteral("fechar"), doc); });
     }
 
     // Until `fim` (epoch ms): actions at random, each on a document of the lists.
@@ -141,7 +157,8 @@ public:
                 acao = r < 60 ? QStringLiteral("receber") : r < 80 ? QStringLiteral("drenar") : QStringLiteral("gerarAF");
             else
                 acao = r < 30   ? QStringLiteral("servir")
-                       : r < 45 ? QStringLiteral("fechar")
+                       : r < 41 ? QStringLiteral("fechar")
+                       : r < 45 ? QStringLiteral("excluir")
                        : r < 57 ? QStringLiteral("devolver")
                        : r < 65 ? QStringLiteral("ajustar")
                        : r < 72 ? QStringLiteral("drenar")
@@ -168,7 +185,10 @@ public:
             // exit this serve made. A serve refused because another workstation took the
             // request may leave the screen on that one's exit, which it is still filling.
             if (acao == u"servir" && feito && !semConexao() && m_rng.bounded(10) < 7 && saidaDoPedido(doc))
-                roda(QStringLiteral("fechar"), m_saida->SaidaMostrada(), [&] { m_saida->ActImprimirExecute(); });
+                {
+                const qint64 saida = m_saida->SaidaMostrada();
+                roda(QStringLiteral("fechar"), saida, [&] { dispara(QStringLiteral("fechar"), saida); });
+            }
         }
     }
 
@@ -198,9 +218,14 @@ private:
             imprime(QStringLiteral("I %1 %2").arg(acao).arg(doc));
         QString resultado = QStringLiteral("feito");
         m_semEfeito = false;
+        m_recusado = false;
+        const int avisos = m_prompter.avisos;
         try {
             f();
-            if (m_semEfeito)
+            // An action that ended on a warning or an error was refused, whatever it returned.
+            if (m_prompter.avisos != avisos || m_recusado)
+                resultado = QStringLiteral("recusado");
+            else if (m_semEfeito)
                 resultado = QStringLiteral("sem_efeito");
         } catch (const SilentAbort &) {
             resultado = QStringLiteral("recusado");
@@ -297,7 +322,7 @@ private:
         if (acao == u"servir") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 P.NUMERO FROM PV1 P WHERE P.NUMERO > :PA AND COALESCE(P.NOTASAIDA, 0) = 0 "
                                  "AND P.ESTOQUE = :E AND P.IMPRESSO = 'S' AND EXISTS (SELECT 1 FROM PV2 L WHERE L.NUMERO = P.NUMERO) ORDER BY P.NUMERO");
-        } else if (acao == u"fechar") {
+        } else if (acao == u"fechar" || acao == u"excluir") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
                                  "AND S.IMPRESSO IS NULL AND S.TIPOSAIDA IN ('1', '4') AND COALESCE(S.IP, '') <> 'DRENAGEM' "
                                  "AND EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) ORDER BY S.CODSAIDA");
@@ -343,6 +368,35 @@ private:
         return v;
     }
 
+    // The open exits some of whose lines are on a bill already, as the screen's reminder of an
+    // exit left unprinted lists them.
+    QList<qint64> meioFechadas()
+    {
+        QSet<qint64> faturadas;
+        {
+            Transaction tr(m_leituraFatura);
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
+            for (q.open(); !q.eof(); q.next())
+                faturadas.insert(q.value(0).toLongLong());
+            q.close();
+            tr.commit();
+        }
+        QList<qint64> r;
+        Transaction tr(m_leitura);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT L.CODSAIDA, L.SEQUENCIA FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.CODSAIDA > :SA AND S.STOK = :E AND COALESCE(S.IMPRESSO, '') <> 'S' ORDER BY L.CODSAIDA"));
+        q.setParam(QStringLiteral("SA"), m_c.saidaAntes);
+        q.setParam(QStringLiteral("E"), m_c.farmacia);
+        for (q.open(); !q.eof(); q.next())
+            if (faturadas.contains(q.value(1).toLongLong()) && !r.contains(q.value(0).toLongLong()))
+                r << q.value(0).toLongLong();
+        q.close();
+        tr.commit();
+        return r;
+    }
+
     bool saidaDoPedido(qint64 pedido)
     {
         TCad_Saida &s = saida();
@@ -358,7 +412,7 @@ private:
             if (!s.Saida1.active())
                 s.Saida1.open();
             s.Saida1.append();
-        } else if (acao == u"fechar") {
+        } else if (acao == u"fechar" || acao == u"excluir") {
             saida().AbreSaida(doc);
         } else if (acao == u"devolver") {
             devolucao().MostraNota(doc);
@@ -394,10 +448,18 @@ private:
             // A request the screen would not take (a box, and nothing saved) is no exit.
             m_semEfeito = !saidaDoPedido(doc);
         }
-        else if (acao == u"fechar")
+        else if (acao == u"fechar") {
+            // Closing an exit another workstation closed first prints its note again and bills
+            // nothing: that workstation found nothing left to do.
             saida().ActImprimirExecute();
-        else if (acao == u"devolver")
+            m_semEfeito = !saida().FechadaNestaAcao;
+        } else if (acao == u"excluir")
+            saida().Excluir();
+        else if (acao == u"devolver") {
+            // The same for a return note: printed again, the bill not touched.
             devolucao().Fechar();
+            m_semEfeito = !devolucao().FechadaNestaAcao;
+        }
         else if (acao == u"receber")
             m_transferencia->ProcessarTransferenciaClick();
         else if (acao == u"ajustar") {
@@ -405,10 +467,17 @@ private:
             processa.Processar();
         } else if (acao == u"drenar")
             auditoria().BitBtn1Click();
-        else if (acao == u"gerarAF")
+        else if (acao == u"gerarAF") {
             m_geracao->GerarPedidos();
-        else if (acao == u"converter")
+            m_semEfeito = m_prompter.ultima == u"Nenhuma A.F. foi gerada.";
+        }
+        else if (acao == u"converter") {
             saida().Prescricoes.DBGridPDblClick();
+            // A workstation that lost the part is told so in an information box, with nothing
+            // written: a refusal, though no warning.
+            m_recusado = m_prompter.ultima.startsWith(QStringLiteral("Prescrição sendo dispensada em outra estação"))
+                         || m_prompter.ultima.startsWith(QStringLiteral("Já dispensado"));
+        }
     }
 
     int m_id;
@@ -423,6 +492,8 @@ private:
     Database m_leituraFatura{QStringLiteral("leitura_fatura")};
     bool m_semConexao = false;
     bool m_semEfeito = false;
+    // The action told the user, in an information box, that it did nothing.
+    bool m_recusado = false;
     // The screens, opened when first needed and kept open, as a user keeps them.
     std::unique_ptr<TCad_Saida> m_saida;
     std::unique_ptr<TCad_Devolve> m_devolucao;

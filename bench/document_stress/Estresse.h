@@ -7,12 +7,15 @@
 //
 // A workstation prints one line per event on its standard output:
 //   I <action> <document>       it starts an action (a kill now lands in the middle of it)
-//   A <action> <result>         it ended one: feito, recusado (a refusal or SilentAbort) or
-//                               erro (any other error, shown through the program's error path)
+//   A <action> <result>         it ended one: feito, recusado (a refusal, SilentAbort, or any
+//                               warning or error box on the way), sem_efeito (it ended with
+//                               nothing done) or erro (any other error, shown through the
+//                               program's error path)
 //   B <kind> <text>             a box the program showed, its line breaks as " | "
 //   R                           (race mode) ready: the screen is open on the document
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +27,7 @@ namespace estresse {
 inline const QStringList Acoes{
     QStringLiteral("servir"),    // a ward request served into an exit (PedidosSaida::DigitaPedido)
     QStringLiteral("fechar"),    // an exit closed and billed (TCad_Saida::ActImprimirExecute)
+    QStringLiteral("excluir"),   // an exit deleted (TCad_Saida::Excluir)
     QStringLiteral("devolver"),  // a return note closed (TCad_Devolve::Fechar)
     QStringLiteral("receber"),   // a transfer exit taken in (TCad_Transferencia)
     QStringLiteral("ajustar"),   // a counted adjustment processed (ProcessaAjuste)
@@ -82,6 +86,8 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
             const QStringList &caixas);
 // The products of the scenario's stocks with a negative balance, as "product/stock".
 QStringList negativos(Database &zelva, const Cenario &c);
+// Exit headers without lines made after the scenario, by number.
+QSet<qint64> saidasVazias(Database &zelva, const Cenario &c);
 // Box texts that read as the engine's own words, not a message of the program.
 bool textoCru(const QString &texto);
 

@@ -60,6 +60,18 @@ QSet<qint64> conjunto(Transaction &tr, const QString &sql)
     return r;
 }
 
+
+// Sums of a quantity per attendance and product, "attendance/product" -> quantity.
+using PorAtendimento = std::map<std::pair<qint64, qint64>, double>;
+
+void soma(Transaction &tr, const QString &sql, PorAtendimento &r, double sinal = 1)
+{
+    Query q(tr);
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next())
+        r[{q.value(0).toLongLong(), q.value(1).toLongLong()}] += sinal * Convert::toDouble(q.value(2));
+}
+
 } // namespace
 
 bool textoCru(const QString &texto)
@@ -84,6 +96,18 @@ QStringList negativos(Database &zelva, const Cenario &c)
     for (q.open(); !q.eof(); q.next())
         r << q.value(0).toString() + u'/' + q.value(1).toString();
     q.close();
+    tr.commit();
+    return r;
+}
+
+QSet<qint64> saidasVazias(Database &zelva, const Cenario &c)
+{
+    Transaction tr(zelva);
+    tr.setParams({QStringLiteral("concurrency"), QStringLiteral("read")});
+    const QSet<qint64> r = conjunto(tr, QStringLiteral("SELECT S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > %1 "
+                                                       "AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) "
+                                                       "AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA)")
+                                            .arg(c.saidaAntes));
     tr.commit();
     return r;
 }
@@ -179,6 +203,88 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
         v += n;
     }
 
+    {
+        // Per attendance and product, the inpatient bill holds what it held before the run, plus
+        // the printed exits' lines, less what the closed return notes took off it.
+        const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1) "
+                                                  "AND CODIGOCPS NOT IN (%2)")
+                                       .arg(atendimentos, lista(c.drenagem));
+        const QSet<qint64> deInternados = conjunto(tf, internados);
+        const QString contas = lista(QList<qint64>(deInternados.cbegin(), deInternados.cend()));
+        PorAtendimento conta, esperado;
+        soma(tf, QStringLiteral("SELECT CODIGOINT, CODIGOMM, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT > 0 AND CODIGOINT IN (%1) "
+                                "GROUP BY CODIGOINT, CODIGOMM")
+                     .arg(contas),
+             conta);
+        // What each return attendance was billed before the run (Cenario.cpp: two units a line).
+        for (qint64 a : c.devolucoes)
+            for (int i = 0; i < Cenario::CobradoPorDevolucoes / 2; ++i)
+                esperado[{a, c.produtos.at(i % c.produtos.size())}] += 2;
+        soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 "
+                                "GROUP BY S.CODIGOINT, L.CODIGOMM")
+                     .arg(contas),
+             esperado);
+        // The quantity each closed return line took off the bill, by its line.
+        std::map<qint64, double> estornado;
+        {
+            Query e(tf);
+            e.setSql(QStringLiteral("SELECT SEQUENCIA, QUANTIDADE FROM ESTORNODEV"));
+            for (e.open(); !e.eof(); e.next())
+                estornado[e.value(0).toLongLong()] = Convert::toDouble(e.value(1));
+        }
+        {
+            Query d(tz);
+            d.setSql(QStringLiteral("SELECT D.SEQUENCIA, N.CODIGOINT, D.NUMERO FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV "
+                                    "WHERE N.CODIGOINT > 0 AND N.CODIGOINT IN (%1) AND N.TIPODEV = '1'")
+                         .arg(contas));
+            for (d.open(); !d.eof(); d.next())
+                if (const auto it = estornado.find(d.value(0).toLongLong()); it != estornado.end())
+                    esperado[{d.value(1).toLongLong(), d.value(2).toLongLong()}] -= it->second;
+        }
+        std::map<std::pair<qint64, qint64>, std::pair<double, double>> todos;
+        for (const auto &[k, q] : conta)
+            todos[k].first = q;
+        for (const auto &[k, q] : esperado)
+            todos[k].second = q;
+        int n = 0;
+        for (const auto &[k, q] : todos) {
+            if (std::abs(q.first - q.second) < 1e-6)
+                continue;
+            if (n < 15)
+                std::printf("  violated: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
+                            "billed %.4f, expected %.4f\n",
+                            k.first, k.second, q.first, q.second);
+            ++n;
+        }
+        relata("bill = printed exits' lines - closed returns' lines", n);
+        v += n;
+    }
+    {
+        // A bill line names the exit line it came from; that line is still there.
+        const QSet<qint64> linhas = conjunto(tz, QStringLiteral("SELECT SEQUENCIA FROM SAIDA2"));
+        int n = 0;
+        for (const char *tabela : {"INTER32", "CPS3"}) {
+            const bool internado = QLatin1String(tabela) == QLatin1String("INTER32");
+            Query q(tf);
+            q.setSql(QStringLiteral("SELECT %1, %2, SAIDA, CODIGOMM FROM %3 WHERE SAIDA > 0 AND %2 IN (%4)")
+                         .arg(internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE"),
+                              internado ? QStringLiteral("CODIGOINT") : QStringLiteral("CODIGOCPS"), QLatin1String(tabela), atendimentos));
+            for (q.open(); !q.eof(); q.next()) {
+                if (linhas.contains(q.value(2).toLongLong()))
+                    continue;
+                if (n < 15)
+                    std::printf("  violated: no bill line whose exit line is gone: %s %lld (attendance %lld, product %lld) "
+                                "names exit line %lld\n",
+                                tabela, q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(3).toLongLong(),
+                                q.value(2).toLongLong());
+                ++n;
+            }
+        }
+        relata("no bill line whose exit line is gone", n);
+        v += n;
+    }
+
     // ---- returns
     v += consulta(tz, "every closed return line has its reversal record",
                   QStringLiteral("SELECT D.SEQUENCIA, D.CODDEV FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV WHERE N.NUMERO > %1 "
@@ -266,10 +372,18 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                       .arg(c.saidaAntes));
     {
         std::map<qint64, qint64> prescricaoDaSaida;
+        std::map<qint64, QString> comoEsta; // every exit of the run: what it is, for the report
         Query s(tz);
-        s.setSql(QStringLiteral("SELECT CODSAIDA, PRESCRICAO FROM SAIDA1 WHERE CODSAIDA > %1 AND COALESCE(PRESCRICAO, 0) > 0").arg(c.saidaAntes));
-        for (s.open(); !s.eof(); s.next())
-            prescricaoDaSaida[s.value(0).toLongLong()] = s.value(1).toLongLong();
+        s.setSql(QStringLiteral("SELECT CODSAIDA, PRESCRICAO, PEDIDO, IMPRESSO, IP, TIPOSAIDA FROM SAIDA1 WHERE CODSAIDA > %1").arg(c.saidaAntes));
+        for (s.open(); !s.eof(); s.next()) {
+            if (s.value(1).toLongLong() > 0)
+                prescricaoDaSaida[s.value(0).toLongLong()] = s.value(1).toLongLong();
+            comoEsta[s.value(0).toLongLong()] = QStringLiteral("prescription %1 part %2, printed %3, type %4, workstation %5")
+                                                    .arg(s.value(1).toLongLong())
+                                                    .arg(s.value(2).toLongLong())
+                                                    .arg(s.value(3).toString().trimmed() == u"S" ? u"yes" : u"no",
+                                                         s.value(5).toString().trimmed(), s.value(4).toString().trimmed());
+        }
         Query l(tf);
         l.setSql(QStringLiteral("SELECT L.SEQUENCIA, L.A_NOTAMED, L.NUMEROREF FROM NOTAMED2 L JOIN NOTAMED N ON N.A_NOTAMED = L.A_NOTAMED "
                                 "WHERE N.CODIGOCPS IN (%1) AND COALESCE(L.NUMEROREF, 0) <> 0")
@@ -280,8 +394,9 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
             if (it != prescricaoDaSaida.end() && it->second == l.value(1).toLongLong())
                 continue;
             if (n < 15)
-                std::printf("  violated: a prescription line names its exit: line %lld of prescription %lld names exit %lld\n",
-                            l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong());
+                std::printf("  violated: a prescription line names its exit: line %lld of prescription %lld names exit %lld (%s)\n",
+                            l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(),
+                            comoEsta.count(l.value(2).toLongLong()) ? comoEsta.at(l.value(2).toLongLong()).toUtf8().constData() : "gone");
             ++n;
         }
         relata("a prescription line names the exit that issued it", n);
@@ -291,6 +406,24 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
     tf.commit();
 
     // ---- what the users saw
+    {
+        // The lock box names the workstation that held what was refused, or says it could not.
+        int travas = 0, n = 0;
+        for (const QString &t : caixas) {
+            if (!t.startsWith(QStringLiteral("A ação que você está tentando está travado por outro usuário.")))
+                continue;
+            ++travas;
+            static const QRegularExpression vazio(QStringLiteral("I\\.P\\. número:\\s*(\\||$)"));
+            if (!vazio.match(t).hasMatch())
+                continue;
+            if (n < 5)
+                std::printf("  violated: no lock box without an address: \"%s\"\n", t.left(300).toUtf8().constData());
+            ++n;
+        }
+        std::printf("  lock boxes: %d, without an address: %d\n", travas, n);
+        relata("no lock box without an address", n);
+        v += n;
+    }
     {
         std::map<QString, int> cruas;
         for (const QString &t : caixas)

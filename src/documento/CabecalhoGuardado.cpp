@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qint64 numero, bool trava)
+QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qint64 numero, bool trava, int esperaMs)
 {
     QStringList colunas{c.chave};
     for (const QString &col : c.colunas)
@@ -20,7 +20,7 @@ QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qin
     const QVariantMap parametros{{QStringLiteral("NUMERO"), numero}};
     // Claimed first (the refusal when another workstation holds it), then read: the row can no
     // longer change under this unit of work.
-    if (trava && !TravaLinha(tr, sql + QStringLiteral(" WITH LOCK"), parametros, c.emUso))
+    if (trava && !TravaLinha(tr, sql + QStringLiteral(" WITH LOCK"), parametros, c.emUso, esperaMs))
         recusa(Prompter::Kind::Warning, c.excluido.arg(numero));
     Query q(tr);
     q.setSql(sql);

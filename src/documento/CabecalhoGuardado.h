@@ -37,8 +37,9 @@ struct CabecalhoGuardado {
 
 // The stored header `numero` on `tr`, column by column (upper-case names). With `trava` it is
 // also claimed (WITH LOCK) until the caller's unit of work ends. A header gone is refused with
-// `excluido`, one another workstation is writing with `emUso`; each is a Recusa, told at once.
-QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qint64 numero, bool trava);
+// `excluido`, one another workstation is writing with `emUso`; each is a Recusa, told at once,
+// or after `esperaMs` for a claim held a moment (TravaLinha).
+QVariantMap LeCabecalhoGuardado(Transaction &tr, const CabecalhoGuardado &c, qint64 numero, bool trava, int esperaMs = 0);
 
 // What a document's lines may do, judged on the stored header: `acao` on the line `linha`
 // (being added, changed or deleted) of the header whose stored columns are `cabecalho`.

@@ -5,22 +5,32 @@
 #include "data/ObservaConflito.h"
 #include "data/Query.h"
 
-bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso)
+#include <QElapsedTimer>
+#include <QThread>
+
+bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso, int esperaMs)
 {
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
-        q.setParam(it.key(), it.value());
-    try {
-        // The refusal names no workstation.
-        const ConflitoTratadoAqui semEndereco;
-        q.open();
-    } catch (const DbError &e) {
-        if (!e.isLockConflict())
-            throw;
-        recusa(Prompter::Kind::Warning, emUso);
+    QElapsedTimer desde;
+    desde.start();
+    for (;;) {
+        Query q(tr);
+        q.setSql(sql);
+        for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        try {
+            // The refusal names no workstation.
+            const ConflitoTratadoAqui semEndereco;
+            q.open();
+        } catch (const DbError &e) {
+            if (!e.isLockConflict())
+                throw;
+            if (desde.elapsed() >= esperaMs)
+                recusa(Prompter::Kind::Warning, emUso);
+            QThread::msleep(20);
+            continue;
+        }
+        const bool existe = !q.eof();
+        q.close();
+        return existe;
     }
-    const bool existe = !q.eof();
-    q.close();
-    return existe;
 }

@@ -15,4 +15,9 @@ class Transaction;
 //              "Cotação em uso em outra estação.");
 //   ... read, check and write ...
 //   unidade.confirma();
-bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso);
+//
+// `esperaMs` lets a claim wait that long for one the other workstation holds only for a moment
+// (a step of a long action that commits step by step): refused at once, two such actions each
+// refuse the other halfway and neither ends. It must be the unit's first write, so that
+// trying again changes nothing.
+bool TravaLinha(Transaction &tr, const QString &sql, const QVariantMap &parametros, const QString &emUso, int esperaMs = 0);

@@ -425,8 +425,6 @@ struct FaturamentoSaida::LinhaConta {
     }
 };
 
-// Inserts one bill line with the posting's audit columns and commits it, main database first
-// (with its mark), then the stock database.
 const CabecalhoGuardado &SaidaGuardada()
 {
     static const CabecalhoGuardado c{
@@ -440,13 +438,19 @@ const CabecalhoGuardado &SaidaGuardada()
     return c;
 }
 
+// Inserts one bill line with the posting's audit columns and commits it, main database first
+// (with its mark), then the stock database.
 void FaturamentoSaida::gravaLinhaConta(LinhaConta l)
 {
     UnidadeDeTrabalho unidade({&transFatura(), &transZelva()});
     // The exit is claimed while its line goes to the bill: a delete on another workstation
     // either came first (and this posting is refused: the exit is gone) or waits for this one
-    // and then finds the line billed.
-    LeCabecalhoGuardado(transZelva(), SaidaGuardada(), m_cabecalho.fieldByName("CODSAIDA").asLargeInt(), true);
+    // and then finds the line billed. Another closing of the same exit holds the claim only
+    // while one of its lines is written: this one waits its turn, and then finds that line
+    // billed (below) and stops, instead of each refusing the other halfway with the exit left
+    // half billed and nobody's.
+    LeCabecalhoGuardado(transZelva(), SaidaGuardada(), m_cabecalho.fieldByName("CODSAIDA").asLargeInt(), true,
+                        EsperaPelaOutraLinha);
     l.com("USER1", usuario())
         .com("DATA1", QDateTime::currentDateTime())
         .com("IP", m_ctx.IPMaquina)

@@ -27,6 +27,9 @@ class Transaction;
 //   conta.LancaConta();            // the exit under saida1's cursor goes to its attendance's bill
 // The stored exit header the exit's guards read and claim (SAIDA1 by CODSAIDA).
 const CabecalhoGuardado &SaidaGuardada();
+// How long a closing's claim on its exit waits for another closing's, held while one bill line
+// is written.
+constexpr int EsperaPelaOutraLinha = 5000;
 
 class FaturamentoSaida {
 public:

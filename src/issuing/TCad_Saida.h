@@ -359,6 +359,9 @@ public:
     FaturamentoSaida Faturamento{m_dados, Saida1,
                                  {Estoque, UnidadeNegocioPadrao, UnidadeNegocio, ListaUnidadeVisivel, Config.UnidNegALA,
                                   Config.UNEspecialidadeTratamento, Config.matmedCpsSUS, Config.GravarValordoItemNaSaida}};
+    // Whether the last press of the print button closed the exit (marked it printed). Another
+    // workstation's closing may have come first, and this one then only printed it again.
+    bool FechadaNestaAcao = false;
     // The print button: disabled while a closing runs.
     bool ImprimirHabilitado = true;
     std::function<void(bool)> HabilitaImprimir;

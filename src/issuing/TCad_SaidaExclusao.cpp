@@ -1,7 +1,7 @@
 // Deleting a whole exit. The header's guard and the guard of every line and kit line run
 // before anything is deleted, so a refusal leaves the exit, its lines and the stock balances
-// as they were; lines, kits, header and the release of the ward request then go in one
-// transaction.
+// as they were; lines, kits, header and the release of the ward request or of the
+// prescription lines it dispensed then go in one unit.
 
 #include "issuing/TCad_Saida.h"
 
@@ -44,7 +44,9 @@ void TCad_Saida::ExcluiSaida()
     Transaction &tr = Saida1.transaction();
     const qint64 codsaida = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     {
-        UnidadeDeTrabalho unidade(tr);
+        // The stock database commits first: cut between the two, the prescription keeps naming
+        // an exit that is gone rather than a standing exit's lines being dispensed again.
+        UnidadeDeTrabalho unidade({&tr, &transFatura()});
         // Judged on the exit as stored and claimed here, not as this screen read it: another
         // workstation may have closed (printed and billed), signed or deleted it since, and a
         // closing that starts now waits for this delete, or this delete for it.
@@ -69,6 +71,15 @@ void TCad_Saida::ExcluiSaida()
         executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA"));
         executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :CODSAIDA"));
         executa(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"));
+        if (prescricao != 0) {
+            // The prescription lines this exit dispensed are given back, so that the part can be
+            // dispensed again: marked with a deleted exit, it would read "Já dispensado" for ever.
+            Query q(transFatura());
+            q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :PRESCRICAO AND NUMEROREF = :CODSAIDA"));
+            q.setParam(QStringLiteral("PRESCRICAO"), prescricao);
+            q.setParam(QStringLiteral("CODSAIDA"), codsaida);
+            q.exec();
+        }
         if (liberaPedido) {
             Query q(tr);
             q.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = 0, TIPOSOLPROD = NULL\n"

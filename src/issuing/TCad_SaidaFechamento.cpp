@@ -180,6 +180,10 @@ void TCad_Saida::marcaImpressa()
     const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     Transaction &zelva = transZelva();
     UnidadeDeTrabalho unidade(zelva);
+    // Another closing of this exit holds it a moment while it finds its lines billed already and
+    // stops: this one waits for it rather than ending in the lock box with the bill posted and
+    // the exit left unprinted.
+    LeCabecalhoGuardado(zelva, ::SaidaGuardada(), cod, true, EsperaPelaOutraLinha);
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S', UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO) "
                             "WHERE CODSAIDA = :C AND IMPRESSO IS DISTINCT FROM 'S'"));
@@ -187,6 +191,7 @@ void TCad_Saida::marcaImpressa()
     q.setParam(QStringLiteral("U"), ListaUnidadeVisivel && un > 0 ? QVariant(un) : QVariant());
     q.setParam(QStringLiteral("C"), cod);
     q.exec();
+    FechadaNestaAcao = q.rowsAffected() > 0;
     unidade.confirma();
     AbreSaida(cod);
 }
@@ -210,6 +215,7 @@ void TCad_Saida::fechaTratamentoCirurgico()
 
 void TCad_Saida::ActImprimirExecute()
 {
+    FechadaNestaAcao = false;
     // A header being written is not yet the exit to close.
     if (Saida1.isEditing())
         return;

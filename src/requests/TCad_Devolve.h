@@ -192,9 +192,12 @@ public:
     // The business-unit choice of the screen: shown, and the unit chosen (0: none).
     bool UnidadeNegocioVisivel = false;
     int UnidadeNegocio = 0;
-    // Prints the note shown; a note not closed yet then has its returned units taken off the
-    // patient's bill (each line once, ever) and is marked closed.
+    // Prints the note shown; a note not closed yet, as stored, then has its returned units
+    // taken off the patient's bill (each line once, ever) and is marked closed.
     void Fechar();
+    // Whether the last Fechar() closed the note (marked it closed). Another workstation's
+    // closing may have come first, and this one then only printed it again.
+    bool FechadaNestaAcao = false;
     // Takes the note's lines not reversed yet off the attendance's bill, recording each.
     void EstornaConta(qint64 nota, qint64 atendimento, int tratamento, int plano);
     bool TemLinhaEstornada(qint64 nota);

@@ -111,6 +111,7 @@ int TCad_Devolve::ConcluiEstornos(Transaction &zelva, Transaction &fatura, qint6
 
 void TCad_Devolve::Fechar()
 {
+    FechadaNestaAcao = false;
     if (FechaNota) {
         FechaNota();
         return;
@@ -132,7 +133,8 @@ void TCad_Devolve::Fechar()
     if (ImprimeNota)
         ImprimeNota(numero, ImprimeDireto);
 
-    const bool impresso = campoCabecalho("IMPRESSO") == u"S";
+    // As stored now: another workstation may have closed the note since this screen read it.
+    const bool impresso = Estado().impresso;
     const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
     const int tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
     if (!impresso && atendimento > 0) {
@@ -148,15 +150,18 @@ void TCad_Devolve::Fechar()
             EstornaConta(numero, atendimento, tratamento, plano);
     }
     if (!impresso) {
-        QVariantMap valores{{QStringLiteral("N"), numero}};
-        QString sql = QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N");
         // With the unit choice shown and none chosen the note is still closed: its bill lines
-        // are already reversed, and an open note would invite a second closing.
-        if (UnidadeNegocioVisivel && UnidadeNegocio > 0) {
-            sql = QStringLiteral("UPDATE DEV1 SET UNDNEGOCIO = :U, IMPRESSO = 'S' WHERE NUMERO = :N");
-            valores.insert(QStringLiteral("U"), UnidadeNegocio);
-        }
-        m_dados.ExecutaSQL(sql, valores, &m_dados.sgbd().Zelva());
+        // are already reversed, and an open note would invite a second closing. A closing
+        // elsewhere that came first has marked it already.
+        UnidadeDeTrabalho unidade(transZelva());
+        Query q(transZelva());
+        q.setSql(QStringLiteral("UPDATE DEV1 SET UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO), IMPRESSO = 'S'\n"
+                                "WHERE NUMERO = :N AND IMPRESSO IS DISTINCT FROM 'S'"));
+        q.setParam(QStringLiteral("U"), UnidadeNegocioVisivel && UnidadeNegocio > 0 ? QVariant(UnidadeNegocio) : QVariant());
+        q.setParam(QStringLiteral("N"), numero);
+        q.exec();
+        FechadaNestaAcao = q.rowsAffected() > 0;
+        unidade.confirma();
     }
     abre(numero);
 }

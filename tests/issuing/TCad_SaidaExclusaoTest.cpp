@@ -164,6 +164,41 @@ TEST_F(ExclusaoSaidaTest, LiberaSoOPedidoServidoPorEstaSaida)
     }
 }
 
+// An exit made from a prescription gives back the prescription lines it dispensed, so that the
+// part can be dispensed again; lines another exit dispensed, or dropped at a discharge, keep
+// their marks.
+TEST_F(ExclusaoSaidaTest, SaidaDePrescricaoDevolveAsLinhasQueDispensou)
+{
+    const qint64 at = atendimento(3);
+    const qint64 prescricao = le(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) "
+                                                                "VALUES (0, :C, CURRENT_TIMESTAMP, 'S') RETURNING A_NOTAMED"),
+                                 {{QStringLiteral("C"), at}})
+                                  .toLongLong();
+    NovaSaida n;
+    n.atendimento = at;
+    n.prescricao = int(prescricao);
+    n.pedido = 1;
+    const qint64 cod = criaSaida(n);
+    auto linha = [&](qint64 marca) {
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, PARCELA, MEDICAMENT, QUANTIDADE, NUMEROREF) "
+                                                 "VALUES (0, :N, 1, 'ITEM', 1, :M) RETURNING SEQUENCIA"),
+                  {{QStringLiteral("N"), prescricao}, {QStringLiteral("M"), marca}})
+            .toLongLong();
+    };
+    const qint64 dispensada = linha(cod), deOutra = linha(cod + 1000), descartada = linha(-1);
+    auto marca = [&](qint64 seq) {
+        return le(a.dbs.fatura(), QStringLiteral("SELECT NUMEROREF FROM NOTAMED2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), seq}});
+    };
+
+    TCad_Saida &s = abre();
+    s.AbreSaida(cod);
+    s.ExcluiSaida();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cod), 0);
+    EXPECT_TRUE(marca(dispensada).isNull());
+    EXPECT_EQ(marca(deOutra).toLongLong(), cod + 1000);
+    EXPECT_EQ(marca(descartada).toLongLong(), -1);
+}
+
 // The database fills an exit from its request: lines for what the stock holds, pending items
 // for the rest, and the request marked as served; a request served by another exit is refused.
 TEST_F(ExclusaoSaidaTest, DispensaSaidaPreencheAsLinhasEMarcaOPedido)

@@ -6,6 +6,9 @@
 #include "base/SilentAbort.h"
 #include "data/Query.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class Fechamento : public AmbienteSaida {
@@ -223,6 +226,45 @@ TEST_F(Fechamento, AClosingThatLosesTheRaceIsToldTheExitWasClosedAndWritesNothin
     outra.commit();
     EXPECT_EQ(contaConta("INTER32", at), 1);
     EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM FATURASAIDA WHERE SEQUENCIA = %1").arg(seq)).toInt(), 1);
+}
+
+// Another workstation closing the same exit holds it a moment for each line it bills, and once
+// more as it marks it printed. This closing waits for that moment to pass instead of refusing
+// there: two closings refusing each other halfway left the exit half billed and closed by
+// neither (without a bill, the lock box came as the exit was marked printed).
+TEST_F(Fechamento, AClosingWaitsForAnotherWorkstationsMomentaryHoldOnTheExit)
+{
+    struct Caso {
+        const char *nome;
+        bool paciente;
+    };
+    const Caso casos[] = {{"inpatient exit, held as its line is billed", true}, {"exit without a bill, held as it is marked", false}};
+    for (const Caso &c : casos) {
+        const qint64 at = c.paciente ? paciente(3, 1) : 0;
+        const qint64 cod = criaSaida({.atendimento = at, .tratamento = c.paciente ? 1 : 0});
+        OutraEstacao outra(a.dbs);
+        Transaction segura(outra.db);
+        {
+            Query q(segura);
+            q.setSql(QStringLiteral("SELECT CODSAIDA FROM SAIDA1 WHERE CODSAIDA = :C WITH LOCK"));
+            q.setParam(QStringLiteral("C"), cod);
+            q.open();
+            ASSERT_FALSE(q.eof());
+        }
+        std::thread solta([&segura] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            segura.commit();
+        });
+        a.prompter.shown.clear();
+        EXPECT_NO_THROW(fecha(cod)) << c.nome;
+        solta.join();
+        EXPECT_TRUE(a.prompter.shown.empty()) << c.nome << ": " << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(impresso(cod), "S") << c.nome;
+        EXPECT_TRUE(saida->FechadaNestaAcao) << c.nome;
+        if (c.paciente)
+            EXPECT_EQ(contaConta("INTER32", at), 1) << c.nome;
+        saida.reset();
+    }
 }
 
 TEST_F(Fechamento, TransferClosedByAUserWithTheRightIsHandedToTheEntryOfItsStock)

@@ -405,3 +405,32 @@ TEST_F(TCad_DevolveFechamentoTest, AClosingThatLosesTheRaceIsToldTheNoteWasClose
     outra.commit();
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
 }
+
+// The screen read the note before another workstation closed it: as stored it is closed, so
+// this closing only prints it again. Judged on the screen's copy it would take the units off
+// the bill a second time wherever the other closing left no mark of its own (a note closed
+// before the marks were kept).
+TEST_F(TCad_DevolveFechamentoTest, ANoteClosedElsewhereSinceTheScreenReadItIsOnlyPrintedAgain)
+{
+    const qint64 atend = novoAtendimento(3);
+    internado(atend, 7, produto, 10, 1);
+    const qint64 numero = nota(atend, 7, {{produto, 3}});
+    TCad_Devolve &n = abre();
+    int impressoes = 0;
+    n.ImprimeNota = [&](qint64, bool) { ++impressoes; };
+    ASSERT_TRUE(n.MostraNota(numero));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}});
+
+    n.Fechar();
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_FALSE(n.FechadaNestaAcao);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 10);
+
+    // Its own closing is the one that closes it.
+    const qint64 outra = nota(atend, 7, {{produto, 2}});
+    ASSERT_TRUE(n.MostraNota(outra));
+    n.Fechar();
+    EXPECT_TRUE(n.FechadaNestaAcao);
+    EXPECT_EQ(impresso(outra), u"S");
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+}
