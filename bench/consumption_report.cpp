@@ -1,6 +1,9 @@
-// The consumption report and the yearly exit statistics over one year of a large stock: 5,000
-// products and 1,000,000 exit and return lines in stock 1 (900,000 exits, 100,000 returns,
-// 50,000 entries), over the demo databases. Times each report's rows as it computes them
+// The consumption report and the yearly exit statistics over one year of a stock: 250 products
+// and 50,000 exit and return lines in stock 1 (45,000 exits, 5,000 returns, 2,500 entries; as
+// many lines per product as a stock of 5,000 products with a million lines), over the demo
+// databases, built once for every run. A run grows faster than the stock (the raw queries as
+// much as the report's): at 1,000 products and 200,000 lines the bench did not end in 15
+// minutes. Times each report's rows as it computes them
 // (its product query and the per-product queries, without the page layout) against the same
 // per-product queries run raw in the same run. Prints the median of 3 runs of each and the
 // ratios. A first argument below 1 scales the products and movements down.
@@ -43,7 +46,7 @@ double cru(Transaction &tr, const std::vector<int> &produtos, const QStringList 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    VolumeBancada volume{5000, 50000, 900000, 100000, 50};
+    VolumeBancada volume{250, 2500, 45000, 5000, 50};
     volume.escala(argc, argv);
     return rodaBancada([&volume] {
         ProgramaDeBancada programa;

@@ -1,7 +1,8 @@
 // The drain of issued items into the bill, on the demo databases with 400 products of their own
 // (priced in the billing catalogue) issued to the first inpatient attendance in 1,600 exit lines
-// and 400 return lines: the drain's own work (every line priced and checked, then the lines
-// posted through the central data module's bill lines in one unit of work) against the same
+// and 400 return lines: the drain's own work (the treatment claimed, every line priced and
+// checked, then the lines posted through the central data module's bill lines, in one unit of
+// work) against the same
 // INTER32 inserts executed raw in one transaction, in the same run. The posted lines are
 // removed between runs. Prints the medians of 5 runs and "ratio:".
 
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
         t.atendimento = atendimento;
         t.numero = inter2.fieldByName("TRATAMENTO").asInteger();
         t.convenio = inter2.fieldByName("CONVENIO").asInteger();
+        const qint64 guia = inter2.fieldByName("INTER2NO").asLargeInt();
         DrenagemConta drenagem(tela);
         t.unidade = drenagem.UnidadeTratamento(3, t.numero, QString());
         const DrenagemConta::Itens itens =
@@ -134,8 +136,7 @@ int main(int argc, char **argv)
             apaga(fatura, atendimento);
             QElapsedTimer c;
             c.start();
-            linhas = drenagem.Prepara(t, itens.itens, QDate::currentDate(), QTime(10, 0));
-            drenagem.Grava(linhas);
+            linhas = drenagem.Drena(guia, t, itens.itens, QDate::currentDate(), QTime(10, 0));
             medidas.push_back(c.nsecsElapsed() / 1e6);
             apaga(fatura, atendimento);
             base.push_back(cru(fatura, t, linhas));

@@ -12,6 +12,8 @@
 #include "report/ReportDocument.h"
 #include "stockreports/TRelInventarioProcedure.h"
 
+#include <QGuiApplication>
+
 #include <vector>
 
 namespace {
@@ -83,7 +85,10 @@ double cru(Transaction &zelva, int &produtos)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // the report's layout measures text with its fonts: a GUI application, on no display
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // a first argument below 1 scales the products and movements down
     VolumeBancada volume{20000, 200000, 700000, 100000, 20};
     volume.escala(argc, argv);

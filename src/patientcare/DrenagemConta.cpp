@@ -184,14 +184,7 @@ void DrenagemConta::Executa()
     // The bill lines carry the loaded attendance: the shared row may have moved since it loaded.
     t.PosicionaAtendimento(atendimento);
     trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName("ESPECIALIDADE").asString());
-    // Without a claim, workstations draining the same treatment at once would each find nothing
-    // posted yet and each post every line: the check of what is billed and the posting go
-    // under one.
-    UnidadeDeTrabalho unidade(m_dados->Inter32().transaction());
-    Reserva(guia);
-    const QList<Linha> linhas = Prepara(trat, itens.itens, dataLinhas, hora);
-    Grava(linhas);
-    unidade.confirma();
+    Drena(guia, trat, itens.itens, dataLinhas, hora);
 
     if (t.ConsultaSaida.active())
         t.ConsultaSaida.first();
@@ -223,6 +216,8 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
 
     QList<Linha> linhas;
     QStringList recusadas, fracionadas;
+    // The items of an attendance come from a few cost centres.
+    QHash<int, QVariant> unidades;
     for (const Item &i : itens) {
         const Decimal liquido = i.liquido();
         if (liquido <= Decimal())
@@ -248,11 +243,20 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
         // A factor of 0 would bill nothing of what was issued: it counts as none.
         if (multiplica <= Decimal())
             multiplica = Decimal(1);
-        divisor.close();
-        divisor.setParam(QStringLiteral("CODIGOMM"), i.produto);
-        divisor.open();
-        const Decimal d = divisor.eof() || divisor.field(0).isNull() ? Decimal(1) : divisor.field(0).asDecimal();
-        divisor.close();
+        // The price routine left the product's billing row open: its divisor is read there.
+        Dataset &matmed = m_dados->MatMed();
+        Decimal d(1);
+        if (matmed.active() && !matmed.isEmpty() && matmed.fieldByName("CODIGOMM").asLargeInt() == i.produto) {
+            if (!matmed.fieldByName("DIVISOR").isNull())
+                d = matmed.fieldByName("DIVISOR").asDecimal();
+        } else {
+            divisor.close();
+            divisor.setParam(QStringLiteral("CODIGOMM"), i.produto);
+            divisor.open();
+            if (!divisor.eof() && !divisor.field(0).isNull())
+                d = divisor.field(0).asDecimal();
+            divisor.close();
+        }
         if (!especial && d > Decimal() && d != Decimal(1)) {
             l.valor = (l.valor / d).rounded(2, Decimal::Rounding::HalfEven);
             multiplica = d;
@@ -270,12 +274,17 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
             fracionadas << rotulo(i) + QStringLiteral(": ") + quantidade(l.exata) + QStringLiteral(" → ")
                     + QString::number(l.quantidade);
         if (i.ccusto > 0) {
-            unidade.close();
-            unidade.setParam(QStringLiteral("CCUSTO"), i.ccusto);
-            unidade.open();
-            if (!unidade.eof() && !unidade.field(0).isNull())
-                l.unidade = unidade.field(0).asInteger();
-            unidade.close();
+            auto u = unidades.constFind(i.ccusto);
+            if (u == unidades.constEnd()) {
+                unidade.close();
+                unidade.setParam(QStringLiteral("CCUSTO"), i.ccusto);
+                unidade.open();
+                u = unidades.insert(i.ccusto, !unidade.eof() && !unidade.field(0).isNull()
+                                                  ? QVariant(unidade.field(0).asInteger())
+                                                  : QVariant());
+                unidade.close();
+            }
+            l.unidade = *u;
         }
         if (!l.unidade.isValid() && t.unidade > 0)
             l.unidade = t.unidade;
@@ -330,6 +339,20 @@ void DrenagemConta::Reserva(qint64 guia)
                        + NadaImportado);
     if (!existe)
         recusa(Prompter::Kind::Warning, QStringLiteral("O tratamento escolhido não está mais no atendimento.\r") + NadaImportado);
+}
+
+QList<DrenagemConta::Linha> DrenagemConta::Drena(qint64 guia, const Tratamento &t, const QList<Item> &itens,
+                                                 const QDate &data, const QTime &hora)
+{
+    // Without a claim, workstations draining the same treatment at once would each find nothing
+    // posted yet and each post every line: the check of what is billed and the posting go
+    // under one. Inside the unit the pricing's statements are prepared once for all the items.
+    UnidadeDeTrabalho unidade(m_dados->Inter32().transaction());
+    Reserva(guia);
+    QList<Linha> linhas = Prepara(t, itens, data, hora);
+    Grava(linhas);
+    unidade.confirma();
+    return linhas;
 }
 
 void DrenagemConta::Grava(const QList<Linha> &linhas)

@@ -87,6 +87,10 @@ public:
     void Reserva(qint64 guia);
     // Posts the lines through the central data module's bill lines, all or none.
     void Grava(const QList<Linha> &linhas);
+    // Claims guide `guia`, prices and checks the items and posts their lines, as one unit of
+    // work: the lines posted.
+    QList<Linha> Drena(qint64 guia, const Tratamento &t, const QList<Item> &itens, const QDate &data,
+                       const QTime &hora);
 
     // The business unit of a treatment for the attendance's plan (plan 3: the treatment's,
     // else the specialty's inpatient unit).

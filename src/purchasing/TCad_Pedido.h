@@ -6,6 +6,7 @@
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
 #include "documento/GuardasDocumento.h"
+#include "documento/LoteAdiado.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -245,18 +246,9 @@ public:
     //   TCad_Pedido::LinhasAdiadas adiadas(cot);
     //   for (...) { cot.PedidoItem.edit(); ...; cot.PedidoItem.post(); }
     //   adiadas.conclui();
-    class LinhasAdiadas {
+    class LinhasAdiadas : public LoteAdiado {
     public:
-        explicit LinhasAdiadas(TCad_Pedido &cotacao);
-        ~LinhasAdiadas();
-        LinhasAdiadas(const LinhasAdiadas &) = delete;
-        LinhasAdiadas &operator=(const LinhasAdiadas &) = delete;
-        void conclui();
-
-    private:
-        TCad_Pedido &m_cotacao;
-        bool m_anterior;
-        bool m_ativo = true;
+        explicit LinhasAdiadas(TCad_Pedido &cotacao) : LoteAdiado(cotacao.m_lote) {}
     };
 
 signals:
@@ -295,9 +287,9 @@ private:
     void percorreLinhas(const std::function<void(Dataset &)> &muda);
     QString m_ordemCotacoes;
     bool m_cotacoesDesc = false;
-    bool m_reabreSuspenso = false;
-    // The last line saved while the reading was held back.
-    QVariant m_linhaAdiada;
+    // The lines read again once a batch ends, the grid on its last line saved.
+    LoteAdiado::Controle m_lote{[this](const QVariant &numero) { fimDoLote(numero); }};
+    void fimDoLote(const QVariant &numero);
     Decimal m_venda, m_vendaGenerico;
     std::unique_ptr<TRelSolicitaCompra> m_solicitacao;
     std::unique_ptr<TListagemAutorizaMediaItem> m_media;

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 // Not a price: a quote at or above it is never chosen.
@@ -77,10 +79,10 @@ void TCad_Pedido::CompraAutomatica()
     Vinculo.close();
     // The lines' after-post step (a reread per line) waits for the end, and the lines are one
     // unit: the lines posted are committed together, also those before a line that fails.
-    m_reabreSuspenso = true;
+    std::optional<LoteAdiado> lote(std::in_place, m_lote);
     UnidadeDeTrabalho unidade(transZelva());
     auto restaura = [&] {
-        m_reabreSuspenso = false;
+        lote.reset();
         unidade.confirma();
         Vinculo.enableControls();
         if (servicos)

@@ -164,10 +164,8 @@ void TCad_Pedido::instalaItens()
     UnidadeDeTrabalho::porGravacao(PedidoItem);
     auto depois = [this](Dataset &d) {
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
-        if (m_reabreSuspenso) {
-            m_linhaAdiada = numero;
+        if (m_lote.adia(numero))
             return;
-        }
         reabreLinhas();
         if (numero.isValid())
             PedidoItem.locate(QStringLiteral("NUMERO"), numero);
@@ -194,34 +192,13 @@ int TCad_Pedido::EstoqueDoSaldo() const
     return m_dados.w_NumFarmacia;
 }
 
-TCad_Pedido::LinhasAdiadas::LinhasAdiadas(TCad_Pedido &cotacao)
-    : m_cotacao(cotacao), m_anterior(std::exchange(cotacao.m_reabreSuspenso, true))
+void TCad_Pedido::fimDoLote(const QVariant &numero)
 {
-}
-
-TCad_Pedido::LinhasAdiadas::~LinhasAdiadas()
-{
-    if (!m_ativo)
-        return;
-    m_cotacao.m_reabreSuspenso = m_anterior;
-    if (!m_anterior)
-        m_cotacao.m_linhaAdiada.clear();
-}
-
-void TCad_Pedido::LinhasAdiadas::conclui()
-{
-    if (!m_ativo)
-        return;
-    m_ativo = false;
-    m_cotacao.m_reabreSuspenso = m_anterior;
-    if (m_anterior)
-        return;
-    const QVariant numero = std::exchange(m_cotacao.m_linhaAdiada, QVariant());
     if (!numero.isValid())
         return;
-    m_cotacao.reabreLinhas();
-    m_cotacao.PedidoItem.locate(QStringLiteral("NUMERO"), numero);
-    emit m_cotacao.totalMudou();
+    reabreLinhas();
+    PedidoItem.locate(QStringLiteral("NUMERO"), numero);
+    emit totalMudou();
 }
 
 void TCad_Pedido::reabreLinhas()

@@ -62,10 +62,10 @@ void TCad_Pedido::instalaServicos()
         validaFornecedorServico(f);
     });
     // A service line is committed once, after the lines and the quotation's total are read
-    // again; the automatic choice's lines wait for its end (m_reabreSuspenso).
+    // again; the automatic choice's lines wait for its end.
     UnidadeDeTrabalho::porGravacao(Servicos);
     auto depois = [this](Dataset &d) {
-        if (m_reabreSuspenso)
+        if (m_lote.emLote())
             return;
         reabre(d, QStringLiteral("SEQUENCIA"));
         if (Pedido.active() && !Pedido.isEmpty() && !Pedido.isEditing())

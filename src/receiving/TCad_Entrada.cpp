@@ -175,11 +175,8 @@ void TCad_Entrada::montaLinhas()
         const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
         // Reading the header again reads every line again, and finding the line fetches them
         // all: a batch does both once, at its end.
-        if (m_totaisAdiados > 0) {
-            m_totaisPendentes = true;
-            m_sequenciaAdiada = sequencia;
+        if (m_lote.adia(sequencia))
             return;
-        }
         CalculaTotaisEntrada();
         if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
             Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);

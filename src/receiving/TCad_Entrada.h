@@ -6,6 +6,7 @@
 #include "documento/Documento.h"
 #include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
+#include "documento/LoteAdiado.h"
 #include "receiving/ImportaPedidoEntrada.h"
 #include "receiving/LinhasEntrada.h"
 #include "receiving/ListasEntrada.h"
@@ -197,9 +198,8 @@ public:
         void conclui();
 
     private:
-        void termina();
         TCad_Entrada &m_entrada;
-        bool m_ativo = true;
+        LoteAdiado m_lote;
     };
     // One line's total: unit price to 4 places, discount and IPI in percent, 2 places.
     static Decimal TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi);
@@ -280,10 +280,9 @@ private:
 
     Transaction &m_trZelva;
     bool m_salvando = false;
-    int m_totaisAdiados = 0;
-    bool m_totaisPendentes = false;
-    // The last line a deferred batch saved: the grid is put on it once the totals are settled.
-    QVariant m_sequenciaAdiada;
+    // The totals settled once a batch ends, the grid on its last line saved.
+    LoteAdiado::Controle m_lote{[this](const QVariant &sequencia) { fimDoLote(sequencia); }};
+    void fimDoLote(const QVariant &sequencia);
 
 protected:
     void abre(qint64 numero) override { AbreEntrada(numero); }

@@ -32,59 +32,38 @@ Decimal TCad_Entrada::TotalLinhaGravada(const QVariant &liquido, Decimal unitari
                             : totalSobreBruto(Convert::toDecimal(liquido), desconto, ipi);
 }
 
-TCad_Entrada::TotaisAdiados::TotaisAdiados(TCad_Entrada &entrada) : m_entrada(entrada)
+TCad_Entrada::TotaisAdiados::TotaisAdiados(TCad_Entrada &entrada) : m_entrada(entrada), m_lote(entrada.m_lote)
 {
-    ++m_entrada.m_totaisAdiados;
     m_entrada.Linhas.adiaUltimasCompras();
 }
 
 TCad_Entrada::TotaisAdiados::~TotaisAdiados()
 {
-    if (!m_ativo)
-        return;
-    termina();
-    m_entrada.Linhas.retomaUltimasCompras(false);
-    if (m_entrada.m_totaisAdiados == 0) {
-        m_entrada.m_totaisPendentes = false;
-        m_entrada.m_sequenciaAdiada.clear();
-    }
-}
-
-void TCad_Entrada::TotaisAdiados::termina()
-{
-    if (!m_ativo)
-        return;
-    m_ativo = false;
-    --m_entrada.m_totaisAdiados;
+    if (m_lote.ativo())
+        m_entrada.Linhas.retomaUltimasCompras(false);
 }
 
 void TCad_Entrada::TotaisAdiados::conclui()
 {
     // The last purchases and the totals of lines already committed go in together.
     UnidadeDeTrabalho unidade(m_entrada.m_trZelva);
-    if (m_ativo) {
-        termina();
+    if (m_lote.ativo())
         m_entrada.Linhas.retomaUltimasCompras(true);
-    }
-    if (m_entrada.m_totaisAdiados == 0 && m_entrada.m_totaisPendentes) {
-        m_entrada.m_totaisPendentes = false;
-        m_entrada.CalculaTotaisEntrada();
-    }
+    m_lote.conclui();
     unidade.confirma();
-    if (m_entrada.m_totaisAdiados > 0)
-        return;
-    const QVariant sequencia = std::exchange(m_entrada.m_sequenciaAdiada, QVariant());
-    Dataset &linhas = m_entrada.Entra2;
-    if (sequencia.isValid() && linhas.active() && !linhas.isEditing())
-        linhas.locate(QStringLiteral("SEQUENCIA"), sequencia);
+}
+
+void TCad_Entrada::fimDoLote(const QVariant &sequencia)
+{
+    CalculaTotaisEntrada();
+    if (sequencia.isValid() && Entra2.active() && !Entra2.isEditing())
+        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 }
 
 void TCad_Entrada::CalculaTotaisEntrada()
 {
-    if (m_totaisAdiados > 0) {
-        m_totaisPendentes = true;
+    if (m_lote.adia())
         return;
-    }
     if (!Entra1.active() || Entra1.isEmpty())
         return;
     const qint64 numero = NumeroAtual();

@@ -6,6 +6,7 @@
 #include "inventory/TFormAjusteEscolha.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 
 namespace {
 
@@ -262,6 +263,24 @@ TEST_F(ItensAjusteTest, AutomaticInclusionAddsTheGroupsProductsWithEntriesAndSto
     EXPECT_EQ(itens(numero), 3);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM I JOIN PRODUTOS P ON P.NUMERO = I.CODIGO WHERE P.A_NOME = 'E DEPOIS'"),
               0);
+}
+
+// A group of many products goes in by one statement and the list is read once after it, not
+// once per product.
+TEST_F(ItensAjusteTest, AutomaticInclusionOfAWholeGroupWritesAndReadsTheListOnce)
+{
+    const qint64 numero = criaAjuste();
+    const int n = 30;
+    for (int i = 0; i < n; ++i)
+        produto({QStringLiteral("PRODUTO %1").arg(i, 2, 10, QLatin1Char('0')), 5, 5});
+    TCad_Ajuste &aj = abre();
+    const QString leitura = aj.Itens.AjusteItem.selectSql().value(0).simplified();
+    ContagemDeComandos contagem;
+    EXPECT_EQ(aj.InclusaoAutomatica(classe, grupo, false), n);
+    EXPECT_EQ(contagem.vezes(QStringLiteral("INSERT INTO AJUSTEITEM")), 1);
+    EXPECT_LE(contagem.vezes(leitura), 1);
+    EXPECT_EQ(itens(numero), n);
+    EXPECT_EQ(aj.Itens.AjusteItem.recordCount(), n);
 }
 
 TEST_F(ItensAjusteTest, OnlyNegativesPicksTheProductsWithABalanceBelowZero)

@@ -4,6 +4,7 @@
 #include "AmbienteDevolucao.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 
 #include <vector>
 
@@ -118,6 +119,18 @@ TEST_F(TCad_DevolveImportacaoTest, RefusedRequestsSaveNoNote)
     for (const Caso &c : casos)
         EXPECT_EQ(importa(c.texto), c.mensagem) << c.texto.toStdString();
     EXPECT_EQ(notas(), antes);
+}
+
+// A long request is taken in without reading the note's lines again after each line saved.
+TEST_F(TCad_DevolveImportacaoTest, ALongRequestDoesNotReadTheNotesLinesOncePerLine)
+{
+    const int n = 30;
+    const qint64 pedidoLongo = pedido(1, std::vector<std::pair<qint64, double>>(n, {produto, 1}));
+    TCad_Devolve &nota = abre();
+    ContagemDeComandos contagem;
+    EXPECT_EQ(importa(QString::number(pedidoLongo)), QString());
+    EXPECT_LE(contagem.vezes(QStringLiteral("SELECT DEV2.*, PRODUTOS.A_NOME")), 3);
+    EXPECT_EQ(linhas(nota.NotaMostrada()).size(), size_t(n));
 }
 
 TEST_F(TCad_DevolveImportacaoTest, WithoutTheStockCheckARequestToNoStockComesIntoTheRunningOne)
