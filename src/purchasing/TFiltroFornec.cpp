@@ -102,6 +102,8 @@ void TFiltroFornec::FormCreate()
     if (!fornec.isEmpty())
         w_Codigo = fornec.fieldByName("FORNECEDOR").asString();
     DatasIniciais();
+    // the period list reads "Hoje" from the start, as on the other report filters
+    w_Intervalo = 0;
     Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
         return VerificaAcesso(programa, h, v, s, tipo);
     };

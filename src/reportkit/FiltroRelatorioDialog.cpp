@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -256,13 +257,19 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
     m_fechar->setAutoDefault(false);
     barra->addWidget(m_fechar);
     principal->addWidget(m_botoes);
+    // as wide as the window's caption (each showing measures it), so the dialog never opens
+    // narrower than its title
+    principal->addItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(&logica, &FiltroRelatorio::alterado, this, &FiltroRelatorioDialog::atualiza);
     connect(&logica, &FiltroRelatorio::focoPedido, this, [this](const QString &nome) {
         if (auto *w = findChild<QWidget *>(nome)) {
             w->setFocus();
-            mostraFoco();
+            // a hidden dialog's column is not laid out yet: scrolling to the box now would
+            // scroll by stale places and hide the column's top (its page tabs) at the showing
+            if (isVisible())
+                mostraFoco();
         }
     });
     atualiza();
@@ -670,7 +677,13 @@ void FiltroRelatorioDialog::setVisible(bool visible)
             cabeEmAltura(tela->availableGeometry().height());
             largura = std::min(largura, tela->availableGeometry().width());
         }
-        setMinimumWidth(largura);
+        // Held by the layout, not as the window's own minimum: a window minimum would stop the
+        // layout from widening the dialog when the activation shows or fills a box.
+        for (int i = 0; i < layout()->count(); ++i)
+            if (QSpacerItem *titulo = layout()->itemAt(i)->spacerItem())
+                titulo->changeSize(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        layout()->invalidate();
+        m_rolagem->verticalScrollBar()->setValue(0);
         // Each showing takes the size its boxes ask now, whatever report the dialog showed
         // before: a dialog kept at an earlier report's width cut this one's dates and lists.
         layout()->activate();

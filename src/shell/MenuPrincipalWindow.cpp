@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 using Item = MenuPrincipal::Item;
 using Quando = MenuPrincipal::Quando;
 
@@ -381,6 +383,14 @@ void MenuPrincipalWindow::aplica(QWidget *tela, const Item &item, Quando quando)
         QObject *alvo = a.objeto.isEmpty() ? tela : tela->findChild<QObject *>(a.objeto);
         if (!alvo)
             continue;
+        if (quando == Quando::Antes && !a.objeto.isEmpty() && a.propriedade != "height") {
+            std::vector<Desfazer> &desfazer = m_desfazer[tela->property(PropriedadeClasse).toString()];
+            const bool guardado = std::any_of(desfazer.begin(), desfazer.end(), [&](const Desfazer &d) {
+                return d.alvo == alvo && d.propriedade == a.propriedade;
+            });
+            if (!guardado)
+                desfazer.push_back({alvo, a.propriedade, alvo->property(a.propriedade.constData())});
+        }
         if (a.propriedade == "height") {
             if (auto *w = qobject_cast<QWidget *>(alvo))
                 w->resize(w->width(), a.valor.toInt());
@@ -388,6 +398,18 @@ void MenuPrincipalWindow::aplica(QWidget *tela, const Item &item, Quando quando)
             alvo->setProperty(a.propriedade.constData(), a.valor);
         }
     }
+}
+
+void MenuPrincipalWindow::desfazAjustes(const QString &classe)
+{
+    const auto it = m_desfazer.find(classe);
+    if (it == m_desfazer.end())
+        return;
+    // in reverse, so a box set twice gets its first value
+    for (auto d = it->rbegin(); d != it->rend(); ++d)
+        if (d->alvo)
+            d->alvo->setProperty(d->propriedade.constData(), d->valor);
+    m_desfazer.erase(it);
 }
 
 // ---------------------------------------------------------------- rules
@@ -420,6 +442,9 @@ void MenuPrincipalWindow::regraB(const Item &item, const QString &classe)
         if (ref.filha)
             ref.filha->setWindowTitle(item.tituloDialogo);
     }
+    // Items sharing one dialog: a box another report's item ticked or coloured goes back as it
+    // was, so each report opens with its own choices ("Consumo de CPS" stays with its item).
+    desfazAjustes(classe);
     aplica(ref.tela, item, Quando::Antes);
     prepara(ref, classe, item);
     auto *dialogo = qobject_cast<QDialog *>(ref.tela.data());

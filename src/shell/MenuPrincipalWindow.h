@@ -138,6 +138,8 @@ private:
     void prepara(const Referencia &ref, const QString &classe, const MenuPrincipal::Item &item);
     void mostraMaximizada(const Referencia &ref);
     void aplica(QWidget *tela, const MenuPrincipal::Item &item, MenuPrincipal::Quando quando);
+    // Puts back on the shared screen of `classe` what the last item's settings replaced.
+    void desfazAjustes(const QString &classe);
 
     QMainWindow *m_janela;
     QMenuBar *m_barra;
@@ -145,4 +147,12 @@ private:
     std::map<int, QAction *> m_acoes;
     QHash<const QAction *, const MenuPrincipal::Item *> m_itens;
     QHash<QString, Referencia> m_referencias;
+    // Per class of a screen several items share: the values its boxes had before the last
+    // item's settings of each showing, to be put back before another item shows it.
+    struct Desfazer {
+        QPointer<QObject> alvo;
+        QByteArray propriedade;
+        QVariant valor;
+    };
+    QHash<QString, std::vector<Desfazer>> m_desfazer;
 };

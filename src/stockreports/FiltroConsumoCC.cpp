@@ -31,6 +31,8 @@ FiltroConsumoCC::FiltroConsumoCC(TDados &dados, TTabFiltroZelva *tabFiltroZelva,
     w_TodosEstoques = true;
     ComboBox1Itens = ItensTipoSaida();
     DatasIniciais();
+    // the period list reads "Hoje" from the start, as on the other stock report filters
+    w_Intervalo = 0;
 }
 
 TDados &FiltroConsumoCC::DadosDoSistema(const char *quem)

@@ -32,6 +32,8 @@ void TFiltroAuditaSaida::FormCreate()
     const QDate hoje = Hoje ? Hoje() : QDate::currentDate();
     w_Data1 = hoje;
     w_Data2 = hoje;
+    // the opening period is today's, and the list says so
+    w_Intervalo = 0;
     w_DatasCaption = QStringLiteral(" Intervalo de Data de Vencimento");
     // its own read of the suppliers: the central list may sit on a register's row or be stale
     m_fornecedores = std::make_unique<Dataset>(dados().sgbd().TransZelva());

@@ -169,6 +169,10 @@ void TFiltroData::FormShow()
     const bool novoInventario = parametro(QStringLiteral("novoinventario")) == u"S";
     const QStringList tiposSaida = ItensTipoSaida();
 
+    if (m_resumoImposto) {
+        w_Resumo = m_resumoDoUsuario;
+        m_resumoImposto = false;
+    }
     // 1. common resets
     GrupoVisivel = false;
     grupo.visivel = false;
@@ -258,6 +262,8 @@ void TFiltroData::FormShow()
         GroupBox1Visivel = true;
         preencheTipos(tiposSaida, 1);
         mostra(QStringLiteral("cbColunaUnidade"), false);
+        m_resumoDoUsuario = w_Resumo;
+        m_resumoImposto = true;
         w_Resumo = true;
         w_ResumoVisivel = false;
         emit focoPedido(QStringLiteral("w_Intervalo"));

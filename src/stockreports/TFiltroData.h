@@ -112,4 +112,9 @@ private:
     QString parametro(const QString &nome) const;
     void registra(const QString &programa, int horizontal, int vertical, int submenu, const QString &tipo);
     void ramoControleMedicacoes(int Tag);
+
+    // The summary listings tick "Resumo" and hide it; the user's own choice comes back with
+    // the next title, which would otherwise print a summary (and no stripes) unasked.
+    bool m_resumoImposto = false;
+    bool m_resumoDoUsuario = false;
 };

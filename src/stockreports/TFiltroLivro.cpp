@@ -53,6 +53,8 @@ TFiltroLivro::TFiltroLivro(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObje
     adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox7"), QStringLiteral("Antibióticos"));
     adicionaCaixa(QStringLiteral("w_Outras"), QStringLiteral("CheckBox6"), QStringLiteral("Alta Vigilância"));
     DatasIniciais();
+    // the period list reads "Hoje" from the start, as on the other stock report filters
+    w_Intervalo = 0;
 }
 
 TFiltroLivro::TFiltroLivro(QObject *parent)

@@ -67,6 +67,8 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
         t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = campo, .x = c.x, .largura = c.largura,
                              .alinhamento = c.x > 80 ? Qt::AlignRight : Qt::AlignLeft,
                              .nome = c.custo ? QStringLiteral("campo_") + campo : QString(),
+                             // a long name goes on in the lines below, as on the other lists
+                             .quebra = campo == u"A_NOME",
                              .nomeTitulo = c.custo ? QStringLiteral("cab_") + campo : QString()});
     }
     t.fonte = &m_linhas;

@@ -21,6 +21,7 @@
 #include "data/DbError.h"
 #include "stockreports/FormatoCatalogo.h"
 #include "report/ReportDocument.h"
+#include "report/ReportInkHelpers.h"
 
 #include <QSet>
 #include <QTableWidget>
@@ -404,6 +405,27 @@ TEST(TListaPontoPedido, SpreadsheetHoldsTheFiguresAsNumbers)
     // The printed report is as it was.
     EXPECT_TRUE(c.gravada.textos.contains(n("2,00")));
     EXPECT_TRUE(c.gravada.textos.contains(n("41,00")));
+}
+
+// A product's long name prints whole, its lines going on below, as on the other lists: read
+// from the laid-out pages, the name's text is all there and no text of it passes its column.
+TEST(TListaPontoPedido, ALongNameWrapsInsteadOfBeingCut)
+{
+    PontoPedido c;
+    const QString longo = n("COMPRESSA DE GAZE HIDROFILA 7,5 X 7,5 CM 13 FIOS 8 DOBRAS NÃO ESTÉRIL PACOTE C/ 500");
+    c.zelva(n("UPDATE PRODUTOS SET A_NOME = :N WHERE NUMERO = :P"), {{n("N"), longo}, {n("P"), c.amoxicilina}});
+    c.f->w_Ativo = 2;
+    c.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    QStringList nomes;
+    for (const ReportPage &p : c.gravada.doc.pages)
+        for (const ReportItem &i : p.items)
+            if (i.text.contains(n("COMPRESSA")))
+                nomes << i.text;
+    ASSERT_EQ(nomes.size(), 1) << nomes.join(u'|').toStdString();
+    EXPECT_EQ(QString(nomes.front()).replace(u'\n', u' ').simplified(), longo);
+    EXPECT_TRUE(nomes.front().contains(u'\n')) << "a name wider than its column goes on below";
+    const QStringList cortados = inkCut(c.gravada.doc, BandType::Detail);
+    EXPECT_TRUE(cortados.filter(n("COMPRESSA")).isEmpty()) << cortados.join(u'\n').toStdString();
 }
 
 TEST(TListaPontoPedido, AStockThatDoesNotBuyGetsNoCostColumns)
