@@ -1,9 +1,42 @@
 #include "documento/DocumentoWindow.h"
 
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "data/Dataset.h"
 #include "ui/AcoesCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+const QString DocumentoWindow::PerguntaDigitado = QStringLiteral("Deseja Gravar Registro?");
+
+// Watches the window's own show and close from outside its class, so a window that handles
+// those events itself still keeps what was typed.
+class GuardaDigitado : public QObject {
+public:
+    explicit GuardaDigitado(DocumentoWindow *janela) : QObject(janela), m_janela(janela) {}
+
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (alvo != m_janela)
+            return false;
+        if (e->type() == QEvent::Show) {
+            m_janela->embrulhaImpressao();
+        } else if (e->type() == QEvent::Close && !m_janela->liberaDigitado()) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    DocumentoWindow *m_janela;
+};
 
 DocumentoWindow::~DocumentoWindow()
 {
@@ -15,6 +48,9 @@ DocumentoWindow::~DocumentoWindow()
 
 void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
 {
+    m_cabecalho = &cabecalho;
+    m_acoes = acoes;
+    installEventFilter(new GuardaDigitado(this));
     connect(&cabecalho, &Dataset::stateChanged, this, [this, &cabecalho] {
         mostraEstado();
         mostraDados();
@@ -30,6 +66,78 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
     connect(&cabecalho, &Dataset::reset, this, [this] { mostraDados(); });
     if (acoes)
         connect(acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+}
+
+// The screens give the print action its step while they are built, some after ligaDocumento:
+// by the first show every one has.
+void DocumentoWindow::embrulhaImpressao()
+{
+    if (m_impressaoEmbrulhada || !m_acoes || !m_acoes->imprimir)
+        return;
+    m_impressaoEmbrulhada = true;
+    m_acoes->imprimir = [this, imprime = std::move(m_acoes->imprimir)] {
+        gravaDigitado();
+        imprime();
+    };
+}
+
+std::vector<Dataset *> DocumentoWindow::pendentes() const
+{
+    std::vector<Dataset *> todos;
+    if (m_cabecalho)
+        todos.push_back(m_cabecalho);
+    for (const DBGrid *g : findChildren<DBGrid *>())
+        if (g->datasetModel() && g->datasetModel()->dataset())
+            todos.push_back(g->datasetModel()->dataset());
+    std::vector<Dataset *> lista;
+    for (Dataset *d : todos) {
+        if (std::find(lista.begin(), lista.end(), d) != lista.end() || !d->active())
+            continue;
+        // What is still in a box or a grid's open cell goes into the record first: a cell typed
+        // on a browsed line puts that line in edit only as the cell gives its text up.
+        emit d->updateRecord();
+        if (d->isEditing() && d->modified())
+            lista.push_back(d);
+    }
+    return lista;
+}
+
+void DocumentoWindow::gravaDigitado()
+{
+    for (Dataset *d : pendentes()) {
+        if (!d->isEditing())
+            continue;
+        // The header is saved as its own save action does it, with the screen's rules.
+        if (d == m_cabecalho && m_acoes && m_acoes->habilitada(AcoesCadastro::Salvar))
+            m_acoes->executa(AcoesCadastro::Salvar);
+        else
+            d->post();
+    }
+}
+
+bool DocumentoWindow::liberaDigitado()
+{
+    bool libera = false;
+    ::protege([this, &libera] {
+        std::vector<Dataset *> lista = pendentes();
+        if (lista.empty()) {
+            libera = true;
+            return;
+        }
+        const int r = Prompter::current().message(Prompter::Kind::Confirmation, PerguntaDigitado,
+                                                  Prompter::Yes | Prompter::No | Prompter::Cancel);
+        if (r == Prompter::mrYes) {
+            gravaDigitado();
+            libera = true;
+        } else if (r == Prompter::mrNo) {
+            // The lines before the header they hang on.
+            for (auto it = lista.rbegin(); it != lista.rend(); ++it)
+                if ((*it)->isEditing())
+                    (*it)->cancel();
+            libera = true;
+        }
+    });
+    return libera;
 }
 
 void DocumentoWindow::keyPressEvent(QKeyEvent *e)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class AcoesCadastro;
 class Dataset;
@@ -28,6 +31,16 @@ public:
     using QWidget::QWidget;
     ~DocumentoWindow() override;
 
+    // What the user typed into the header or a line and has not saved (the header and the
+    // datasets of the window's grids): the print action saves it before it prints, and closing
+    // the window asks "Deseja Gravar Registro?" (Yes saves it, and a refusal keeps
+    // the window open; No lets it go; Cancel keeps the window), so nothing typed is lost
+    // without a word. True when the window may close.
+    bool liberaDigitado();
+    // Saves what was typed and not saved, the header first; a refusal ends the caller's action.
+    void gravaDigitado();
+    static const QString PerguntaDigitado;
+
 protected:
     // `acoes` may be null: a window whose toolbar tells it nothing beyond the header's state.
     void ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes);
@@ -43,4 +56,13 @@ protected:
     // Enter (or Return) that no control took moves on to the next control, as Tab does.
     bool enterComoTab = false;
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    friend class GuardaDigitado;
+    // The datasets of the header and the grids holding a typed, unsaved record, header first.
+    std::vector<Dataset *> pendentes() const;
+    void embrulhaImpressao();
+    Dataset *m_cabecalho = nullptr;
+    AcoesCadastro *m_acoes = nullptr;
+    bool m_impressaoEmbrulhada = false;
 };

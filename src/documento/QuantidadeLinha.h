@@ -39,3 +39,15 @@ std::optional<QString> RecusaDaQuantidade(const Decimal &quantidade, const Limit
 // the rules stay with the dataset, whose owner is the document. Call it before the dataset
 // opens, as addField.
 void LimitaQuantidade(Dataset &linhas, const QString &campo, LimitesQuantidade limites);
+
+// The database multiplies a line's quantity by its price (a line total computed in a trigger
+// or a column, the order's sum) in 64-bit integers scaled by both columns' decimals: a
+// NUMERIC(18,4) quantity times a NUMERIC(18,6) price stops the statement with an integer
+// overflow beyond 922.337.203,68, and a computed total then breaks the reading of every line.
+// A value typed into either column whose product with the other goes beyond that is refused
+// as typed, and the line again before a post. Call it before the dataset opens, as addField.
+void LimitaTotalLinha(Dataset &linhas, const QString &quantidade, const QString &preco);
+// The largest product the database takes for two numeric columns with those decimals, shown
+// with two decimals; none when any Decimal product fits.
+std::optional<Decimal> MaiorTotalLinha(int casasQuantidade, int casasPreco);
+

@@ -9,6 +9,7 @@
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/QuantidadeLinha.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ void TCad_PC::instalaItens()
     PC2.addField(QStringLiteral("UNITARIO")).setDisplayLabel(QStringLiteral("Unitário"));
     PC2.addField(QStringLiteral("FATOR")).setDisplayLabel(QStringLiteral("Fator"));
     PC2.addField(QStringLiteral("LIQUIDO")).setReadOnly(true);
+    // The computed total of a line beyond the database's arithmetic would stop every reading
+    // of the order's lines.
+    LimitaTotalLinha(PC2, QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"));
     PC2.beforeInsert.add(this, [this](Dataset &) { recusaItemSeAssinado(); });
     // Line keys come from the insert triggers.
     PC2.onNewRecord.add(this, [this](Dataset &d) {

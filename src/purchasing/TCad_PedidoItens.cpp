@@ -142,6 +142,8 @@ void TCad_Pedido::instalaItens()
     PedidoItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     PedidoItem.addField(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) { validaDepto(f); });
     LimitaQuantidade(PedidoItem, QStringLiteral("QTDE"), {.minimo = {}, .maximo = Decimal(999999999)});
+    LimitaTotalLinha(PedidoItem, QStringLiteral("QTDE"), QStringLiteral("VALOR"));
+    LimitaTotalLinha(PedidoItem, QStringLiteral("QTDEAUTORIZ"), QStringLiteral("VALOR"));
     PedidoItem.addField(QStringLiteral("QTDE")).onValidate.add(this, [this](Field &) {
         if (ModQuantQtdePedido || PedidoItem.state() != Dataset::State::Edit)
             return;

@@ -66,6 +66,7 @@ void LinhasEntrada::monta()
 {
     // Counted at the dock, a line starts at 0 and takes what was counted.
     LimitaQuantidade(m_linhas, QStringLiteral("QUANTIDADE"), {.semLimites = [this] { return xconferencia == u"S"; }});
+    LimitaTotalLinha(m_linhas, QStringLiteral("QUANTIDADE"), QStringLiteral("PRECOCOMPRA"));
     for (const char *c : {"PRECOCOMPRA", "LIQUIDO", "MARCA", "MOVSTOK", "LOCALIZACAO", "DESCONTO", "IPI"})
         m_linhas.addField(QString::fromLatin1(c));
     m_linhas.fieldByName("PRECOCOMPRA").setDisplayLabel(QStringLiteral("Preço Caixa"));

@@ -6,6 +6,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "data/Dataset.h"
+#include "documento/DocumentoWindow.h"
 #include "shell/Fabricante.h"
 #include "shell/TAboutBoxWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
@@ -418,7 +419,16 @@ bool TPrincipalWindow::event(QEvent *event)
 void TPrincipalWindow::closeEvent(QCloseEvent *event)
 {
     bool fecha = true;
-    protege([this, &fecha] { fecha = m_logica->FormCloseQuery(); });
+    // A document typed and not saved in any window is saved or let go by the user's answer,
+    // as when its own window is closed; before the question to leave, whose Yes lets the
+    // databases go.
+    for (QMdiSubWindow *sub : filhas())
+        if (auto *doc = qobject_cast<DocumentoWindow *>(sub->widget()); doc && !doc->liberaDigitado()) {
+            fecha = false;
+            break;
+        }
+    if (fecha)
+        protege([this, &fecha] { fecha = m_logica->FormCloseQuery(); });
     if (fecha)
         event->accept();
     else

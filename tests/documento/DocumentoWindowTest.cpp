@@ -6,6 +6,7 @@
 #include "documento/DocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "ui/AcoesCadastro.h"
+#include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/LookupProvider.h"
@@ -18,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -272,6 +275,118 @@ TEST_F(DocumentoWindowTest, EnterAvancaComoTabNaJanelaQuePede)
         QApplication::sendEvent(memo, &enter);
         EXPECT_EQ(QApplication::focusWidget(), memo) << "the memo takes Enter as a new line";
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+    }
+}
+
+// A header of DOC_CAB with a grid of its lines and the toolbar, as a document screen is built:
+// what the print step finds stored is recorded.
+struct JanelaDigitada : DocumentoWindow {
+    JanelaDigitada(Dataset &cab, Dataset &lin, AcoesCadastro &acoes, Transaction &tr)
+    {
+        auto *l = new QVBoxLayout(this);
+        cabecalho = new CabecalhoDocumentoWindow(cab, {{QStringLiteral("Número"), QStringLiteral("CODIGO"), 8, 0, 0},
+                                                       {QStringLiteral("Estoque"), QStringLiteral("STOK"), 4, 0, 1}},
+                                                 Qt::Key_F1, this);
+        l->addWidget(cabecalho);
+        const ColunaGrade colunas[] = {{"ID", "Item", 5, false, true}, {"QTDE", "Quant.", 9, false, false}};
+        grade = new GradeDocumentoWindow(lin, colunas, this);
+        l->addWidget(grade);
+        barra = new BarraCadastro(acoes, this);
+        l->addWidget(barra);
+        acoes.imprimir = [this, &tr] {
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT (SELECT STOK FROM DOC_CAB WHERE CODIGO = 1) || '/' || "
+                                    "(SELECT CAST(QTDE AS INTEGER) FROM DOC_LIN WHERE ID = 1) FROM RDB$DATABASE"));
+            impresso.append(q.singleValue().toString());
+        };
+        ligaDocumento(cab, &acoes);
+    }
+    CabecalhoDocumentoWindow *cabecalho;
+    GradeDocumentoWindow *grade;
+    BarraCadastro *barra;
+    QStringList impresso;
+};
+
+// What the user typed and did not save, in a line's cell or in a header box, is saved by the
+// print button before the print reads the document; closing the window with typed data asks
+// "Deseja Gravar Registro?": Yes saves it, No lets it go, Cancel keeps the window as it is.
+TEST_F(DocumentoWindowTest, ODigitadoEGravadoAoImprimirOuPerguntadoAoFechar)
+{
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_CAB VALUES (1, 3)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN VALUES (1, 2)"), tr));
+    auto le = [this] {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT (SELECT STOK FROM DOC_CAB WHERE CODIGO = 1) || '/' || "
+                                "(SELECT CAST(QTDE AS INTEGER) FROM DOC_LIN WHERE ID = 1) FROM RDB$DATABASE"));
+        return q.singleValue().toString();
+    };
+    enum class Onde { Linha, Cabecalho };
+    enum class Fim { Imprime, FechaSim, FechaNao, FechaCancela };
+    const struct {
+        Onde onde;
+        Fim fim;
+        const char *guardado;
+        bool pergunta, fecha;
+    } casos[] = {
+        {Onde::Linha, Fim::Imprime, "3/75", false, true},
+        {Onde::Cabecalho, Fim::Imprime, "75/2", false, true},
+        {Onde::Linha, Fim::FechaSim, "3/75", true, true},
+        {Onde::Cabecalho, Fim::FechaSim, "75/2", true, true},
+        {Onde::Linha, Fim::FechaNao, "3/2", true, true},
+        {Onde::Cabecalho, Fim::FechaNao, "3/2", true, true},
+        {Onde::Linha, Fim::FechaCancela, "3/2", true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(::testing::Message() << int(c.onde) << '/' << int(c.fim));
+        ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("UPDATE DOC_CAB SET STOK = 3"), tr));
+        ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("UPDATE DOC_LIN SET QTDE = 2"), tr));
+        prompter.shown.clear();
+        auto cab = cabecalho();
+        auto lin = linhas(tr);
+        ASSERT_DB(cab->open());
+        ASSERT_DB(lin->open());
+        AcoesCadastro acoes(*cab);
+        acoes.setDireitos(AcoesCadastro::Direitos::todos());
+        auto janela = std::make_unique<JanelaDigitada>(*cab, *lin, acoes, tr);
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+
+        if (c.onde == Onde::Linha) {
+            DBGrid *g = janela->grade->grade();
+            const QModelIndex celula = g->model()->index(0, 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+            for (const char tecla : {'7', '5'}) // the first key opens the cell's editor, which takes the next
+                QTest::keyClick(QApplication::focusWidget(), tecla);
+        } else {
+            acoes.executa(AcoesCadastro::Alterar);
+            QLineEdit *stok = janela->cabecalho->caixa(QStringLiteral("STOK"));
+            QTest::mouseClick(stok, Qt::LeftButton);
+            stok->selectAll();
+            QTest::keyClicks(stok, QStringLiteral("75"));
+        }
+        ASSERT_EQ(le(), "3/2") << "typed, nothing stored yet";
+
+        if (c.fim == Fim::Imprime) {
+            QTest::mouseClick(janela->barra->botao(AcoesCadastro::Imprimir), Qt::LeftButton);
+            EXPECT_EQ(janela->impresso, QStringList{QString::fromLatin1(c.guardado)}) << "the print reads what was typed";
+            EXPECT_TRUE(janela->close());
+        } else {
+            prompter.answers = {c.fim == Fim::FechaSim ? Prompter::mrYes
+                                : c.fim == Fim::FechaNao ? Prompter::mrNo
+                                                         : Prompter::mrCancel};
+            EXPECT_EQ(janela->close(), c.fecha);
+            EXPECT_EQ(janela->isVisible(), !c.fecha);
+        }
+        EXPECT_EQ(prompter.texts(), c.pergunta ? QStringList{DocumentoWindow::PerguntaDigitado} : QStringList());
+        EXPECT_EQ(prompter.texts().isEmpty() ? QString() : prompter.texts().constFirst(), c.pergunta ? "Deseja Gravar Registro?" : "");
+        EXPECT_EQ(le(), QString::fromLatin1(c.guardado));
+        if (!c.fecha) {
+            EXPECT_TRUE(lin->isEditing()) << "Cancel keeps what was typed";
+            prompter.answers = {Prompter::mrNo};
+            EXPECT_TRUE(janela->close());
+        }
+        janela.reset();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "integrations/AmbienteSolManutencao.h"
 #include "integrations/TCad_SolManutencaoWindow.h"
 #include "integrations/TelasIntegracoes.h"
+#include "documento/DocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <string_view>
 
@@ -142,4 +146,57 @@ TEST_F(TCad_SolManutencaoWindowTest, RegistradaNoMenu)
 {
     RegistraTelasIntegracoes();
     ASSERT_NE(MenuPrincipal::fabrica(QStringLiteral("TCad_SolManutencao")), nullptr);
+}
+
+// The description of an existing line typed and, at once, the request printed and the window
+// closed: the print saved what was typed, so nothing is asked and nothing is lost. Typed
+// again and the window closed: the user is asked, and Yes saves it.
+TEST_F(TCad_SolManutencaoWindowTest, DescricaoDigitadaNaLinhaEGravadaAoImprimirOuPerguntadaAoFechar)
+{
+    const qint64 k = criaSolicitacao(2);
+    executa(a.dbs.patrim(), QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, STATUS) VALUES (0, :A, 3, 'Em bancada')"),
+            {{QStringLiteral("A"), k}});
+    auto descricao = [&] {
+        return le(a.dbs.patrim(), QStringLiteral("SELECT DESCRICAO FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), k}})
+            .toString()
+            .trimmed();
+    };
+    TCad_SolManutencaoWindow &w = abreJanela();
+    ASSERT_EQ(w.logica()->SolicitacaoMostrada(), k);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *caixa = w.findChild<QPlainTextEdit *>(QStringLiteral("w_DescricaoEquipamento"));
+    ASSERT_NE(caixa, nullptr);
+    QTest::mouseClick(caixa->viewport(), Qt::LeftButton);
+    QTest::keyClicks(caixa, QStringLiteral("TELA TREMENDO"));
+
+    int previas = 0;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&previas] {
+        if (auto *v = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            ++previas;
+            v->close();
+        }
+    });
+    fecha.start(20);
+    QTest::mouseClick(w.findChild<BarraCadastro *>()->botao(AcoesCadastro::Imprimir), Qt::LeftButton);
+    fecha.stop();
+    EXPECT_EQ(previas, 1);
+    EXPECT_EQ(descricao(), QStringLiteral("TELA TREMENDO"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+
+    TCad_SolManutencaoWindow &outra = abreJanela();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    caixa = outra.findChild<QPlainTextEdit *>(QStringLiteral("w_DescricaoEquipamento"));
+    QTest::mouseClick(caixa->viewport(), Qt::LeftButton);
+    QTest::keyClick(caixa, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(caixa, QStringLiteral(" E APAGANDO"));
+    a.prompter.answers = {Prompter::mrCancel};
+    EXPECT_FALSE(outra.close()) << "Cancel keeps the window";
+    EXPECT_EQ(a.prompter.texts(), QStringList{DocumentoWindow::PerguntaDigitado});
+    a.prompter.answers = {Prompter::mrYes};
+    EXPECT_TRUE(outra.close());
+    EXPECT_EQ(descricao(), QStringLiteral("TELA TREMENDO E APAGANDO"));
 }

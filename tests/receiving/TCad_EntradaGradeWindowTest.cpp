@@ -258,3 +258,49 @@ TEST_F(GradeEntrada, TheHeadersTotalShowsItsWholeValue)
     EXPECT_LE(total->fontMetrics().horizontalAdvance(total->text()), cabe);
     cab.cancel();
 }
+
+// A package price whose product with the line's quantity the database cannot multiply (1.000
+// packages at 1.000.000,00 each: beyond 922.337.203,68), typed key by key into the new line's
+// "Preço Caixa" and Enter: refused in Portuguese before anything is written; a price within it
+// is taken and the line posted.
+TEST_F(GradeEntrada, PackagePriceWhoseLineTotalTheDatabaseCannotHoldIsRefusedAsTyped)
+{
+    ProdutoEscolhido lista(produto);
+    tecla(Qt::Key_Insert);
+    ASSERT_TRUE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
+    vaiPara("NUMERO");
+    tecla(Qt::Key_F1);
+    ASSERT_EQ(w->logica()->Entra2.fieldByName("NUMERO").asInteger(), produto);
+    auto digitaNaCelula = [&](const char *campo, const QString &texto) {
+        vaiPara(campo);
+        for (const QChar c : texto) {
+            QWidget *alvo = grade->viewport()->findChild<QLineEdit *>();
+            QKeyEvent k(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Period, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(alvo && alvo->isVisible() ? static_cast<QWidget *>(alvo) : grade, &k);
+        }
+        auto *editor = grade->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr) << campo;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+    };
+    digitaNaCelula("QUANTIDADE", QStringLiteral("1.000"));
+    ASSERT_EQ(w->logica()->Entra2.fieldByName("QUANTIDADE").asDecimal(), Decimal(1000)) << mensagens().join("|").toStdString();
+    a.prompter.shown.clear();
+    digitaNaCelula("PRECOCOMPRA", QStringLiteral("1.000.000"));
+    tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QStringList textos = mensagens();
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString &t) {
+        return t == QStringLiteral("O total da linha (1.000 x 1.000.000) ultrapassa o maior valor permitido, 922.337.203,68.");
+    })) << textos.join("|").toStdString();
+    EXPECT_NE(w->logica()->Entra2.fieldByName("PRECOCOMPRA").asDecimal(), Decimal(1000000));
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1 AND PRECOCOMPRA >= 1000000").arg(numero)).toInt(), 0);
+
+    a.prompter.shown.clear();
+    digitaNaCelula("PRECOCOMPRA", QStringLiteral("900.000"));
+    if (w->logica()->Entra2.isEditing())
+        tecla(Qt::Key_Return);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(LIQUIDO AS INTEGER) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toLongLong(), 900000000LL)
+        << mensagens().join("|").toStdString();
+}

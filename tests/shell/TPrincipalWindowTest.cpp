@@ -1,6 +1,8 @@
 #include "JanelaPrincipalTeste.h"
 
 #include "data/Dataset.h"
+#include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/DocumentoWindow.h"
 #include "shell/TAboutBoxWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSMSWindow.h"
@@ -26,6 +28,7 @@
 #include <QTableWidget>
 #include <QAction>
 #include <QToolButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,56 @@ TEST(TPrincipalWindow, CloseAskedAndRefused)
     a.prompter.answers = {Prompter::mrYes};
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
+}
+
+// A document typed and not saved in a screen of the main window: leaving the program asks
+// about it before asking to leave; Cancel keeps the program open and the typing, No lets it
+// go and the program then asks "Você gostaria realmente de Sair do Sistema?".
+TEST(TPrincipalWindow, CloseAsksAboutATypedDocumentFirst)
+{
+    JanelaPrincipal a;
+    a.abre();
+    TPrincipalWindow &w = *a.janela;
+    ASSERT_TRUE(espera([&] { return a.ctx.UsuarioEmUso == u"1"; }));
+
+    struct Tela : DocumentoWindow {
+        explicit Tela(Dataset &ds)
+        {
+            cabecalho = new CabecalhoDocumentoWindow(ds, {{QStringLiteral("Nome"), QStringLiteral("A_NOME"), 30, 0, 0}}, Qt::Key_F1, this);
+            ligaDocumento(ds, nullptr);
+        }
+        CabecalhoDocumentoWindow *cabecalho;
+    };
+    Transaction tr(a.dbs.zelva());
+    Dataset estoque(tr);
+    estoque.setSelectSql(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ESTOQUE = 1"));
+    estoque.setTable(QStringLiteral("ESTOQUE"), QStringLiteral("ESTOQUE"));
+    estoque.open();
+    const QString nome = estoque.fieldByName("A_NOME").asString();
+    auto *tela = new Tela(estoque);
+    tela->resize(400, 200);
+    w.mostraTela(tela);
+    processa();
+    estoque.edit(); // the screen's Alterar
+    QLineEdit *caixa = tela->cabecalho->caixa(QStringLiteral("A_NOME"));
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QTest::keyClick(caixa, Qt::Key_End);
+    QTest::keyClicks(caixa, QStringLiteral(" NOVO"));
+
+    a.prompter.answers = {Prompter::mrCancel};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Deseja Gravar Registro?")});
+    EXPECT_EQ(caixa->text(), nome + QStringLiteral(" NOVO"));
+
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrNo, Prompter::mrNo};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(a.prompter.texts(),
+              (QStringList{QStringLiteral("Deseja Gravar Registro?"), QStringLiteral("Você gostaria realmente de Sair do Sistema?")}));
+    EXPECT_FALSE(estoque.isEditing());
+    EXPECT_EQ(estoque.fieldByName("A_NOME").asString(), nome);
+    w.findChild<QMdiArea *>()->closeAllSubWindows();
 }
 
 TEST(TPrincipalWindow, SplashShowsTheProgramStrings)
