@@ -5,6 +5,8 @@
 #include "data/Field.h"
 #include "data/Query.h"
 
+#include <QDateTime>
+
 namespace {
 
 bool mesmoValor(const QVariant &a, const QVariant &b)
@@ -19,6 +21,19 @@ bool mesmoValor(const QVariant &a, const QVariant &b)
 } // namespace
 
 ConfereLeitura::ConfereLeitura(QString oQue) : m_oQue(std::move(oQue)) {}
+
+void ConfereLeitura::nomeiaAlteracao(const QString &colunaUsuario, const QString &colunaData)
+{
+    m_colunaUsuario = colunaUsuario;
+    m_colunaData = colunaData;
+}
+
+void ConfereLeitura::soAsGravadas(QStringList carimbos)
+{
+    m_soAsGravadas = true;
+    carimbos.removeAll(QString());
+    m_carimbos = std::move(carimbos);
+}
 
 void ConfereLeitura::confere(Dataset &ds)
 {
@@ -41,6 +56,18 @@ void ConfereLeitura::confere(Dataset &ds)
         parametros.insert(p, valor);
         id += valor.toString() + u'\x1f';
     }
+    // A refused save claims nothing: its claim is undone, or the row would stay claimed by this
+    // screen's transaction (a register's lives on) while the user cancels and moves on.
+    auto comando = [&ds](const char *sql) {
+        Query c(ds.transaction());
+        c.setSql(QString::fromLatin1(sql));
+        c.exec();
+    };
+    comando("SAVEPOINT CONFERE_LEITURA");
+    auto recusaSemTrava = [&](const QString &texto) {
+        comando("ROLLBACK TO SAVEPOINT CONFERE_LEITURA");
+        recusa(Prompter::Kind::Warning, texto);
+    };
     Query q(ds.transaction());
     q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 WITH LOCK").arg(tabela, onde.join(QStringLiteral(" AND "))));
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
@@ -48,8 +75,20 @@ void ConfereLeitura::confere(Dataset &ds)
     q.open();
     if (q.eof()) {
         m_avisados.erase(id);
-        recusa(Prompter::Kind::Warning, m_oQue + QStringLiteral(" excluído em outra estação depois de lido nesta tela.\r"
+        q.close();
+        recusaSemTrava(m_oQue + QStringLiteral(" excluído em outra estação depois de lido nesta tela.\r"
                                                                 "Nada foi gravado."));
+    }
+    // Who changed it and when, as the other workstation's save stamped them.
+    QString quem;
+    if (const Field *u = m_colunaUsuario.isEmpty() ? nullptr : q.findField(m_colunaUsuario); u && !u->isNull()
+        && !u->asString().trimmed().isEmpty())
+        quem += QStringLiteral(" pelo usuário ") + u->asString().trimmed();
+    if (const Field *d = m_colunaData.isEmpty() ? nullptr : q.findField(m_colunaData); d && !d->isNull()) {
+        const QDateTime quando = d->asDateTime();
+        quem += QStringLiteral(" em ") + quando.toString(QStringLiteral("dd/MM/yyyy"));
+        if (quando.time() != QTime(0, 0))
+            quem += QStringLiteral(" às ") + quando.toString(QStringLiteral("HH:mm"));
     }
     const auto avisado = m_avisados.find(id);
     std::vector<std::pair<QString, QVariant>> gravado;
@@ -59,6 +98,9 @@ void ConfereLeitura::confere(Dataset &ds)
         const Field *f = ds.findField(coluna.fieldName());
         if (!f || f->kind() != Field::Kind::Data)
             continue;
+        if (m_soAsGravadas && ds.state() == Dataset::State::Edit
+            && (mesmoValor(f->value(), f->oldValue()) || m_carimbos.contains(coluna.fieldName(), Qt::CaseInsensitive)))
+            continue;
         QVariant lido = f->oldValue();
         if (avisado != m_avisados.end()) {
             for (const auto &[nome, valor] : avisado->second)
@@ -67,6 +109,10 @@ void ConfereLeitura::confere(Dataset &ds)
         }
         const QVariant agora = coluna.value();
         gravado.emplace_back(coluna.fieldName(), agora);
+        // Stored already as this save would write it (both workstations closed the same
+        // quotation): nothing of the other's is lost.
+        if (m_soAsGravadas && mesmoValor(f->value(), agora))
+            continue;
         mudou = mudou || !mesmoValor(lido, agora);
     }
     q.close();
@@ -77,11 +123,11 @@ void ConfereLeitura::confere(Dataset &ds)
     }
     m_avisados[id] = std::move(gravado);
     if (ds.state() == Dataset::State::Browse)
-        recusa(Prompter::Kind::Warning,
-               m_oQue + QStringLiteral(" alterado em outra estação depois de lido nesta tela: nada foi excluído.\r"
+        recusaSemTrava(m_oQue + QStringLiteral(" alterado em outra estação") + quem
+                   + QStringLiteral(" depois de lido nesta tela: nada foi excluído.\r"
                                        "Exclua de novo para excluí-lo como está gravado."));
-    recusa(Prompter::Kind::Warning,
-           m_oQue + QStringLiteral(" alterado em outra estação depois de lido nesta tela: nada foi gravado.\r"
+    recusaSemTrava(m_oQue + QStringLiteral(" alterado em outra estação") + quem
+               + QStringLiteral(" depois de lido nesta tela: nada foi gravado.\r"
                                    "O que foi digitado continua na tela; grave de novo para aplicá-lo sobre o que "
                                    "foi gravado, ou cancele para ver o que está gravado."));
 }

@@ -31,8 +31,23 @@ public:
     // Call inside the unit of work of the post or delete, before the write.
     void confere(Dataset &ds);
 
+    // The columns a save stamps with who changed the row and when: a refusal names them as
+    // stored ("pelo usuário 7 em 16/12/2026 às 10:42"). Empty names leave them out.
+    void nomeiaAlteracao(const QString &colunaUsuario, const QString &colunaData);
+
+    // Judges a save on the columns it writes only, leaving out `carimbos` (who, when, where and
+    // with which version it was saved). For a row other steps keep writing besides its own screen
+    // (a register, a document's header, whose totals and marks its lines' rules move and whose
+    // stamps every save changes): a save writes only the columns it changed, so another
+    // workstation's change of any other column is kept, not lost, and is no conflict.
+    void soAsGravadas(QStringList carimbos);
+
 private:
     QString m_oQue;
+    QString m_colunaUsuario;
+    QString m_colunaData;
+    bool m_soAsGravadas = false;
+    QStringList m_carimbos;
     // Per key, the stored row a refusal showed: the next save of that record is judged on it.
     std::map<QString, std::vector<std::pair<QString, QVariant>>> m_avisados;
 };

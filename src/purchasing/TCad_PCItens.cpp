@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/QuantidadeLinha.h"
@@ -88,10 +89,36 @@ void TCad_PC::totalSegueAsLinhas()
         PC3.refresh();
 }
 
+namespace {
+
+const CabecalhoGuardado &PedidoCompraGuardado()
+{
+    static const CabecalhoGuardado c{QStringLiteral("PC1"), QStringLiteral("NUMERO"), {QStringLiteral("ASSINATURA3")},
+                                     QStringLiteral("Pedido de Compra nº %1 foi excluído em outra estação.\rImpossível alterar."),
+                                     QStringLiteral("Pedido de Compra em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
+
+std::optional<Recusa> assinadoSemItemNovo(AcaoDocumento acao, const QVariantMap &cabecalho)
+{
+    const QVariant assinatura = cabecalho.value(QStringLiteral("ASSINATURA3"));
+    if (acao == AcaoDocumento::Incluir && assinatura.isValid() && !assinatura.isNull())
+        return Recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel incluir Item"));
+    return std::nullopt;
+}
+
+} // namespace
+
 void TCad_PC::recusaItemSeAssinado()
 {
-    if (PC1.active() && !PC1.isEmpty() && !PC1.fieldByName("ASSINATURA3").isNull())
-        recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel incluir Item"));
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    // As stored now: another workstation may have signed (or deleted) the order since.
+    const qint64 numero = PC1.fieldByName("NUMERO").asLargeInt();
+    const QVariantMap cabecalho = PC1.state() == Dataset::State::Browse && numero > 0
+                                      ? LeCabecalhoGuardado(PC1.transaction(), PedidoCompraGuardado(), numero, false)
+                                      : QVariantMap{{QStringLiteral("ASSINATURA3"), PC1.fieldByName("ASSINATURA3").value()}};
+    recusa(assinadoSemItemNovo(AcaoDocumento::Incluir, cabecalho));
 }
 
 void TCad_PC::instalaItens()
@@ -166,7 +193,13 @@ void TCad_PC::instalaItens()
         totalSegueAsLinhas();
         depoisDeLinha(d);
     });
-    UnidadeDeTrabalho::porGravacao(PC2);
+    InstalaGuardaDasLinhas(this, {.cabecalho = PC1,
+                                  .linhas = PC2,
+                                  .campoDaLinha = QStringLiteral("PEDIDOPC"),
+                                  .guardado = PedidoCompraGuardado(),
+                                  .julga = [](AcaoDocumento acao, const QVariantMap &cabecalho,
+                                              Dataset &) { return assinadoSemItemNovo(acao, cabecalho); },
+                                  .aoComecar = false});
 }
 
 void TCad_PC::instalaServicos()

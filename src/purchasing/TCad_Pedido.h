@@ -5,6 +5,7 @@
 #include "data/Decimal.h"
 #include "documento/Documento.h"
 #include "documento/SessaoDocumento.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/LoteAdiado.h"
 #include "ui/AcoesCadastro.h"
@@ -143,7 +144,9 @@ public:
         QString assinatura;
         bool podeExcluirCotacao = false;
     };
+    // The quotation shown, closed and owned as stored now.
     EstadoCotacao Estado();
+    static const CabecalhoGuardado &CotacaoGuardada();
     const GuardasDocumento<EstadoCotacao> &Guardas() const { return m_guardas; }
     // The live total: lines' authorised quantity times price plus services' quantity times price.
     Decimal TotalCotacao();

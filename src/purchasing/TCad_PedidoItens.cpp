@@ -10,8 +10,10 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/CasasDecimais.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/QuantidadeLinha.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -163,7 +165,20 @@ void TCad_Pedido::instalaItens()
     // A line, with what its rules wrote, is committed once, after the lines are read again (the
     // calculated columns of the other lines of its supplier change with it) and the grid
     // stands on the same line: a failure on the way leaves the line as it was.
-    UnidadeDeTrabalho::porGravacao(PedidoItem);
+    // Judged inside that unit on the quotation as stored and claimed there.
+    InstalaGuardaDasLinhas(this, {.cabecalho = Pedido,
+                                  .linhas = PedidoItem,
+                                  .campoDaLinha = QStringLiteral("PEDIDO"),
+                                  .guardado = CotacaoGuardada(),
+                                  .julga =
+                                      [this](AcaoDocumento acao, const QVariantMap &cabecalho, Dataset &) {
+                                          EstadoCotacao e = Estado();
+                                          e.fechado =
+                                              Convert::toString(cabecalho.value(QStringLiteral("FECHADO"))).trimmed() == u"S";
+                                          e.dono = int(Convert::toInt64(cabecalho.value(QStringLiteral("CODIGO"))));
+                                          return m_guardas.primeira(ParteDocumento::Linha, acao, e);
+                                      },
+                                  .aoComecar = false});
     auto depois = [this](Dataset &d) {
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
         if (m_lote.adia(numero))
@@ -264,6 +279,15 @@ void TCad_Pedido::validaDepto(Field &f)
 
 // ---------------------------------------------------------------- rights
 
+const CabecalhoGuardado &TCad_Pedido::CotacaoGuardada()
+{
+    static const CabecalhoGuardado c{QStringLiteral("PEDIDO"), QStringLiteral("NUMERO"),
+                                     {QStringLiteral("FECHADO"), QStringLiteral("CODIGO")},
+                                     QStringLiteral("Cotação nº %1 foi excluída em outra estação.\rImpossível alterar."),
+                                     QStringLiteral("Cotação em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
+
 TCad_Pedido::EstadoCotacao TCad_Pedido::Estado()
 {
     EstadoCotacao e;
@@ -273,6 +297,12 @@ TCad_Pedido::EstadoCotacao TCad_Pedido::Estado()
     e.numero = Pedido.fieldByName("NUMERO").asLargeInt();
     e.fechado = Pedido.fieldByName("FECHADO").asString().trimmed() == u"S";
     e.dono = int(Pedido.fieldByName("CODIGO").asLargeInt());
+    if (Pedido.state() == Dataset::State::Browse && e.numero > 0) {
+        // As stored now: another workstation may have closed or deleted the quotation since.
+        const QVariantMap m = LeCabecalhoGuardado(Pedido.transaction(), CotacaoGuardada(), e.numero, false);
+        e.fechado = Convert::toString(m.value(QStringLiteral("FECHADO"))).trimmed() == u"S";
+        e.dono = int(Convert::toInt64(m.value(QStringLiteral("CODIGO"))));
+    }
     if (PedidoItem.active() && !PedidoItem.isEmpty())
         e.criadorLinha = int(PedidoItem.fieldByName("USER1").asLargeInt());
     Query q(transZelva());

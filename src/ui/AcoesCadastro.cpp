@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "core/VerificaAcesso.h"
+#include "data/ConfereLeitura.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -62,7 +63,20 @@ void AcoesCadastro::instalaGanchos()
     ds.beforeInsert.add(this, [this](Dataset &d) { guardaInclusao(d); });
     ds.beforeEdit.add(this, [this](Dataset &d) { guardaAlteracao(d); });
     ds.beforeDelete.add(this, [this](Dataset &d) { guardaExclusao(d); });
-    ds.beforePost.add(this, [this](Dataset &d) { guardaGravacao(d); });
+    // Two workstations editing one row: the later save is judged on the row as stored now, and
+    // refused, naming who changed it and when, while the typing stays on the screen. Only what
+    // this save changes counts: its other columns are not written, so whatever else moved them
+    // (the other workstation, a line's rule on its header) is kept.
+    auto conferencia = std::make_shared<ConfereLeitura>();
+    ds.beforePost.add(this, [this, conferencia](Dataset &d) {
+        guardaGravacao(d);
+        if (d.state() != Dataset::State::Edit)
+            return;
+        conferencia->nomeiaAlteracao(colunas.usuarioModificacao, colunas.dataModificacao);
+        conferencia->soAsGravadas({colunas.usuarioModificacao, colunas.dataModificacao, colunas.ipModificacao,
+                                   colunas.versaoModificacao});
+        conferencia->confere(d);
+    });
     ds.afterInsert.add(this, [this](Dataset &d) { carimbaInclusao(d); });
     ds.afterEdit.add(this, [this](Dataset &d) { carimbaAlteracao(d); });
 }

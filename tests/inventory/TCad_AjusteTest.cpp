@@ -4,6 +4,7 @@
 #include "inventory/AmbienteAjuste.h"
 
 #include "base/SilentAbort.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 namespace {
 
@@ -235,21 +236,14 @@ TEST_F(TCad_AjusteTest, ACountBegunOnAnOldCopyIsJudgedOnTheStoredAdjustment)
         } else {
             aj.Itens.DefineContagem(1, Decimal(9));
         }
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(numero));
-        const QString antes = le(a.dbs.zelva(), "SELECT (SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CONT01 IS NULL) || '|' "
-                                                "|| (SELECT COUNT(*) FROM AJUSTELOTEVAL) FROM RDB$DATABASE",
-                                 {{"N", numero}})
-                                  .toString();
-        a.prompter.shown.clear();
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(numero)));
+        const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTE WHERE NUMERO = %1").arg(numero)},
+                              {&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTEITEM WHERE NUMERO = %1 ORDER BY 1, 2").arg(numero)},
+                              {&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTELOTEVAL ORDER BY 1")}};
         Dataset &ds = c.lote ? aj.Itens.AjusteLote : aj.Itens.AjusteItem;
-        EXPECT_THROW(ds.post(), SilentAbort) << c.nome;
-        EXPECT_EQ(a.prompter.texts().value(0), c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << c.nome;
-        EXPECT_EQ(le(a.dbs.zelva(), "SELECT (SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CONT01 IS NULL) || '|' "
-                                    "|| (SELECT COUNT(*) FROM AJUSTELOTEVAL) FROM RDB$DATABASE",
-                     {{"N", numero}})
-                      .toString(),
-                  antes)
+        EXPECT_TRUE(Recusada(a.prompter, [&] { ds.post(); }, c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto,
+                             retrato))
             << c.nome;
         if (ds.isEditing())
             ds.cancel();

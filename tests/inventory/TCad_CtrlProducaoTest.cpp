@@ -6,6 +6,7 @@
 
 #include "base/Recusa.h"
 #include "data/DbError.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 namespace {
 
@@ -232,24 +233,29 @@ TEST_F(TCad_CtrlProducaoTest, LoteFinalizadoEmOutraEstacaoNaoBaixaOsInsumosDeNov
     TCad_CtrlProducao &t = abre();
     const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{a1, 2}}), QStringLiteral("1"));
     amostras(t, {10, 10});
-    const qint64 outra = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, "
-                                                          "STOK, TIPOSAIDA) VALUES (0, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, "
-                                                          "'1', '1') RETURNING CODSAIDA"))
+    // B finishes the batch on its own connection: its exit, the ingredient's line, the batch marked.
+    OutraEstacaoNoBanco b(a.dbs);
+    const qint64 outra = executa(b.conexao(QStringLiteral("zelva")),
+                                 QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, "
+                                                "STOK, TIPOSAIDA) VALUES (0, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, "
+                                                "'1', '1') RETURNING CODSAIDA"),
+                                 {})
                              .toLongLong();
-    executa(a.dbs.zelva(),
-            QStringList{QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
-                                       "VALUES (0, %1, %2, 2, '1')")
-                            .arg(outra)
-                            .arg(a1),
-                        QStringLiteral("UPDATE CTRLPRODUCAO SET SAIDA = %1 WHERE INDICE = %2").arg(outra).arg(lote)});
-    const int antes = saidas();
-    const double saldoAntes = saldo(a1);
-    p.shown.clear();
-    EXPECT_THROW(t.Finalizar(), Recusa);
-    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Este lote já foi finalizado na saída nº %1.\rNenhum item foi incluído.")
-                                         .arg(outra)});
-    EXPECT_EQ(saidas(), antes);
-    EXPECT_DOUBLE_EQ(saldo(a1), saldoAntes);
+    b.executa(QStringLiteral("zelva"),
+              {QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
+                              "VALUES (0, %1, %2, 2, '1')")
+                   .arg(outra)
+                   .arg(a1),
+               QStringLiteral("UPDATE CTRLPRODUCAO SET SAIDA = %1 WHERE INDICE = %2").arg(outra).arg(lote)});
+    const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM CTRLPRODUCAO WHERE INDICE = %1").arg(lote)},
+                          {&a.dbs.zelva(), QStringLiteral("SELECT * FROM SAIDA1 ORDER BY CODSAIDA")},
+                          {&a.dbs.zelva(), QStringLiteral("SELECT * FROM SAIDA2 ORDER BY SEQUENCIA")},
+                          {&a.dbs.zelva(), QStringLiteral("SELECT PRODUTO, STOK, SALDO FROM PRODSTOK ORDER BY 1, 2")}};
+    // The batch is finished once: A's finishing issues nothing again.
+    EXPECT_TRUE(Recusada(p, [&] { t.Finalizar(); },
+                         QStringLiteral("Este lote já foi finalizado na saída nº %1.\rNenhum item foi incluído.").arg(outra),
+                         retrato));
+    EXPECT_EQ(p.texts().size(), 1);
     EXPECT_EQ(saidaDoLote(lote).toLongLong(), outra);
 }
 

@@ -6,12 +6,13 @@
 #include "AmbienteItensSaida.h"
 
 #include "base/SilentAbort.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 #include <functional>
 
 namespace {
 
-struct Retrato {
+struct RetratoSaida {
     int cabecalho = 0;
     int linhas = 0;
     int kits = 0;
@@ -19,10 +20,10 @@ struct Retrato {
     int kitsQuantidade = 0;
     double saldo = 0;
     int conta = 0; // bill lines and their marks, in the main database
-    bool operator==(const Retrato &) const = default;
+    bool operator==(const RetratoSaida &) const = default;
 };
 
-void PrintTo(const Retrato &r, std::ostream *os)
+void PrintTo(const RetratoSaida &r, std::ostream *os)
 {
     *os << "{cabecalho " << r.cabecalho << ", linhas " << r.linhas << ", kits " << r.kits << ", quantidade "
         << r.quantidade << ", kits " << r.kitsQuantidade << ", saldo " << r.saldo << ", conta " << r.conta << "}";
@@ -30,7 +31,7 @@ void PrintTo(const Retrato &r, std::ostream *os)
 
 class GuardaGravadaSaida : public ItensSaidaTest {
 protected:
-    Retrato retrata(qint64 cod)
+    RetratoSaida retrata(qint64 cod)
     {
         const QVariantMap c{{QStringLiteral("C"), cod}};
         return {conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cod),
@@ -140,18 +141,19 @@ TEST_F(GuardaGravadaSaida, AcoesSobreACopiaVelhaSaoJulgadasNaSaidaGravada)
         s.AbreSaida(cod);
         c.acao.comeca(s);
 
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(cod));
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(cod)));
         if (c.atendimento)
             faturaLinha(cod, n.atendimento);
-        const Retrato antes = retrata(cod);
-
-        a.prompter.shown.clear();
-        EXPECT_THROW(c.acao.termina(s), SilentAbort) << nome;
-        ASSERT_EQ(a.prompter.shown.size(), 1u) << nome;
-        const QString esperado = c.texto.contains(u"%1") ? c.texto.arg(cod) : c.texto;
-        EXPECT_EQ(a.prompter.shown.front().text, esperado) << nome;
-        EXPECT_EQ(retrata(cod), antes) << nome;
+        const Retrato retrato = Retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)},
+                                        {&a.dbs.zelva(), QStringLiteral("SELECT * FROM SAIDA2 WHERE CODSAIDA = %1 ORDER BY SEQUENCIA").arg(cod)},
+                                        {&a.dbs.zelva(), QStringLiteral("SELECT * FROM SAIDA3 WHERE CODSAIDA = %1 ORDER BY 1").arg(cod)},
+                                        {&a.dbs.zelva(), QStringLiteral("SELECT PRODUTO, STOK, SALDO FROM PRODSTOK ORDER BY 1, 2")}}
+                                    .conta(a.dbs.fatura());
+        EXPECT_TRUE(Recusada(a.prompter, [&] { c.acao.termina(s); }, c.texto.contains(u"%1") ? c.texto.arg(cod) : c.texto,
+                             retrato))
+            << nome;
+        EXPECT_EQ(a.prompter.shown.size(), 1u) << nome;
         saida.reset();
     }
 }
@@ -167,7 +169,7 @@ TEST_F(GuardaGravadaSaida, ExcluirSaidaFechadaEmOutraEstacaoNaoDeixaContaSemSaid
     s.AbreSaida(cod);
     faturaLinha(cod, n.atendimento);
     executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S' WHERE CODSAIDA = %1").arg(cod));
-    const Retrato fechada = retrata(cod);
+    const RetratoSaida fechada = retrata(cod);
     EXPECT_THROW(s.ExcluiSaida(), SilentAbort);
     EXPECT_EQ(retrata(cod), fechada);
     EXPECT_EQ(fechada.cabecalho, 1);
@@ -178,7 +180,7 @@ TEST_F(GuardaGravadaSaida, ExcluirSaidaFechadaEmOutraEstacaoNaoDeixaContaSemSaid
     t.AbreSaida(aberta);
     const int conta = retrata(aberta).conta;
     t.ExcluiSaida();
-    EXPECT_EQ(retrata(aberta), (Retrato{0, 0, 0, 0, 0, fechada.saldo, conta}));
+    EXPECT_EQ(retrata(aberta), (RetratoSaida{0, 0, 0, 0, 0, fechada.saldo, conta}));
 }
 
 // Both workstations edit one line: the second save is refused, what it typed stays in the line,

@@ -3,6 +3,7 @@
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ServicosExternos.h"
+#include "support/OutraEstacaoNoBanco.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -196,6 +197,50 @@ TEST_F(AmbientePC, PercentualViraValorDoDescontoSobreFatorQuantidadeEPreco)
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(DESCONTO AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
               QStringLiteral("1.5000"));
     EXPECT_EQ(valor(c.PC2, "LIQUIDO"), QStringLiteral("13.5000"));
+}
+
+// Outra estação assina ou exclui a A.F. depois que esta tela a leu: a linha começada na cópia velha
+// é julgada na A.F. gravada, com o seu texto, e o total não muda.
+TEST_F(AmbientePC, LinhaDaCopiaVelhaJulgadaNaAFGravada)
+{
+    ScriptedPrompter p;
+    struct Caso {
+        const char *nome;
+        QStringList sql; // "%1": a A.F.
+        bool nova;       // uma linha nova; senão a linha gravada alterada
+        QString texto;   // "%1": a A.F.
+    };
+    const QStringList assina{QStringLiteral("UPDATE PC1 SET ASSINATURA3 = 44 WHERE NUMERO = %1")};
+    const QStringList exclui{QStringLiteral("DELETE FROM PC2 WHERE PEDIDOPC = %1"), QStringLiteral("DELETE FROM PC1 WHERE NUMERO = %1")};
+    const QString apagada = QStringLiteral("Pedido de Compra nº %1 foi excluído em outra estação.\rImpossível alterar.");
+    const Caso casos[] = {
+        {"assinada / linha nova", assina, true, QStringLiteral("A.F. já assinatura. Impossivel incluir Item")},
+        {"excluída / linha nova", exclui, true, apagada},
+        {"excluída / linha alterada", exclui, false, apagada},
+    };
+    for (const Caso &k : casos) {
+        const qint64 n = criaPedido();
+        criaLinha(n, produto(), QStringLiteral("1"), QStringLiteral("2"));
+        TCad_PC &c = abre();
+        ASSERT_TRUE(c.MostraPedido(n)) << k.nome;
+        if (k.nova) {
+            c.PC2.append();
+            poe(c.PC2, "NUMERO", produto());
+            poe(c.PC2, "QUANTIDADE", 3);
+            poe(c.PC2, "UNITARIO", QStringLiteral("5.00"));
+        } else {
+            c.PC2.edit();
+            poe(c.PC2, "QUANTIDADE", 4);
+        }
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(k.sql).replaceInStrings(QStringLiteral("%1"), QString::number(n)));
+        const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM PC1 WHERE NUMERO = %1").arg(n)},
+                              {&a.dbs.zelva(), QStringLiteral("SELECT * FROM PC2 WHERE PEDIDOPC = %1 ORDER BY 1").arg(n)}};
+        EXPECT_TRUE(Recusada(p, [&] { c.PC2.post(); }, k.texto.contains(u"%1") ? k.texto.arg(n) : k.texto, retrato))
+            << k.nome;
+        if (c.PC2.isEditing())
+            c.PC2.cancel();
+    }
 }
 
 TEST_F(AmbientePC, PedidoAssinadoDaCotacaoNaoMudaNemSaiEPedidoDigitadoSoNaoGanhaLinhas)

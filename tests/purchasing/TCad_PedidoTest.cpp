@@ -1,7 +1,10 @@
 #include "purchasing/AmbienteCotacao.h"
 
 #include "base/SilentAbort.h"
+#include "support/OutraEstacaoNoBanco.h"
 #include "support/ScriptedPrompter.h"
+
+#include <functional>
 
 namespace {
 
@@ -107,6 +110,67 @@ TEST_F(AmbienteCotacao, EncerradaPassaAConcluidaEFicaComLinhasCongeladas)
         EXPECT_EQ(p.shown.back().text, QString::fromUtf8(k.mensagem));
     }
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
+}
+
+// Outra estação encerra ou exclui a cotação depois que esta tela a leu; a linha começada na cópia
+// velha é julgada na cotação gravada, com o texto da cotação, e nada é gravado.
+TEST_F(AmbienteCotacao, LinhaDaCopiaVelhaJulgadaNaCotacaoGravada)
+{
+    ScriptedPrompter p;
+    using Passo = std::function<void(TCad_Pedido &)>;
+    struct Acao {
+        const char *nome;
+        Passo comeca, termina;
+    };
+    const qint64 prod = produto(1);
+    const Acao nova{"linha nova",
+                    [prod](TCad_Pedido &c) {
+                        c.PedidoItem.append();
+                        poe(c.PedidoItem, "CODIGOMM", prod);
+                        poe(c.PedidoItem, "QTDE", 2);
+                    },
+                    [](TCad_Pedido &c) { c.PedidoItem.post(); }};
+    const Acao alterada{"linha alterada",
+                        [](TCad_Pedido &c) {
+                            c.PedidoItem.edit();
+                            poe(c.PedidoItem, "QTDE", 7);
+                        },
+                        [](TCad_Pedido &c) { c.PedidoItem.post(); }};
+    const Acao excluida{"linha excluída", [](TCad_Pedido &) {}, [](TCad_Pedido &c) { c.PedidoItem.remove(); }};
+    const QStringList encerra{QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = %1")};
+    const QStringList exclui{QStringLiteral("DELETE FROM PEDIDOITEM WHERE PEDIDO = %1"),
+                             QStringLiteral("DELETE FROM PEDIDO WHERE NUMERO = %1")};
+    const QString apagada = QStringLiteral("Cotação nº %1 foi excluída em outra estação.\rImpossível alterar.");
+    struct Caso {
+        const char *mudanca;
+        QStringList sql;
+        Acao acao;
+        QString texto;
+    };
+    const std::vector<Caso> casos{
+        {"encerrada", encerra, nova, QStringLiteral("impossível Incluir. Cotação encerrada.\rDuvidas, Consulte o C.P.D.")},
+        {"encerrada", encerra, alterada, QStringLiteral("impossível Alterar. Cotação encerrada.\rDuvidas, Consulte o C.P.D.")},
+        {"encerrada", encerra, excluida, QStringLiteral("impossível Excluir. Cotação encerrada.\rDuvidas, Consulte o C.P.D.")},
+        {"excluída", exclui, nova, apagada},
+        {"excluída", exclui, alterada, apagada},
+        {"excluída", exclui, excluida, apagada},
+    };
+    for (const Caso &k : casos) {
+        const std::string nome = std::string(k.mudanca) + " / " + k.acao.nome;
+        const qint64 n = criaCotacao();
+        criaLinha(n, 1, produto());
+        TCad_Pedido &c = abre();
+        ASSERT_TRUE(c.MostraCotacao(n)) << nome;
+        k.acao.comeca(c);
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(k.sql).replaceInStrings(QStringLiteral("%1"), QString::number(n)));
+        const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM PEDIDO WHERE NUMERO = %1").arg(n)},
+                              {&a.dbs.zelva(), QStringLiteral("SELECT * FROM PEDIDOITEM WHERE PEDIDO = %1 ORDER BY 1").arg(n)}};
+        EXPECT_TRUE(Recusada(p, [&] { k.acao.termina(c); }, k.texto.contains(u"%1") ? k.texto.arg(n) : k.texto, retrato))
+            << nome;
+        if (c.PedidoItem.isEditing())
+            c.PedidoItem.cancel();
+    }
 }
 
 TEST_F(AmbienteCotacao, LinhaDeOutroUsuarioSegueATabelaDeDireitos)

@@ -4,7 +4,7 @@
 
 #include "EntradaAmbiente.h"
 
-#include "base/SilentAbort.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 #include <functional>
 
@@ -18,17 +18,13 @@ protected:
         executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
         executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
     }
-    // Lines and their quantity, and the balance they made.
-    QString retrato(qint64 n)
+    // The entry, its lines and the balance they made.
+    Retrato retrato(qint64 n)
     {
-        return le(a.dbs.zelva(), QString("SELECT (SELECT COUNT(*) FROM ENTRA1 WHERE NUMERO = %1) || '|' || "
-                                         "(SELECT COUNT(*) || '|' || COALESCE(SUM(QUANTIDADE), 0) FROM ENTRA2 WHERE ENTRADA = %1) "
-                                         "FROM RDB$DATABASE")
-                                     .arg(n))
-                   .toString()
-               + u'|'
-               + le(a.dbs.zelva(), QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1").arg(produto))
-                     .toString();
+        return Retrato{{&a.dbs.zelva(), QString("SELECT * FROM ENTRA1 WHERE NUMERO = %1").arg(n)},
+                       {&a.dbs.zelva(), QString("SELECT * FROM ENTRA2 WHERE ENTRADA = %1 ORDER BY 1").arg(n)},
+                       {&a.dbs.zelva(), QString("SELECT STOK, SALDO FROM PRODSTOK WHERE PRODUTO = %1 ORDER BY 1").arg(produto)}}
+            .conta(a.dbs.fatura());
     }
 };
 
@@ -79,7 +75,7 @@ TEST_F(GuardaGravadaEntrada, AcoesSobreACopiaVelhaSaoJulgadasNaEntradaGravada)
         {"excluída", exclui, linhaExcluida, excluida},
         {"excluída", exclui, entradaExcluida, excluida},
     };
-    for (const Caso &c : casos) {
+    for (Caso c : casos) {
         const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
         const qint64 n = entrada("1");
         linha(n, 4);
@@ -88,19 +84,12 @@ TEST_F(GuardaGravadaEntrada, AcoesSobreACopiaVelhaSaoJulgadasNaEntradaGravada)
         if (!t.Entra2.active())
             t.Entra2.open();
         c.acao.comeca(t);
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(n));
-        const QString antes = retrato(n);
-        a.prompter.shown.clear();
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), c.sql.replaceInStrings(QStringLiteral("%1"), QString::number(n)));
         a.prompter.answers = {Prompter::mrOk, Prompter::mrYes};
-        try {
-            c.acao.termina(t);
-            ADD_FAILURE() << nome << ": not refused";
-        } catch (const SilentAbort &) {
-        }
-        ASSERT_FALSE(a.prompter.shown.empty()) << nome;
-        EXPECT_EQ(a.prompter.shown.back().text, c.texto.contains(u"%1") ? c.texto.arg(n) : c.texto) << nome << ": " << mensagens().join('|').toStdString();
-        EXPECT_EQ(retrato(n), antes) << nome;
+        EXPECT_TRUE(Recusada(a.prompter, [&] { c.acao.termina(t); }, c.texto.contains(u"%1") ? c.texto.arg(n) : c.texto,
+                             retrato(n)))
+            << nome;
         tela.reset();
     }
 }

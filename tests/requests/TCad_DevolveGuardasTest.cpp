@@ -5,6 +5,7 @@
 
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 #include <functional>
 
@@ -138,11 +139,10 @@ TEST_F(TCad_DevolveGuardasTest, LinesOfAnOldCopyAreJudgedOnTheStoredNote)
     };
     const qint64 at = novoAtendimento(1);
     auto retrato = [this](qint64 numero) {
-        return le(a.dbs.zelva(), QStringLiteral("SELECT (SELECT COUNT(*) || '|' || COALESCE(SUM(QUANTIDADE), 0) FROM DEV2 "
-                                                "WHERE CODDEV = :N) || '|' || (SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK) "
-                                                "FROM RDB$DATABASE"),
-                  {{QStringLiteral("N"), numero}})
-            .toString();
+        return Retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM DEV1 WHERE NUMERO = %1").arg(numero)},
+                       {&a.dbs.zelva(), QStringLiteral("SELECT * FROM DEV2 WHERE CODDEV = %1 ORDER BY 1, 2").arg(numero)},
+                       {&a.dbs.zelva(), QStringLiteral("SELECT PRODUTO, STOK, SALDO FROM PRODSTOK ORDER BY 1, 2")}}
+            .conta(a.dbs.fatura());
     };
     for (const Caso &c : casos) {
         const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
@@ -150,11 +150,11 @@ TEST_F(TCad_DevolveGuardasTest, LinesOfAnOldCopyAreJudgedOnTheStoredNote)
         const qint64 numero = criaNota({.atendimento = at}, {1});
         TCad_Devolve &n = mostra(numero);
         c.acao.comeca(n);
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(numero));
-        const QString antes = retrato(numero);
-        EXPECT_EQ(recusa([&] { c.acao.termina(n); }), c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << nome;
-        EXPECT_EQ(retrato(numero), antes) << nome;
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(numero)));
+        EXPECT_TRUE(Recusada(a.prompter, [&] { c.acao.termina(n); },
+                             c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto, retrato(numero)))
+            << nome;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 #include <functional>
 
@@ -177,26 +178,19 @@ TEST_F(TCad_PVItensTest, LinesOfAnOldCopyAreJudgedOnTheStoredRequest)
         {"excluído", exclui, excluida, apagado},
     };
     auto retrato = [this](qint64 numero) {
-        return le(a.dbs.zelva(), "SELECT COUNT(*) || '|' || COALESCE(SUM(QUANTIDADE), 0) FROM PV2 WHERE NUMERO = :N", {{"N", numero}})
-            .toString();
+        return Retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM PV1 WHERE NUMERO = %1").arg(numero)},
+                       {&a.dbs.zelva(), QStringLiteral("SELECT * FROM PV2 WHERE NUMERO = %1 ORDER BY 1, 2").arg(numero)}};
     };
     for (const Caso &c : casos) {
         const std::string nome = std::string(c.mudanca) + " / " + c.acao.nome;
         TCad_PV &p = pedido();
         const qint64 numero = p.PV1.fieldByName("NUMERO").asLargeInt();
         c.acao.comeca(p);
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(numero));
-        const QString antes = retrato(numero);
-        a.prompter.shown.clear();
-        try {
-            c.acao.termina(p);
-            ADD_FAILURE() << nome << ": not refused";
-        } catch (const SilentAbort &) {
-        }
-        ASSERT_FALSE(a.prompter.shown.empty()) << nome;
-        EXPECT_EQ(a.prompter.shown.back().text, c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto) << nome;
-        EXPECT_EQ(retrato(numero), antes) << nome;
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(numero)));
+        EXPECT_TRUE(Recusada(a.prompter, [&] { c.acao.termina(p); },
+                             c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto, retrato(numero)))
+            << nome;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/SilentAbort.h"
 #include "requests/TCad_SolDev.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 #include <functional>
 
@@ -272,15 +273,19 @@ TEST_F(TCad_SolDevTest, LinesOfAnOldCopyAreJudgedOnTheStoredRequest)
         r.IncluiProduto(produto, 1);
         const qint64 n = r.PedidoMostrado();
         c.acao.comeca(r);
-        for (const QString &sql : c.sql)
-            executa(a.dbs.zelva(), sql.arg(n));
-        const QString antes = linhas(n);
+        OutraEstacaoNoBanco b(a.dbs);
+        b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(n)));
+        if (!c.texto.isEmpty()) {
+            const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM SOLDEV1 WHERE NUMERO = %1").arg(n)},
+                                  {&a.dbs.zelva(), QStringLiteral("SELECT * FROM SOLDEV2 WHERE NUMERO = %1 ORDER BY 1, 2").arg(n)}};
+            EXPECT_TRUE(Recusada(a.prompter, [&] { c.acao.termina(r); }, c.texto.contains(u"%1") ? c.texto.arg(n) : c.texto,
+                                 retrato))
+                << nome;
+            continue;
+        }
         const QString dita = recusa([&] { c.acao.termina(r); });
-        EXPECT_EQ(dita, c.texto.contains(u"%1") ? c.texto.arg(n) : c.texto) << nome;
-        if (!c.texto.isEmpty())
-            EXPECT_EQ(linhas(n), antes) << nome;
-        else
-            EXPECT_EQ(linhas(n), QStringLiteral("0|0")) << nome;
+        EXPECT_EQ(dita, QString()) << nome;
+        EXPECT_EQ(linhas(n), QStringLiteral("0|0")) << nome;
     }
 }
 
