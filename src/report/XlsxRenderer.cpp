@@ -26,20 +26,6 @@ struct Column {
     double right;
 };
 
-bool exported(BandType role)
-{
-    switch (role) {
-    case BandType::GroupHeader:
-    case BandType::Detail:
-    case BandType::SubDetailHeader:
-    case BandType::SubDetail:
-    case BandType::SubDetailFooter:
-    case BandType::GroupFooter:
-    case BandType::Summary: return true;
-    default: return false;
-    }
-}
-
 bool overlaps(const Column &c, const QRectF &rect)
 {
     return std::min(rect.right(), c.right) - std::max(rect.left(), c.left) > 0;
@@ -342,6 +328,20 @@ ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
 
 } // namespace
 
+bool exportsBand(BandType role)
+{
+    switch (role) {
+    case BandType::GroupHeader:
+    case BandType::Detail:
+    case BandType::SubDetailHeader:
+    case BandType::SubDetail:
+    case BandType::SubDetailFooter:
+    case BandType::GroupFooter:
+    case BandType::Summary: return true;
+    default: return false;
+    }
+}
+
 ExportResult render(const ReportDocument &document, const QString &fileName)
 {
     ExportResult failure;
@@ -371,7 +371,7 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
         write(texts, true);
     for (const ReportPage &page : document.pages) {
         for (int b = 0; b < int(page.bands.size()); ++b) {
-            if (!exported(page.bands[size_t(b)].role))
+            if (!exportsBand(page.bands[size_t(b)].role))
                 continue;
             for (const auto &texts : page.textRows(b))
                 write(texts, false);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+enum class BandType;
 struct ReportDocument;
 
 // A laid-out report as a spreadsheet (xlsx through libxlsxwriter), one sheet: the column
@@ -17,6 +18,10 @@ struct ReportDocument;
 namespace XlsxRenderer {
 
 ExportResult render(const ReportDocument &document, const QString &fileName);
+
+// Whether the rows of a band of this role go to the sheet (the data bands, group headers and
+// footers, the summary), after the heading rows.
+bool exportsBand(BandType role);
 
 // A plain sheet written cell by cell: one list of values per row, from column A; numbers
 // (integers, floating point, Decimal) go in as numbers, any other value as its text, and an

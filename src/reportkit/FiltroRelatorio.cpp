@@ -550,6 +550,8 @@ bool FiltroRelatorio::Saida(Report &relatorio, int Tag, const OpcoesSaida &opcoe
         resultado = m_saida->planilha(documento);
         if (!resultado)
             prompter.error(resultado.message);
+        else if (!resultado.message.isEmpty())
+            prompter.information(resultado.message);
         m_saida->tela(documento);
         return resultado.ok;
     default:

@@ -66,8 +66,9 @@ ExportResult SaidaRelatorioQt::planilha(const ReportDocument &documento)
     if (!r)
         return r;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(nome)))
-        return ExportResult::failure(QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
-                                         .arg(QDir::toNativeSeparators(nome)));
+        // written, only not opened: the path is a notice, not a failure
+        return ExportResult{true, QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
+                                         .arg(QDir::toNativeSeparators(nome))};
     return ExportResult::success();
 }
 

@@ -29,7 +29,8 @@ ExportResult PlanilhaBalancoXlsx::Conclui()
     if (!r)
         return r;
     if (!Abre || !Abre(m_arquivo))
-        return ExportResult::failure(QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
-                                         .arg(QDir::toNativeSeparators(m_arquivo)));
+        // written, only not opened: the path is a notice, not a failure
+        return ExportResult{true, QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
+                                         .arg(QDir::toNativeSeparators(m_arquivo))};
     return ExportResult::success();
 }

@@ -433,9 +433,12 @@ void TBalancoEstoqueCC::preparaLinhas()
     QRMemo1 = ResumoGrupos(gruposResumo, totaisResumo, "#,##0.000");
 
     // a sheet that could not be written is told; the preview still shows
-    if (planilha)
+    if (planilha) {
         if (const ExportResult r = planilha->Conclui(); !r) {
             ErroPlanilha = r.message;
             Prompter::current().error(r.message);
+        } else if (!r.message.isEmpty()) {
+            Prompter::current().information(r.message);
         }
+    }
 }

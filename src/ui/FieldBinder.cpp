@@ -626,6 +626,18 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            // A window's own filter on the box (installed after the binding, so it would see the
+            // leave first) must not act on a text the binder is about to refuse: the binder goes
+            // in front again, and a refused leave stops here.
+            if (bindingOf(edit)) {
+                QPointer<QLineEdit> caixa = edit;
+                QTimer::singleShot(0, this, [this, caixa] {
+                    if (caixa && bindingOf(caixa)) {
+                        caixa->removeEventFilter(this);
+                        caixa->installEventFilter(this);
+                    }
+                });
+            }
             Binding *b = bindingOf(edit);
             if (b && !b->dirty) {
                 QScopedValueRollback guard(m_showing, true);
@@ -697,6 +709,9 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                         CaixaData::comecaNoDia(d);
                 });
                 ControleDeErroException(std::current_exception());
+                // The box was not left: the filters behind this one do not see a leave (a window
+                // checking the value again would tell the same refusal twice).
+                return true;
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 #include "report/ReportTestHelpers.h"
+#include "support/PlanilhaDoRelatorio.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -299,6 +300,40 @@ TEST_F(FiltroPacotesTest, KitListNumbersLinesAndValuesEachGroup)
     const QString semProc = textoPdf(gera(f));
     EXPECT_EQ(linhasCom(semProc, QStringLiteral("GAZE")).value(0), QStringLiteral("1 %1 GAZE ESTERIL 3 2,50 7,50").arg(gaze));
     EXPECT_TRUE(linhasCom(semProc, QStringLiteral("CIRURGIA")).isEmpty());
+}
+
+// The spreadsheet of the kit list: each kit's heading row above its lines, as the preview
+// prints it, and each line's number, code, quantity and prices as numbers under their headings,
+// the description as text.
+TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
+{
+    TFiltroPacotes &f = filtro(QStringLiteral("2"));
+    f.TodosConvenios = false;
+    f.w_ConvenioExit(QString::number(alfa));
+    f.Grupo = QStringLiteral("Ortopedia");
+    const XlsxReader::Sheet s = PlanilhaDoRelatorio(gera(f));
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    const int titulos = LinhaDaPlanilha(s, 1, QStringLiteral("Item"));
+    ASSERT_GT(titulos, LinhaDaPlanilha(s, 1, QStringLiteral("Convenio:"))) << TextoDaPlanilha(s);
+    using T = CelulaDaPlanilha::Tipo;
+    const struct {
+        int item;
+        double codigo;
+        const char *descricao;
+        double quantidade, unitario, total;
+    } casos[] = {{1, 10101012, "CONSULTA EM CONSULTORIO", 2, 1234.56, 2469.12}, {4, double(gaze), "GAZE ESTERIL", 3, 2.5, 7.5}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        const int linha = LinhaDaPlanilha(s, 1, QString::number(c.item));
+        ASSERT_GT(linha, titulos) << TextoDaPlanilha(s);
+        ConfereLinhaDaPlanilha(s, titulos, linha,
+                               {{QStringLiteral("Item"), T::Numero, c.item},
+                                {QStringLiteral("Codigo"), T::Numero, c.codigo},
+                                {QStringLiteral("Descrição"), T::Texto, QString::fromUtf8(c.descricao)},
+                                {QStringLiteral("Quant."), T::Numero, c.quantidade},
+                                {QStringLiteral("Unitário"), T::Numero, c.unitario},
+                                {QStringLiteral("Total PCT"), T::Numero, c.total}});
+    }
 }
 
 TEST_F(FiltroPacotesTest, KitListFeeTableStandardsAndPlanWithoutFeeTable)

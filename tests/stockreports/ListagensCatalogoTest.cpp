@@ -393,8 +393,9 @@ TEST(TListaPontoPedido, SpreadsheetHoldsTheFiguresAsNumbers)
     for (const auto &f : figuras) {
         SCOPED_TRACE(f.coluna);
         EXPECT_TRUE(s.isNumber(r, f.coluna)) << s.cell(r, f.coluna).toStdString();
-        if (f.valor)
+        if (f.valor) {
             EXPECT_EQ(s.cell(r, f.coluna), n(f.valor));
+        }
     }
     const int total = LinhaDaPlanilha(s, 2, n("Valor Mínimo para Resuprimento de Estoque"));
     ASSERT_GT(total, 0);

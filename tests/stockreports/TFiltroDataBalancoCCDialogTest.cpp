@@ -1,5 +1,6 @@
 #include "ConsumoCC.h"
 
+#include "stockreports/PlanilhaBalancoXlsx.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TExportaContabil.h"
 #include "stockreports/TExportaContabilWindow.h"
@@ -11,10 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -26,23 +29,35 @@ void captura(QWidget &w, const char *nome)
         w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 
+// The balance's filter over the consumption fixture, as the program wires it for a company of
+// type 1 with every right, sending its outputs to `saida`.
+struct FiltroDoBalanco {
+    FiltroDoBalanco()
+    {
+        rel.TipoEmpresa = [] { return QStringLiteral("1"); };
+        filtro.Parametro = [](const QString &) { return QString(); };
+        filtro.ParametroUsuario = [](const QString &) { return QString(); };
+        filtro.Acesso = [](const QString &, const QString &) { return true; };
+        filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+        filtro.Balanco = [this]() -> TBalancoEstoqueCC & { return rel; };
+        filtro.setSaida(&saida);
+    }
+
+    ConsumoCC l;
+    TBalancoEstoqueCC rel{l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get()};
+    TFiltroDataBalancoCC filtro{*l.ambiente.dados, l.tabela.get()};
+    SaidaGravada saida;
+};
+
 } // namespace
 
 // The windows bind their own controls to the logic: the exit types, the sub-group code, the
 // "Excel" and "&Arquivo" buttons, and the accounting export's grid, file name and lines.
 TEST(TFiltroDataBalancoCCDialog, ControlesDasJanelas)
 {
-    ConsumoCC l;
-    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
-    rel.TipoEmpresa = [] { return QStringLiteral("1"); };
-    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
-    filtro.Parametro = [](const QString &) { return QString(); };
-    filtro.ParametroUsuario = [](const QString &) { return QString(); };
-    filtro.Acesso = [](const QString &, const QString &) { return true; };
-    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
-    filtro.Balanco = [&rel]() -> TBalancoEstoqueCC & { return rel; };
-    SaidaGravada saida;
-    filtro.setSaida(&saida);
+    FiltroDoBalanco f;
+    ConsumoCC &l = f.l;
+    TFiltroDataBalancoCC &filtro = f.filtro;
     TFiltroDataBalancoCCDialog janela(filtro, nullptr);
     janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
     filtro.w_Data1 = QDate(2026, 2, 1);
@@ -170,4 +185,31 @@ TEST(TFiltroDataBalancoCCDialog, SemDireitoAOutrosEstoquesAindaEscolheEsteEstoqu
         EXPECT_TRUE(c.janela.findChild<QCheckBox *>(QStringLiteral("cbCustoGeral"))->isVisible());
         c.janela.hide();
     }
+}
+
+// "Excel" on a workstation without a spreadsheet program: the sheet is written, and the user
+// is told where, as information; nothing failed.
+TEST(TFiltroDataBalancoCCDialog, PlanilhaGravadaSemProgramaParaAbriLaEhInformacao)
+{
+    FiltroDoBalanco f;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("balanco.xlsx"));
+    f.rel.NovaPlanilha = [&] { return std::make_unique<PlanilhaBalancoXlsx>(arquivo); };
+    PlanilhaBalancoXlsx::Abre = [](const QString &) { return false; };
+    TFiltroDataBalancoCC &filtro = f.filtro;
+    TFiltroDataBalancoCCDialog janela(filtro, nullptr);
+    janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
+    filtro.w_Data1 = QDate(2026, 2, 1);
+    filtro.w_Data2 = QDate(2026, 2, 28);
+    janela.show();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn6")), Qt::LeftButton);
+    PlanilhaBalancoXlsx::Abre = {};
+
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    ASSERT_EQ(f.l.ambiente.prompter.shown.size(), 1u) << f.l.ambiente.prompter.texts().join(u'|').toStdString();
+    const ScriptedPrompter::Box &aviso = f.l.ambiente.prompter.shown.front();
+    EXPECT_EQ(aviso.kind, Prompter::Kind::Information);
+    EXPECT_EQ(aviso.text, QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
+                              .arg(QDir::toNativeSeparators(arquivo)));
+    EXPECT_EQ(f.saida.chamadas, QStringList{QStringLiteral("tela")});
 }

@@ -1,5 +1,6 @@
 #include "ProdutosFixture.h"
 
+#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
@@ -822,6 +823,69 @@ TEST_F(FieldBinderTest, NumberBoxesTakeNumbersAsTheyAreWritten)
         QTest::keyClick(c.caixa, Qt::Key_Tab);
         QApplication::processEvents();
     }
+    ds->cancel();
+}
+
+// A window that acts on leaving a box (fills the document from the typed order number) has its
+// own filter on the box, installed after the binding. Letters typed there are refused once, by
+// the box, and the window does not act on them; a number typed then is written before the window
+// sees the leave.
+TEST_F(FieldBinderTest, ARefusedNumberIsToldOnceThoughTheWindowWatchesTheBoxToo)
+{
+    ScriptedPrompter prompter;
+    QWidget janela;
+    auto *qtde = new QLineEdit(&janela);
+    auto *nome = new QLineEdit(&janela);
+    auto *l = new QHBoxLayout(&janela);
+    l->addWidget(qtde);
+    l->addWidget(nome);
+    ds->addField("QTDE");
+    FieldBinder binder(*ds);
+    binder.bind(qtde, "QTDE");
+    binder.bind(nome, "A_NOME");
+    struct Janela : QObject {
+        QLineEdit *caixa = nullptr;
+        Dataset *ds = nullptr;
+        QStringList vistos;
+        bool eventFilter(QObject *w, QEvent *e) override
+        {
+            if (w == caixa && e->type() == QEvent::FocusOut) {
+                try {
+                    ds->updateRecord();
+                    vistos << ds->fieldByName("QTDE").value().toString();
+                } catch (...) {
+                    ControleDeErroException(std::current_exception());
+                }
+            }
+            return false;
+        }
+    } filtro;
+    filtro.caixa = qtde;
+    filtro.ds = ds.get();
+    qtde->installEventFilter(&filtro);
+    ds->open();
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    QTest::mouseClick(qtde, Qt::LeftButton);
+    QApplication::processEvents();
+    qtde->selectAll();
+    QTest::keyClicks(qtde, QStringLiteral("abc"));
+    QTest::keyClick(qtde, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("'abc' não é um valor numérico válido")});
+    EXPECT_EQ(filtro.vistos, QStringList()) << "the window did not act on a refused box";
+    EXPECT_EQ(QApplication::focusWidget(), qtde);
+
+    prompter.shown.clear();
+    qtde->selectAll();
+    QTest::keyClicks(qtde, QStringLiteral("1.180"));
+    QTest::keyClick(qtde, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList());
+    EXPECT_EQ(filtro.vistos, QStringList{QStringLiteral("1180")});
+    EXPECT_EQ(QApplication::focusWidget(), nome);
     ds->cancel();
 }
 
