@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "ui/AcoesCadastro.h"
+#include "ui/FieldBinder.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +21,8 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
         mostraDados();
         if (!isVisible())
             return;
-        if (cabecalho.state() == Dataset::State::Insert)
+        // A record begun by typing into a box of the header leaves the user typing there.
+        if (cabecalho.state() == Dataset::State::Insert && !FieldBinder::boxBeginningARecord())
             aoIncluir();
         else if (cabecalho.state() == Dataset::State::Edit)
             aoAlterar();

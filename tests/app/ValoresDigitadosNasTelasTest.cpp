@@ -64,15 +64,6 @@ bool caixaDeData(const QDateEdit *d)
            && (s & QDateTimeEdit::YearSection);
 }
 
-// A box of a table with no record, not being included: typing there begins the table's first
-// record with its defaults, which is what "Incluir" does; such boxes are typed into while the
-// record is being included.
-bool semRegistro(const Field *f)
-{
-    const Dataset *ds = f ? f->dataset() : nullptr;
-    return ds && !ds->isEditing() && ds->isEmpty();
-}
-
 // Reachable by the user now: shown, enabled and editable.
 bool alcancavel(const QWidget *w)
 {
@@ -117,7 +108,7 @@ public:
             ++c.datas;
             EXPECT_TRUE(d->property("zelvaroCaixaData").toBool())
                 << nome(tela) << " " << d->objectName().toStdString() << ": a date box the kit does not type into";
-            if (alcancavel(d) && !semRegistro(FieldBinder::boundField(d)) && digitaData(tela, d))
+            if (alcancavel(d) && digitaData(tela, d))
                 ++c.datasDigitadas;
         }
         for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
@@ -125,7 +116,7 @@ public:
             if (!tipoNumerico(f) || f->kind() != Field::Kind::Data)
                 continue;
             ++c.numeros;
-            if (alcancavel(e) && !semRegistro(f) && digitaNumero(tela, e))
+            if (alcancavel(e) && digitaNumero(tela, e))
                 ++c.numerosDigitados;
         }
         for (DBGrid *g : tela->findChildren<DBGrid *>()) {
@@ -176,14 +167,15 @@ private:
         m_p.erros.clear();
     }
     QString recusa() const { return mensagens().value(0); }
-    // The user was told, in Portuguese, that the text typed is no value for the box (a code box
-    // may also say that the code is not registered).
+    // The user was told once, in Portuguese, that the text typed is no value for the box (a code
+    // box may also say that the code is not registered).
     bool recusou(const QString &texto) const
     {
+        int vezes = 0;
         for (const QString &m : mensagens())
             if (m.startsWith(QStringLiteral("'%1' não é um valor").arg(texto)))
-                return true;
-        return false;
+                ++vezes;
+        return vezes == 1;
     }
     // A record the screen keeps from being edited (a closed document, a locked entry): its
     // refusal is of the edit, not of the value typed, and the box is not one the user can type into.
@@ -249,9 +241,14 @@ private:
         // The edit itself refused by the screen (a closed document, a locked record).
         if (!mensagens().isEmpty() || e->text() != texto)
             return false;
+        const Field *f = FieldBinder::boundField(e);
+        m_antesDeSair = f ? f->value() : QVariant();
         tecla(Qt::Key_Tab);
         return true;
     }
+    // The field's value as the typed box was left: in a table with no record, the defaults of
+    // the record the first key began.
+    QVariant m_antesDeSair;
 
     // "abc" and a value past the column refused in Portuguese with nothing written; "1,5" one
     // and a half where the field has decimals (refused where it has none); "1.180" a thousand
@@ -266,7 +263,8 @@ private:
         const QString textoAntes = ValorDigitado::texto(*f);
         bool digitado = false;
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
-            const QVariant antes = f->value();
+            const bool comecaRegistro = !ds->isEditing() && ds->isEmpty();
+            QVariant antes = f->value();
             if (!digitaNaCaixa(e, errado))
                 break;
             if (recusadoPelaTela(ds))
@@ -274,6 +272,8 @@ private:
             EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
             if (mensagens().isEmpty())
                 break;
+            if (comecaRegistro)
+                antes = m_antesDeSair;
             EXPECT_EQ(f->value(), antes) << "nothing written";
             digitado = true;
             limpa();
