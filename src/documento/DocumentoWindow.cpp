@@ -6,6 +6,7 @@
 #include "ui/AcoesCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/FieldBinder.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -56,7 +57,8 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
         mostraDados();
         if (!isVisible())
             return;
-        if (cabecalho.state() == Dataset::State::Insert)
+        // A record begun by typing into a box of the header leaves the user typing there.
+        if (cabecalho.state() == Dataset::State::Insert && !FieldBinder::boxBeginningARecord())
             aoIncluir();
         else if (cabecalho.state() == Dataset::State::Edit)
             aoAlterar();

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -40,6 +41,9 @@ QStringList valuesOf(const QString &list)
 {
     return list.split(u';');
 }
+
+// The box whose typing is putting its dataset into edit, while it does.
+QPointer<QWidget> caixaComecando;
 
 } // namespace
 
@@ -525,12 +529,25 @@ void FieldBinder::userChanged(QWidget *w)
         return;
     }
     b->dirty = true;
+    bool saiuAoComecar = false;
     try {
-        if (!m_ds->isEditing())
+        if (!m_ds->isEditing()) {
+            const bool tinhaFoco = w->hasFocus();
+            // A table with no record begins one, whose defaults are set after the state has
+            // changed: what is typed is not written under them (see write()), but after.
+            const QPointer<QWidget> antes = caixaComecando;
+            caixaComecando = w;
+            const auto volta = qScopeGuard([antes] { caixaComecando = antes; });
             m_ds->edit();
-        // edit() may have shown the record again: find the binding afresh.
-        if ((b = bindingOf(w)) && b->writesAtOnce)
+            saiuAoComecar = tinhaFoco && !w->hasFocus();
+        }
+        // edit() may have shown the record again: find the binding afresh. A box left while the
+        // record was being begun writes now what its leave could not.
+        if ((b = bindingOf(w)) && (b->writesAtOnce || saiuAoComecar)) {
             write(*b);
+            if ((b = bindingOf(w)) && !b->dirty)
+                show(*b);
+        }
     } catch (...) {
         if ((b = bindingOf(w))) {
             b->dirty = false;
@@ -551,7 +568,7 @@ void FieldBinder::userChanged(QWidget *w)
 
 void FieldBinder::write(Binding &b)
 {
-    if (!b.dirty || !b.widget || !m_ds || !m_ds->isEditing())
+    if (!b.dirty || !b.widget || !m_ds || !m_ds->isEditing() || b.widget == caixaComecando)
         return;
     Field *f = fieldOf(b);
     if (!f)
@@ -716,6 +733,11 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QWidget *FieldBinder::boxBeginningARecord()
+{
+    return caixaComecando;
 }
 
 Field *FieldBinder::boundField(const QWidget *w)

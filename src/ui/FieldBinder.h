@@ -107,6 +107,10 @@ public:
 
     // The field a widget is bound to by any binder; null for other widgets.
     static Field *boundField(const QWidget *w);
+    // The box whose first key is beginning a record of its table (the record's defaults being
+    // filled in); null otherwise. A window that moves the focus as a record is included leaves
+    // the user in the box.
+    static QWidget *boxBeginningARecord();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -916,3 +916,99 @@ TEST_F(FieldBinderTest, ListOfCodedItemsShowsAndWritesTheCode)
 }
 
 } // namespace
+
+// A table with no record: the first key typed into a box begins a new record, whose defaults
+// fill the other fields. The box keeps what is being typed and that is what is written; a
+// refused value is told once, stays in the box to be corrected and is not written.
+TEST_F(FieldBinderTest, TypingIntoAnEmptyTableBeginsARecordAndTheTypedValueWinsOverItsDefaults)
+{
+    ScriptedPrompter prompter;
+    ds->setSelectSql("SELECT * FROM PROD WHERE NUMERO < 0");
+    ds->fieldByName("PRECO").setDisplayLabel(QStringLiteral("Preço"));
+    ds->addField("QTDE").setDisplayLabel(QStringLiteral("Qtde"));
+    ds->addField("OBS");
+    ds->addField("VALIDADE");
+    ds->onNewRecord.add([](Dataset &d) {
+        d.fieldByName("A_NOME").setValue(QStringLiteral("NOVO"));
+        d.fieldByName("QTDE").setValue(1);
+        d.fieldByName("PRECO").setValue(QStringLiteral("2.5"));
+        d.fieldByName("OBS").setValue(QStringLiteral("PADRAO"));
+        d.fieldByName("VALIDADE").setValue(QDate::currentDate());
+    });
+    QWidget janela;
+    auto *qtde = new QLineEdit(&janela);
+    auto *preco = new QLineEdit(&janela);
+    auto *obs = new QLineEdit(&janela);
+    auto *validade = new QDateEdit(&janela);
+    validade->setMinimumDate(QDate(1900, 1, 1));
+    auto *depois = new QLineEdit(&janela);
+    auto *l = new QHBoxLayout(&janela);
+    for (QWidget *w : std::initializer_list<QWidget *>{qtde, preco, obs, validade, depois})
+        l->addWidget(w);
+    FieldBinder binder(*ds);
+    binder.bind(qtde, "QTDE");
+    binder.bind(preco, "PRECO");
+    binder.bind(obs, "OBS");
+    binder.bind(validade, "VALIDADE");
+    // A window that moves the focus to its first box as a record is included, as soon as the
+    // table says so (before the defaults are set); it leaves the user in a box being typed into,
+    // and a date box's typing, taken as it is left, begins the record as the focus goes.
+    QWidget *roubaFoco = nullptr;
+    QObject::connect(ds.get(), &Dataset::stateChanged, &janela, [&] {
+        if (ds->state() == Dataset::State::Insert && (!FieldBinder::boxBeginningARecord() || roubaFoco))
+            depois->setFocus(Qt::OtherFocusReason);
+    });
+    ds->open();
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const struct {
+        QWidget *caixa;
+        const char *campo;
+        const char *digitado;
+        QVariant guardado;
+        QStringList mensagens;
+    } casos[] = {
+        {qtde, "QTDE", "7", QStringLiteral("7"), {}},
+        {qtde, "QTDE", "1.180", QStringLiteral("1180"), {}},
+        {preco, "PRECO", "1,5", QStringLiteral("1.5"), {}},
+        {obs, "OBS", "ESCRITO", QStringLiteral("ESCRITO"), {}},
+        {validade, "VALIDADE", "01/08/2026", QDate(2026, 8, 1), {}},
+        {validade, "VALIDADE", "01082026", QDate(2026, 8, 1), {}},
+        {qtde, "QTDE", "abc", QStringLiteral("1"), {"'abc' não é um valor numérico válido"}},
+        {preco, "PRECO", "1.5", QStringLiteral("2.5"), {"'1.5' não é um valor numérico válido"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        prompter.shown.clear();
+        roubaFoco = qobject_cast<QDateEdit *>(c.caixa);
+        depois->setFocus();
+        QTest::mouseClick(c.caixa, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.caixa);
+        QTest::keyClicks(c.caixa, QString::fromLatin1(c.digitado));
+        QApplication::processEvents();
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ds->state(), Dataset::State::Insert) << "typing began the record";
+        EXPECT_EQ(prompter.texts(), c.mensagens);
+        Field &f = ds->fieldByName(c.campo);
+        if (auto *data = qobject_cast<QDateEdit *>(c.caixa)) {
+            EXPECT_EQ(f.asDate(), c.guardado.toDate());
+            EXPECT_EQ(data->date(), c.guardado.toDate());
+        } else {
+            EXPECT_EQ(isNumericType(f.dataType()) ? f.asDecimal().toString() : f.asString(), c.guardado.toString());
+            // Left, the box shows the value written; refused, the text typed, to be corrected.
+            EXPECT_EQ(qobject_cast<QLineEdit *>(c.caixa)->text(),
+                      c.mensagens.isEmpty() ? f.displayText() : QString::fromLatin1(c.digitado));
+        }
+        EXPECT_EQ(ds->fieldByName("A_NOME").asString(), "NOVO") << "the other fields have their defaults";
+        if (c.mensagens.isEmpty()) {
+            EXPECT_NE(QApplication::focusWidget(), c.caixa);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), c.caixa) << "the user is brought back to the box";
+        }
+        ds->cancel();
+        QApplication::processEvents();
+    }
+}
