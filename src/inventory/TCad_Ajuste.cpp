@@ -14,6 +14,7 @@
 #include "data/Query.h"
 #include "documento/CabecalhoGuardado.h"
 #include "documento/FuncoesDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <cstdlib>
 
@@ -24,6 +25,14 @@ using Parte = ParteDocumento;
 using Acao = AcaoDocumento;
 
 const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
+
+const CabecalhoGuardado &AjusteGuardado()
+{
+    static const CabecalhoGuardado c{QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), {QStringLiteral("CONCLUIDO")},
+                                     QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar."),
+                                     QStringLiteral("Ajuste em uso em outra estação.\rTente novamente em instantes.")};
+    return c;
+}
 
 } // namespace
 
@@ -190,9 +199,7 @@ void TCad_Ajuste::instalaGuardas()
     // A counter's count reaches the database as he saves it; the header is read, claimed and
     // checked again there, inside the save's unit of work (processed or deleted meanwhile on
     // another workstation, the count is refused), and so is the count itself (changed since).
-    const CabecalhoGuardado guardado{QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), {QStringLiteral("CONCLUIDO")},
-                                     QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar."),
-                                     QStringLiteral("Ajuste em uso em outra estação.\rTente novamente em instantes.")};
+    const CabecalhoGuardado &guardado = AjusteGuardado();
     auto julga = [](AcaoDocumento, const QVariantMap &cabecalho, Dataset &) -> std::optional<Recusa> {
         if (Convert::toString(cabecalho.value(QStringLiteral("CONCLUIDO"))).trimmed() == u"S")
             return Recusa(Kind::Warning, kConcluido);
@@ -316,8 +323,21 @@ void TCad_Ajuste::Excluir()
                                     Prompter::Ok | Prompter::Cancel)
         != Prompter::mrOk)
         return;
+    const qint64 numero = AjusteMostrado();
     Itens.Fecha();
-    Ajuste.remove();
+    {
+        // Claimed and judged as stored: processed, deleted or being processed on another
+        // workstation since the screen read it, nothing goes.
+        UnidadeDeTrabalho unidade(transZelva());
+        const QVariantMap guardado = LeCabecalhoGuardado(transZelva(), AjusteGuardado(), numero, true);
+        if (Convert::toString(guardado.value(QStringLiteral("CONCLUIDO"))).trimmed() == u"S")
+            recusa(Kind::Warning, kConcluido);
+        Query q(transZelva());
+        q.setSql(QStringLiteral("DELETE FROM AJUSTE WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("NUMERO"), numero);
+        q.exec();
+        unidade.confirma();
+    }
     VaiParaUltimo();
 }
 

@@ -6,6 +6,11 @@
 #include "base/SilentAbort.h"
 #include "support/OutraEstacaoNoBanco.h"
 
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <optional>
+
 namespace {
 
 class TCad_AjusteTest : public AmbienteAjuste {};
@@ -247,6 +252,52 @@ TEST_F(TCad_AjusteTest, ACountBegunOnAnOldCopyIsJudgedOnTheStoredAdjustment)
             << c.nome;
         if (ds.isEditing())
             ds.cancel();
+    }
+}
+
+// The delete of an adjustment the screen shows while another workstation is processing it (its
+// header claimed, not yet committed) or has deleted it: refused in the program's words, the
+// adjustment and its items as they were, not the engine's lock conflict.
+TEST_F(TCad_AjusteTest, ADeleteIsJudgedOnTheStoredAdjustmentAndRefusedWhileAnotherHoldsIt)
+{
+    struct Caso {
+        const char *nome;
+        bool segura;     // B holds the header, uncommitted
+        QStringList sql; // B's committed change ("%1": the adjustment)
+        QString texto;   // "%1": the adjustment
+    };
+    const Caso casos[] = {
+        {"sendo processado", true, {}, QStringLiteral("Ajuste em uso em outra estação.\rTente novamente em instantes.")},
+        {"excluído", false, {QStringLiteral("DELETE FROM AJUSTE WHERE NUMERO = %1")},
+         QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar.")},
+        {"concluído", false, {QStringLiteral("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = %1")},
+         QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão")},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        const qint64 numero = criaAjuste();
+        const int p = produto({QStringLiteral("CURATIVO %1").arg(++n)});
+        TCad_Ajuste &aj = abre();
+        aj.Itens.IncluiItem(p, Decimal(3));
+        ASSERT_EQ(aj.AjusteMostrado(), numero) << c.nome;
+        OutraEstacaoNoBanco b(a.dbs);
+        std::optional<Transaction> processando;
+        if (c.segura) {
+            processando.emplace(b.conexao(QStringLiteral("zelva")));
+            Query q(*processando);
+            q.setSql(QStringLiteral("UPDATE AJUSTE SET CONCLUIDO = 'N' WHERE NUMERO = :N"));
+            q.setParam(QStringLiteral("N"), numero);
+            q.exec();
+        }
+        if (!c.sql.isEmpty())
+            b.executa(QStringLiteral("zelva"), QStringList(c.sql).replaceInStrings(QStringLiteral("%1"), QString::number(numero)));
+        const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTE WHERE NUMERO = %1").arg(numero)},
+                              {&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTEITEM WHERE NUMERO = %1 ORDER BY 1").arg(numero)}};
+        a.prompter.answers = {Prompter::mrOk};
+        EXPECT_TRUE(Recusada(a.prompter, [&] { aj.Excluir(); }, c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto, retrato))
+            << c.nome;
+        if (processando)
+            processando->rollback();
     }
 }
 
