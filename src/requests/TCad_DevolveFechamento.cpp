@@ -22,6 +22,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <vector>
@@ -134,33 +135,39 @@ void TCad_Devolve::Fechar()
         ImprimeNota(numero, ImprimeDireto);
 
     // As stored now: another workstation may have closed the note since this screen read it.
-    const bool impresso = Estado().impresso;
-    const qint64 atendimento = InteiroDoCampo(DEV1.fieldByName("CODIGOINT"));
-    const int tratamento = int(InteiroDoCampo(DEV1.fieldByName("TRATAMENTO")));
-    if (!impresso && atendimento > 0) {
-        Query emp(transFatura());
-        emp.setSql(QStringLiteral("SELECT FIRST 1 IMPORTAFAR FROM EMPRESAS"));
-        const bool importa = Convert::toString(emp.singleValue()).trimmed() != u"N";
-        Query pla(transFatura());
-        pla.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :A"));
-        pla.setParam(QStringLiteral("A"), atendimento);
-        const int plano = Convert::toInt(pla.singleValue());
-        // An inpatient account without a treatment names no bill to take the units from.
-        if (importa && (tratamento > 0 || plano != 3))
-            EstornaConta(numero, atendimento, tratamento, plano);
-    }
-    if (!impresso) {
-        // With the unit choice shown and none chosen the note is still closed: its bill lines
-        // are already reversed, and an open note would invite a second closing. A closing
-        // elsewhere that came first has marked it already.
+    if (!Estado().impresso) {
+        // Claimed for the whole closing, and judged again as stored: a delete on another
+        // workstation waits for it (or this closing for the delete, refused as in use), so no
+        // line leaves the bill for a note that is deleted meanwhile; one deleted already, or
+        // closed by another workstation since, is told so, the bill untouched.
         UnidadeDeTrabalho unidade(transZelva());
-        Query q(transZelva());
-        q.setSql(QStringLiteral("UPDATE DEV1 SET UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO), IMPRESSO = 'S'\n"
-                                "WHERE NUMERO = :N AND IMPRESSO IS DISTINCT FROM 'S'"));
-        q.setParam(QStringLiteral("U"), UnidadeNegocioVisivel && UnidadeNegocio > 0 ? QVariant(UnidadeNegocio) : QVariant());
-        q.setParam(QStringLiteral("N"), numero);
-        q.exec();
-        FechadaNestaAcao = q.rowsAffected() > 0;
+        const QVariantMap guardada = LeCabecalhoGuardado(transZelva(), NotaGuardada(), numero, true);
+        const bool impresso = Convert::toString(guardada.value(QStringLiteral("IMPRESSO"))).trimmed() == u"S";
+        const qint64 atendimento = Convert::toInt64(guardada.value(QStringLiteral("CODIGOINT")));
+        const int tratamento = Convert::toInt(guardada.value(QStringLiteral("TRATAMENTO")));
+        if (!impresso && atendimento > 0) {
+            Query emp(transFatura());
+            emp.setSql(QStringLiteral("SELECT FIRST 1 IMPORTAFAR FROM EMPRESAS"));
+            const bool importa = Convert::toString(emp.singleValue()).trimmed() != u"N";
+            Query pla(transFatura());
+            pla.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :A"));
+            pla.setParam(QStringLiteral("A"), atendimento);
+            const int plano = Convert::toInt(pla.singleValue());
+            // An inpatient account without a treatment names no bill to take the units from.
+            if (importa && (tratamento > 0 || plano != 3))
+                EstornaConta(numero, atendimento, tratamento, plano);
+        }
+        if (!impresso) {
+            // With the unit choice shown and none chosen the note is still closed: its bill
+            // lines are already reversed, and an open note would invite a second closing.
+            Query q(transZelva());
+            q.setSql(QStringLiteral("UPDATE DEV1 SET UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO), IMPRESSO = 'S'\n"
+                                    "WHERE NUMERO = :N AND IMPRESSO IS DISTINCT FROM 'S'"));
+            q.setParam(QStringLiteral("U"), UnidadeNegocioVisivel && UnidadeNegocio > 0 ? QVariant(UnidadeNegocio) : QVariant());
+            q.setParam(QStringLiteral("N"), numero);
+            q.exec();
+            FechadaNestaAcao = q.rowsAffected() > 0;
+        }
         unidade.confirma();
     }
     abre(numero);

@@ -4,6 +4,9 @@
 #include "AmbienteDevolucao.h"
 
 #include "base/SilentAbort.h"
+#include "support/OutraEstacaoNoBanco.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -433,4 +436,51 @@ TEST_F(TCad_DevolveFechamentoTest, ANoteClosedElsewhereSinceTheScreenReadItIsOnl
     EXPECT_TRUE(n.FechadaNestaAcao);
     EXPECT_EQ(impresso(outra), u"S");
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+}
+
+// The screen shows a note another workstation is deleting (its delete not committed yet) or
+// has deleted: the closing is refused in the note's words and no unit leaves the bill, where
+// it used to take the lines off the bill and then fail on the lines gone.
+TEST_F(TCad_DevolveFechamentoTest, ANoteBeingDeletedOrDeletedElsewhereIsNotClosedAndTheBillStays)
+{
+    struct Caso {
+        const char *nome;
+        bool confirma; // B's delete committed before A closes
+        QString texto; // "%1": the note
+    };
+    const Caso casos[] = {
+        {"sendo excluída", false, QStringLiteral("Devolução em uso em outra estação.\rTente novamente em instantes.")},
+        {"excluída", true, QStringLiteral("Devolução nº %1 foi excluída em outra estação.\rImpossível modificar.")},
+    };
+    for (const Caso &c : casos) {
+        const qint64 atend = novoAtendimento(3);
+        internado(atend, 7, produto, 10, 1);
+        const qint64 numero = nota(atend, 7, {{produto, 3}});
+        TCad_Devolve &n = abre();
+        ASSERT_TRUE(n.MostraNota(numero)) << c.nome;
+        OutraEstacaoNoBanco b(a.dbs);
+        const QStringList exclui{QStringLiteral("DELETE FROM DEV2 WHERE CODDEV = %1").arg(numero),
+                                 QStringLiteral("DELETE FROM DEV1 WHERE NUMERO = %1").arg(numero)};
+        std::optional<Transaction> excluindo;
+        if (c.confirma) {
+            b.executa(QStringLiteral("zelva"), exclui);
+        } else {
+            excluindo.emplace(b.conexao(QStringLiteral("zelva")));
+            for (const QString &sql : exclui) {
+                Query q(*excluindo);
+                q.setSql(sql);
+                q.exec();
+            }
+        }
+        const Retrato retrato = Retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM DEV1 WHERE NUMERO = %1").arg(numero)},
+                                        {&a.dbs.zelva(), QStringLiteral("SELECT * FROM DEV2 WHERE CODDEV = %1").arg(numero)},
+                                        {&a.dbs.zelva(), QStringLiteral("SELECT * FROM DEVESTORNO ORDER BY 1")},
+                                        {&a.dbs.fatura(), QStringLiteral("SELECT * FROM ESTORNODEV ORDER BY 1")}}
+                                    .conta(a.dbs.fatura());
+        EXPECT_TRUE(Recusada(a.prompter, [&] { n.Fechar(); }, c.texto.contains(u"%1") ? c.texto.arg(numero) : c.texto, retrato))
+            << c.nome;
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 10) << c.nome;
+        if (excluindo)
+            excluindo->commit();
+    }
 }
