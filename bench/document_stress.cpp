@@ -8,20 +8,23 @@
 //
 // Each workstation is a process of its own with the program's connection module, central data
 // module and screens' logic attached to the server (bench/document_stress/Estacao.cpp); every
-// document it writes goes through them: ward requests served into exits and exits closed and
-// billed (TCad_Saida), return notes closed (TCad_Devolve), transfer exits taken in by the
-// satellite stock (TCad_Transferencia), counted adjustments processed (ProcessaAjuste),
-// attendances drained into their bills (TAuditConta, DrenagemConta), quotations turned into
-// purchase orders (TCad_Pedido, GeracaoAF), prescription parts converted into exits (TCad_Saida,
-// ConversaoPrescricaoSaida). What they work on is seeded first (bench/document_stress/
-// Cenario.cpp) on the demo databases, as the wards, the clinical system and earlier days leave
-// it.
+// document it writes goes through them: ward requests made and printed (TCad_PV) and served
+// into exits, exits closed and billed or deleted (TCad_Saida), return notes made, closed or
+// deleted (TCad_Devolve), transfer exits taken in by the satellite stock (TCad_Transferencia),
+// counts made, processed or deleted (TCad_Ajuste, ProcessaAjuste), attendances drained into
+// their bills (TAuditConta, DrenagemConta), quotations turned into purchase orders (TCad_Pedido,
+// GeracaoAF), prescription parts converted into exits (TCad_Saida, ConversaoPrescricaoSaida).
+// The parent writes only the registers and the other systems' rows with SQL (products and their
+// opening balances, attendances, quotations, prescriptions: bench/document_stress/Cenario.cpp);
+// the documents the runs work on are first made by the workstations on their screens.
 //
 // First the races: for each of those actions, N workstations stand on the same document and
 // press the button at the same instant, then again on another document one after another
-// --stagger ms apart (50 by default). Then T seconds (60) of free work, every fourth workstation
-// on the satellite stock, with K kills (T/6 by default) of a workstation in the middle of an
-// action, each started again at once, and the server killed and started again halfway. Last,
+// --stagger ms apart (50 by default); in the races of a delete (an exit, a return note, a
+// count) half of them close or process the document instead. Then T seconds (60) of free work,
+// every fourth workstation on the satellite stock, with K kills (T/6 by default) of a
+// workstation in the middle of an action, each started again at once, and the server killed
+// and started again halfway. Last,
 // every workstation opens its screens once more, as the next morning, and only that runs.
 //
 // A workstation answers every box as a careful user and prints it; errors go through the
@@ -153,6 +156,7 @@ public:
             ++r[p.ultimo.isEmpty() ? QStringLiteral("nenhum") : p.ultimo];
         return r;
     }
+    const QList<qint64> &documentos(int i) const { return m_p[size_t(i)].documentos; }
     void limpa() { m_p.clear(); }
 
 private:
@@ -164,6 +168,7 @@ private:
         QString ultimo;
         QString acao; // the action it is in, which the boxes it shows belong to
         QString doc;  // and the document it is on
+        QList<qint64> documentos; // (cria mode) what it made, in the order asked
     };
 
     void le(Processo &p)
@@ -193,6 +198,8 @@ private:
                 ++m_contagem.textos[(p.emAcao ? p.acao : QStringLiteral("abrir")) + QStringLiteral(": ") + texto];
             } else if (linha == u"R") {
                 p.pronto = true;
+            } else if (linha.startsWith(u"D ")) {
+                p.documentos << linha.section(u' ', 2, 2).toLongLong();
             }
         }
     }
@@ -211,7 +218,12 @@ int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes
 {
     Estacoes e(c, contagem);
     for (int i = 0; i < estacoes; ++i) {
-        const QString acao = k.acao == u"excluir" && i % 2 == 0 ? QStringLiteral("fechar") : k.acao;
+        // In the race of a delete, every other workstation closes (processes) the document.
+        const QString outra = k.acao == u"excluir"       ? QStringLiteral("fechar")
+                              : k.acao == u"excluirNota"   ? QStringLiteral("devolver")
+                              : k.acao == u"excluirAjuste" ? QStringLiteral("ajustar")
+                                                           : QString();
+        const QString acao = !outra.isEmpty() && i % 2 == 0 ? outra : k.acao;
         e.inicia(i, k.estoque, {QStringLiteral("corrida"), acao, QString::number(k.documento), QString::number(i * passo)});
     }
     const bool prontas = e.espera([&](int i) { return e.pronto(i) || !e.rodando(i); }, 180000);
@@ -352,6 +364,28 @@ void saidasRecusadas(Database &zelva, const QList<qint64> &saidas, const std::ma
     tr.commit();
 }
 
+// The workstations make the documents of `planos` (one plan a workstation) on their screens;
+// what each made, plan by plan, in the order asked (0 where it could not).
+QList<QList<qint64>> semeia(const Cenario &c, Contagem &contagem, const QStringList &planos)
+{
+    Estacoes e(c, contagem);
+    for (int i = 0; i < planos.size(); ++i)
+        e.inicia(i, c.farmacia, {QStringLiteral("cria"), planos.at(i)});
+    e.espera([&](int i) { return !e.rodando(i); }, 1800000);
+    e.leTodos();
+    QList<QList<qint64>> r;
+    for (int i = 0; i < planos.size(); ++i)
+        r << e.documentos(i);
+    return r;
+}
+QList<QList<qint64>> semeiaEmOrdem(const Cenario &c, Contagem &contagem, const QStringList &planos)
+{
+    // The first plan alone: what the others are issued from.
+    QList<QList<qint64>> r = semeia(c, contagem, planos.mid(0, 1));
+    r += semeia(c, contagem, planos.mid(1));
+    return r;
+}
+
 bool validaSemAvisos(const FirebirdServer &servidor, const QString &arquivo, QString &saida);
 
 // The warnings the engine logged for the last validation of `caminho`, from its log (the
@@ -470,28 +504,54 @@ int principal(const QStringList &args)
 
     Cenario c;
     QList<Corrida> simultaneas, escalonadas;
-    QStringList negativosAntes;
+    QStringList negativosAntes, planos, planoCorridas;
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, servidor.databasePath(QStringLiteral("zelva.fdb")), servidor);
         entra(fatura, servidor.databasePath(QStringLiteral("fatura.fdb")), servidor);
-        c = prepara(zelva, fatura, estacoes);
+        c = prepara(zelva, fatura, estacoes, planos);
         if (corridas) {
-            simultaneas = preparaCorridas(zelva, fatura, c);
-            escalonadas = preparaCorridas(zelva, fatura, c);
+            simultaneas = preparaCorridas(zelva, fatura, c, planoCorridas);
+            escalonadas = preparaCorridas(zelva, fatura, c, planoCorridas);
         }
-        negativosAntes = negativos(zelva, c);
     }
     c.zelva = servidor.databasePath(QStringLiteral("zelva.fdb"));
     c.fatura = servidor.databasePath(QStringLiteral("fatura.fdb"));
     c.usuario = servidor.user();
     c.senha = servidor.password();
+    Contagem contagem;
+    int violacoes = 0;
+    {
+        // The documents the runs work on, made by the workstations on their screens; the races'
+        // by one more, in the order of their plan.
+        QStringList todos = planos;
+        if (!planoCorridas.isEmpty())
+            todos << planoCorridas.join(u',');
+        const QList<QList<qint64>> feitos = semeiaEmOrdem(c, contagem, todos);
+        int pedidos = 0, faltaram = 0;
+        for (int i = 0; i < todos.size(); ++i) {
+            const qsizetype n = todos.at(i).split(u',', Qt::SkipEmptyParts).size();
+            pedidos += int(n);
+            for (int k = 0; k < n; ++k)
+                if (feitos.value(i).value(k) == 0)
+                    ++faltaram;
+        }
+        const QList<qint64> deCorrida = planoCorridas.isEmpty() ? QList<qint64>() : feitos.value(int(todos.size()) - 1);
+        for (QList<Corrida> *lista : {&simultaneas, &escalonadas})
+            for (Corrida &k : *lista)
+                if (k.item >= 0)
+                    k.documento = deCorrida.value(k.item);
+        std::printf("invariant %-58s %s (%d of %d made)\n", "every document asked of a workstation made",
+                    faltaram == 0 ? "holds" : "VIOLATED", pedidos - faltaram, pedidos);
+        violacoes += faltaram;
+        Database zelva(QStringLiteral("zelva"));
+        entra(zelva, c.zelva, servidor);
+        negativosAntes = negativos(zelva, c);
+    }
     std::printf("scenario: %d workstations, stocks %d (pharmacy) and %d (satellite), %lld products\n", estacoes, c.farmacia,
                 c.satelite, static_cast<long long>(c.produtos.size()));
     std::fflush(stdout);
 
-    Contagem contagem;
-    int violacoes = 0;
     // What a race leaves is looked at as soon as it ends, before the next workstations open
     // their screens and sweep what was left.
     int corridasSemUmVencedor = 0;
@@ -500,6 +560,11 @@ int principal(const QStringList &args)
         Database zelva(QStringLiteral("zelva"));
         entra(zelva, c.zelva, servidor);
         auto corre = [&](const Corrida &k, int intervalo) {
+            if (k.documento == 0) {
+                std::printf("race %-10s: its document could not be made - VIOLATED: one winner\n", k.acao.toUtf8().constData());
+                ++corridasSemUmVencedor;
+                return;
+            }
             corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo);
             vaziasDeCorrida.unite(saidasVazias(zelva, c));
         };

@@ -1,7 +1,7 @@
-// The scenario the parent seeds before any workstation starts: what the wards, the clinical
-// system, the purchasing office and earlier days left for the workstations to work on. These
-// rows are written with SQL, as the other systems and earlier runs of the program left them;
-// every document the workstations make or close afterwards goes through the program's classes.
+// The scenario: the registers and the other systems' rows the parent writes before any
+// workstation starts (products and their opening balances, suppliers, insurer, kits, attendances
+// with their treatments, the purchasing office's quotations and the clinical system's
+// prescriptions), and the lists of documents the workstations then make on their screens.
 
 #include "Estresse.h"
 
@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
-#include <algorithm>
 
 namespace estresse {
 
@@ -60,8 +59,6 @@ class Semeador {
 public:
     Semeador(Database &zelva, Database &fatura, Cenario &c) : m_tz(zelva), m_tf(fatura), m_c(c) {}
 
-    qint64 produto() { return m_c.produtos.at(int(m_rng.bounded(m_c.produtos.size()))); }
-
     // An inpatient attendance (plan 3) of the scenario's insurer with treatment 1 open.
     qint64 internado()
     {
@@ -76,109 +73,8 @@ public:
         return a;
     }
 
-    qint64 pedido(qint64 atendimento, bool transferencia)
-    {
-        const qint64 n = um(m_tz, QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
-                                                 "TRATAMENTO, ESTOQUE, TIPOSOLPROD, URGENCIA, IMPRESSO, NOTASAIDA) VALUES "
-                                                 "(0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, :A, :T, :E, :TIPO, 'N', 'S', 0) "
-                                                 "RETURNING NUMERO"),
-                            {{QStringLiteral("CC"), transferencia ? m_c.ccustoSatelite : m_c.ccustoAla},
-                             {QStringLiteral("A"), transferencia ? 0 : atendimento},
-                             {QStringLiteral("T"), transferencia ? 0 : 1},
-                             {QStringLiteral("E"), m_c.farmacia},
-                             {QStringLiteral("TIPO"), transferencia ? QStringLiteral("4") : QStringLiteral("1")}})
-                             .toLongLong();
-        const int itens = 1 + int(m_rng.bounded(3));
-        for (int i = 0; i < itens; ++i)
-            faz(m_tz, QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR) VALUES (0, :N, :P, :Q, 1)"),
-                {{QStringLiteral("N"), n}, {QStringLiteral("P"), produto()}, {QStringLiteral("Q"), 1 + int(m_rng.bounded(3))}});
-        return n;
-    }
-
-    // An exit another workstation saved with its lines and did not close; `tipo` "4" makes it
-    // a transfer to the satellite, closed (printed) as sent.
-    qint64 saida(qint64 atendimento, const QString &tipo, const QString &ip, int tratamento = 1, int diasAtras = 0)
-    {
-        const bool transferencia = tipo == u"4";
-        const qint64 cod = um(m_tz, QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
-                                                   "TRATAMENTO, STOK, TIPOSAIDA, IP, IMPRESSO, DATA1) VALUES (0, :CC, :D, "
-                                                   "'1899-12-30 09:00:00', 1, 1, :A, :T, :S, :TIPO, :IP, :IMP, CURRENT_TIMESTAMP) "
-                                                   "RETURNING CODSAIDA"),
-                              {{QStringLiteral("CC"), transferencia ? m_c.ccustoSatelite : m_c.ccustoAla},
-                               {QStringLiteral("D"), QDate::currentDate().addDays(-diasAtras).startOfDay()},
-                               {QStringLiteral("A"), atendimento},
-                               {QStringLiteral("T"), transferencia ? 0 : tratamento},
-                               {QStringLiteral("S"), QString::number(m_c.farmacia)},
-                               {QStringLiteral("TIPO"), tipo},
-                               {QStringLiteral("IP"), ip},
-                               {QStringLiteral("IMP"), transferencia ? QVariant(QStringLiteral("S")) : QVariant()}})
-                              .toLongLong();
-        for (int i = 0; i < 4; ++i)
-            faz(m_tz, QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CODIGO, MOVSTOK, FATOR, CCUSTO, "
-                                     "DATA, USER1) VALUES (0, :C, :P, :Q, 1, :S, 1, :CC, :D, 1)"),
-                {{QStringLiteral("C"), cod}, {QStringLiteral("P"), m_c.produtos.at(i)}, {QStringLiteral("Q"), 1 + i % 2},
-                 {QStringLiteral("S"), QString::number(m_c.farmacia)},
-                 {QStringLiteral("CC"), transferencia ? m_c.ccustoSatelite : m_c.ccustoAla},
-                 {QStringLiteral("D"), QDate::currentDate().addDays(-diasAtras).startOfDay()}});
-        return cod;
-    }
-
-    // An attendance whose bill already holds what earlier exits charged, and the return notes of
-    // it a ward sent back, not closed.
-    qint64 contaComDevolucoes()
-    {
-        const qint64 a = internado();
-        m_c.devolucoes << a;
-        for (int i = 0; i < Cenario::CobradoPorDevolucoes / 2; ++i)
-            faz(m_tf, QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, "
-                                     "VALOR) VALUES (0, :A, 1, :D, CURRENT_TIMESTAMP, :P, 2, 7.5)"),
-                {{QStringLiteral("A"), a}, {QStringLiteral("D"), QDate::currentDate().addDays(-(i % 4))},
-                 {QStringLiteral("P"), m_c.produtos.at(i % m_c.produtos.size())}});
-        return a;
-    }
-
-    qint64 nota(qint64 atendimento)
-    {
-        const qint64 n = um(m_tz, QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
-                                                 "TRATAMENTO, TIPODEV, STOK, DATA1) VALUES (0, :CC, CURRENT_DATE, "
-                                                 "'1899-12-30 10:00:00', 1, 1, :A, 1, '1', :S, CURRENT_TIMESTAMP) RETURNING NUMERO"),
-                            {{QStringLiteral("CC"), m_c.ccustoAla}, {QStringLiteral("A"), atendimento},
-                             {QStringLiteral("S"), QString::number(m_c.farmacia)}})
-                             .toLongLong();
-        const int itens = 1 + int(m_rng.bounded(3));
-        for (int i = 0; i < itens; ++i)
-            faz(m_tz, QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR, USER1) "
-                                     "VALUES (0, :N, :P, 1, :S, 1, 1)"),
-                {{QStringLiteral("N"), n}, {QStringLiteral("P"), produto()}, {QStringLiteral("S"), QString::number(m_c.farmacia)}});
-        return n;
-    }
-
-    // A count of three products near the balance each had when it was counted.
-    qint64 ajuste()
-    {
-        const qint64 n = um(m_tz, QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, HORA, USER1, CONCLUIDO, IMPRESSO, STOK) "
-                                                 "VALUES (0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 'N', 'N', :S) RETURNING NUMERO"),
-                            {{QStringLiteral("CC"), m_c.ccustoAla}, {QStringLiteral("S"), m_c.farmacia}})
-                             .toLongLong();
-        QList<qint64> escolhidos;
-        while (escolhidos.size() < 3) {
-            const qint64 p = produto();
-            if (!escolhidos.contains(p))
-                escolhidos << p;
-        }
-        for (qint64 p : escolhidos) {
-            const int saldo = um(m_tz, QStringLiteral("SELECT CAST(SALDO AS INTEGER) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
-                                 {{QStringLiteral("P"), p}, {QStringLiteral("S"), m_c.farmacia}})
-                                  .toInt();
-            faz(m_tz, QStringLiteral("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, :Q, :S)"),
-                {{QStringLiteral("N"), n}, {QStringLiteral("P"), p},
-                 {QStringLiteral("Q"), std::max(0, saldo + int(m_rng.bounded(9)) - 4)}, {QStringLiteral("S"), saldo}});
-        }
-        return n;
-    }
-
-    // An inpatient attendance with a treatment started two days ago and two exits of yesterday
-    // nobody closed: what the audit screen drains into the bill.
+    // An inpatient attendance with a treatment started two days ago: the audit screen drains the
+    // exits of that treatment nobody closed into its bill.
     qint64 paraDrenar()
     {
         const qint64 a = um(m_tf, QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, CONVENIO, A_DATAFAT) "
@@ -191,8 +87,6 @@ public:
              {QStringLiteral("D"), QDate::currentDate().addDays(-2)}});
         m_c.atendimentos << a;
         m_c.drenagem << a;
-        saida(a, QStringLiteral("1"), QStringLiteral("DRENAGEM"), m_c.tratamento, 1);
-        saida(a, QStringLiteral("1"), QStringLiteral("DRENAGEM"), m_c.tratamento, 1);
         return a;
     }
 
@@ -242,7 +136,6 @@ public:
         m_c.ccustoAla = 8;
         faz(m_tz, QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1"));
         m_c.ccustoSatelite = um(m_tz, QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 2")).toInt();
-        const int ccustoFarmacia = um(m_tz, QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1")).toInt();
         const int classe = um(m_tz, QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'ESTRESSE', 'S') RETURNING CLASSE"))
                                .toInt();
         for (int i = 0; i < Produtos; ++i)
@@ -252,15 +145,6 @@ public:
                                    {{QStringLiteral("N"), QStringLiteral("PRODUTO DE ESTRESSE %1").arg(i + 1)},
                                     {QStringLiteral("C"), classe}})
                                     .toLongLong();
-        const qint64 entrada = um(m_tz, QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
-                                                       "A_CODIGO1) VALUES (0, :D, CURRENT_TIMESTAMP, '1', :CC, '1', 1, 1) RETURNING NUMERO"),
-                                  {{QStringLiteral("D"), QDate::currentDate().addDays(-10).startOfDay()},
-                                   {QStringLiteral("CC"), ccustoFarmacia}})
-                                   .toLongLong();
-        for (qint64 p : m_c.produtos)
-            faz(m_tz, QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, MOVSTOK) "
-                                     "VALUES (0, :E, :P, :Q, 1, '1')"),
-                {{QStringLiteral("E"), entrada}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), 150 * estacoes}});
         m_c.fornecedor = um(m_tz, QStringLiteral("SELECT COALESCE(MAX(FORNECEDOR), 0) + 1 FROM CADASTRO")).toLongLong();
         for (int i = 0; i < Fornecedores; ++i)
             faz(m_tz, QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, TIPO, CODIGO, A_CODIGO1) "
@@ -319,7 +203,9 @@ QString Cenario::texto() const
                        lista(produtos),
                        lista(drenagem),
                        lista(atendimentos),
-                       lista({saidaAntes, devolucaoAntes, entradaAntes, ajusteAntes, pedidoAntes})}
+                       lista({saidaAntes, devolucaoAntes, entradaAntes, ajusteAntes, pedidoAntes}),
+                       lista(internados),
+                       QString::number(tratamento)}
         .join(u';');
 }
 
@@ -344,52 +230,83 @@ Cenario Cenario::de(const QString &texto)
     c.entradaAntes = antes.value(2);
     c.ajusteAntes = antes.value(3);
     c.pedidoAntes = antes.value(4);
+    c.internados = deLista(v.value(12));
+    c.tratamento = v.value(13).toInt();
     return c;
 }
 
-Cenario prepara(Database &zelva, Database &fatura, int estacoes)
+Cenario prepara(Database &zelva, Database &fatura, int estacoes, QStringList &planos)
 {
     Cenario c;
     Semeador s(zelva, fatura, c);
     s.base(estacoes);
-    QList<qint64> internados;
     for (int i = 0; i < estacoes; ++i)
-        internados << s.internado();
-    for (int i = 0; i < 30 * estacoes; ++i)
-        s.pedido(internados.at(i % estacoes), false);
-    for (int i = 0; i < 6 * estacoes; ++i)
-        s.pedido(0, true);
-    for (int i = 0; i < estacoes; ++i) {
-        const qint64 a = s.contaComDevolucoes();
-        for (int k = 0; k < 6; ++k)
-            s.nota(a);
-    }
-    s.commit();
-    for (int i = 0; i < 2 * estacoes; ++i)
-        s.ajuste();
+        c.internados << s.internado();
+    QList<qint64> devolucoes, drenagem;
+    for (int i = 0; i < estacoes; ++i)
+        devolucoes << s.internado();
+    c.devolucoes = devolucoes;
     for (int i = 0; i < estacoes / 2 + 1; ++i)
-        s.paraDrenar();
+        drenagem << s.paraDrenar();
     for (int i = 0; i < estacoes; ++i)
         s.cotacao();
     for (int i = 0; i < 4 * estacoes; ++i)
         s.prescricao();
     s.commit();
+
+    // What each workstation makes on its screens before the runs: the wards' requests (one in
+    // six for the satellite), an attendance billed for every product and the return notes of
+    // it, counts, and the audited treatment's exits nobody closes.
+    planos.clear();
+    // First the pharmacy's purchase, which the rest is issued from.
+    planos << QStringLiteral("entrada:%1:%2").arg(c.fornecedor).arg(150 * estacoes);
+    for (int i = 0; i < estacoes; ++i) {
+        QStringList p;
+        for (int k = 0; k < 30; ++k)
+            p << QStringLiteral("pedido:%1").arg(c.internados.at((i + k) % estacoes));
+        for (int k = 0; k < 6; ++k)
+            p << QStringLiteral("pedido:0");
+        p << QStringLiteral("conta:%1").arg(devolucoes.at(i));
+        for (int k = 0; k < 6; ++k)
+            p << QStringLiteral("nota:%1").arg(devolucoes.at(i));
+        p << QStringLiteral("ajuste:0") << QStringLiteral("ajuste:0");
+        if (i < drenagem.size())
+            p << QStringLiteral("drenagem:%1").arg(drenagem.at(i)) << QStringLiteral("drenagem:%1").arg(drenagem.at(i));
+        planos << p.join(u',');
+    }
     return c;
 }
 
-QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c)
+QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QStringList &plano)
 {
     Semeador s(zelva, fatura, c);
     QList<Corrida> r;
-    r << Corrida{QStringLiteral("servir"), s.pedido(s.internado(), false), c.farmacia};
-    r << Corrida{QStringLiteral("fechar"), s.saida(s.internado(), QStringLiteral("1"), QStringLiteral("CORRIDA")), c.farmacia};
+    // The race takes the document the workstation makes for item `plano.size() - 1`.
+    auto pede = [&](const QString &acao, const QString &item, int estoque) {
+        plano << item;
+        r << Corrida{acao, 0, estoque, int(plano.size()) - 1};
+    };
+    pede(QStringLiteral("servir"), QStringLiteral("pedido:%1").arg(s.internado()), c.farmacia);
+    pede(QStringLiteral("fechar"), QStringLiteral("saida:%1").arg(s.internado()), c.farmacia);
     // Half the workstations close it, half delete it.
-    r << Corrida{QStringLiteral("excluir"), s.saida(s.internado(), QStringLiteral("1"), QStringLiteral("CORRIDA")), c.farmacia};
-    r << Corrida{QStringLiteral("devolver"), s.nota(s.contaComDevolucoes()), c.farmacia};
-    r << Corrida{QStringLiteral("receber"), s.saida(0, QStringLiteral("4"), QStringLiteral("CORRIDA")), c.satelite};
-    s.commit();
-    r << Corrida{QStringLiteral("ajustar"), s.ajuste(), c.farmacia};
-    r << Corrida{QStringLiteral("drenar"), s.paraDrenar(), c.farmacia};
+    pede(QStringLiteral("excluir"), QStringLiteral("saida:%1").arg(s.internado()), c.farmacia);
+    {
+        const qint64 a = s.internado();
+        c.devolucoes << a;
+        plano << QStringLiteral("conta:%1").arg(a);
+        pede(QStringLiteral("devolver"), QStringLiteral("nota:%1").arg(a), c.farmacia);
+        // Half close the note, half delete it.
+        pede(QStringLiteral("excluirNota"), QStringLiteral("nota:%1").arg(a), c.farmacia);
+    }
+    pede(QStringLiteral("receber"), QStringLiteral("transferencia:0"), c.satelite);
+    pede(QStringLiteral("ajustar"), QStringLiteral("ajuste:0"), c.farmacia);
+    // Half process the count, half delete it.
+    pede(QStringLiteral("excluirAjuste"), QStringLiteral("ajuste:0"), c.farmacia);
+    {
+        const qint64 a = s.paraDrenar();
+        plano << QStringLiteral("drenagem:%1").arg(a) << QStringLiteral("drenagem:%1").arg(a);
+        r << Corrida{QStringLiteral("drenar"), a, c.farmacia};
+    }
     r << Corrida{QStringLiteral("gerarAF"), s.cotacao(), c.farmacia};
     r << Corrida{QStringLiteral("converter"), s.prescricao(), c.farmacia};
     s.commit();

@@ -8,6 +8,10 @@
 //   document_stress --workstation ID STOCK SCENARIO livre END_MS
 //   document_stress --workstation ID STOCK SCENARIO corrida ACTION DOCUMENT STAGGER_MS
 //   document_stress --workstation ID STOCK SCENARIO abre
+//   document_stress --workstation ID STOCK SCENARIO cria KIND:ATTENDANCE[:QUANTITY],...
+//
+// In `cria` the workstation makes the documents it is asked for as the wards and the pharmacy
+// make them on their screens, and prints "D <kind> <number>" for each one made.
 
 #include "Estresse.h"
 
@@ -26,13 +30,17 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/TMostraPrescricao.h"
+#include "inventory/ItensAjuste.h"
 #include "inventory/ProcessaAjuste.h"
 #include "inventory/TCad_Ajuste.h"
 #include "issuing/TCad_Saida.h"
 #include "patientcare/TAuditConta.h"
 #include "purchasing/GeracaoAF.h"
 #include "purchasing/TCad_Pedido.h"
+#include "receiving/TCad_Entrada.h"
 #include "requests/TCad_Devolve.h"
+#include "requests/TCad_PV.h"
+#include "requests/TCad_SolDev.h"
 #include "requests/TCad_Transferencia.h"
 
 #include <QDate>
@@ -156,13 +164,17 @@ public:
             if (satelite)
                 acao = r < 60 ? QStringLiteral("receber") : r < 80 ? QStringLiteral("drenar") : QStringLiteral("gerarAF");
             else
-                acao = r < 30   ? QStringLiteral("servir")
-                       : r < 41 ? QStringLiteral("fechar")
-                       : r < 45 ? QStringLiteral("excluir")
-                       : r < 57 ? QStringLiteral("devolver")
-                       : r < 65 ? QStringLiteral("ajustar")
-                       : r < 72 ? QStringLiteral("drenar")
-                       : r < 79 ? QStringLiteral("gerarAF")
+                acao = r < 22   ? QStringLiteral("servir")
+                       : r < 30 ? QStringLiteral("solicitar")
+                       : r < 40 ? QStringLiteral("fechar")
+                       : r < 44 ? QStringLiteral("excluir")
+                       : r < 54 ? QStringLiteral("devolver")
+                       : r < 57 ? QStringLiteral("excluirNota")
+                       : r < 63 ? QStringLiteral("ajustar")
+                       : r < 65 ? QStringLiteral("contar")
+                       : r < 67 ? QStringLiteral("excluirAjuste")
+                       : r < 73 ? QStringLiteral("drenar")
+                       : r < 80 ? QStringLiteral("gerarAF")
                                 : QStringLiteral("converter");
             qint64 doc = 0;
             try {
@@ -209,7 +221,160 @@ public:
         roda(acao, doc, [&] { dispara(acao, doc); });
     }
 
+    // Makes the documents of `plano` ("kind:attendance[:quantity]" items, comma separated; the
+    // entry names its supplier instead of an attendance) through the screens' classes and
+    // prints the number of each one made, 0 for one it could not make.
+    void cria(const QString &plano)
+    {
+        for (const QString &item : plano.split(u',', Qt::SkipEmptyParts)) {
+            if (semConexao())
+                return;
+            const QString tipo = item.section(u':', 0, 0);
+            const qint64 atendimento = item.section(u':', 1, 1).toLongLong();
+            m_quantidade = item.section(u':', 2, 2).toInt();
+            qint64 numero = 0;
+            // Refused (another workstation held the balance row a line moves, say), the user
+            // tries again in a moment, as the box tells him.
+            for (int vez = 0; vez < 20 && !semConexao(); ++vez) {
+                if (roda(QStringLiteral("criar_") + tipo, atendimento, [&] { numero = criaDocumento(tipo, atendimento); }))
+                    break;
+                numero = 0;
+                QThread::msleep(200 + m_rng.bounded(1300));
+            }
+            imprime(QStringLiteral("D %1 %2").arg(tipo).arg(numero));
+        }
+    }
+
 private:
+    // ---- the documents the workstations make
+    // A ward's request for `atendimento` (0: the satellite's transfer request) on the
+    // pharmacy, `itens` lines of the given products, printed as the ward sends it; its number.
+    qint64 criaPedido(qint64 atendimento, int tratamento, const QList<std::pair<qint64, int>> &itens)
+    {
+        TCad_PV &p = pedidos();
+        p.Incluir();
+        const bool transferencia = atendimento == 0;
+        p.PV1.fieldByName("CCUSTO").setValue(transferencia ? m_c.ccustoSatelite : m_c.ccustoAla);
+        p.PV1.fieldByName("ESTOQUE").setValue(m_c.farmacia);
+        if (transferencia) {
+            p.EscolheTipo(TCad_PV::IndiceTipo(QStringLiteral("4")));
+        } else {
+            p.PacienteEscolhido(atendimento);
+            p.PV1.fieldByName("TRATAMENTO").setValue(tratamento);
+        }
+        p.Gravar();
+        const qint64 numero = p.PedidoMostrado();
+        if (numero <= 0)
+            throw SilentAbort();
+        for (const auto &[produto, quantidade] : itens)
+            p.IncluiItem(produto, Decimal(quantidade));
+        p.ActImprimirExecute();
+        return numero;
+    }
+    QList<std::pair<qint64, int>> itensAoAcaso(int quantos, int maximo)
+    {
+        QList<std::pair<qint64, int>> r;
+        while (r.size() < quantos) {
+            const qint64 p = m_c.produtos.at(int(m_rng.bounded(m_c.produtos.size())));
+            if (std::none_of(r.begin(), r.end(), [&](const auto &i) { return i.first == p; }))
+                r.append({p, 1 + int(m_rng.bounded(maximo))});
+        }
+        return r;
+    }
+    // A request served into an exit the pharmacy leaves open; its number.
+    qint64 serve(qint64 pedido)
+    {
+        prepara(QStringLiteral("servir"), pedido);
+        dispara(QStringLiteral("servir"), pedido);
+        if (m_semEfeito)
+            throw SilentAbort();
+        return m_saida->SaidaMostrada();
+    }
+    qint64 fecha(qint64 saida)
+    {
+        dispara(QStringLiteral("fechar"), saida);
+        if (m_semEfeito)
+            throw SilentAbort();
+        return saida;
+    }
+
+    qint64 criaDocumento(const QString &tipo, qint64 atendimento)
+    {
+        if (tipo == u"entrada") { // what the pharmacy bought: every product, from supplier `atendimento`
+            TCad_Entrada t(m_sgbd->TransZelva());
+            t.FormCreate();
+            t.FormActivate();
+            t.Acoes.executa(AcoesCadastro::Incluir);
+            t.Entra1.fieldByName("CLIFOR").setValue(atendimento);
+            t.Entra1.fieldByName("NUMERONF").setValue(QString::number(1000 + m_id));
+            t.Entra1.fieldByName("DATAENTR").setValue(QDate::currentDate());
+            t.Acoes.executa(AcoesCadastro::Salvar);
+            const qint64 numero = t.NumeroAtual();
+            if (t.Entra1.isEditing() || numero <= 0)
+                throw SilentAbort();
+            if (!t.Entra2.active())
+                t.Entra2.open();
+            for (qint64 p : m_c.produtos) {
+                t.Entra2.append();
+                t.Entra2.fieldByName("NUMERO").setValue(p);
+                t.Entra2.fieldByName("QUANTIDADE").setValue(m_quantidade);
+                t.Entra2.fieldByName("PRECOCOMPRA").setValue(1);
+                t.Entra2.post();
+            }
+            return numero;
+        }
+        if (tipo == u"pedido") // a request waiting to be served
+            return criaPedido(atendimento, 1, itensAoAcaso(1 + int(m_rng.bounded(3)), 3));
+        if (tipo == u"saida") // an exit served and left open
+            return serve(criaPedido(atendimento, 1, itensAoAcaso(1 + int(m_rng.bounded(4)), 2)));
+        if (tipo == u"transferencia") // a transfer exit sent (printed) to the satellite
+            return fecha(serve(criaPedido(0, 0, itensAoAcaso(1 + int(m_rng.bounded(4)), 2))));
+        if (tipo == u"drenagem") // an exit of the audited treatment nobody closed
+            return serve(criaPedido(atendimento, m_c.tratamento, itensAoAcaso(2, 2)));
+        if (tipo == u"conta") { // every product issued and billed: what the return notes come from
+            QList<std::pair<qint64, int>> todos;
+            for (qint64 p : m_c.produtos)
+                todos.append({p, 6});
+            return fecha(serve(criaPedido(atendimento, 1, todos)));
+        }
+        if (tipo == u"nota") { // the ward's return request, printed, taken into a note not closed
+            TCad_SolDev &r = solicitacaoDevolucao();
+            r.Incluir();
+            r.SOLDEV1.fieldByName("CCUSTO").setValue(m_c.ccustoAla);
+            r.SOLDEV1.fieldByName("CODIGOINT").setValue(atendimento);
+            r.SOLDEV1.fieldByName("TRATAMENTO").setValue(1);
+            r.Gravar();
+            const qint64 pedido = r.PedidoMostrado();
+            if (pedido <= 0)
+                throw SilentAbort();
+            for (const auto &[produto, quantidade] : itensAoAcaso(1 + int(m_rng.bounded(3)), 1))
+                r.IncluiProduto(produto, Decimal(quantidade));
+            r.Imprimir();
+            TCad_Devolve &d = devolucao();
+            d.Incluir();
+            d.ImportaPedido(pedido);
+            return d.NotaMostrada();
+        }
+        if (tipo == u"ajuste") { // three products counted near the balance each has
+            TCad_Ajuste &a = ajuste();
+            a.Incluir();
+            a.Gravar();
+            const qint64 numero = a.AjusteMostrado();
+            for (const auto &[produto, ignorado] : itensAoAcaso(3, 1)) {
+                Transaction tr(m_leitura);
+                Query q(tr);
+                q.setSql(QStringLiteral("SELECT CAST(SALDO AS INTEGER) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"));
+                q.setParam(QStringLiteral("P"), produto);
+                q.setParam(QStringLiteral("S"), m_c.farmacia);
+                const int saldo = q.singleValue().toInt();
+                tr.commit();
+                a.Itens.IncluiItem(produto, Decimal(std::max(0, saldo + int(m_rng.bounded(9)) - 4)));
+            }
+            return numero;
+        }
+        throw SilentAbort();
+    }
+
     // Runs one user action as the event loop would; false when it ended in an error or a refusal.
     template <class F>
     bool roda(const QString &acao, qint64 doc, F &&f, bool anuncia = true)
@@ -276,6 +441,22 @@ private:
         }
         return *m_saida;
     }
+    TCad_PV &pedidos()
+    {
+        if (!m_pedidos) {
+            m_pedidos = std::make_unique<TCad_PV>(*m_dados);
+            m_pedidos->Cria();
+        }
+        return *m_pedidos;
+    }
+    TCad_SolDev &solicitacaoDevolucao()
+    {
+        if (!m_solDev) {
+            m_solDev = std::make_unique<TCad_SolDev>(*m_dados);
+            m_solDev->Cria();
+        }
+        return *m_solDev;
+    }
     TCad_Devolve &devolucao()
     {
         if (!m_devolucao) {
@@ -324,9 +505,17 @@ private:
                                  "AND P.ESTOQUE = :E AND P.IMPRESSO = 'S' AND EXISTS (SELECT 1 FROM PV2 L WHERE L.NUMERO = P.NUMERO) ORDER BY P.NUMERO");
         } else if (acao == u"fechar" || acao == u"excluir") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
-                                 "AND S.IMPRESSO IS NULL AND S.TIPOSAIDA IN ('1', '4') AND COALESCE(S.IP, '') <> 'DRENAGEM' "
+                                 "AND S.IMPRESSO IS NULL AND S.TIPOSAIDA IN ('1', '4') AND COALESCE(S.CODIGOINT, 0) NOT IN (%2) "
                                  "AND EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) ORDER BY S.CODSAIDA");
-        } else if (acao == u"devolver") {
+            QStringList drenados{QStringLiteral("-1")};
+            for (qint64 a : m_c.drenagem)
+                drenados << QString::number(a);
+            sql = sql.arg(QStringLiteral("%1"), drenados.join(u','));
+        } else if (acao == u"solicitar") {
+            return m_c.internados.isEmpty() ? 0 : m_c.internados.at(int(m_rng.bounded(m_c.internados.size())));
+        } else if (acao == u"contar") {
+            return 1;
+        } else if (acao == u"devolver" || acao == u"excluirNota") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 D.NUMERO FROM DEV1 D WHERE D.NUMERO > :DA AND D.STOK = :E "
                                  "AND D.IMPRESSO IS NULL AND D.CODIGOINT > 0 AND EXISTS (SELECT 1 FROM DEV2 L WHERE L.CODDEV = D.NUMERO) "
                                  "ORDER BY D.NUMERO");
@@ -335,7 +524,7 @@ private:
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 S.CODSAIDA FROM SAIDA1 S WHERE S.CODSAIDA > :SA AND S.STOK = :E "
                                  "AND S.TIPOSAIDA = '4' AND S.IMPRESSO = 'S' AND NOT EXISTS (SELECT 1 FROM ENTRA1 N "
                                  "WHERE TRIM(N.EMPENHO) = 'TR' || S.CODSAIDA) ORDER BY S.CODSAIDA");
-        } else if (acao == u"ajustar") {
+        } else if (acao == u"ajustar" || acao == u"excluirAjuste") {
             sql = QStringLiteral("SELECT FIRST 1 SKIP %1 A.NUMERO FROM AJUSTE A WHERE A.NUMERO > :AA AND A.STOK = :E "
                                  "AND COALESCE(A.CONCLUIDO, 'N') <> 'S' ORDER BY A.NUMERO");
             p.insert(QStringLiteral("AA"), m_c.ajusteAntes);
@@ -414,13 +603,13 @@ private:
             s.Saida1.append();
         } else if (acao == u"fechar" || acao == u"excluir") {
             saida().AbreSaida(doc);
-        } else if (acao == u"devolver") {
+        } else if (acao == u"devolver" || acao == u"excluirNota") {
             devolucao().MostraNota(doc);
         } else if (acao == u"receber") {
             m_transferencia = std::make_unique<TCad_Transferencia>(m_sgbd->TransZelva());
             m_transferencia->CodigoSaida = QString::number(doc);
             m_transferencia->CodigoSaidaExit();
-        } else if (acao == u"ajustar") {
+        } else if (acao == u"ajustar" || acao == u"excluirAjuste") {
             ajuste().MostraAjuste(doc);
         } else if (acao == u"drenar") {
             TAuditConta &t = auditoria();
@@ -460,6 +649,14 @@ private:
             devolucao().Fechar();
             m_semEfeito = !devolucao().FechadaNestaAcao;
         }
+        else if (acao == u"excluirNota")
+            devolucao().Excluir();
+        else if (acao == u"excluirAjuste")
+            ajuste().Excluir();
+        else if (acao == u"solicitar")
+            criaDocumento(QStringLiteral("pedido"), doc);
+        else if (acao == u"contar")
+            criaDocumento(QStringLiteral("ajuste"), 0);
         else if (acao == u"receber")
             m_transferencia->ProcessarTransferenciaClick();
         else if (acao == u"ajustar") {
@@ -492,10 +689,13 @@ private:
     Database m_leituraFatura{QStringLiteral("leitura_fatura")};
     bool m_semConexao = false;
     bool m_semEfeito = false;
+    int m_quantidade = 0; // (cria) the item's quantity, where it names one
     // The action told the user, in an information box, that it did nothing.
     bool m_recusado = false;
     // The screens, opened when first needed and kept open, as a user keeps them.
     std::unique_ptr<TCad_Saida> m_saida;
+    std::unique_ptr<TCad_PV> m_pedidos;
+    std::unique_ptr<TCad_SolDev> m_solDev;
     std::unique_ptr<TCad_Devolve> m_devolucao;
     std::unique_ptr<TCad_Ajuste> m_ajuste;
     std::unique_ptr<TCad_Pedido> m_cotacao;
@@ -516,6 +716,8 @@ int estacao(const QStringList &a)
         Estacao e(id, estoque, c);
         if (modo == u"livre")
             e.livre(a.value(4).toLongLong());
+        else if (modo == u"cria")
+            e.cria(a.value(4));
         else if (modo == u"corrida")
             e.corrida(a.value(4), a.value(5).toLongLong(), a.value(6).toInt());
         else

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the parent and the workstations of the document stress share: the scenario the parent
-// seeds on the server (stocks, products, attendances, and the documents waiting for the
-// workstations), the actions a workstation runs, and the lines a workstation prints to its
-// parent.
+// writes on the server (stocks, products, attendances, the other systems' rows) and the
+// documents it asks the workstations to make, the actions a workstation runs, and the lines a
+// workstation prints to its parent.
 //
 // A workstation prints one line per event on its standard output:
 //   I <action> <document>       it starts an action (a kill now lands in the middle of it)
@@ -13,6 +13,7 @@
 //                               program's error path)
 //   B <kind> <text>             a box the program showed, its line breaks as " | "
 //   R                           (race mode) ready: the screen is open on the document
+//   D <kind> <number>           (cria mode) a document it made; number 0 when it could not
 
 #include <QList>
 #include <QSet>
@@ -34,6 +35,10 @@ inline const QStringList Acoes{
     QStringLiteral("drenar"),    // an attendance's issues drained into its bill (DrenagemConta)
     QStringLiteral("gerarAF"),   // a quotation's orders generated (GeracaoAF)
     QStringLiteral("converter"), // a prescription part converted into an exit
+    QStringLiteral("solicitar"), // a ward's request made and printed (TCad_PV)
+    QStringLiteral("contar"),    // a count of three products made (TCad_Ajuste)
+    QStringLiteral("excluirNota"),   // a return note deleted (TCad_Devolve::Excluir)
+    QStringLiteral("excluirAjuste"), // a count deleted (TCad_Ajuste::Excluir)
 };
 
 // The process of a workstation that lost its connection or could not attach: started again.
@@ -48,16 +53,17 @@ struct Cenario {
     QList<qint64> produtos;
     // Attendances whose exits the drain reads; their exits are left unclosed for it.
     QList<qint64> drenagem;
+    // Inpatients the wards make requests for.
+    QList<qint64> internados;
+    int tratamento = 0; // the drained attendances' treatment
     // Every attendance the scenario made (the bill checks look at these only).
     QList<qint64> atendimentos;
     // The last key of each table before the seeds: the checks look at what came after.
     qint64 saidaAntes = 0, devolucaoAntes = 0, entradaAntes = 0, ajusteAntes = 0, pedidoAntes = 0;
-    // What the seeds reuse and the checks read (the parent's only: not passed to the
-    // workstations). Each attendance of `devolucoes` was billed CobradoPorDevolucoes units
-    // before its return notes came.
+    // The parent's only (not passed to the workstations): the attendances billed for every
+    // product whose return notes the workstations close, and what the fixtures reuse.
     QList<qint64> devolucoes;
-    static constexpr int CobradoPorDevolucoes = 72;
-    int convenio = 0, tratamento = 0;
+    int convenio = 0;
     qint64 fornecedor = 0;
     QList<qint64> kits;
 
@@ -65,17 +71,22 @@ struct Cenario {
     static Cenario de(const QString &texto);
 };
 
-// Makes the scenario on demo databases just created on the server: `estacoes` workstations'
-// worth of requests, exits, notes, adjustments, attendances, quotations and prescriptions.
-Cenario prepara(Database &zelva, Database &fatura, int estacoes);
+// Makes the scenario's registers and other systems' rows on demo databases just created on the
+// server, and in `planos` what the workstations are to make on their screens before the runs:
+// first one plan alone (the pharmacy's purchase), then one plan for each of `estacoes`
+// workstations (requests, exits, return requests and notes, counts). A plan holds items
+// "kind:attendance[:quantity]", comma separated, as the workstation's `cria` mode takes them.
+Cenario prepara(Database &zelva, Database &fatura, int estacoes, QStringList &planos);
 
 // One document of each action made for a race, by action name.
 struct Corrida {
     QString acao;
     qint64 documento = 0;
     int estoque = 0; // the stock the racing workstations run
+    int item = -1;   // the document is the one a workstation makes for this item of the plan
 };
-QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c);
+// The races' fixture rows, and in `plano` the items of the documents the races stand on.
+QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QStringList &plano);
 
 // The body of a workstation process (argument list after the program's name).
 int estacao(const QStringList &argumentos);

@@ -204,8 +204,8 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
     }
 
     {
-        // Per attendance and product, the inpatient bill holds what it held before the run, plus
-        // the printed exits' lines, less what the closed return notes took off it.
+        // Per attendance and product, the inpatient bill holds the printed exits' lines less what
+        // the closed return notes took off it.
         const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1) "
                                                   "AND CODIGOCPS NOT IN (%2)")
                                        .arg(atendimentos, lista(c.drenagem));
@@ -216,10 +216,6 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                                 "GROUP BY CODIGOINT, CODIGOMM")
                      .arg(contas),
              conta);
-        // What each return attendance was billed before the run (Cenario.cpp: two units a line).
-        for (qint64 a : c.devolucoes)
-            for (int i = 0; i < Cenario::CobradoPorDevolucoes / 2; ++i)
-                esperado[{a, c.produtos.at(i % c.produtos.size())}] += 2;
         soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
                                 "WHERE S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 "
                                 "GROUP BY S.CODIGOINT, L.CODIGOMM")
@@ -295,13 +291,20 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                   QStringLiteral("SELECT E.SEQUENCIA, E.CODDEV, D.CODDEV LINHA_DA_NOTA FROM DEVESTORNO E JOIN DEV2 D ON D.SEQUENCIA = E.SEQUENCIA "
                                  "WHERE E.CODDEV <> D.CODDEV"));
     {
-        // What each return attendance's bill keeps: what was billed less what was reversed.
-        std::map<qint64, double> cobrado, estornado;
+        // What each return attendance's bill keeps: what its printed exits billed less what its
+        // closed notes reversed.
+        std::map<qint64, double> fica, cobrado, estornado;
         Query b(tf);
-        b.setSql(QStringLiteral("SELECT CODIGOINT, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT IN (%1) AND SAIDA IS NULL GROUP BY CODIGOINT")
+        b.setSql(QStringLiteral("SELECT CODIGOINT, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT IN (%1) GROUP BY CODIGOINT")
                      .arg(lista(c.devolucoes)));
         for (b.open(); !b.eof(); b.next())
-            cobrado[b.value(0).toLongLong()] = Convert::toDouble(b.value(1));
+            fica[b.value(0).toLongLong()] = Convert::toDouble(b.value(1));
+        Query s(tz);
+        s.setSql(QStringLiteral("SELECT S.CODIGOINT, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT IN (%1) GROUP BY S.CODIGOINT")
+                     .arg(lista(c.devolucoes)));
+        for (s.open(); !s.eof(); s.next())
+            cobrado[s.value(0).toLongLong()] = Convert::toDouble(s.value(1));
         Query e(tz);
         e.setSql(QStringLiteral("SELECT N.CODIGOINT, SUM(E.QUANTIDADE) FROM DEVESTORNO E JOIN DEV1 N ON N.NUMERO = E.CODDEV "
                                 "WHERE N.CODIGOINT IN (%1) GROUP BY N.CODIGOINT")
@@ -310,10 +313,10 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
             estornado[e.value(0).toLongLong()] = Convert::toDouble(e.value(1));
         int n = 0;
         for (qint64 a : c.devolucoes) {
-            const double fica = cobrado[a], esperado = Cenario::CobradoPorDevolucoes - estornado[a];
-            if (std::abs(fica - esperado) > 1e-6) {
-                std::printf("  violated: a return's bill = billed - reversed: attendance %lld keeps %.4f, billed %d less reversed %.4f\n",
-                            a, fica, Cenario::CobradoPorDevolucoes, estornado[a]);
+            const double esperado = cobrado[a] - estornado[a];
+            if (std::abs(fica[a] - esperado) > 1e-6) {
+                std::printf("  violated: a return's bill = billed - reversed: attendance %lld keeps %.4f, billed %.4f less reversed %.4f\n",
+                            a, fica[a], cobrado[a], estornado[a]);
                 ++n;
             }
         }
