@@ -35,7 +35,7 @@ void ConfereLeitura::soAsGravadas(QStringList carimbos)
     m_carimbos = std::move(carimbos);
 }
 
-void ConfereLeitura::confere(Dataset &ds)
+void ConfereLeitura::confere(Dataset &ds, const QStringList &colunas)
 {
     if (ds.state() == Dataset::State::Insert || !ds.active() || ds.isEmpty())
         return;
@@ -97,6 +97,8 @@ void ConfereLeitura::confere(Dataset &ds)
         const Field &coluna = q.field(i);
         const Field *f = ds.findField(coluna.fieldName());
         if (!f || f->kind() != Field::Kind::Data)
+            continue;
+        if (!colunas.isEmpty() && !colunas.contains(coluna.fieldName(), Qt::CaseInsensitive))
             continue;
         if (m_soAsGravadas && ds.state() == Dataset::State::Edit
             && (mesmoValor(f->value(), f->oldValue()) || m_carimbos.contains(coluna.fieldName(), Qt::CaseInsensitive)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <map>
@@ -28,8 +29,10 @@ public:
     // `oQue` names the record in the refusals ("Item", "Registro").
     explicit ConfereLeitura(QString oQue = QStringLiteral("Registro"));
 
-    // Call inside the unit of work of the post or delete, before the write.
-    void confere(Dataset &ds);
+    // Call inside the unit of work of the post or delete, before the write. With `colunas`, the
+    // save is judged on those columns only: a record read with columns withheld from its user
+    // (read as empty, never shown) whose write touches nothing but what he sees.
+    void confere(Dataset &ds, const QStringList &colunas = {});
 
     // The columns a save stamps with who changed the row and when: a refusal names them as
     // stored ("pelo usuário 7 em 16/12/2026 às 10:42"). Empty names leave them out.

@@ -93,8 +93,9 @@ void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas dados)
         });
     }
     UnidadeDeTrabalho::porGravacao(g->linhas, g->aoRecusar, g->outras,
-                                   [daLinha, julgaAgora, conferencia](Dataset &d) {
+                                   [g, daLinha, julgaAgora, conferencia](Dataset &d) {
                                        julgaAgora(AcaoDaGravacao(d), daLinha(d), d, true);
-                                       conferencia->confere(d);
+                                       conferencia->confere(d, g->colunasConferidas ? g->colunasConferidas(d)
+                                                                                     : QStringList());
                                    });
 }

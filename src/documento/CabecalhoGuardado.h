@@ -67,6 +67,10 @@ struct GuardaDasLinhas {
     // False for a screen whose own before-add, -edit and -delete guards already read the
     // stored header: only the unit of work's judgement is installed.
     bool aoComecar = true;
+    // For lines read with columns withheld from the user (a blind count reads the other counts
+    // as empty): the columns a save of the current line is judged on. No function, or an empty
+    // list, judges every column.
+    std::function<QStringList(const Dataset &linha)> colunasConferidas;
 };
 void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas g);
 

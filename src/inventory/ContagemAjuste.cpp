@@ -46,6 +46,7 @@ Colunas ColunasVisiveis(int ordem, bool marca2, bool marca3)
     Colunas c;
     if (ordem > 0) {
         c.inserirContagem = c.saldoDtAjuste = c.ajusteNecessario = c.saldoAgora = false;
+        c.cont1 = ordem == 1;
         c.cont2 = ordem == 2;
         c.cont3 = ordem == 3;
         return c;
@@ -53,13 +54,6 @@ Colunas ColunasVisiveis(int ordem, bool marca2, bool marca3)
     c.cont2 = marca2;
     c.cont3 = marca3;
     return c;
-}
-
-QString CondicaoContador(int ordem)
-{
-    if (ordem < 1 || ordem > 3)
-        return {};
-    return QStringLiteral(" and ajusteitem.cont0%1 is not null").arg(ordem);
 }
 
 const QStringList &FiltrosComparacao()

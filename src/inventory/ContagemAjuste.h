@@ -9,8 +9,8 @@
 #include <vector>
 
 // The rules of the blind counts of a stock adjustment, apart from any screen: which rank of
-// counter the logged user is, which columns he sees, the condition that keeps his list to his
-// own items, and how the three counts decide the quantity that processing posts.
+// counter the logged user is, which columns he sees, and how the three counts decide the
+// quantity that processing posts.
 namespace ContagemAjuste {
 
 // 1 when `usuario` is the adjustment's first counter, else 2 when the second, else 3 when the
@@ -23,9 +23,9 @@ int Ordem(qint64 usuario, qint64 cont01, qint64 cont02, qint64 cont03);
 std::optional<Decimal> Quantidade(int ordem, std::optional<Decimal> c1, std::optional<Decimal> c2,
                                   std::optional<Decimal> c3);
 
-// The columns of the item grid that may be shown. The first count is always shown; a counter
-// also sees his own rank's count, and neither the quantity, the balances nor the other later
-// rank's count.
+// The columns of the item grid that may be shown. A manager sees the first count and the ones
+// he ticks; a counter sees his own rank's count only, and neither the quantity, the balances
+// nor another rank's count, so that each count is made blind of the others.
 struct Colunas {
     bool inserirContagem = true;
     bool saldoDtAjuste = true;
@@ -38,9 +38,6 @@ struct Colunas {
 // What the grid shows for an adjustment: for a user of counter rank `ordem` (0: none), with
 // the manager's boxes "2ª" and "3ª" as ticked.
 Colunas ColunasVisiveis(int ordem, bool marca2, bool marca3);
-
-// The condition line of a counter's item list: only the items that carry his count.
-QString CondicaoContador(int ordem);
 
 // The manager's comparison filters: the combo's entries in order, and the condition line of
 // entry `indice` (empty for "Todos" or an index out of range).

@@ -72,9 +72,9 @@ QString ItensAjuste::FormatoAjusteNecessario(const QString &casaDecimal)
 
 void ItensAjuste::montaSelect()
 {
-    // A counter's list carries neither the quantity, the balance nor the count of a rank after
-    // the first other than his own: what he must not see never reaches his screen. The first
-    // count is every counter's reference.
+    // A counter's list carries neither the quantity, the balance nor another rank's count: what
+    // he must not see never reaches his screen. It holds every item of the adjustment, whoever
+    // made it, so that he types his count on the row the inclusion or an earlier counter made.
     const bool contador = m_ordem > 0;
     auto oculta = [](const char *coluna) { return QStringLiteral("CAST(NULL AS NUMERIC(18,4)) AS %1").arg(QLatin1String(coluna)); };
     QStringList colunas{QStringLiteral("AJUSTEITEM.SEQUENCIA"), QStringLiteral("AJUSTEITEM.NUMERO"),
@@ -83,8 +83,7 @@ void ItensAjuste::montaSelect()
     colunas << (contador ? oculta("SALDO") : QStringLiteral("AJUSTEITEM.SALDO"));
     for (int r = 1; r <= 3; ++r) {
         const QByteArray c = "CONT0" + QByteArray::number(r);
-        colunas << (!contador || r == 1 || r == m_ordem ? QStringLiteral("AJUSTEITEM.") + QLatin1String(c)
-                                                        : oculta(c.constData()));
+        colunas << (!contador || r == m_ordem ? QStringLiteral("AJUSTEITEM.") + QLatin1String(c) : oculta(c.constData()));
     }
     colunas << QStringLiteral("AJUSTEITEM.USER1") << QStringLiteral("AJUSTEITEM.DATA1") << QStringLiteral("AJUSTEITEM.USER2")
             << QStringLiteral("AJUSTEITEM.DATA2") << QStringLiteral("PRODUTOS.A_NOME") << QStringLiteral("PRODUTOS.TIPO")
@@ -95,7 +94,7 @@ void ItensAjuste::montaSelect()
         QStringLiteral("INNER JOIN PRODUTOS ON (PRODUTOS.NUMERO = AJUSTEITEM.CODIGO)"),
         QStringLiteral("INNER JOIN MEDIDAS ON (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)"),
         QStringLiteral("WHERE AJUSTEITEM.NUMERO = :NUMERO"),
-        contador ? ContagemAjuste::CondicaoContador(m_ordem) : m_condicao,
+        contador ? QString() : m_condicao,
         m_ordemSql,
     };
     if (contador) {
@@ -123,6 +122,13 @@ void ItensAjuste::Abre(qint64 numero, int ordem)
     AjusteItem.setParam(QStringLiteral("NUMERO"), numero);
     AjusteItem.open();
     AjusteLote.open();
+}
+
+QStringList ItensAjuste::ColunasGravadas() const
+{
+    if (m_ordem <= 0)
+        return {};
+    return {QStringLiteral("CONT0%1").arg(m_ordem)};
 }
 
 void ItensAjuste::Fecha()

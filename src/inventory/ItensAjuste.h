@@ -55,8 +55,12 @@ public:
     void Fecha();
     qint64 Numero() const { return m_numero; }
     int Ordem() const { return m_ordem; }
+    // The columns a save of an item is judged on against a change made elsewhere since it was
+    // read: for a counter his own count, the only one his list reads and his write touches (the
+    // procedure keeps the others and the quantity); empty, every column, for anybody else.
+    QStringList ColunasGravadas() const;
     // The condition line of a plain list (the comparison and quantity filters); a counter's
-    // list keeps his own condition whatever is chosen. Reopens the list.
+    // list shows every item whatever is chosen. Reopens the list.
     void DefineCondicao(const QString &condicao);
     QString Condicao() const { return m_condicao; }
     // The comparison filter "Filtro:" by its index (ContagemAjuste::FiltrosComparacao()).
@@ -70,7 +74,7 @@ public:
 
     // ---- items
     // Whether adjustment `numero` already has an item of `produto`, whatever the list shows
-    // and whoever counted it: a counter's list does not show the other ranks' items.
+    // and whoever counted it: a filtered list hides items.
     bool JaIncluso(qint64 numero, qint64 produto) const;
     // Appends an item with `produto` and `quantidade` and posts it; a refusal leaves the
     // line cancelled and is thrown on.

@@ -211,7 +211,8 @@ void TCad_Ajuste::instalaGuardas()
                                   .guardado = guardado,
                                   .julga = julga,
                                   .oQue = QStringLiteral("Contagem"),
-                                  .aoComecar = false});
+                                  .aoComecar = false,
+                                  .colunasConferidas = [this](const Dataset &) { return Itens.ColunasGravadas(); }});
     InstalaGuardaDasLinhas(this, {.cabecalho = Ajuste,
                                   .linhas = Itens.AjusteLote,
                                   .campoDaLinha = {},

@@ -157,7 +157,7 @@ public:
     // False, after the warning, when the adjustment has no items; a line being added that has
     // a product is saved first.
     bool PodeImprimir();
-    // The condition the item grid is filtered by now (a counter's own view wins).
+    // The condition the item grid is filtered by now (none for a counter, who sees every item).
     QString CondicaoDaGrade() const;
     // Print (Ctrl+I): every item, quantity, balance and adjustment. Null when refused.
     Report *Imprimir();

@@ -3,7 +3,6 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
-#include "inventory/ContagemAjuste.h"
 #include "inventory/TAjusteEstoqueCmu.h"
 #include "inventory/TListaAjuste.h"
 #include "inventory/TListaAjuste1.h"
@@ -32,7 +31,7 @@ bool TCad_Ajuste::PodeImprimir()
 
 QString TCad_Ajuste::CondicaoDaGrade() const
 {
-    return Itens.Ordem() > 0 ? ContagemAjuste::CondicaoContador(Itens.Ordem()) : Itens.Condicao();
+    return Itens.Ordem() > 0 ? QString() : Itens.Condicao();
 }
 
 Report *TCad_Ajuste::Imprimir()
@@ -59,12 +58,11 @@ Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
 {
     if (!PodeImprimir())
         return nullptr;
-    // A counter's grid holds only what he has counted so far, nothing before his first count;
-    // his sheet is what he has to count: every item of the adjustment, with no quantity and no
-    // count of positive and negative adjustments (the balance shows through them). Divergence
-    // compares the counts, which is the manager's to ask for.
+    // A counter's sheet is what he has to count: every item of the adjustment, with no quantity
+    // and no count of positive and negative adjustments (the balance shows through them).
+    // Divergence compares the counts, which is the manager's to ask for.
     const bool contador = Itens.Ordem() > 0;
-    const QString condicao = contador ? QString() : CondicaoDaGrade();
+    const QString condicao = CondicaoDaGrade();
     if (ordemDigitacao) {
         if (!m_lista1)
             m_lista1 = std::make_shared<TListaAjuste1>(transZelva(), &m_dados);

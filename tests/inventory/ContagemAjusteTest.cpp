@@ -40,7 +40,7 @@ TEST(ContagemAjusteTest, CountsDecideTheQuantity)
         EXPECT_EQ(ContagemAjuste::Quantidade(c.ordem, c.c1, c.c2, c.c3), c.quantidade) << c.nome;
 }
 
-TEST(ContagemAjusteTest, ACounterSeesTheFirstCountAndHisOwn)
+TEST(ContagemAjusteTest, ACounterSeesHisOwnCountOnly)
 {
     EXPECT_EQ(ContagemAjuste::Ordem(7, 7, 0, 7), 1) << "first and third counter works as first";
     EXPECT_EQ(ContagemAjuste::Ordem(7, 3, 7, 0), 2);
@@ -49,7 +49,7 @@ TEST(ContagemAjusteTest, ACounterSeesTheFirstCountAndHisOwn)
     for (int ordem = 1; ordem <= 3; ++ordem) {
         SCOPED_TRACE(ordem);
         const ContagemAjuste::Colunas c = ContagemAjuste::ColunasVisiveis(ordem, true, true);
-        EXPECT_TRUE(c.cont1);
+        EXPECT_EQ(c.cont1, ordem == 1);
         EXPECT_EQ(c.cont2, ordem == 2);
         EXPECT_EQ(c.cont3, ordem == 3);
         EXPECT_FALSE(c.inserirContagem || c.saldoDtAjuste || c.ajusteNecessario || c.saldoAgora);
@@ -59,7 +59,6 @@ TEST(ContagemAjusteTest, ACounterSeesTheFirstCountAndHisOwn)
     EXPECT_TRUE(gerente.cont1 && gerente.inserirContagem && gerente.saldoDtAjuste && gerente.saldoAgora);
     EXPECT_FALSE(gerente.cont2);
     EXPECT_TRUE(gerente.cont3);
-    EXPECT_EQ(ContagemAjuste::CondicaoContador(2), QStringLiteral(" and ajusteitem.cont02 is not null"));
 }
 
 class AjustaProcedureTest : public AmbienteAjuste {

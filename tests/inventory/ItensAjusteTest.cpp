@@ -7,6 +7,7 @@
 
 #include "base/SilentAbort.h"
 #include "data/ContagemDeComandos.h"
+#include "support/OutraEstacaoNoBanco.h"
 
 namespace {
 
@@ -122,15 +123,17 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     c1.Itens.AjusteItem.post();
     EXPECT_EQ(c1.Itens.AjusteItem.recordCount(), 2);
 
-    // Second counter (user 3): an empty list. A product already in the adjustment is refused
-    // though his list does not show it; a new one goes in with his count. He sees the first
-    // count beside his own, and nothing of the quantity or the balance.
+    // Second counter (user 3): every item the first one made, to count into, with neither the
+    // first count, the quantity nor the balance. A product already in the adjustment is refused
+    // when typed again; a new one goes in with his count.
     TCad_Ajuste &c2 = abre("3");
     EXPECT_EQ(c2.OrdemDoUsuario(), 2);
-    EXPECT_TRUE(c2.Itens.AjusteItem.isEmpty());
+    EXPECT_EQ(listados(), (QStringList{"LUVA", "MASCARA"}));
+    ASSERT_TRUE(c2.Itens.Busca(p));
+    EXPECT_TRUE(item("CONT01").isNull() && item("QUANTIDADE").isNull() && item("SALDO").isNull());
     const ContagemAjuste::Colunas colunas = c2.Colunas();
-    EXPECT_TRUE(colunas.cont1 && colunas.cont2);
-    EXPECT_FALSE(colunas.cont3 || colunas.saldoDtAjuste || colunas.inserirContagem);
+    EXPECT_TRUE(colunas.cont2);
+    EXPECT_FALSE(colunas.cont1 || colunas.cont3 || colunas.saldoDtAjuste || colunas.inserirContagem);
     a.prompter.shown.clear();
     c2.Itens.AjusteItem.append();
     EXPECT_THROW(item("CODIGO").setValue(p), SilentAbort) << "counted by the first counter";
@@ -140,7 +143,8 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     item("CODIGO").setValue(r);
     c2.Itens.DefineContagem(2, Decimal(7));
     c2.Itens.AjusteItem.post();
-    ASSERT_EQ(c2.Itens.AjusteItem.recordCount(), 1);
+    ASSERT_EQ(c2.Itens.AjusteItem.recordCount(), 3);
+    EXPECT_EQ(item("CODIGO").asLargeInt(), r);
     EXPECT_TRUE(item("SALDO").isNull());
     EXPECT_TRUE(item("QUANTIDADE").isNull());
     EXPECT_EQ(item("CONT02").asDecimal(), Decimal(7));
@@ -152,15 +156,15 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", p}})
                     .isNull());
 
-    // The second and third counts of LUVA written elsewhere: the second counter's list shows
-    // the first count beside his own, the third counter's beside his.
+    // The second and third counts of LUVA written elsewhere: each of these counters finds his
+    // own count on the row, and not the first.
     le(a.dbs.zelva(), "UPDATE AJUSTEITEM SET CONT02 = 12, CONT03 = 12 WHERE NUMERO = :N AND CODIGO = :P RETURNING SEQUENCIA",
        {{"N", numero}, {"P", p}});
     for (const auto &[usuario, coluna] : {std::pair{"3", "CONT02"}, std::pair{"1", "CONT03"}}) {
         SCOPED_TRACE(usuario);
         TCad_Ajuste &c = abre(QString::fromLatin1(usuario));
         ASSERT_TRUE(c.Itens.Busca(p));
-        EXPECT_EQ(item("CONT01").asDecimal(), Decimal(10));
+        EXPECT_TRUE(item("CONT01").isNull());
         EXPECT_EQ(item(coluna).asDecimal(), Decimal(12));
         EXPECT_TRUE(item("SALDO").isNull());
     }
@@ -183,6 +187,51 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     EXPECT_EQ(listados(), (QStringList{"LUVA", "MASCARA", "AVENTAL"}));
     EXPECT_EQ(item("QUANTIDADE").asDecimal(), Decimal(10));
     EXPECT_EQ(item("SALDO").asDecimal(), Decimal(30));
+}
+
+// Counters count at the same time on their own workstations. Another rank's count on the row,
+// and the quantity the procedure sets with it, is no change to a counter's copy: his count goes
+// in beside it. His own count saved elsewhere since he read the row is, and is told before
+// anything is written; saved again, his count goes over it. Withheld columns read as empty
+// never count as changed.
+TEST_F(ItensAjusteTest, ACountersSaveIsJudgedOnHisOwnCountOnly)
+{
+    const int p = produto({"LUVA", 0, 30});
+    const qint64 numero = criaAjuste(1, {2, 3});
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, USER1) "
+       "VALUES (0, :N, :P, 0, 30, 1) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", p}});
+    auto linha = [&] {
+        return le(a.dbs.zelva(), "SELECT COALESCE(CAST(CONT01 AS INTEGER), -1) || '/' || COALESCE(CAST(CONT02 AS INTEGER), -1) "
+                  "|| '=' || CAST(QUANTIDADE AS INTEGER) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P",
+                  {{"N", numero}, {"P", p}})
+            .toString();
+    };
+    OutraEstacaoNoBanco b(a.dbs);
+    const QString conta = QStringLiteral("EXECUTE PROCEDURE AJUSTA(%1, %2, %3, %4, 'N', %5, 30)");
+
+    TCad_Ajuste &c2 = abre("3");
+    ASSERT_TRUE(c2.Itens.Busca(p));
+    b.executa("zelva", {conta.arg(numero).arg(p).arg(10).arg(1).arg(2)});
+    a.prompter.shown.clear();
+    c2.Itens.DefineContagem(2, Decimal(12));
+    c2.Itens.AjusteItem.post();
+    EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(linha(), "10/12=12");
+
+    ASSERT_TRUE(c2.Itens.Busca(p));
+    b.executa("zelva", {conta.arg(numero).arg(p).arg(14).arg(2).arg(3)});
+    c2.Itens.DefineContagem(2, Decimal(13));
+    const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTEITEM WHERE NUMERO = %1").arg(numero)}};
+    EXPECT_TRUE(Recusada(a.prompter, [&] { c2.Itens.AjusteItem.post(); },
+                         "Contagem alterado em outra estação depois de lido nesta tela: nada foi gravado.\r"
+                         "O que foi digitado continua na tela; grave de novo para aplicá-lo sobre o que foi gravado, "
+                         "ou cancele para ver o que está gravado.",
+                         retrato));
+    EXPECT_EQ(linha(), "10/14=14");
+    ASSERT_TRUE(c2.Itens.AjusteItem.isEditing());
+    c2.Itens.AjusteItem.post();
+    EXPECT_EQ(linha(), "10/13=13");
 }
 
 TEST_F(ItensAjusteTest, NeededAdjustmentIsComputedInAStockOfManualTracking)

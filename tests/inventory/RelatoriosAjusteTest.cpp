@@ -177,7 +177,7 @@ TEST_F(RelatoriosAjusteTest, ACountersSheetListsEveryItemBeforeHisFirstCount)
     executa(a.dbs.zelva(), QStringLiteral("UPDATE AJUSTEITEM SET CONT02 = 4 WHERE CODIGO = %1").arg(bisturi));
     TCad_Ajuste &aj = abre(QStringLiteral("2"));
     ASSERT_EQ(aj.OrdemDoUsuario(), 1);
-    ASSERT_EQ(aj.Itens.AjusteItem.recordCount(), 0) << "his grid shows only what he counted";
+    ASSERT_EQ(aj.Itens.AjusteItem.recordCount(), 2) << "his grid shows every item, as his sheet does";
     a.prompter.shown.clear();
     for (bool ordemDigitacao : {false, true}) {
         const QString t = texto(aj.RelContagem(ordemDigitacao));

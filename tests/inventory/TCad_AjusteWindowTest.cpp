@@ -103,16 +103,13 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
     captura("ajuste-filtro");
     paginas->setCurrentIndex(0);
 
-    // Each counter finds his list empty, sees the first count beside his own, and neither the
-    // quantity nor the balances.
+    // Each counter finds every item to count into, with his own count column and neither the
+    // other counts, the quantity nor the balances.
     for (int rank = 1; rank <= 3; ++rank) {
         TCad_AjusteWindow &c = abreJanela(rank == 3 ? "1" : QString::number(rank + 1));
         ASSERT_EQ(c.logica()->OrdemDoUsuario(), rank);
-        QStringList colunas{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", "CONT01"};
-        if (rank > 1)
-            colunas << QStringLiteral("CONT0%1").arg(rank);
-        EXPECT_EQ(colunasVisiveis(), colunas);
-        EXPECT_TRUE(c.logica()->Itens.AjusteItem.isEmpty()) << "nothing counted by this rank yet";
+        EXPECT_EQ(colunasVisiveis(), (QStringList{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", QStringLiteral("CONT0%1").arg(rank)}));
+        EXPECT_EQ(c.logica()->Itens.AjusteItem.recordCount(), 3);
         if (rank == 2)
             captura("ajuste-segundo-contador");
     }
@@ -140,8 +137,8 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
               "12,4,6");
 }
 
-// A counter's list shows only what he counted; a product the adjustment already has, counted
-// by anybody, is refused when he types it, as any user's would be.
+// A product the adjustment already has, counted by anybody, is refused when a counter types it
+// as a new item, as any user's would be: its row is in his list to count into.
 TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefused)
 {
     const int luva = produto({"LUVA DE PROCEDIMENTO", 0, 30});
@@ -153,7 +150,7 @@ TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefu
     a.dados->Acesso().open();
     TCad_AjusteWindow &w = abreJanela("3");
     ASSERT_EQ(w.logica()->OrdemDoUsuario(), 2);
-    ASSERT_TRUE(w.logica()->Itens.AjusteItem.isEmpty());
+    ASSERT_EQ(w.logica()->Itens.AjusteItem.recordCount(), 1);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
@@ -170,6 +167,100 @@ TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefu
     w.logica()->Cancelar();
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 1);
     EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).isNull());
+}
+
+// After the automatic inclusion, the three counters open the adjustment one after another. Each
+// finds every included item with his own count column alone, clicks his cell on the row of the
+// same product and types his count; the counts land on that one row, and the quantity follows
+// them (the first, then the last while two, then the value two of three agree on).
+TEST_F(TCad_AjusteWindowTest, EachCounterTypesHisCountOnTheRowTheInclusionMade)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    for (int usuario : {2, 3})
+        gravaDireito(a.dbs.fatura(), usuario, "Ajuste de Estoque", "SSNN");
+    a.dados->Acesso().open();
+    int atadura = 0;
+    for (const char *nome : {"ALCOOL 70", "ATADURA", "COMPRESSA"}) {
+        const int p = produto({QString::fromLatin1(nome), 6, 6});
+        if (qstrcmp(nome, "ATADURA") == 0)
+            atadura = p;
+    }
+    TCad_Ajuste &l = *abreJanela("1").logica();
+    l.Incluir();
+    l.Gravar();
+    const qint64 numero = l.AjusteMostrado();
+    ASSERT_GT(numero, 0);
+    ASSERT_EQ(l.InclusaoAutomatica(classe, grupo, false), 3);
+    l.Alterar();
+    l.DefineContador(1, 2);
+    l.DefineContador(2, 3);
+    l.DefineContador(3, 1);
+    l.Gravar();
+
+    auto linha = [&] {
+        return le(a.dbs.zelva(), "SELECT COALESCE(CAST(CONT01 AS INTEGER), -1) || '/' || COALESCE(CAST(CONT02 AS INTEGER), -1) "
+                  "|| '/' || COALESCE(CAST(CONT03 AS INTEGER), -1) || '=' || CAST(QUANTIDADE AS INTEGER) FROM AJUSTEITEM "
+                  "WHERE NUMERO = :N AND CODIGO = :P",
+                  {{"N", numero}, {"P", atadura}})
+            .toString();
+    };
+    const struct {
+        const char *usuario;
+        int ordem;
+        const char *contagem;
+        const char *linha; // the row afterwards: counts 1/2/3 (-1: none) = quantity
+    } contadores[] = {
+        {"2", 1, "10", "10/-1/-1=10"},
+        {"3", 2, "12", "10/12/-1=12"},
+        {"1", 3, "10", "10/12/10=10"},
+    };
+    for (const auto &c : contadores) {
+        SCOPED_TRACE(c.usuario);
+        TCad_AjusteWindow &w = abreJanela(QString::fromLatin1(c.usuario));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.logica()->OrdemDoUsuario(), c.ordem);
+        auto *grade = w.findChild<DBGrid *>("DBGridItens");
+        const QString minha = QStringLiteral("CONT0%1").arg(c.ordem);
+        EXPECT_EQ(colunasVisiveis(), (QStringList{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", minha}));
+        Dataset &itens = w.logica()->Itens.AjusteItem;
+        ASSERT_EQ(itens.recordCount(), 3) << "every item of the adjustment";
+        QApplication::processEvents();
+        ASSERT_EQ(grade->model()->rowCount(), 3);
+        const int colCodigo = grade->datasetModel()->columnOf(QStringLiteral("CODIGO"));
+        int linhaAtadura = -1;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            if (grade->model()->index(r, colCodigo).data().toInt() == atadura)
+                linhaAtadura = r;
+        ASSERT_GE(linhaAtadura, 0);
+        // What the others counted never reaches his screen.
+        for (int r = 0; r < itens.recordCount(); ++r)
+            for (const char *campo : {"CONT01", "CONT02", "CONT03", "QUANTIDADE", "SALDO"})
+                if (QLatin1String(campo) != minha)
+                    EXPECT_TRUE(itens.valueAt(r, itens.fieldByName(QLatin1String(campo))).isNull()) << campo;
+        if (c.ordem == 2)
+            captura("ajuste-segundo-contador");
+
+        a.prompter.shown.clear();
+        const QRect celula = grade->visualRect(grade->model()->index(linhaAtadura, grade->datasetModel()->columnOf(minha)));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QApplication::processEvents();
+        for (QChar ch : QString::fromLatin1(c.contagem)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_FALSE(itens.isEditing());
+        EXPECT_EQ(linha(), QString::fromLatin1(c.linha));
+        EXPECT_EQ(grade->model()->rowCount(), 3);
+    }
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 3);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND (CONT01 IS NOT NULL OR "
+                    "CONT02 IS NOT NULL OR CONT03 IS NOT NULL)", {{"N", numero}}),
+              1)
+        << "only the product typed was counted";
 }
 
 // Items go under a saved adjustment: a new one being typed is saved as the user clicks into
