@@ -359,18 +359,24 @@ void ItensAjuste::DefineContagem(int ordem, std::optional<Decimal> valor)
     AjusteItem.fieldByName(QStringLiteral("CONT0%1").arg(ordem)).setValue(decimal(valor));
 }
 
-void ItensAjuste::GuardaPrimeiraContagem(const QString &texto)
+QString ItensAjuste::ColunaDaContagem() const
+{
+    return QStringLiteral("CONT0%1").arg(m_ordem >= 1 && m_ordem <= 3 ? m_ordem : 1);
+}
+
+void ItensAjuste::GuardaContagem(const QString &texto)
 {
     // Read as every box reads a number: "1.180" is a thousand one hundred and eighty.
+    const Field &coluna = AjusteItem.fieldByName(ColunaDaContagem());
     QVariant valor;
     try {
-        valor = ValorDigitado::valor(AjusteItem.fieldByName("CONT01"), texto);
+        valor = ValorDigitado::valor(coluna, texto);
     } catch (const DataError &e) {
         recusa(Kind::Error, e.message());
     }
     if (!valor.isValid())
         recusa(Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(texto.trimmed()));
-    DefineContagem(1, Convert::toDecimal(valor));
+    DefineContagem(m_ordem >= 1 && m_ordem <= 3 ? m_ordem : 1, Convert::toDecimal(valor));
     if (AjusteItem.isEditing())
         AjusteItem.post();
 }

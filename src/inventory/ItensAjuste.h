@@ -100,9 +100,12 @@ public:
     // Sets count `ordem` (1 to 3) of the current item, which then sets the quantity by the
     // counts; the item is put in edit when browsing, and not saved.
     void DefineContagem(int ordem, std::optional<Decimal> valor);
-    // The count dialog's "Guardar Quantidade": `texto` (decimal comma) as the first count of
-    // the current item, saved. A text that is no number is refused and nothing is saved.
-    void GuardaPrimeiraContagem(const QString &texto);
+    // The count the user keeps: his own rank's when he counts this adjustment (the only count
+    // his writes carry), the first count for anybody else.
+    QString ColunaDaContagem() const;
+    // The count dialog's "Guardar Quantidade": `texto` (decimal comma) as that count of the
+    // current item, saved. A text that is no number is refused and nothing is saved.
+    void GuardaContagem(const QString &texto);
     // The manager's shortcut: for every item whose second and third counts agree with each
     // other and not with the first, asks and copies the second into the first.
     int AjustaPrimeiraContagem();

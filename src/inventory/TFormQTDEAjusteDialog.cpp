@@ -45,9 +45,10 @@ void TFormQTDEAjusteDialog::mostra()
 {
     m_titulo->setText(m_itens.NomeProdutoAtual());
     const Dataset &ds = m_itens.AjusteItem;
-    const bool vazio = !ds.active() || ds.isEmpty() || ds.fieldByName("CONT01").isNull();
+    const QString coluna = m_itens.ColunaDaContagem();
+    const bool vazio = !ds.active() || ds.isEmpty() || ds.fieldByName(coluna).isNull();
     // A text that reads back as the stored count, never the grouped display ("1.180,5").
-    m_contagem->setText(vazio ? QString() : ValorDigitado::texto(ds.fieldByName("CONT01")));
+    m_contagem->setText(vazio ? QString() : ValorDigitado::texto(ds.fieldByName(coluna)));
     show();
     raise();
     m_contagem->setFocus();
@@ -56,6 +57,6 @@ void TFormQTDEAjusteDialog::mostra()
 
 void TFormQTDEAjusteDialog::guarda()
 {
-    if (::protege([this] { m_itens.GuardaPrimeiraContagem(m_contagem->text()); }))
+    if (::protege([this] { m_itens.GuardaContagem(m_contagem->text()); }))
         close();
 }

@@ -271,12 +271,12 @@ TEST_F(ItensAjusteTest, CountDialogAndFirstCountShortcut)
 
     ASSERT_TRUE(aj.Itens.Busca(r));
     a.prompter.shown.clear();
-    EXPECT_THROW(aj.Itens.GuardaPrimeiraContagem("sete"), SilentAbort);
+    EXPECT_THROW(aj.Itens.GuardaContagem("sete"), SilentAbort);
     EXPECT_EQ(a.prompter.shown.size(), 1u);
     aj.Itens.AjusteItem.cancel();
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT CAST(CONT01 AS INTEGER) FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}), 5);
     ASSERT_TRUE(aj.Itens.Busca(r));
-    aj.Itens.GuardaPrimeiraContagem("6,5");
+    aj.Itens.GuardaContagem("6,5");
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}).toString(),
               "6.5000=6.5000");
 }

@@ -209,10 +209,11 @@ TEST_F(TCad_AjusteWindowTest, EachCounterTypesHisCountOnTheRowTheInclusionMade)
         int ordem;
         const char *contagem;
         const char *linha; // the row afterwards: counts 1/2/3 (-1: none) = quantity
+        bool peloDialogo;  // typed in the count dialog (double click) instead of the cell
     } contadores[] = {
-        {"2", 1, "10", "10/-1/-1=10"},
-        {"3", 2, "12", "10/12/-1=12"},
-        {"1", 3, "10", "10/12/10=10"},
+        {"2", 1, "10", "10/-1/-1=10", false},
+        {"3", 2, "12", "10/12/-1=12", true},
+        {"1", 3, "10", "10/12/10=10", true},
     };
     for (const auto &c : contadores) {
         SCOPED_TRACE(c.usuario);
@@ -245,11 +246,21 @@ TEST_F(TCad_AjusteWindowTest, EachCounterTypesHisCountOnTheRowTheInclusionMade)
         const QRect celula = grade->visualRect(grade->model()->index(linhaAtadura, grade->datasetModel()->columnOf(minha)));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
         QApplication::processEvents();
+        QWidget *onde = nullptr;
+        if (c.peloDialogo) {
+            // The dialog keeps his own count, the only one his writes carry.
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            QApplication::processEvents();
+            auto *caixa = w.findChild<QLineEdit *>("EditContagem");
+            ASSERT_TRUE(caixa && caixa->isVisible());
+            EXPECT_EQ(caixa->text(), QString()) << "his count is not there yet";
+            onde = caixa;
+        }
         for (QChar ch : QString::fromLatin1(c.contagem)) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::keyClicks(onde ? onde : QApplication::focusWidget(), QString(ch));
             QApplication::processEvents();
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(onde ? onde : QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_TRUE(a.prompter.texts().isEmpty()) << a.prompter.texts().join(u'|').toStdString();
         EXPECT_FALSE(itens.isEditing());
