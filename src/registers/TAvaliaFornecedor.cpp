@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "data/Field.h"
 #include "reportkit/FuncoesRelatorio.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -133,11 +134,10 @@ QString TAvaliaFornecedor::NomeEstoque()
 
 int TAvaliaFornecedor::quantidade(const QString &texto)
 {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok || n < 0)
+    const std::optional<qint64> n = ValorDigitado::inteiro(texto, 0, 999999999, QStringLiteral("Quant. de Registros"));
+    if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"Quant. de Registros\" um número inteiro."));
-    return n;
+    return int(*n);
 }
 
 void TAvaliaFornecedor::AtualizaRelatorio()
@@ -206,10 +206,10 @@ void TAvaliaFornecedor::PorFornecedor()
 {
     if (w_Ano.trimmed().isEmpty())
         return;
-    bool ok = false;
-    const int ano = w_Ano.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> lido = ValorDigitado::inteiro(w_Ano, 0, 9999, QStringLiteral("Ano"));
+    if (!lido)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe o ano com quatro algarismos."));
+    const int ano = int(*lido);
     for (Dataset *ds : {&Compras, &ComprasGrupo}) {
         ds->close();
         ds->setParam(QStringLiteral("ANO"), ano);

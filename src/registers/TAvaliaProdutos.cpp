@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "data/Field.h"
 #include "reportkit/RelatoriosProduto.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -16,11 +17,10 @@ constexpr int LinhaDirecao = 5;
 
 int numero(const QString &texto, const QString &caixa)
 {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok || n < 0)
+    const std::optional<qint64> n = ValorDigitado::inteiro(texto, 0, 999999999, caixa);
+    if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"%1\" um número inteiro.").arg(caixa));
-    return n;
+    return int(*n);
 }
 
 int mes(const QString &texto, const QString &caixa)

@@ -14,6 +14,7 @@
 #include "data/Dataset.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CaixaInteiro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
@@ -22,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleValidator>
+#include <QIntValidator>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -120,8 +123,11 @@ struct Cobertura {
     Contagem numeros;
     Contagem datas;
     Contagem colunas;
+    // Boxes no field is bound to, whose number the screen reads itself (filters).
+    Contagem avulsas;
     void junta(const Cobertura &o, const QString &prefixo = QString())
     {
+        avulsas.junta(o.avulsas, prefixo);
         numeros.junta(o.numeros, prefixo);
         datas.junta(o.datas, prefixo);
         colunas.junta(o.colunas, prefixo);
@@ -141,6 +147,7 @@ public:
             EXPECT_TRUE(d->property("zelvaroCaixaData").toBool())
                 << nome(tela) << " " << d->objectName().toStdString() << ": a date box the kit does not type into";
             Field *f = FieldBinder::boundField(d);
+            m_motivo.clear();
             alcanca(tela, d, f ? f->dataset() : nullptr);
             const QString chave = chaveDe(d);
             if (somenteLeitura(d, f)) {
@@ -157,6 +164,7 @@ public:
             Field *f = FieldBinder::boundField(e);
             if (!tipoNumerico(f) || f->kind() != Field::Kind::Data)
                 continue;
+            m_motivo.clear();
             alcanca(tela, e, f->dataset());
             const QString chave = chaveDe(e);
             if (somenteLeitura(e, f)) {
@@ -168,6 +176,26 @@ public:
                 c.numeros.marca(chave, Situacao::Digitada);
             else
                 c.numeros.marca(chave, Situacao::Fora, porque(tela, e));
+        }
+        for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+            if (FieldBinder::boundField(e) || !caixaDeNumeroAvulsa(e))
+                continue;
+            EXPECT_TRUE(CaixaInteiro::eh(e)) << nome(tela) << " " << e->objectName().toStdString()
+                                             << ": a number box the screen reads without the kit";
+            if (!CaixaInteiro::eh(e))
+                continue;
+            m_motivo.clear();
+            alcanca(tela, e, nullptr);
+            const QString chave = chaveDe(e);
+            if (e->isReadOnly()) {
+                if (provaSomenteLeitura(tela, e, nullptr, QStringLiteral("1.180")))
+                    c.avulsas.marca(chave, Situacao::SomenteLeitura);
+                else
+                    c.avulsas.marca(chave, Situacao::Fora, porque(tela, e));
+            } else if (alcancavel(e) && digitaAvulsa(tela, e))
+                c.avulsas.marca(chave, Situacao::Digitada);
+            else
+                c.avulsas.marca(chave, Situacao::Fora, porque(tela, e));
         }
         for (DBGrid *g : tela->findChildren<DBGrid *>()) {
             DatasetModel *m = g->datasetModel();
@@ -206,7 +234,7 @@ private:
         return QString::number(quintptr(w), 16) + u'|' + nomeCaixa(w);
     }
     // Why the box could not be typed into.
-    static QString porque(const QWidget *tela, const QWidget *w)
+    QString porque(const QWidget *tela, const QWidget *w) const
     {
         if (!w->isVisible()) {
             for (const QWidget *p = w; p && p != tela; p = p->parentWidget())
@@ -216,7 +244,7 @@ private:
         }
         if (!w->isEnabled())
             return QStringLiteral("(desabilitada)");
-        return QStringLiteral("(recusou o foco ou a edição)");
+        return m_motivo.isEmpty() ? QStringLiteral("(recusou o foco ou a edição)") : m_motivo;
     }
     static QString nomeCaixa(const QWidget *w)
     {
@@ -499,19 +527,28 @@ private:
             QTest::mouseClick(e, Qt::LeftButton);
             QApplication::processEvents();
         }
-        if (QApplication::focusWidget() != e)
+        if (QApplication::focusWidget() != e) {
+            m_motivo = QApplication::focusWidget()
+                           ? QStringLiteral("(o foco ficou em %1)").arg(nomeCaixa(QApplication::focusWidget()))
+                           : QStringLiteral("(não tomou o foco)");
             return false;
+        }
         limpa();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         digita(texto);
         // The edit itself refused by the screen (a closed document, a locked record).
-        if (!mensagens().isEmpty() || e->text() != texto)
+        if (!mensagens().isEmpty() || e->text() != texto) {
+            m_motivo = QStringLiteral("(digitado \"%1\", a caixa mostrou \"%2\"%3)")
+                           .arg(texto, e->text(), mensagens().isEmpty() ? QString() : QStringLiteral(": ") + mensagens().join(u'|'));
             return false;
+        }
         const Field *f = FieldBinder::boundField(e);
         m_antesDeSair = f ? f->value() : QVariant();
         tecla(Qt::Key_Tab);
         return true;
     }
+    // Why the last box could not be typed into, for the report.
+    QString m_motivo;
     // The field's value as the typed box was left: in a table with no record, the defaults of
     // the record the first key began.
     QVariant m_antesDeSair;
@@ -562,6 +599,47 @@ private:
             EXPECT_EQ(f->asDecimal(), Decimal(1180)) << "\"1.180\" is a thousand one hundred and eighty";
         }
         desfaz(ds, estado);
+        return digitado;
+    }
+
+    // A box of a filter, no field bound to it, is a number box when it is made one by the kit or
+    // keeps its text to digits by a validator of its own.
+    static bool caixaDeNumeroAvulsa(const QLineEdit *e)
+    {
+        return CaixaInteiro::eh(e) || qobject_cast<const QIntValidator *>(e->validator())
+               || qobject_cast<const QDoubleValidator *>(e->validator());
+    }
+
+    // The same in a box no field is bound to: refused as a bound box refuses, the box back to
+    // its text; "1.180" read as 1180 by what the screen reads it with.
+    bool digitaAvulsa(QWidget *tela, QLineEdit *e)
+    {
+        e->window()->activateWindow();
+        SCOPED_TRACE(nome(tela) + " " + e->objectName().toStdString());
+        const QString antes = e->text();
+        const QString alem = QString::number(e->property("zelvaroMaximo").toLongLong()) + u'0';
+        bool digitado = false;
+        for (const QString &errado : {QStringLiteral("abc"), alem, QStringLiteral("1,5")}) {
+            if (!digitaNaCaixa(e, errado))
+                return false;
+            EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
+            EXPECT_EQ(e->text(), antes) << "the box as it was";
+            digitado = true;
+        }
+        EXPECT_TRUE(mensagens().contains(QStringLiteral("'1,5' não é um valor inteiro válido")))
+            << mensagens().join(u'|').toStdString();
+        if (digitado && digitaNaCaixa(e, QStringLiteral("1.180"))) {
+            EXPECT_EQ(mensagens(), QStringList());
+            EXPECT_EQ(CaixaInteiro::valor(e), std::optional<qint64>(1180)) << "\"1.180\" is a thousand one hundred and eighty";
+        }
+        limpa();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (antes.isEmpty())
+            tecla(Qt::Key_Delete);
+        else
+            digita(antes);
+        tecla(Qt::Key_Tab);
+        limpa();
         return digitado;
     }
 
@@ -669,15 +747,18 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             .arg(k.conta(Situacao::Fora), 3);
     };
     auto imprime = [&](const QString &caption, const char *classe, const char *estado, const Cobertura &c) {
-        std::printf("%-40s %-32s %-9s números %s  datas %s  colunas %s\n", QString(caption).remove(u'&').toUtf8().constData(),
-                    classe, estado, parte(c.numeros).toUtf8().constData(), parte(c.datas).toUtf8().constData(),
-                    parte(c.colunas).toUtf8().constData());
+        std::printf("%-40s %-32s %-9s números %s  datas %s  colunas %s  filtros %s\n",
+                    QString(caption).remove(u'&').toUtf8().constData(), classe, estado, parte(c.numeros).toUtf8().constData(),
+                    parte(c.datas).toUtf8().constData(), parte(c.colunas).toUtf8().constData(),
+                    parte(c.avulsas).toUtf8().constData());
     };
     auto fechaJanela = [&](const QString &caption) {
-        if (daJanela.numeros.caixas.empty() && daJanela.datas.caixas.empty() && daJanela.colunas.caixas.empty())
+        if (daJanela.numeros.caixas.empty() && daJanela.datas.caixas.empty() && daJanela.colunas.caixas.empty()
+            && daJanela.avulsas.caixas.empty())
             return;
         imprime(caption, "", "janela", daJanela);
-        const QStringList fora = daJanela.numeros.fora() + daJanela.datas.fora() + daJanela.colunas.fora();
+        const QStringList fora =
+            daJanela.numeros.fora() + daJanela.datas.fora() + daJanela.colunas.fora() + daJanela.avulsas.fora();
         if (!fora.isEmpty())
             std::printf("    fora do alcance: %s\n", fora.join(QStringLiteral(", ")).toUtf8().constData());
         total.junta(daJanela, QString(caption).remove(u'&') + u'/');
@@ -790,6 +871,7 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
     std::printf("números            %s\n", parte(total.numeros).toUtf8().constData());
     std::printf("datas              %s\n", parte(total.datas).toUtf8().constData());
     std::printf("colunas numéricas  %s\n", parte(total.colunas).toUtf8().constData());
+    std::printf("números de filtros %s\n", parte(total.avulsas).toUtf8().constData());
     EXPECT_GT(janelas, 80);
     EXPECT_GT(total.datas.conta(Situacao::Digitada), 20);
     EXPECT_GT(total.numeros.conta(Situacao::Digitada), 10);
