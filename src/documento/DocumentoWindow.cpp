@@ -57,8 +57,11 @@ void DocumentoWindow::ligaDocumento(Dataset &cabecalho, AcoesCadastro *acoes)
         mostraDados();
         if (!isVisible())
             return;
-        // A record begun by typing into a box of the header leaves the user typing there.
-        if (cabecalho.state() == Dataset::State::Insert && !FieldBinder::boxBeginningARecord())
+        // A record begun, or an edit, by typing into a box of the header leaves the user typing
+        // there: the keys after the first are that box's.
+        if (FieldBinder::boxBeginningARecord())
+            return;
+        if (cabecalho.state() == Dataset::State::Insert)
             aoIncluir();
         else if (cabecalho.state() == Dataset::State::Edit)
             aoAlterar();

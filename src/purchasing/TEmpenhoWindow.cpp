@@ -9,6 +9,7 @@
 #include "purchasing/TNotaEmpenho.h"
 #include "report/ReportPreviewWindow.h"
 #include "ui/AssinaturaEletronica.h"
+#include "ui/CaixaInteiro.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIntValidator>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -233,7 +233,7 @@ QWidget *TEmpenhoWindow::montaLista(QWidget *pai)
         marca->setObjectName(QStringLiteral("Filtra") + QLatin1String(f.nome).mid(6));
         auto *codigo = new QLineEdit(pagina);
         codigo->setObjectName(QLatin1String(f.nome));
-        codigo->setValidator(new QIntValidator(0, 999999999, codigo));
+        CaixaInteiro::instala(codigo, 0, 999999999, QString::fromUtf8(f.rotulo));
         codigo->setEnabled(false);
         PintaAoFocar(*codigo, QColor(0xFF, 0xEA, 0xEA));
         auto *consulta = new QPushButton(QStringLiteral("..."), pagina);
@@ -276,9 +276,9 @@ QWidget *TEmpenhoWindow::montaLista(QWidget *pai)
         m_logica->Ate = m_ate->date();
         m_logica->ContratoFiltro = m_contrato->text();
         m_logica->FiltraFornecedor = m_filtraFornecedor->isChecked() && !m_fornecedor->text().isEmpty();
-        m_logica->FornecedorFiltro = m_fornecedor->text().toLongLong();
+        m_logica->FornecedorFiltro = CaixaInteiro::valor(m_fornecedor).value_or(0);
         m_logica->FiltraDepto = m_filtraDepto->isChecked() && !m_depto->text().isEmpty();
-        m_logica->DeptoFiltro = m_depto->text().toLongLong();
+        m_logica->DeptoFiltro = CaixaInteiro::valor(m_depto).value_or(0);
         m_logica->StatusFiltro = m_status->currentIndex();
         m_logica->AtualizaLista();
     };

@@ -5,8 +5,10 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TDados.h"
+#include "data/DbError.h"
 #include "data/Field.h"
 #include "reportkit/FuncoesRelatorio.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -40,6 +42,17 @@ void formataTabela(Dataset &ds, const QString &chave)
     declara(ds, QStringLiteral("TOTAL"), {}, QStringLiteral("#,##0.00"), 12);
     for (const QString &mes : Meses)
         declara(ds, mes, {}, QStringLiteral("#,##0.00"), 12);
+}
+
+// A box's whole number read as the boxes read one ("1.180" is 1180); none when it holds none,
+// for the screen to ask for one in its own words.
+std::optional<qint64> inteiroOuNada(const QString &texto, qint64 maximo, const QString &rotulo)
+{
+    try {
+        return ValorDigitado::inteiro(texto, 0, maximo, rotulo);
+    } catch (const DataError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -133,11 +146,10 @@ QString TAvaliaFornecedor::NomeEstoque()
 
 int TAvaliaFornecedor::quantidade(const QString &texto)
 {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok || n < 0)
+    const std::optional<qint64> n = inteiroOuNada(texto, 999999999, QStringLiteral("Quant. de Registros"));
+    if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"Quant. de Registros\" um número inteiro."));
-    return n;
+    return int(*n);
 }
 
 void TAvaliaFornecedor::AtualizaRelatorio()
@@ -206,10 +218,10 @@ void TAvaliaFornecedor::PorFornecedor()
 {
     if (w_Ano.trimmed().isEmpty())
         return;
-    bool ok = false;
-    const int ano = w_Ano.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> lido = inteiroOuNada(w_Ano, 9999, QStringLiteral("Ano"));
+    if (!lido)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe o ano com quatro algarismos."));
+    const int ano = int(*lido);
     for (Dataset *ds : {&Compras, &ComprasGrupo}) {
         ds->close();
         ds->setParam(QStringLiteral("ANO"), ano);

@@ -5,6 +5,7 @@
 #include "graficos/GraficoRelatorio.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
+#include "ui/CaixaInteiro.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -76,7 +76,7 @@ TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     topo->addWidget(w_Tipo, 1, 3);
     topo->addWidget(new QLabel(QStringLiteral(" Quant. de Registros")), 0, 4);
     w_Qtd = new QLineEdit(m_logica->w_Qtd);
-    w_Qtd->setValidator(new QIntValidator(0, 999999999, w_Qtd));
+    CaixaInteiro::instala(w_Qtd, 0, 999999999, QStringLiteral("Quant. de Registros"));
     w_Qtd->setMaximumWidth(90);
     topo->addWidget(w_Qtd, 1, 4);
     auto *atualiza = new QPushButton(QStringLiteral("Atualizar Relatório"));
@@ -137,7 +137,7 @@ TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     auto *lano = new QHBoxLayout;
     lano->addWidget(new QLabel(QStringLiteral(" Ano ")));
     w_Ano = new QLineEdit(m_logica->w_Ano);
-    w_Ano->setValidator(new QIntValidator(0, 9999, w_Ano));
+    CaixaInteiro::instala(w_Ano, 0, 9999, QStringLiteral("Ano"));
     w_Ano->setMaximumWidth(70);
     lano->addWidget(w_Ano);
     lano->addStretch(1);

@@ -5,8 +5,10 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TDados.h"
+#include "data/DbError.h"
 #include "data/Field.h"
 #include "reportkit/RelatoriosProduto.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -16,11 +18,15 @@ constexpr int LinhaDirecao = 5;
 
 int numero(const QString &texto, const QString &caixa)
 {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok || n < 0)
+    // Read as the boxes read a number ("1.180" is 1180); anything else is asked for again.
+    std::optional<qint64> n;
+    try {
+        n = ValorDigitado::inteiro(texto, 0, 999999999, caixa);
+    } catch (const DataError &) {
+    }
+    if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"%1\" um número inteiro.").arg(caixa));
-    return n;
+    return int(*n);
 }
 
 int mes(const QString &texto, const QString &caixa)

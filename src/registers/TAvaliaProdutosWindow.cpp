@@ -5,6 +5,7 @@
 #include "graficos/GraficoRelatorio.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
+#include "ui/CaixaInteiro.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -31,10 +31,10 @@ namespace {
 // The ranking grid's odd rows: light green (15138790 as the designer stored it).
 const QColor VerdeClaro(230, 255, 230);
 
-QLineEdit *numero(const QString &texto, int largura)
+QLineEdit *numero(const QString &texto, int largura, const QString &rotulo)
 {
     auto *e = new QLineEdit(texto);
-    e->setValidator(new QIntValidator(0, 999999999, e));
+    CaixaInteiro::instala(e, 0, 999999999, rotulo);
     e->setMaximumWidth(largura);
     return e;
 }
@@ -78,8 +78,8 @@ TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
 
     auto *unidades = new QGroupBox(QStringLiteral("Unidades de Estoque "));
     auto *lu = new QGridLayout(unidades);
-    w_Stok1 = numero(l.w_Stok1, 80);
-    w_Stok2 = numero(l.w_Stok2, 80);
+    w_Stok1 = numero(l.w_Stok1, 80, QStringLiteral("Incial"));
+    w_Stok2 = numero(l.w_Stok2, 80, QStringLiteral("Final"));
     lu->addWidget(new QLabel(QStringLiteral("Incial")), 0, 0);
     lu->addWidget(w_Stok1, 0, 1);
     lu->addWidget(new QLabel(QStringLiteral("Final")), 1, 0);
@@ -99,7 +99,7 @@ TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
 
     auto *quant = new QGroupBox(QStringLiteral(" Quant. de Registros"));
     auto *lq = new QVBoxLayout(quant);
-    w_Qtd = numero(l.w_Qtd, 90);
+    w_Qtd = numero(l.w_Qtd, 90, QStringLiteral("Quant. de Registros"));
     lq->addWidget(w_Qtd);
     topo->addWidget(quant);
 

@@ -170,6 +170,27 @@ void confereFaixa(const Field &f, const Decimal &v)
                         .arg(textoBr(v), f.displayLabel(), l->minimo.toBrString(casas), l->maximo.toBrString(casas)));
 }
 
+std::optional<qint64> inteiro(const QString &texto, qint64 minimo, qint64 maximo, const QString &rotulo)
+{
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QString> c = formaC(texto);
+    if (!c)
+        recusaNumero(texto);
+    const std::optional<Decimal> d = Decimal::parse(*c, Decimal::MaxScale);
+    auto foraDaFaixa = [&] {
+        return DataError(QStringLiteral("'%1' não é um valor válido para o campo '%2'. O intervalo permitido é de %3 a %4")
+                             .arg(texto.trimmed(), rotulo, Decimal(std::int64_t(minimo)).toBrString(0), Decimal(std::int64_t(maximo)).toBrString(0)));
+    };
+    if (!d)
+        throw foraDaFaixa();
+    if (d->rounded(0, Decimal::Rounding::TowardZero) != *d)
+        throw DataError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
+    if (*d < Decimal(std::int64_t(minimo)) || *d > Decimal(std::int64_t(maximo)))
+        throw foraDaFaixa();
+    return d->toInt64();
+}
+
 QVariant valor(const Field &f, const QString &texto)
 {
     if (texto.trimmed().isEmpty())

@@ -47,6 +47,12 @@ std::optional<Faixa> faixa(const Field &f);
 // -2.147.483.648 a 2.147.483.647".
 void confereFaixa(const Field &f, const Decimal &v);
 
+// A whole number typed into a box no field is bound to (a filter's count, year or code), read
+// as a bound box reads one: "1.180" 1180, a blank nullopt. Refused as a bound box refuses:
+// "'abc' não é um valor numérico válido", "'1,5' não é um valor inteiro válido", and a value
+// outside minimo..maximo "'…' não é um valor válido para o campo '<rotulo>'. O intervalo
+// permitido é de … a …". A box of this kind: CaixaInteiro.
+std::optional<qint64> inteiro(const QString &texto, qint64 minimo, qint64 maximo, const QString &rotulo);
 // The value `f` takes from a box holding `texto`: NULL for a blank; a number read as above and
 // checked against the column; a date typed whole (a timestamp may carry its time); any other
 // field the text as it stands. Throws DataError with the refusal.

@@ -14,18 +14,25 @@
 #include "data/Dataset.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CaixaInteiro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/ValorDigitado.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDoubleValidator>
+#include <QIntValidator>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -33,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -76,22 +84,53 @@ bool alcancavel(const QWidget *w)
     return true;
 }
 
-struct Cobertura {
-    int numeros = 0;
-    int numerosDigitados = 0;
-    int datas = 0;
-    int datasDigitadas = 0;
-    int colunas = 0;
-    int colunasDigitadas = 0;
-    Cobertura &operator+=(const Cobertura &o)
+// For each kind of box, what became of each box of a window (keyed by the box): typed into, read
+// only by design and proved to change nothing when typed into, or out of the user's reach (with
+// why). A box covered in one of the window's states (as opened, including) is covered.
+enum class Situacao { Fora, SomenteLeitura, Digitada };
+struct Contagem {
+    std::map<QString, std::pair<Situacao, QString>> caixas;
+    void marca(const QString &chave, Situacao s, const QString &porque = QString())
     {
-        numeros += o.numeros;
-        numerosDigitados += o.numerosDigitados;
-        datas += o.datas;
-        datasDigitadas += o.datasDigitadas;
-        colunas += o.colunas;
-        colunasDigitadas += o.colunasDigitadas;
-        return *this;
+        auto it = caixas.find(chave);
+        if (it == caixas.end() || int(it->second.first) < int(s))
+            caixas[chave] = {s, porque};
+    }
+    int conta(Situacao s) const
+    {
+        int n = 0;
+        for (const auto &[chave, v] : caixas)
+            n += v.first == s;
+        return n;
+    }
+    QStringList fora() const
+    {
+        QStringList l;
+        for (const auto &[chave, v] : caixas)
+            if (v.first == Situacao::Fora)
+                l << chave.section(u'|', 1) + u' ' + v.second;
+        return l;
+    }
+    // The boxes of `o` under `prefixo` (the window they belong to).
+    void junta(const Contagem &o, const QString &prefixo = QString())
+    {
+        for (const auto &[chave, v] : o.caixas)
+            marca(prefixo + chave, v.first, v.second);
+    }
+};
+
+struct Cobertura {
+    Contagem numeros;
+    Contagem datas;
+    Contagem colunas;
+    // Boxes no field is bound to, whose number the screen reads itself (filters).
+    Contagem avulsas;
+    void junta(const Cobertura &o, const QString &prefixo = QString())
+    {
+        avulsas.junta(o.avulsas, prefixo);
+        numeros.junta(o.numeros, prefixo);
+        datas.junta(o.datas, prefixo);
+        colunas.junta(o.colunas, prefixo);
     }
 };
 
@@ -105,38 +144,293 @@ public:
         for (QDateEdit *d : tela->findChildren<QDateEdit *>()) {
             if (!caixaDeData(d))
                 continue;
-            ++c.datas;
             EXPECT_TRUE(d->property("zelvaroCaixaData").toBool())
                 << nome(tela) << " " << d->objectName().toStdString() << ": a date box the kit does not type into";
-            if (alcancavel(d) && digitaData(tela, d))
-                ++c.datasDigitadas;
+            Field *f = FieldBinder::boundField(d);
+            m_motivo.clear();
+            alcanca(tela, d, f ? f->dataset() : nullptr);
+            const QString chave = chaveDe(d);
+            if (somenteLeitura(d, f)) {
+                if (provaSomenteLeitura(tela, d, f, QStringLiteral("01/08/2026")))
+                    c.datas.marca(chave, Situacao::SomenteLeitura);
+                else
+                    c.datas.marca(chave, Situacao::Fora, porque(tela, d));
+            } else if (alcancavel(d) && digitaData(tela, d))
+                c.datas.marca(chave, Situacao::Digitada);
+            else
+                c.datas.marca(chave, Situacao::Fora, porque(tela, d));
         }
         for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
             Field *f = FieldBinder::boundField(e);
             if (!tipoNumerico(f) || f->kind() != Field::Kind::Data)
                 continue;
-            ++c.numeros;
-            if (alcancavel(e) && digitaNumero(tela, e))
-                ++c.numerosDigitados;
+            m_motivo.clear();
+            alcanca(tela, e, f->dataset());
+            const QString chave = chaveDe(e);
+            if (somenteLeitura(e, f)) {
+                if (provaSomenteLeitura(tela, e, f, QStringLiteral("1.180")))
+                    c.numeros.marca(chave, Situacao::SomenteLeitura);
+                else
+                    c.numeros.marca(chave, Situacao::Fora, porque(tela, e));
+            } else if (alcancavel(e) && digitaNumero(tela, e))
+                c.numeros.marca(chave, Situacao::Digitada);
+            else
+                c.numeros.marca(chave, Situacao::Fora, porque(tela, e));
+        }
+        for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+            if (FieldBinder::boundField(e) || !caixaDeNumeroAvulsa(e))
+                continue;
+            EXPECT_TRUE(CaixaInteiro::eh(e)) << nome(tela) << " " << e->objectName().toStdString()
+                                             << ": a number box the screen reads without the kit";
+            if (!CaixaInteiro::eh(e))
+                continue;
+            m_motivo.clear();
+            alcanca(tela, e, nullptr);
+            const QString chave = chaveDe(e);
+            if (e->isReadOnly()) {
+                if (provaSomenteLeitura(tela, e, nullptr, QStringLiteral("1.180")))
+                    c.avulsas.marca(chave, Situacao::SomenteLeitura);
+                else
+                    c.avulsas.marca(chave, Situacao::Fora, porque(tela, e));
+            } else if (alcancavel(e) && digitaAvulsa(tela, e))
+                c.avulsas.marca(chave, Situacao::Digitada);
+            else
+                c.avulsas.marca(chave, Situacao::Fora, porque(tela, e));
         }
         for (DBGrid *g : tela->findChildren<DBGrid *>()) {
             DatasetModel *m = g->datasetModel();
-            if (!m || !g->isVisible())
+            if (!m)
                 continue;
             for (int i = 0; i < m->columnCount(); ++i) {
                 Field *f = m->fieldAt(i);
-                if (!tipoNumerico(f) || f->readOnly() || f->kind() != Field::Kind::Data || g->isColumnHidden(i))
+                if (!tipoNumerico(f) || f->kind() != Field::Kind::Data || g->isColumnHidden(i))
                     continue;
-                ++c.colunas;
-                if (!g->readOnly() && g->isEnabled() && digitaColuna(tela, g, i))
-                    ++c.colunasDigitadas;
+                alcanca(tela, g, f->dataset());
+                const QString chave = chaveDe(g) + u'.' + f->fieldName();
+                if (!g->isVisible()) {
+                    c.colunas.marca(chave, Situacao::Fora, porque(tela, g));
+                } else if (g->readOnly() || f->readOnly() || !g->isEnabled()) {
+                    if (provaColunaSomenteLeitura(tela, g, i))
+                        c.colunas.marca(chave, Situacao::SomenteLeitura);
+                    else
+                        c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
+                } else if (digitaColuna(tela, g, i))
+                    c.colunas.marca(chave, Situacao::Digitada);
+                else
+                    c.colunas.marca(chave, Situacao::Fora,
+                                    g->datasetModel()->rowCount() == 0 ? QStringLiteral("(sem linha)")
+                                                                       : QStringLiteral("(célula não editável)"));
             }
         }
+        devolve();
         return c;
     }
 
 private:
     static std::string nome(const QWidget *tela) { return tela->metaObject()->className(); }
+    // One box of a window, the same in each of its states; its name after the "|".
+    static QString chaveDe(const QWidget *w)
+    {
+        return QString::number(quintptr(w), 16) + u'|' + nomeCaixa(w);
+    }
+    // Why the box could not be typed into.
+    QString porque(const QWidget *tela, const QWidget *w) const
+    {
+        if (!w->isVisible()) {
+            for (const QWidget *p = w; p && p != tela; p = p->parentWidget())
+                if (p->isHidden())
+                    return QStringLiteral("(oculta: %1)").arg(nomeCaixa(p));
+            return QStringLiteral("(não mostrada)");
+        }
+        if (!w->isEnabled())
+            return QStringLiteral("(desabilitada)");
+        return m_motivo.isEmpty() ? QStringLiteral("(recusou o foco ou a edição)") : m_motivo;
+    }
+    static QString nomeCaixa(const QWidget *w)
+    {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+
+    // Read only by design: a box the screen shows but does not let be typed into (a total, a
+    // computed value, a column the screen keeps), or a field of a read-only column.
+    static bool somenteLeitura(const QWidget *w, const Field *f)
+    {
+        if (f && f->readOnly())
+            return true;
+        if (auto *e = qobject_cast<const QLineEdit *>(w))
+            return e->isReadOnly();
+        if (auto *d = qobject_cast<const QDateEdit *>(w))
+            return d->isReadOnly();
+        return false;
+    }
+
+    void clica(QWidget *w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    }
+
+    // Brings the box to where the user types into it, as the user does: the tab pages holding it
+    // clicked forward (the outermost first), then, while it is disabled, the toolbar's "Alterar"
+    // clicked (the one of its record first), then the check box that enables it ticked. What was
+    // changed is put back once the window is swept (devolve).
+    void alcanca(QWidget *tela, QWidget *w, Dataset *ds)
+    {
+        std::vector<std::pair<QTabWidget *, int>> abas;
+        for (QWidget *p = w; p && p != tela; p = p->parentWidget())
+            if (auto *t = qobject_cast<QTabWidget *>(p))
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->widget(i) == w || t->widget(i)->isAncestorOf(w))
+                        abas.emplace_back(t, i);
+        for (auto it = abas.rbegin(); it != abas.rend(); ++it) {
+            QTabWidget *t = it->first;
+            if (t->currentIndex() == it->second || !t->isTabEnabled(it->second) || !t->tabBar()->isVisible())
+                continue;
+            t->window()->activateWindow();
+            QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(it->second).center());
+            QApplication::processEvents();
+        }
+        if (!w->isVisible() || w->isEnabled())
+            return;
+        std::vector<BarraCadastro *> barras;
+        for (BarraCadastro *b : tela->findChildren<BarraCadastro *>())
+            if (b->acoes() && b->acoes()->dataset() == ds)
+                barras.insert(barras.begin(), b);
+            else
+                barras.push_back(b);
+        for (BarraCadastro *b : barras) {
+            QToolButton *alterar = b->botao(AcoesCadastro::Alterar);
+            if (!b->isVisible() || !alterar || !alterar->isVisible() || !alterar->isEnabled())
+                continue;
+            limpa();
+            QTest::mouseClick(alterar, Qt::LeftButton);
+            QApplication::processEvents();
+            if (b->acoes() && b->acoes()->dataset() && b->acoes()->dataset()->isEditing())
+                m_alteradas.push_back(b);
+            limpa();
+            if (w->isEnabled())
+                return;
+        }
+        for (QCheckBox *cb : tela->findChildren<QCheckBox *>()) {
+            if (!cb->isVisible() || !cb->isEnabled() || cb->isChecked())
+                continue;
+            limpa();
+            clica(cb);
+            if (w->isEnabled()) {
+                m_marcadas.push_back(cb);
+                limpa();
+                return;
+            }
+            if (cb->isChecked())
+                clica(cb);
+            limpa();
+        }
+    }
+
+    // The window as it was before the sweep reached its boxes: check boxes unticked, the
+    // records "Alterar" began cancelled.
+    void devolve()
+    {
+        for (auto it = m_marcadas.rbegin(); it != m_marcadas.rend(); ++it)
+            if (*it && (*it)->isVisible() && (*it)->isEnabled() && (*it)->isChecked())
+                clica(*it);
+        m_marcadas.clear();
+        m_p.prompter.defaultAnswer = Prompter::mrYes;
+        for (BarraCadastro *b : m_alteradas)
+            if (b) {
+                QToolButton *cancelar = b->botao(AcoesCadastro::Cancelar);
+                if (cancelar && cancelar->isVisible() && cancelar->isEnabled())
+                    QTest::mouseClick(cancelar, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        m_p.prompter.defaultAnswer = Prompter::mrOk;
+        m_alteradas.clear();
+        limpa();
+    }
+
+    // Keys sent to a read-only box change neither its text nor its field; false when the box
+    // is not shown at all.
+    bool provaSomenteLeitura(QWidget *tela, QWidget *w, Field *f, const QString &texto)
+    {
+        if (!w->isVisible())
+            return false;
+        SCOPED_TRACE(nome(tela) + " " + w->objectName().toStdString() + " (read only)");
+        auto textoDe = [w] {
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                return e->text();
+            if (auto *d = qobject_cast<QDateEdit *>(w))
+                return d->text();
+            return QString();
+        };
+        QWidget *alvo = w;
+        if (auto *d = qobject_cast<QDateEdit *>(w))
+            alvo = d->findChild<QLineEdit *>();
+        const QString antes = textoDe();
+        const QVariant valorAntes = f ? f->value() : QVariant();
+        const Dataset::State estado = f ? f->dataset()->state() : Dataset::State::Browse;
+        w->window()->activateWindow();
+        QTest::mouseClick(alvo, Qt::LeftButton);
+        QTest::keyClick(alvo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(alvo, texto);
+        QTest::keyClick(alvo, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(textoDe(), antes) << "a read-only box took keys";
+        if (f) {
+            EXPECT_EQ(f->value(), valorAntes) << "a read-only box wrote its field";
+            EXPECT_EQ(f->dataset()->state(), estado);
+        }
+        limpa();
+        return true;
+    }
+
+    // The same in a grid's read-only column: a click on its first cell (or on the empty grid),
+    // keys, Return; no editor opens and no value changes.
+    bool provaColunaSomenteLeitura(QWidget *tela, DBGrid *g, int coluna)
+    {
+        DatasetModel *m = g->datasetModel();
+        Field *f = m->fieldAt(coluna);
+        SCOPED_TRACE(nome(tela) + " " + g->objectName().toStdString() + " " + f->fieldName().toStdString()
+                     + " (read only)");
+        Dataset *ds = f->dataset();
+        const Dataset::State estado = ds->state();
+        const QVariant antes = f->value();
+        const int linhas = m->rowCount();
+        g->window()->activateWindow();
+        if (linhas > 0) {
+            g->scrollTo(m->index(0, coluna));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(0, coluna)).center());
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+        }
+        QApplication::processEvents();
+        // Typed characters may move a list to the row they begin (its search): what is proved
+        // is that no editor opens and the cell keeps its value while the record is the same.
+        const QModelIndex celula = g->currentIndex();
+        const QVariant depoisDoClique = celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant();
+        const QVariant valorDoCampo = f->value();
+        QTest::keyClicks(g->viewport(), QStringLiteral("1.180"));
+        QApplication::processEvents();
+        EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr) << "an editor opened on a read-only column";
+        const bool mesmaLinha = g->currentIndex() == celula;
+        QTest::keyClick(g, Qt::Key_Escape);
+        QApplication::processEvents();
+        if (estado == Dataset::State::Browse) {
+            EXPECT_EQ(ds->state(), Dataset::State::Browse) << "keys on a read-only column began an edit";
+        }
+        if (mesmaLinha && ds->state() == estado) {
+            EXPECT_EQ(celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant(), depoisDoClique)
+                << "a read-only column took the keys";
+            EXPECT_EQ(f->value(), valorDoCampo) << "a read-only column wrote its field";
+        }
+        desfaz(ds, estado);
+        (void)antes;
+        limpa();
+        return true;
+    }
+
+    std::vector<QPointer<BarraCadastro>> m_alteradas;
+    std::vector<QPointer<QCheckBox>> m_marcadas;
+
 
     void tecla(Qt::Key k)
     {
@@ -233,19 +527,28 @@ private:
             QTest::mouseClick(e, Qt::LeftButton);
             QApplication::processEvents();
         }
-        if (QApplication::focusWidget() != e)
+        if (QApplication::focusWidget() != e) {
+            m_motivo = QApplication::focusWidget()
+                           ? QStringLiteral("(o foco ficou em %1)").arg(nomeCaixa(QApplication::focusWidget()))
+                           : QStringLiteral("(não tomou o foco)");
             return false;
+        }
         limpa();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         digita(texto);
         // The edit itself refused by the screen (a closed document, a locked record).
-        if (!mensagens().isEmpty() || e->text() != texto)
+        if (!mensagens().isEmpty() || e->text() != texto) {
+            m_motivo = QStringLiteral("(digitado \"%1\", a caixa mostrou \"%2\"%3)")
+                           .arg(texto, e->text(), mensagens().isEmpty() ? QString() : QStringLiteral(": ") + mensagens().join(u'|'));
             return false;
+        }
         const Field *f = FieldBinder::boundField(e);
         m_antesDeSair = f ? f->value() : QVariant();
         tecla(Qt::Key_Tab);
         return true;
     }
+    // Why the last box could not be typed into, for the report.
+    QString m_motivo;
     // The field's value as the typed box was left: in a table with no record, the defaults of
     // the record the first key began.
     QVariant m_antesDeSair;
@@ -299,14 +602,73 @@ private:
         return digitado;
     }
 
+    // A box of a filter, no field bound to it, is a number box when it is made one by the kit or
+    // keeps its text to digits by a validator of its own.
+    static bool caixaDeNumeroAvulsa(const QLineEdit *e)
+    {
+        return CaixaInteiro::eh(e) || qobject_cast<const QIntValidator *>(e->validator())
+               || qobject_cast<const QDoubleValidator *>(e->validator());
+    }
+
+    // The same in a box no field is bound to: refused as a bound box refuses, the box back to
+    // its text; "1.180" read as 1180 by what the screen reads it with.
+    bool digitaAvulsa(QWidget *tela, QLineEdit *e)
+    {
+        e->window()->activateWindow();
+        SCOPED_TRACE(nome(tela) + " " + e->objectName().toStdString());
+        const QString antes = e->text();
+        const QString alem = QString::number(e->property("zelvaroMaximo").toLongLong()) + u'0';
+        bool digitado = false;
+        for (const QString &errado : {QStringLiteral("abc"), alem, QStringLiteral("1,5")}) {
+            if (!digitaNaCaixa(e, errado))
+                return false;
+            EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
+            EXPECT_EQ(e->text(), antes) << "the box as it was";
+            digitado = true;
+        }
+        EXPECT_TRUE(mensagens().contains(QStringLiteral("'1,5' não é um valor inteiro válido")))
+            << mensagens().join(u'|').toStdString();
+        if (digitado && digitaNaCaixa(e, QStringLiteral("1.180"))) {
+            EXPECT_EQ(mensagens(), QStringList());
+            EXPECT_EQ(CaixaInteiro::valor(e), std::optional<qint64>(1180)) << "\"1.180\" is a thousand one hundred and eighty";
+        }
+        limpa();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (antes.isEmpty())
+            tecla(Qt::Key_Delete);
+        else
+            digita(antes);
+        tecla(Qt::Key_Tab);
+        limpa();
+        return digitado;
+    }
+
     // The same in a grid's numeric column, typed into the first row's cell as the user does: a
     // click on the cell, the keys, Tab.
     bool digitaColuna(QWidget *tela, DBGrid *g, int coluna)
     {
         DatasetModel *m = g->datasetModel();
+        Field *f = m->fieldAt(coluna);
+        // A grid with no rows gets one as the user begins it: Insert in the grid, or the
+        // window's button for a new item.
+        auto garanteLinha = [&] {
+            if (m->rowCount() > 0)
+                return;
+            g->window()->activateWindow();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+            QApplication::processEvents();
+            QTest::keyClick(g, Qt::Key_Insert);
+            QApplication::processEvents();
+            if (m->rowCount() == 0)
+                for (QPushButton *b : tela->findChildren<QPushButton *>(QStringLiteral("BotaoNovoItem")))
+                    if (b->isVisible() && b->isEnabled() && m->rowCount() == 0)
+                        QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            limpa();
+        };
+        garanteLinha();
         if (m->rowCount() == 0 || !(m->flags(m->index(0, coluna)) & Qt::ItemIsEditable))
             return false;
-        Field *f = m->fieldAt(coluna);
         SCOPED_TRACE(nome(tela) + " " + g->objectName().toStdString() + " " + f->fieldName().toStdString());
         Dataset *ds = f->dataset();
         const Dataset::State estado = ds->state();
@@ -314,6 +676,9 @@ private:
         // The cell clicked (the record it shows becomes the current one), the keys, Return: the
         // cell given up and the record left typed.
         auto digitaNaCelula = [&](const QString &texto) {
+            garanteLinha();
+            if (m->rowCount() == 0)
+                return false;
             g->window()->activateWindow();
             g->scrollTo(m->index(0, coluna));
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(0, coluna)).center());
@@ -372,15 +737,37 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
     Varredura varredura(p);
     Cobertura total;
     int janelas = 0;
-    auto imprime = [](const QString &caption, const char *classe, const char *estado, const Cobertura &c) {
-        std::printf("%-40s %-32s %-9s números %3d (digitados %3d)  datas %3d (digitadas %3d)  colunas %3d (digitadas %3d)\n",
-                    QString(caption).remove(u'&').toUtf8().constData(), classe, estado, c.numeros, c.numerosDigitados,
-                    c.datas, c.datasDigitadas, c.colunas, c.colunasDigitadas);
+    // The window's boxes over the states it was swept in; joined into `total` as the next opens.
+    Cobertura daJanela;
+    auto parte = [](const Contagem &k) {
+        return QStringLiteral("%1 (digitad. %2, só leitura %3, fora %4)")
+            .arg(int(k.caixas.size()), 3)
+            .arg(k.conta(Situacao::Digitada), 3)
+            .arg(k.conta(Situacao::SomenteLeitura), 3)
+            .arg(k.conta(Situacao::Fora), 3);
+    };
+    auto imprime = [&](const QString &caption, const char *classe, const char *estado, const Cobertura &c) {
+        std::printf("%-40s %-32s %-9s números %s  datas %s  colunas %s  filtros %s\n",
+                    QString(caption).remove(u'&').toUtf8().constData(), classe, estado, parte(c.numeros).toUtf8().constData(),
+                    parte(c.datas).toUtf8().constData(), parte(c.colunas).toUtf8().constData(),
+                    parte(c.avulsas).toUtf8().constData());
+    };
+    auto fechaJanela = [&](const QString &caption) {
+        if (daJanela.numeros.caixas.empty() && daJanela.datas.caixas.empty() && daJanela.colunas.caixas.empty()
+            && daJanela.avulsas.caixas.empty())
+            return;
+        imprime(caption, "", "janela", daJanela);
+        const QStringList fora =
+            daJanela.numeros.fora() + daJanela.datas.fora() + daJanela.colunas.fora() + daJanela.avulsas.fora();
+        if (!fora.isEmpty())
+            std::printf("    fora do alcance: %s\n", fora.join(QStringLiteral(", ")).toUtf8().constData());
+        total.junta(daJanela, QString(caption).remove(u'&') + u'/');
+        daJanela = Cobertura();
     };
     auto soma = [&](QWidget *tela, const QString &caption) {
         const Cobertura c = varredura.varre(tela);
         imprime(caption, tela->metaObject()->className(), "aberta", c);
-        total += c;
+        daJanela.junta(c);
         ++janelas;
     };
     // A register or document is swept again as the user begins a new one: its toolbar's
@@ -396,7 +783,7 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
                 continue;
             const Cobertura c = varredura.varre(tela);
             imprime(caption, tela->metaObject()->className(), "incluindo", c);
-            total += c;
+            daJanela.junta(c);
             p.prompter.defaultAnswer = Prompter::mrYes;
             if (QToolButton *cancelar = barra->botao(AcoesCadastro::Cancelar); cancelar && cancelar->isEnabled())
                 QTest::mouseClick(cancelar, Qt::LeftButton);
@@ -468,6 +855,7 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             soma(tela, item.caption);
             somaIncluindo(tela, item.caption);
         }
+        fechaJanela(item.caption);
         // One window at a time: each is closed before the next opens.
         for (QMdiSubWindow *s : p.janela->areaTelas()->subWindowList())
             if (!antes.count(s->widget())) {
@@ -479,12 +867,14 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
                 w->close();
         QApplication::processEvents();
     }
-    std::printf("janelas %d: números %d (digitados %d), datas %d (digitadas %d), colunas numéricas %d (digitadas %d)\n",
-                janelas, total.numeros, total.numerosDigitados, total.datas, total.datasDigitadas, total.colunas,
-                total.colunasDigitadas);
+    std::printf("janelas %d\n", janelas);
+    std::printf("números            %s\n", parte(total.numeros).toUtf8().constData());
+    std::printf("datas              %s\n", parte(total.datas).toUtf8().constData());
+    std::printf("colunas numéricas  %s\n", parte(total.colunas).toUtf8().constData());
+    std::printf("números de filtros %s\n", parte(total.avulsas).toUtf8().constData());
     EXPECT_GT(janelas, 80);
-    EXPECT_GT(total.datasDigitadas, 20);
-    EXPECT_GT(total.numerosDigitados, 10);
+    EXPECT_GT(total.datas.conta(Situacao::Digitada), 20);
+    EXPECT_GT(total.numeros.conta(Situacao::Digitada), 10);
 }
 
 } // namespace

@@ -113,6 +113,12 @@ TEST(AvaliaFornecedor, RowLimitThatIsNotANumberIsRefused)
     EXPECT_THROW(t.tela.AtualizaRelatorio(), SilentAbort);
     EXPECT_EQ(t.a.prompter.texts(), QStringList{"Informe em \"Quant. de Registros\" um número inteiro."});
     EXPECT_FALSE(t.tela.rankingAberto());
+    // A thousand, as the box takes it, is a number.
+    t.a.prompter.shown.clear();
+    t.tela.w_Qtd = QStringLiteral("1.000");
+    t.tela.AtualizaRelatorio();
+    EXPECT_EQ(t.a.prompter.texts(), QStringList());
+    EXPECT_TRUE(t.tela.rankingAberto());
 }
 
 // The current supplier's twelve months in the year of "Ate...", in the chosen stock even when

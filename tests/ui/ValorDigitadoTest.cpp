@@ -45,6 +45,39 @@ TEST(ValorDigitado, NumbersAreReadAsBraziliansWriteThem)
     }
 }
 
+// A whole number a screen reads from a box of its own (a filter's count or year): read as a bound
+// box reads it, refused in the same words.
+TEST(ValorDigitado, AWholeNumberOfABoxWithNoFieldIsReadAsABoundBoxReadsIt)
+{
+    const struct {
+        const char *digitado;
+        std::optional<qint64> lido;
+        const char *recusa; // nullptr: taken
+    } casos[] = {
+        {"1.180", 1180, nullptr},
+        {"2026", 2026, nullptr},
+        {" 0 ", 0, nullptr},
+        {"9.999", 9999, nullptr},
+        {"", std::nullopt, nullptr},
+        {"abc", std::nullopt, "'abc' não é um valor numérico válido"},
+        {"1.18", std::nullopt, "'1.18' não é um valor numérico válido"},
+        {"1,5", std::nullopt, "'1,5' não é um valor inteiro válido"},
+        {"10000", std::nullopt, "'10000' não é um valor válido para o campo 'Ano'. O intervalo permitido é de 0 a 9.999"},
+        {"-1", std::nullopt, "'-1' não é um valor válido para o campo 'Ano'. O intervalo permitido é de 0 a 9.999"},
+        {"99999999999999999999999", std::nullopt,
+         "'99999999999999999999999' não é um valor válido para o campo 'Ano'. O intervalo permitido é de 0 a 9.999"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        try {
+            EXPECT_EQ(ValorDigitado::inteiro(QString::fromUtf8(c.digitado), 0, 9999, QStringLiteral("Ano")), c.lido);
+            EXPECT_EQ(c.recusa, nullptr) << "taken";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.recusa ? c.recusa : ""));
+        }
+    }
+}
+
 TEST(ValorDigitado, DatesAreTypedWholeAndImpossibleOnesRefused)
 {
     const int seculo = QDate::currentDate().year() / 100 * 100;

@@ -448,3 +448,36 @@ TEST(TCad_PCWindow, QuantidadeDigitadaNaLinhaValeParaAsAssinaturasDaImpressao)
               QStringList{QStringLiteral("impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas")});
     EXPECT_EQ(impressoes, 0);
 }
+
+// Typing into a number box of an order shown on screen begins its edit: the keys that follow
+// stay in that box, not in the supplier box the window offers on "Alterar".
+TEST(TCad_PCWindow, NumeroDigitadoNoCabecalhoMostradoFicaNaCaixaQueComecouAEdicao)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    TCad_PC &c = *w->logica();
+    ASSERT_EQ(c.PC1.state(), Dataset::State::Browse);
+    ASSERT_FALSE(c.PC1.isEmpty());
+    const QVariant fornecedor = c.PC1.fieldByName("CLIFOR").value();
+    auto *frete = w->findChild<QLineEdit *>(QStringLiteral("VALORFRETE"));
+    ASSERT_NE(frete, nullptr);
+    w->window()->activateWindow();
+    QTest::mouseClick(frete, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), frete);
+    QTest::keyClick(frete, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : QStringLiteral("1.180")) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, ch.toLatin1());
+    }
+    EXPECT_EQ(QApplication::focusWidget(), frete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(c.PC1.state(), Dataset::State::Edit);
+    EXPECT_EQ(c.PC1.fieldByName("VALORFRETE").asDecimal(), Decimal(1180));
+    EXPECT_EQ(c.PC1.fieldByName("CLIFOR").value(), fornecedor);
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    protege([&] { c.PC1.cancel(); });
+}
