@@ -14,12 +14,16 @@
 #include "stockreports/TListaPontoPedido.h"
 
 #include <QDate>
+#include <QGuiApplication>
 
 #include <cstdlib>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // the reports' layout measures text with its fonts: a GUI application, on no display
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int produtos = 200000;
     if (argc > 1) {
         const double f = std::atof(argv[1]);

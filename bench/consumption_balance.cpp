@@ -1,6 +1,7 @@
-// The cost-centre balance and the consumption report over one year of a large stock: 5,000
-// products, 40 cost centres and 1,000,000 exit and return lines (900,000 exits, 100,000
-// returns) after 50,000 entries, over the demo databases. Times the balance's default layout,
+// The cost-centre balance and the consumption report over one year of a large stock: 1,000
+// products, 40 cost centres and 200,000 exit and return lines (180,000 exits, 20,000 returns)
+// after 10,000 entries (as many lines per product as a stock of 5,000 products with a million
+// lines), over the demo databases, built once for every run. Times the balance's default layout,
 // as its dialog sets and opens it, laid out to pages, against the same select of BALANCOCCUSTO read raw
 // in the same run; then the consumption report (its per-product cost cache included) against
 // its own select read raw. Prints the median of 3 runs of each and the two ratios (the first
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    VolumeBancada volume{5000, 50000, 900000, 100000, 40};
+    VolumeBancada volume{1000, 10000, 180000, 20000, 40};
     volume.escala(argc, argv);
     return rodaBancada([&volume] {
         ProgramaDeBancada programa;

@@ -1,6 +1,7 @@
-// One year's controlled-drugs book of 500 controlled products over 1,000,000 movements
-// (200,000 entries, 700,000 exits over 20 cost centres, 100,000 returns in 2025), over the demo
-// databases: the book's data pass (products, previous balances, every movement line with its
+// One year's controlled-drugs book of 100 controlled products over 200,000 movements
+// (40,000 entries, 140,000 exits over 20 cost centres, 20,000 returns in 2025; as many movements
+// per product as 500 products over a million), over the demo databases, built once for every
+// run: the book's data pass (products, previous balances, every movement line with its
 // document, name, column and running balance) against the same union select run raw per
 // product through the data layer in the same run, reading every column of every row. Prints
 // the median of 3 runs of each and the ratio. A first argument below 1 scales the products and
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
         if (!programa.inicia())
             return 1;
         TSGBD &sgbd = programa.sgbd();
-        VolumeBancada v{500, 200000, 700000, 100000, 20};
+        VolumeBancada v{100, 40000, 140000, 20000, 20};
         v.escala(argc, argv);
         criaMovimentosMedindo(sgbd.TransZelva(), v);
         const qint64 p0 = valor(sgbd.TransZelva(), QStringLiteral("SELECT MAX(NUMERO) - %1 + 1 FROM PRODUTOS").arg(v.produtos));

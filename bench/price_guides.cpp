@@ -1,5 +1,5 @@
 // Types keystroke sequences into the billing-side pickers over a main database of their
-// own (the project's schema) holding 200,000 rows each in SERVICOS, MATMED (with a dated price
+// own (the project's schema) holding 100,000 rows each in SERVICOS, MATMED (with a dated price
 // in MATMEDP for each item and a plan price for one in ten), SIMPRO and BRASINDICE, and
 // measures for each keystroke the timer's search up to the first page of rows read through
 // the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced; the
@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int Linhas = 200000;
+constexpr int Linhas = 100000;
 constexpr int Pagina = 18;
 
 double mediana(std::vector<double> v)

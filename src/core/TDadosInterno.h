@@ -3,6 +3,7 @@
 // Small helpers shared by the source files of the central data module's rules; not part of
 // its interface.
 
+#include "core/MomentoDoLote.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "data/Field.h"
@@ -33,9 +34,10 @@ inline qint64 proximaChave(Dataset &ds, const char *gerador)
     return q.singleValue().toLongLong() + 1;
 }
 
+// The batch's moment while one lives (MomentoDoLote), else the clock's.
 inline QDateTime agora()
 {
-    return QDateTime::currentDateTime();
+    return MomentoDoLote::agora();
 }
 
 inline QDate hoje()

@@ -7,13 +7,17 @@
 
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
+#include "core/PrecosConvenioLote.h"
 #include "core/TDadosInterno.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 using namespace tdados;
 
@@ -60,10 +64,8 @@ Referencia leReferencia(Query &q, const QString &tabela, int codigo, const QDate
     return r;
 }
 
-} // namespace
-
 // What the price routines read of the plan and of the product.
-struct TDados::DadosPreco {
+struct DadosPrecoComum {
     int convenio = 0;
     int grupo = 0;
     Numero simpro, brasindice, ortProt, indicePf, somentePf, pagSomentePf;
@@ -76,12 +78,9 @@ struct TDados::DadosPreco {
     bool produtoSomentePf = false;
 };
 
-TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
+// The plan's part, from the plan's current row.
+void lePlano(Dataset &plano, DadosPrecoComum &d)
 {
-    Dataset &plano = Convenio();
-    if (!plano.active())
-        plano.open();
-    DadosPreco d;
     d.convenio = valorAtual(plano, "CONVENIO").toInt();
     d.grupo = valorAtual(plano, "FROMCONVENIO").toInt();
     if (plano.active() && !plano.isEmpty()) {
@@ -95,16 +94,134 @@ TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
         d.pagaGenerico = plano.fieldByName("PAGTGENERICO").asString() == u"S";
         d.versaoSchema = plano.fieldByName("VERSAO_SCHEMA").asString().trimmed();
     }
+}
+
+// The product's part, from its billing catalogue row (a dataset's or a query's).
+template <class Linha>
+void leProduto(Linha &produto, DadosPrecoComum &d)
+{
+    d.classe = produto.fieldByName("A_CODAMB").asString().trimmed();
+    d.usoRestrito = produto.fieldByName("USORESTRITO").asString() == u"S";
+    d.usoRestrito1 = produto.fieldByName("USORESTRITO1").asString() == u"S";
+    d.produtoSomentePf = produto.fieldByName("SOMENTEPF").asString() == u"S";
+}
+
+// The plan's own row for a product, valid at the date.
+struct Especial {
+    bool achou = false;
+    bool bloqueado = false;
+    Decimal valor;
+    Numero acrescimo;
+    Numero fator;
+};
+
+Especial leEspecial(Query &q)
+{
+    Especial e;
+    e.achou = true;
+    e.bloqueado = q.fieldByName("BLOQUEADO").asString() == u"S";
+    e.valor = q.fieldByName("VALOR").asDecimal();
+    e.acrescimo = Numero::de(q.fieldByName("ACRESCDESCON"));
+    e.fator = Numero::de(q.fieldByName("FATOR"));
+    return e;
+}
+
+// The special price before rounding; the full price divides by the packing factor, the basic
+// one bills the package as it stands.
+Decimal precoEspecial(const Especial &e, bool basico)
+{
+    if (!e.acrescimo.nulo)
+        return Fator::de(e.acrescimo.valor).aplica(e.valor);
+    // A divisor of 0 is as good as none.
+    if (!basico && !e.fator.zeroOuNulo())
+        return e.valor / e.fator.valor;
+    return e.valor;
+}
+
+// The plan's percentage for the product's class.
+Fator fatorDaClasse(const DadosPrecoComum &d, bool faixaOrtProt, bool basico)
+{
+    Fator f;
+    if (d.classe == ClasseSimpro || d.classe == ClasseSimproTabela) {
+        if (basico) {
+            if (d.simproX)
+                f = Fator::de(d.simpro.valor);
+        } else if (!d.simpro.nulo && d.simproX) {
+            const bool tissNova = (d.versaoSchema == u"3.00.01" || d.versaoSchema == u"3.02.00") && d.grupo == 24;
+            if (d.classe == ClasseSimproTabela || !tissNova)
+                f = Fator::de(d.simpro.valor);
+        }
+    } else if (d.classe == ClasseOrtProt) {
+        if (faixaOrtProt)
+            f = Fator();
+        else if (basico || !d.ortProt.nulo)
+            f = Fator::de(d.ortProt.valor);
+    } else if (ehMedicamento(d.classe)) {
+        const bool restrito = d.pagaGenerico ? d.usoRestrito1 : d.usoRestrito;
+        if (!basico && !d.pagSomentePf.nulo && d.pagSomentePf.valor > Decimal())
+            f = Fator::de(d.pagSomentePf.valor);
+        else if (!d.somentePf.nulo && d.produtoSomentePf)
+            f = Fator::de(d.somentePf.valor);
+        else if (!d.indicePf.nulo && restrito)
+            f = Fator::de(d.indicePf.valor);
+        else if (!d.brasindice.nulo)
+            f = Fator::de(d.brasindice.valor);
+    }
+    return f;
+}
+
+// The basic price from the reference rows, which `referencia(tabela)` gives (MATMEDP, MATMEDPG).
+template <class Leitura>
+Decimal referenciaBasica(const DadosPrecoComum &d, Fator f, Leitura referencia)
+{
+    Referencia r;
+    if (d.pagaGenerico) {
+        r = referencia(QStringLiteral("MATMEDPG"));
+        if (!r.achou)
+            r = referencia(QStringLiteral("MATMEDP"));
+        return r.preco.zeroOuNulo() ? Decimal() : f.aplica(r.preco.valor);
+    }
+    r = referencia(QStringLiteral("MATMEDP"));
+    if (!r.achou)
+        return {};
+    if (ehMedicamento(d.classe) && !d.indicePf.nulo)
+        return f.aplica(r.precoPfb.valor);
+    return r.preco.zeroOuNulo() ? Decimal() : f.aplica(r.preco.valor);
+}
+
+// A product the plan blocks is not billed: the basic price only tells, the full one errs.
+[[noreturn]] void avisaBloqueado(bool basico)
+{
+    const QString texto = QStringLiteral("Material bloqueado para cobrança para esse convênio");
+    if (basico)
+        Prompter::current().message(Prompter::Kind::Information, texto, Prompter::Ok, QCoreApplication::applicationName());
+    else
+        Prompter::current().error(texto);
+    throw SilentAbort();
+}
+
+bool faixaOrtProtDoPlano(int convenio)
+{
+    return LeParametroSistema(QStringLiteral("CONVENIO") + QString::number(convenio), QStringLiteral("FaixaOrtProt")) == u"S";
+}
+
+} // namespace
+
+struct TDados::DadosPreco : DadosPrecoComum {};
+
+TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
+{
+    Dataset &plano = Convenio();
+    if (!plano.active())
+        plano.open();
+    DadosPreco d;
+    lePlano(plano, d);
     Dataset &produto = MatMed();
     if (!produto.active() || produto.isEmpty()
         || produto.fieldByName("CODIGOMM").asInteger() != CodigoMM)
         MudaMatMed(CodigoMM);
-    if (!produto.isEmpty()) {
-        d.classe = produto.fieldByName("A_CODAMB").asString().trimmed();
-        d.usoRestrito = produto.fieldByName("USORESTRITO").asString() == u"S";
-        d.usoRestrito1 = produto.fieldByName("USORESTRITO1").asString() == u"S";
-        d.produtoSomentePf = produto.fieldByName("SOMENTEPF").asString() == u"S";
-    }
+    if (!produto.isEmpty())
+        leProduto(produto, d);
     return d;
 }
 
@@ -146,8 +263,7 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
     if (basico)
         MudaMatMed(CodigoMM);
     const DadosPreco d = dadosPreco(CodigoMM);
-    const QString planoChave = QStringLiteral("CONVENIO") + QString::number(d.convenio);
-    const bool faixaOrtProt = LeParametroSistema(planoChave, QStringLiteral("FaixaOrtProt")) == u"S";
+    const bool faixaOrtProt = faixaOrtProtDoPlano(d.convenio);
 
     // Special price of the product for the plan.
     {
@@ -162,29 +278,11 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
         q.setParam(QStringLiteral("DATA"), Data);
         q.open();
         if (!q.eof()) {
-            if (q.fieldByName("BLOQUEADO").asString() == u"S") {
-                q.close();
-                const QString texto = QStringLiteral("Material bloqueado para cobrança para esse convênio");
-                if (basico)
-                    Prompter::current().message(Prompter::Kind::Information, texto, Prompter::Ok,
-                                                QCoreApplication::applicationName());
-                else
-                    Prompter::current().error(texto);
-                throw SilentAbort();
-            }
-            const Decimal valor = q.fieldByName("VALOR").asDecimal();
-            const Numero acrescimo = Numero::de(q.fieldByName("ACRESCDESCON"));
-            // A divisor of 0 is as good as none.
-            const Numero fator = Numero::de(q.fieldByName("FATOR"));
+            const Especial e = leEspecial(q);
             q.close();
-            Decimal preco;
-            if (!acrescimo.nulo)
-                preco = Fator::de(acrescimo.valor).aplica(valor);
-            else if (!basico && !fator.zeroOuNulo())
-                preco = valor / fator.valor;
-            else
-                preco = valor;
-            preco = centavos(preco);
+            if (e.bloqueado)
+                avisaBloqueado(basico);
+            const Decimal preco = centavos(precoEspecial(e, basico));
             if (basico)
                 return preco;
             PrecoEspecial = true;
@@ -192,34 +290,7 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
         }
     }
 
-    // The plan's percentage for the product's class.
-    Fator f;
-    if (d.classe == ClasseSimpro || d.classe == ClasseSimproTabela) {
-        if (basico) {
-            if (d.simproX)
-                f = Fator::de(d.simpro.valor);
-        } else if (!d.simpro.nulo && d.simproX) {
-            const bool tissNova = (d.versaoSchema == u"3.00.01" || d.versaoSchema == u"3.02.00") && d.grupo == 24;
-            if (d.classe == ClasseSimproTabela || !tissNova)
-                f = Fator::de(d.simpro.valor);
-        }
-    } else if (d.classe == ClasseOrtProt) {
-        if (faixaOrtProt)
-            f = Fator();
-        else if (basico || !d.ortProt.nulo)
-            f = Fator::de(d.ortProt.valor);
-    } else if (ehMedicamento(d.classe)) {
-        const bool restrito = d.pagaGenerico ? d.usoRestrito1 : d.usoRestrito;
-        if (!basico && !d.pagSomentePf.nulo && d.pagSomentePf.valor > Decimal())
-            f = Fator::de(d.pagSomentePf.valor);
-        else if (!d.somentePf.nulo && d.produtoSomentePf)
-            f = Fator::de(d.somentePf.valor);
-        else if (!d.indicePf.nulo && restrito)
-            f = Fator::de(d.indicePf.valor);
-        else if (!d.brasindice.nulo)
-            f = Fator::de(d.brasindice.valor);
-    }
-
+    const Fator f = fatorDaClasse(d, faixaOrtProt, basico);
     Decimal preco = basico ? precoReferenciaBasico(d, CodigoMM, Data, f) : precoReferencia(d, CodigoMM, Data, f);
     preco = centavos(preco);
     if (basico)
@@ -277,19 +348,7 @@ Decimal TDados::precoReferencia(const DadosPreco &d, int CodigoMM, const QDate &
 Decimal TDados::precoReferenciaBasico(const DadosPreco &d, int CodigoMM, const QDate &Data, Fator f)
 {
     Query &q = PesquisaGeral2();
-    Referencia r;
-    if (d.pagaGenerico) {
-        r = leReferencia(q, QStringLiteral("MATMEDPG"), CodigoMM, Data);
-        if (!r.achou)
-            r = leReferencia(q, QStringLiteral("MATMEDP"), CodigoMM, Data);
-        return r.preco.zeroOuNulo() ? Decimal() : f.aplica(r.preco.valor);
-    }
-    r = leReferencia(q, QStringLiteral("MATMEDP"), CodigoMM, Data);
-    if (!r.achou)
-        return {};
-    if (ehMedicamento(d.classe) && !d.indicePf.nulo)
-        return f.aplica(r.precoPfb.valor);
-    return r.preco.zeroOuNulo() ? Decimal() : f.aplica(r.preco.valor);
+    return referenciaBasica(d, f, [&](const QString &tabela) { return leReferencia(q, tabela, CodigoMM, Data); });
 }
 
 // Orthoses and prostheses of plans priced by value band: the band's percentage on the price.
@@ -357,4 +416,118 @@ Decimal TDados::PrecoUnitarioBrasindice(int CodigoMM)
         unitario = guia.field(1).asDecimal() / guia.field(0).asDecimal();
     guia.close();
     return unitario;
+}
+
+namespace {
+
+// Runs `sql`, whose "%1" takes a list of product parameters, over `produtos` a block at a time;
+// a short block repeats its last product, so every block runs the one prepared text.
+template <class PorLinha>
+void porBlocos(Transaction &tr, const QString &sql, const QList<qint64> &produtos, const QVariantMap &outros,
+               PorLinha porLinha)
+{
+    constexpr qsizetype Bloco = 20;
+    QStringList marcas;
+    for (qsizetype i = 0; i < Bloco; ++i)
+        marcas << QStringLiteral(":P%1").arg(i);
+    Query q(tr);
+    q.setSql(sql.arg(marcas.join(QStringLiteral(", "))));
+    for (qsizetype inicio = 0; inicio < produtos.size(); inicio += Bloco) {
+        for (qsizetype i = 0; i < Bloco; ++i)
+            q.setParam(QStringLiteral("P%1").arg(i), produtos.at(std::min(inicio + i, produtos.size() - 1)));
+        for (auto it = outros.constBegin(); it != outros.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        for (q.open(); !q.eof(); q.next())
+            porLinha(q);
+        q.close();
+    }
+}
+
+// The newest reference row of each product on or before the date.
+QHash<qint64, Referencia> referencias(Transaction &tr, const QString &tabela, const QList<qint64> &produtos, const QDate &data)
+{
+    QHash<qint64, Referencia> r;
+    porBlocos(tr,
+              QStringLiteral("SELECT CODIGOMM, PRECO, PRECOPFB FROM ") + tabela
+                  + QStringLiteral("\nWHERE DATA <= :DATA AND CODIGOMM IN (%1)\nORDER BY CODIGOMM, DATA DESC"),
+              produtos, {{QStringLiteral("DATA"), data}}, [&r](Query &q) {
+                  const qint64 produto = q.field(0).asLargeInt();
+                  if (!r.contains(produto))
+                      r.insert(produto, Referencia{true, Numero::de(q.field(1)), Numero::de(q.field(2))});
+              });
+    return r;
+}
+
+} // namespace
+
+PrecosConvenioLote::PrecosConvenioLote(TDados &dados, const QDate &data) : m_dados(dados), m_data(data) {}
+
+void PrecosConvenioLote::le(const QList<qint64> &produtos)
+{
+    if (produtos.isEmpty())
+        return;
+    Dataset &plano = m_dados.Convenio();
+    if (!plano.active())
+        plano.open();
+    DadosPrecoComum doPlano;
+    lePlano(plano, doPlano);
+    const bool faixaOrtProt = faixaOrtProtDoPlano(doPlano.convenio);
+    Transaction &tr = m_dados.MatMed().transaction();
+
+    struct Produto {
+        DadosPrecoComum d;
+        std::optional<Decimal> divisor;
+    };
+    QHash<qint64, Produto> catalogo;
+    porBlocos(tr,
+              QStringLiteral("SELECT CODIGOMM, A_CODAMB, USORESTRITO, USORESTRITO1, SOMENTEPF, DIVISOR FROM MATMED\n"
+                             "WHERE CODIGOMM IN (%1)"),
+              produtos, {}, [&](Query &q) {
+                  Produto p{doPlano, {}};
+                  leProduto(q, p.d);
+                  if (!q.fieldByName("DIVISOR").isNull())
+                      p.divisor = q.fieldByName("DIVISOR").asDecimal();
+                  catalogo.insert(q.field(0).asLargeInt(), p);
+              });
+    // The plan's own row valid at the date: the newest dated one, else the undated.
+    QHash<qint64, Especial> especiais;
+    porBlocos(tr,
+              QStringLiteral("SELECT CODIGOMM, VALOR, BLOQUEADO, ACRESCDESCON, FATOR FROM MATMEDCONV\n"
+                             "WHERE CONVENIO = :CONVENIO AND (VALOR>0) AND ((DATA <= :DATA) OR (DATA IS NULL))"
+                             " AND CODIGOMM IN (%1)\n"
+                             "ORDER BY CODIGOMM, DATA DESC"),
+              produtos, {{QStringLiteral("CONVENIO"), doPlano.convenio}, {QStringLiteral("DATA"), m_data}},
+              [&especiais](Query &q) {
+                  const qint64 produto = q.field(0).asLargeInt();
+                  if (!especiais.contains(produto))
+                      especiais.insert(produto, leEspecial(q));
+              });
+    QList<qint64> semEspecial;
+    for (const qint64 p : produtos)
+        if (!especiais.contains(p))
+            semEspecial << p;
+    const QHash<qint64, Referencia> comuns = referencias(tr, QStringLiteral("MATMEDP"), semEspecial, m_data);
+    const QHash<qint64, Referencia> genericos = doPlano.pagaGenerico
+                                                    ? referencias(tr, QStringLiteral("MATMEDPG"), semEspecial, m_data)
+                                                    : QHash<qint64, Referencia>();
+
+    for (const qint64 p : produtos) {
+        const Produto produto = catalogo.value(p, Produto{doPlano, {}});
+        Preco r;
+        r.divisor = produto.divisor;
+        const auto e = especiais.constFind(p);
+        if (e != especiais.constEnd()) {
+            r.especial = true;
+            r.fator = e->fator.nulo ? Decimal(1) : e->fator.valor;
+            r.bloqueado = e->bloqueado;
+            if (!r.bloqueado)
+                r.valor = centavos(precoEspecial(*e, true));
+        } else {
+            const Fator f = fatorDaClasse(produto.d, faixaOrtProt, true);
+            r.valor = centavos(referenciaBasica(produto.d, f, [&](const QString &tabela) {
+                return (tabela == u"MATMEDPG" ? genericos : comuns).value(p);
+            }));
+        }
+        m_precos.insert(p, r);
+    }
 }

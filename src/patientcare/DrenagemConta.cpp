@@ -3,6 +3,8 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
+#include "core/MomentoDoLote.h"
+#include "core/PrecosConvenioLote.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -204,15 +206,16 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
         recusa(Prompter::Kind::Warning,
                QStringLiteral("O convênio %1 do tratamento não está cadastrado.\r").arg(t.convenio) + NadaImportado);
 
-    Query divisor(m_fatura), fator(m_fatura), unidade(m_fatura);
-    divisor.setSql(QStringLiteral("SELECT DIVISOR FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
-    // The insurer's own row valid at the line's date: its price is the one the price routine
-    // gave, so it decides both the divisor and the packing factor of this line.
-    fator.setSql(QStringLiteral("SELECT FIRST 1 COALESCE(FATOR,1) AS FATOR FROM MATMEDCONV\n"
-                                "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO AND (VALOR>0) AND ((DATA <= :DATA) OR "
-                                "(DATA IS NULL))\n"
-                                "ORDER BY DATA DESC"));
+    Query unidade(m_fatura);
     unidade.setSql(QStringLiteral("SELECT CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :CCUSTO"));
+
+    // Priced all at once: a few statements for the drain, not a few per line.
+    QList<qint64> aPrecificar;
+    for (const Item &i : itens)
+        if (i.liquido() > Decimal())
+            aPrecificar << i.produto;
+    PrecosConvenioLote precos(*m_dados, data);
+    precos.le(aPrecificar);
 
     QList<Linha> linhas;
     QStringList recusadas, fracionadas;
@@ -226,37 +229,25 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
         l.item = i;
         l.data = data;
         l.hora = hora;
-        try {
-            l.valor = m_dados->PrecoMatMedConvenioBasico(int(i.produto), false, data);
-        } catch (const SilentAbort &) {
-            recusadas << rotulo(i) + QStringLiteral(": bloqueado para cobrança para esse convênio");
-            continue;
+        PrecosConvenioLote::Preco preco = precos.preco(i.produto);
+        if (preco.bloqueado) {
+            // Asked again one by one, which tells the user why it is refused.
+            try {
+                preco.valor = m_dados->PrecoMatMedConvenioBasico(int(i.produto), false, data);
+            } catch (const SilentAbort &) {
+                recusadas << rotulo(i) + QStringLiteral(": bloqueado para cobrança para esse convênio");
+                continue;
+            }
         }
-        fator.close();
-        fator.setParam(QStringLiteral("CODIGOMM"), i.produto);
-        fator.setParam(QStringLiteral("CONVENIO"), t.convenio);
-        fator.setParam(QStringLiteral("DATA"), data);
-        fator.open();
-        const bool especial = !fator.eof();
-        Decimal multiplica = especial ? fator.field(0).asDecimal() : Decimal(1);
-        fator.close();
+        l.valor = preco.valor;
+        // The insurer's own row valid at the line's date gave the price, so it decides both the
+        // divisor and the packing factor of this line.
+        const bool especial = preco.especial;
+        Decimal multiplica = especial ? preco.fator : Decimal(1);
         // A factor of 0 would bill nothing of what was issued: it counts as none.
         if (multiplica <= Decimal())
             multiplica = Decimal(1);
-        // The price routine left the product's billing row open: its divisor is read there.
-        Dataset &matmed = m_dados->MatMed();
-        Decimal d(1);
-        if (matmed.active() && !matmed.isEmpty() && matmed.fieldByName("CODIGOMM").asLargeInt() == i.produto) {
-            if (!matmed.fieldByName("DIVISOR").isNull())
-                d = matmed.fieldByName("DIVISOR").asDecimal();
-        } else {
-            divisor.close();
-            divisor.setParam(QStringLiteral("CODIGOMM"), i.produto);
-            divisor.open();
-            if (!divisor.eof() && !divisor.field(0).isNull())
-                d = divisor.field(0).asDecimal();
-            divisor.close();
-        }
+        const Decimal d = preco.divisor.value_or(Decimal(1));
         if (!especial && d > Decimal() && d != Decimal(1)) {
             l.valor = (l.valor / d).rounded(2, Decimal::Rounding::HalfEven);
             multiplica = d;
@@ -346,8 +337,10 @@ QList<DrenagemConta::Linha> DrenagemConta::Drena(qint64 guia, const Tratamento &
 {
     // Without a claim, workstations draining the same treatment at once would each find nothing
     // posted yet and each post every line: the check of what is billed and the posting go
-    // under one. Inside the unit the pricing's statements are prepared once for all the items.
+    // under one.
     UnidadeDeTrabalho unidade(m_dados->Inter32().transaction());
+    // Every line of one drain carries the same moment of entry.
+    const MomentoDoLote momento;
     Reserva(guia);
     QList<Linha> linhas = Prepara(t, itens, data, hora);
     Grava(linhas);

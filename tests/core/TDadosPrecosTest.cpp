@@ -4,6 +4,7 @@
 #include "TDadosAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "core/PrecosConvenioLote.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ TEST_P(PrecoConvenio, PriceOfTheCase)
     ASSERT_DB(preco = c.basico ? a.dados->PrecoMatMedConvenioBasico(1, false, Dia) : a.dados->PrecoMatMedConvenio(1, Dia));
     EXPECT_EQ(preco.toString(2), c.esperado);
     EXPECT_EQ(a.dados->PrecoEspecial, c.especial);
+
+    // Priced with others, the product gets the price the basic rule gives it alone.
+    Decimal sozinho;
+    ASSERT_DB(sozinho = a.dados->PrecoMatMedConvenioBasico(1, false, Dia));
+    PrecosConvenioLote lote(*a.dados, Dia);
+    ASSERT_DB(lote.le({1, 2}));
+    EXPECT_EQ(lote.preco(1).valor.toString(2), sozinho.toString(2));
 }
 
 const char *SemPercentuais = "0, NULL, NULL, NULL, 'N', NULL";
@@ -159,6 +167,58 @@ TEST(PrecoConvenioBloqueado, ABlockedProductStopsTheCallerAfterTheErrorBox)
     ASSERT_EQ(a.prompter.shown.size(), 2u);
     EXPECT_EQ(a.prompter.shown[0].text, "Material bloqueado para cobrança para esse convênio");
     EXPECT_EQ(a.prompter.shown[0].kind, Prompter::Kind::Error);
+}
+
+// Products priced together, more than one block of them: each gets its own price, the insurer's
+// packing factor and the catalogue's divisor, as priced alone; a blocked one is only marked.
+TEST(PrecoConvenioLote, ManyProductsPricedTogetherAsEachAlone)
+{
+    AmbienteDados a;
+    Database &f = a.dbs.fatura();
+    ASSERT_DB(f.executeImmediate("INSERT INTO CONVENIO (CONVENIO, A_NOME) VALUES (0, 'PLANO')"));
+    constexpr int Produtos = 45;
+    for (int i = 1; i <= Produtos; ++i) {
+        ASSERT_DB(f.executeImmediate(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, DIVISOR) VALUES (0, 'ITEM', %1)")
+                                         .arg(i % 4 == 0 ? QStringLiteral("5") : QStringLiteral("NULL"))));
+        ASSERT_DB(f.executeImmediate(
+            QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2024-01-01', %1)").arg(i)));
+        ASSERT_DB(f.executeImmediate(
+            QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2024-09-01', 999)").arg(i)));
+        if (i % 3 == 0)
+            ASSERT_DB(f.executeImmediate(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, DATA, VALOR, FATOR) "
+                                                        "VALUES (0, 1, %1, '2024-02-01', %2, %3)")
+                                             .arg(i)
+                                             .arg(i * 10)
+                                             .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("6"))));
+    }
+    ASSERT_DB(f.executeImmediate(
+        "INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, VALOR, BLOQUEADO) VALUES (0, 1, 7, 100, 'S')"));
+    ASSERT_DB(a.cria());
+    ASSERT_DB(a.dados->Convenio().open());
+    QList<qint64> produtos;
+    for (int i = Produtos; i >= 1; --i)
+        produtos << i;
+    produtos << 999; // not in the catalogue
+    PrecosConvenioLote lote(*a.dados, Dia);
+    ASSERT_DB(lote.le(produtos));
+    for (const qint64 p : produtos) {
+        SCOPED_TRACE(p);
+        const PrecosConvenioLote::Preco preco = lote.preco(p);
+        if (p == 7) {
+            EXPECT_TRUE(preco.bloqueado);
+            continue;
+        }
+        EXPECT_FALSE(preco.bloqueado);
+        Decimal sozinho;
+        ASSERT_DB(sozinho = a.dados->PrecoMatMedConvenioBasico(int(p), false, Dia));
+        EXPECT_EQ(preco.valor.toString(2), sozinho.toString(2));
+        EXPECT_EQ(preco.especial, p != 999 && p % 3 == 0);
+        EXPECT_EQ(preco.fator.toString(0), p != 999 && p % 6 == 0 ? "6" : "1");
+        EXPECT_EQ(preco.divisor.has_value(), p != 999 && p % 4 == 0);
+    }
+    EXPECT_EQ(lote.preco(2).valor.toString(2), "2.00");
+    EXPECT_EQ(lote.preco(9).valor.toString(2), "90.00");
+    EXPECT_EQ(lote.preco(999).valor.toString(2), "0.00");
 }
 
 TEST(PrecoConvenioTabelas, ReferenceAndGuideUnitPrices)

@@ -2,6 +2,7 @@
 
 #include "base/SilentAbort.h"
 #include "core/IniFile.h"
+#include "data/ContagemDeComandos.h"
 #include "data/Database.h"
 #include "patientcare/DrenagemConta.h"
 #include "patientcare/TAuditConta.h"
@@ -405,6 +406,50 @@ TEST_F(DrenagemContaTest, OneRefusedLinePostsNothing)
                               .arg(AmbienteAuditoria::Luva)
                               .arg(QString::fromUtf8(c.motivo))));
     }
+}
+
+// The products of a drain are priced together: three times the products run the price reads
+// (the catalogue row, the insurer's row, the reference price, the plan's parameter) no more
+// often, where pricing one by one would run each once per product. The lines of one drain
+// carry one moment of entry.
+TEST_F(DrenagemContaTest, PricingReadsDoNotGrowWithTheProducts)
+{
+    const char *leituras[] = {"FROM MATMED WHERE", "FROM MATMEDCONV WHERE", "FROM MATMEDP WHERE", "FROM EMPRESACONFIG"};
+    // Soro is priced by the insurer's row, the others by the reference price.
+    a.fatura(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, DATA, VALOR) VALUES (0, 1, :P, '2026-01-01', 20)"),
+             {{QStringLiteral("P"), AmbienteAuditoria::Soro}});
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Soro, 1, "", {}}});
+    std::vector<std::vector<int>> vezes;
+    for (const int produtos : {2, 6}) {
+        SCOPED_TRACE(produtos);
+        if (produtos == 6) {
+            a.fatura(QStringLiteral("DELETE FROM INTER32"));
+            a.saida(a.cps1, a.uti, {{2026, 3, 1}, {12, 0}},
+                    {{AmbienteAuditoria::Morfina, 1, "M1", {}}, {AmbienteAuditoria::Dieta, 1, "", {}},
+                     {AmbienteAuditoria::Luva, 1, "", {}}, {AmbienteAuditoria::Seringa, 1, "", {}}});
+        }
+        carrega();
+        tela.w_ProcessaClick();
+        Dataset &inter2 = a.ambiente.dados->Inter2();
+        DrenagemConta::Tratamento t;
+        t.atendimento = a.cps1;
+        t.numero = tratamento;
+        t.convenio = inter2.fieldByName("CONVENIO").asInteger();
+        const DrenagemConta::Itens itens = DrenagemConta::SomaItens(tela.ConsultaSaida, tela.ConsultaDevolucao, QDate(2026, 3, 1));
+        ASSERT_EQ(itens.itens.size(), produtos);
+        DrenagemConta drenagem(tela);
+        ContagemDeComandos contagem;
+        EXPECT_EQ(drenagem.Drena(guia, t, itens.itens, QDate(2026, 3, 2), QTime(10, 0)).size(), produtos);
+        vezes.emplace_back();
+        for (const char *l : leituras)
+            vezes.back().push_back(contagem.vezes(QString::fromLatin1(l)));
+    }
+    EXPECT_EQ(vezes.at(1), vezes.at(0));
+    EXPECT_EQ(a.fatura(QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOMM = :P"), {{QStringLiteral("P"), AmbienteAuditoria::Soro}})
+                  .value<Decimal>()
+                  .toString(2),
+              QStringLiteral("20.00"));
+    EXPECT_EQ(a.fatura(QStringLiteral("SELECT COUNT(DISTINCT DATA1) FROM INTER32")).toInt(), 1);
 }
 
 TEST_F(DrenagemContaTest, FailureAtTheThirdInsertLeavesTheBillAsItWas)
