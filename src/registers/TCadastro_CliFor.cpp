@@ -20,6 +20,7 @@
 #include "registers/TCapaBoleto.h"
 #include "registers/TExtratoCliForPaisagem2.h"
 #include "registers/TListaDadosFornecedor.h"
+#include "ui/DireitosDaTela.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -185,7 +186,7 @@ void TCadastro_CliFor::FormCreate()
     CaptionFantasia = parametro(QStringLiteral("MudarFantasiaparaTitular")) == u"S" ? QStringLiteral("Titular")
                                                                                    : QStringLiteral("Fantasia");
     NumeroCotacao = 0;
-    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    Acoes.setDireitos(DireitosDaTela(QString::fromLatin1(Programa), QString::fromLatin1(ProgramaDoMenu)));
     AcoesContatos.setDireitos(Acoes.direitos());
     ultimo();
     emit selecionaPagina(0);
@@ -195,7 +196,7 @@ void TCadastro_CliFor::FormActivate()
 {
     SomenteCPR = ContextoSistema::existe() ? LeParametroUsuario(QStringLiteral("SomenteCPR"), QString()).trimmed()
                                            : QString();
-    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    Acoes.setDireitos(DireitosDaTela(QString::fromLatin1(Programa), QString::fromLatin1(ProgramaDoMenu)));
     AcoesContatos.setDireitos(Acoes.direitos());
     CarregaListas();
     emit selecionaPagina(0);

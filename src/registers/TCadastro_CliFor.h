@@ -56,7 +56,10 @@ public:
     explicit TCadastro_CliFor(QObject *parent = nullptr);
     ~TCadastro_CliFor() override;
 
+    // The rights row the screen reads first; a user without one gets those of the menu item
+    // that opens it (ProgramaDoMenu), the one the rights tree grants.
     static constexpr const char *Programa = "Cadastro de Clientes/Fornecedores";
+    static constexpr const char *ProgramaDoMenu = "Fornecedores";
 
     Dataset Fornec;
     // The finance copy of the partner shown (finance database, own transaction).
