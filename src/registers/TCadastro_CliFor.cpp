@@ -38,11 +38,9 @@ ServicosCliFor ServicosCliFor::daConfiguracao()
         return s;
     IniFile &ini = *ContextoSistema::atual().IniConfig();
     const QString cnpj = ini.readString(QStringLiteral("servicos"), QStringLiteral("cnpj")).trimmed();
-    const QString cep = ini.readString(QStringLiteral("servicos"), QStringLiteral("cep")).trimmed();
     if (!cnpj.isEmpty())
         s.urlCnpj = cnpj;
-    if (!cep.isEmpty())
-        s.urlCep = cep;
+    s.urlCep = ConsultaCep::ServicoConfigurado();
     bool ok = false;
     const int pausa = ini.readString(QStringLiteral("servicos"), QStringLiteral("pausacnpj")).trimmed().toInt(&ok);
     if (ok && pausa >= 0)
@@ -144,6 +142,8 @@ void TCadastro_CliFor::montaFornec()
     });
     Fornec.addField(QStringLiteral("CPF")).onValidate.add(this, [this](Field &f) { FornecCPFValidate(f); });
     Fornec.addField(QStringLiteral("CEP")).onValidate.add(this, [this](Field &f) { FornecCEPValidate(f); });
+    m_cep = new ConsultaCep(Fornec, this);
+    connect(m_cep, &ConsultaCep::terminada, this, &TCadastro_CliFor::consultaCepTerminada);
     for (const char *campo : {"CONTABILX", "CONTABILX1"})
         Fornec.addField(QString::fromLatin1(campo)).onValidate.add(this, [this](Field &f) { FornecCONTABILXValidate(f); });
 
