@@ -125,8 +125,8 @@ QList<SolucaoPrescrita> SolucoesDaPrescricao(Transaction &principal, const QVari
         const QString parametro = ParametroSolucao(q.field(0).asString(), q.field(1).asString(), tabelaDoPedido);
         bool ok = false;
         const int quantidade = q.field(2).asString().trimmed().toInt(&ok);
-        if (!parametro.isEmpty())
-            solucoes.append({parametro, ok ? quantidade : 1});
+        const QString descricao = (q.field(0).asString().trimmed() + u' ' + q.field(1).asString().trimmed()).trimmed();
+        solucoes.append({parametro, ok ? quantidade : 1, descricao});
     }
     return solucoes;
 }

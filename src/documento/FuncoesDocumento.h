@@ -60,12 +60,14 @@ struct ItemDeKit {
 };
 QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit);
 
-// The intravenous solutions prescription `prescricao` of the main database prescribes, each as
-// the company parameter holding its product (ParametroSolucao, with the request's table when
-// `tabelaDoPedido`) and its quantity (1 when not a whole number), in the prescription's order;
-// solutions the table does not know are left out.
+// The intravenous solutions prescription `prescricao` of the main database prescribes, in the
+// prescription's order: each as the company parameter holding its product (ParametroSolucao,
+// with the request's table when `tabelaDoPedido`; empty for a solution the table does not
+// know), its quantity (1 when not a whole number) and how the prescription names it.
 struct SolucaoPrescrita {
     QString parametro;
     int quantidade = 1;
+    // The solution and its presentation, as prescribed ("Fisiológico 0,9% 500ml").
+    QString descricao;
 };
 QList<SolucaoPrescrita> SolucoesDaPrescricao(Transaction &principal, const QVariant &prescricao, bool tabelaDoPedido);

@@ -332,6 +332,7 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
     // take the lot field's earlier setting.
     ItensSaida::LotesSuspensos lotes = m_itens.SuspendeLotes();
+    QStringList naoDispensadas;
 
     try {
         Dataset &kits = visualizador.NotaMed2;
@@ -348,7 +349,7 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
         }
 
         if (parte == 1)
-            IncluiSolucoesPrescricao();
+            naoDispensadas = IncluiSolucoesPrescricao();
     } catch (...) {
         // The lines already issued keep their marks; the rest goes back to the prescription
         // before the error reaches the user.
@@ -363,6 +364,9 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     lotes.volta();
     visualizador.FechaItens();
     soltaNaoAlcancadas();
+    // What the prescription asks and the exit does not carry is never left for the patient's
+    // ward to find missing: the pharmacist reads it before the exit is shown as converted.
+    AvisaNaoDispensados(codsaida, naoDispensadas);
 
     m_documento.Mostra(codsaida);
     AlinhaItensPrescricao();
@@ -427,12 +431,7 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
     };
     const auto naoDispensado = [&](qint64 produto, const QString &nome) {
         UnidadeDeTrabalho unidade(zelva);
-        Query obs(zelva);
-        obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
-        obs.setParam(QStringLiteral("TEXTO"), QStringLiteral("\r\n") + QString::number(produto) + u'-' + nome.trimmed()
-                                                  + QStringLiteral(" não foi dispensado\r\n"));
-        obs.setParam(QStringLiteral("C"), codsaida);
-        obs.exec();
+        anotaNaoDispensados(codsaida, {QString::number(produto) + u'-' + nome.trimmed()});
         if (gradePendentes)
             m_pedidos.GravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
         unidade.confirma();
@@ -524,18 +523,50 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
     }
 }
 
-void ConversaoPrescricaoSaida::IncluiSolucoesPrescricao()
+QStringList ConversaoPrescricaoSaida::IncluiSolucoesPrescricao()
 {
     const QList<SolucaoPrescrita> linhas =
         SolucoesDaPrescricao(m_fatura, Saida1.fieldByName("PRESCRICAO").value(), false);
+    QStringList naoDispensadas;
     for (const SolucaoPrescrita &l : linhas) {
-        try {
-            m_itens.IncluiSolucao(l.parametro, l.quantidade);
-        } catch (const SilentAbort &) {
-            if (Saida2.isEditing())
-                Saida2.cancel();
+        bool incluida = false;
+        if (!l.parametro.isEmpty()) {
+            try {
+                incluida = m_itens.IncluiSolucao(l.parametro, l.quantidade);
+            } catch (const SilentAbort &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+            }
         }
+        if (!incluida)
+            naoDispensadas << QString::number(l.quantidade) + QStringLiteral(" x ") + l.descricao;
     }
+    return naoDispensadas;
+}
+
+void ConversaoPrescricaoSaida::anotaNaoDispensados(qint64 codsaida, const QStringList &itens)
+{
+    QString texto;
+    for (const QString &item : itens)
+        texto += QStringLiteral("\r\n") + item + QStringLiteral(" não foi dispensado\r\n");
+    Query obs(Saida1.transaction());
+    obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
+    obs.setParam(QStringLiteral("TEXTO"), texto);
+    obs.setParam(QStringLiteral("C"), codsaida);
+    obs.exec();
+}
+
+void ConversaoPrescricaoSaida::AvisaNaoDispensados(qint64 codsaida, const QStringList &itens)
+{
+    if (itens.isEmpty())
+        return;
+    {
+        UnidadeDeTrabalho unidade(Saida1.transaction());
+        anotaNaoDispensados(codsaida, itens);
+        unidade.confirma();
+    }
+    Prompter::current().warning(QStringLiteral("Itens prescritos que não foram dispensados nesta saída:\r")
+                                + itens.join(u'\r'));
 }
 
 void ConversaoPrescricaoSaida::AlinhaItensPrescricao()

@@ -3,6 +3,7 @@
 #include "data/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -56,8 +57,13 @@ public:
 
     // The conversion of the list's row.
     void DBGridPDblClick();
-    // The intravenous solutions of the header's prescription, as lines.
-    void IncluiSolucoesPrescricao();
+    // The intravenous solutions of the header's prescription, as lines. Returns how the
+    // prescription names each solution that went in as no line (unknown to the table of
+    // solutions, no product set for it, no balance, or refused by the line's rules).
+    QStringList IncluiSolucoesPrescricao();
+    // Names to the pharmacist the prescribed items the conversion did not issue, and writes
+    // them in exit `codsaida`'s observation.
+    void AvisaNaoDispensados(qint64 codsaida, const QStringList &itens);
     // Every line takes the header's date and cost centre; a line left negative where the
     // stock forbids it is removed with a warning. An error is shown and ends the pass.
     void AlinhaItensPrescricao();
@@ -78,6 +84,9 @@ public:
     void GravaMantendoHora();
 
 private:
+    // Appends "<item> não foi dispensado" for each item to the observation of exit `codsaida`,
+    // inside the caller's unit of work.
+    void anotaNaoDispensados(qint64 codsaida, const QStringList &itens);
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
     QString parametro(const char *chave) const;
 

@@ -99,7 +99,9 @@ public:
     bool ChecaSaldoItem();
     Decimal ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade);
     bool TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade);
-    void IncluiSolucao(const QString &parametro, int quantidade);
+    // A line of the product the company parameter `parametro` names; false when none went in
+    // (no product named, or a balance it would leave negative, told to the user).
+    bool IncluiSolucao(const QString &parametro, int quantidade);
     // Display format of a balance in a stock by its CASADECIMAL.
     static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
 

@@ -145,16 +145,16 @@ bool ItensSaida::TemSaldo(const QString &produto, const QString &estoque, Decima
     return SaldoDocumento::Cobre(SaldoDocumento::Saldo(Saida2.transaction(), p, s), quantidade, Decimal::Scale);
 }
 
-void ItensSaida::IncluiSolucao(const QString &parametro, int quantidade)
+bool ItensSaida::IncluiSolucao(const QString &parametro, int quantidade)
 {
     QString valor;
     LeParametroEmpresa(m_ctx, parametro, valor);
     valor = valor.trimmed();
     if (valor.isEmpty())
-        return;
+        return false;
     if (!TemSaldo(valor, Estoque, Decimal(1))) {
         Prompter::current().information(QStringLiteral("Saida do produto:") + valor + QStringLiteral(" deixará Saldo negativo"));
-        return;
+        return false;
     }
     Saida2.append();
     Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));
@@ -162,6 +162,7 @@ void ItensSaida::IncluiSolucao(const QString &parametro, int quantidade)
     DigitaProduto(valor);
     Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
     Saida2.post();
+    return true;
 }
 
 QString ItensSaida::FormatoSaldoEstoque(const QVariant &casaDecimal)

@@ -200,7 +200,10 @@ public:
     // reminder. Activation: stock unit, cost centres, lot rules, rights, business-unit fields.
     void Cria();
     void Ativa();
+    // The rights row the screen reads first; a user without one gets those of the menu item
+    // that opens it (ProgramaDoMenu), the one the rights tree grants.
     QString Programa = QStringLiteral("Lançamento de Saida de Produtos");
+    static constexpr const char *ProgramaDoMenu = "Saidas de Produtos";
     AcoesCadastro::Direitos Direitos;
     // The toolbar actions over the header, made by Cria() (other writers of exits need none).
     AcoesCadastro *Acoes = nullptr;

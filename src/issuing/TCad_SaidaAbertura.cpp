@@ -8,6 +8,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "estoque/ReservaPedido.h"
+#include "ui/DireitosDaTela.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -187,8 +188,9 @@ void TCad_Saida::Ativa()
     Saida2.addField(QStringLiteral("LOTE")).setRequired(rastro);
     Saida2.addField(QStringLiteral("VALIDADE")).setRequired(rastro);
 
-    // A user without a rights row for the screen gets none (the master user has them all).
-    Direitos = DireitosDoPrograma(Programa);
+    // A user without a rights row for the screen or for its menu item gets none (the master
+    // user has them all).
+    Direitos = DireitosDaTela(Programa, QString::fromLatin1(ProgramaDoMenu));
     if (Acoes)
         Acoes->setDireitos(Direitos);
 

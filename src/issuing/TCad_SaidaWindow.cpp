@@ -62,7 +62,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(TDados &dadosDaTela, QWidget *parent) : Docum
 {
     TCad_Saida *logica = nullptr;
     // Opening is the menu program's access; the toolbar rights are the screen's own program's.
-    if (!PermiteAbrirTela(QStringLiteral("Saidas de Produtos")))
+    if (!PermiteAbrirTela(QString::fromLatin1(TCad_Saida::ProgramaDoMenu)))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Saida"));
     setWindowTitle(QStringLiteral("Cadastro de Saidas"));

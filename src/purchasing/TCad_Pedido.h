@@ -91,7 +91,7 @@ public:
     void LeConfiguracao();
 
     // ---- screen state the window shows
-    QString Programa = QStringLiteral("Processo de Compras (Autoriza)");
+    QString Programa = QStringLiteral("Autoriza");
     AcoesCadastro *Acoes = nullptr;
     bool EstoqueVisivel = true;
     bool CCustoVisivel = false;

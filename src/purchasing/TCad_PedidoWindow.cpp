@@ -123,7 +123,7 @@ QLineEdit *caixa(QWidget *pai, FieldBinder &b, const QString &campo, int largura
 
 TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : DocumentoWindow(parent)
 {
-    if (!PermiteAbrirTela(QStringLiteral("Processo de Compras (Autoriza)")))
+    if (!PermiteAbrirTela(QStringLiteral("Autoriza")))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Pedido"));
     setWindowTitle(QStringLiteral("Tomada de Preço"));

@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "registers/TRelentradaProd.h"
+#include "ui/DireitosDaTela.h"
 
 #include <cmath>
 
@@ -199,7 +200,7 @@ void TCad_Produtos::FormCreate()
 
 void TCad_Produtos::FormActivate()
 {
-    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    Acoes.setDireitos(DireitosDaTela(QString::fromLatin1(Programa), QString::fromLatin1(ProgramaDoMenu)));
     if (!Produtos.isEditing()) {
         const qint64 atual = NumeroAtual();
         if (atual > 0)

@@ -52,7 +52,10 @@ public:
     Transaction &TransZelva() const { return m_trZelva; }
     ~TCad_Produtos() override;
 
+    // The rights row the screen reads first; a user without one gets those of the menu item
+    // that opens it (ProgramaDoMenu), the one the rights tree grants.
     static constexpr const char *Programa = "Cadastro de Produtos";
+    static constexpr const char *ProgramaDoMenu = "Produtos";
 
     Dataset Produtos;
     // The mirror row of the product being included or saved (own transaction on the main database).
@@ -148,6 +151,11 @@ public:
     // ---- per-stock rows and recalculation
     // Recalculates the shown product for the running stock.
     void BitBtn1Click();
+    // The buttons "Recalculo de Estoque": the recalculation rewrites the stock rows, so only a
+    // user who may edit products runs it.
+    void RecalculoDeEstoqueClick();
+    // Whether the user may change a product (renumber it, rewrite its stock rows).
+    bool podeAlterar() const { return Acoes.direitos().PodeAlterar; }
     void ExibirMemoria(bool exibir);
 
     // The billing group code of a mirror created on a visit, by class number; of a new mirror,

@@ -235,6 +235,12 @@ QList<int> TCad_Produtos::CriaLinhasZeradas(Transaction &tr, qint64 produto, con
     return criados;
 }
 
+void TCad_Produtos::RecalculoDeEstoqueClick()
+{
+    if (podeAlterar())
+        BitBtn1Click();
+}
+
 void TCad_Produtos::BitBtn1Click()
 {
     const qint64 produto = NumeroAtual();

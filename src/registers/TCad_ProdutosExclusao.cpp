@@ -134,7 +134,7 @@ bool TCad_Produtos::w_AtivoClick(const QString &valor)
 void TCad_Produtos::BotaoAlteraCodigoClick()
 {
     const qint64 antigo = NumeroAtual();
-    if (antigo == 0 || Produtos.isEditing())
+    if (antigo == 0 || Produtos.isEditing() || !podeAlterar())
         return;
     Prompter &p = Prompter::current();
     QString texto = Produtos.fieldByName("CODPUBLICO").asString();

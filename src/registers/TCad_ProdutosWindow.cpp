@@ -67,7 +67,7 @@ QCheckBox *marca(QWidget *pai, const QString &texto)
 
 TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
 {
-    if (!PermiteAbrirTela(QString::fromLatin1(TCad_Produtos::Programa)))
+    if (!PermiteAbrirTela(QString::fromLatin1(TCad_Produtos::ProgramaDoMenu)))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCad_Produtos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
@@ -120,8 +120,10 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     connect(alteraCodigo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BotaoAlteraCodigoClick(); }); });
     rodape->addWidget(alteraCodigo);
     auto *recalculo = new QPushButton(QStringLiteral("Recalculo de Estoque"), this);
-    connect(recalculo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn1Click(); }); });
+    recalculo->setObjectName(QStringLiteral("BotaoRecalculo"));
+    connect(recalculo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->RecalculoDeEstoqueClick(); }); });
     rodape->addWidget(recalculo);
+    m_recalculos << recalculo;
     auto *opuspac = new QPushButton(QStringLiteral("Etiq. Opuspac"), this);
     opuspac->setObjectName(QStringLiteral("BitBtn11"));
     connect(opuspac, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn11Click(); }); });
@@ -137,7 +139,9 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
 
     m_logica->Acoes.buscaNome = [this] { buscaNome(); };
     connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, [this, alteraCodigo] {
-        alteraCodigo->setEnabled(!m_logica->Produtos.isEditing());
+        alteraCodigo->setEnabled(!m_logica->Produtos.isEditing() && m_logica->podeAlterar());
+        for (QPushButton *b : std::as_const(m_recalculos))
+            b->setEnabled(m_logica->podeAlterar());
     });
     connect(m_logica, &TCad_Produtos::mudou, this, &TCad_ProdutosWindow::atualiza);
     connect(m_logica, &TCad_Produtos::selecionaPagina, m_paginas, &QTabWidget::setCurrentIndex);
@@ -470,8 +474,10 @@ QWidget *TCad_ProdutosWindow::montaSaldos(QWidget *pagina)
     m_tituloSaldos = new QLabel(pagina);
     topo->addWidget(m_tituloSaldos, 1);
     auto *recalculo = new QPushButton(QStringLiteral("Recalculo de Estoque"), pagina);
-    connect(recalculo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn1Click(); }); });
+    recalculo->setObjectName(QStringLiteral("BotaoRecalculoSaldos"));
+    connect(recalculo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->RecalculoDeEstoqueClick(); }); });
     topo->addWidget(recalculo);
+    m_recalculos << recalculo;
     v->addLayout(topo);
 
     auto *h = new QHBoxLayout;

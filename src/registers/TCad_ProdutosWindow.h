@@ -96,6 +96,8 @@ private:
     TCad_ProdutosGuiaWindow *m_guia = nullptr;
     TCad_ProdutosLotesWindow *m_lotes = nullptr;
     QPushButton *m_botaoKit = nullptr;
+    // The buttons "Recalculo de Estoque" of the footer and of the page "Saldos".
+    QList<QPushButton *> m_recalculos;
     DBGrid *m_pendentes = nullptr;
     TCad_ProdutosMovimentoWindow *m_movimento = nullptr;
     DBGrid *m_log = nullptr;

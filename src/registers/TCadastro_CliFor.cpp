@@ -20,6 +20,7 @@
 #include "registers/TCapaBoleto.h"
 #include "registers/TExtratoCliForPaisagem2.h"
 #include "registers/TListaDadosFornecedor.h"
+#include "ui/DireitosDaTela.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -37,11 +38,9 @@ ServicosCliFor ServicosCliFor::daConfiguracao()
         return s;
     IniFile &ini = *ContextoSistema::atual().IniConfig();
     const QString cnpj = ini.readString(QStringLiteral("servicos"), QStringLiteral("cnpj")).trimmed();
-    const QString cep = ini.readString(QStringLiteral("servicos"), QStringLiteral("cep")).trimmed();
     if (!cnpj.isEmpty())
         s.urlCnpj = cnpj;
-    if (!cep.isEmpty())
-        s.urlCep = cep;
+    s.urlCep = ConsultaCep::ServicoConfigurado();
     bool ok = false;
     const int pausa = ini.readString(QStringLiteral("servicos"), QStringLiteral("pausacnpj")).trimmed().toInt(&ok);
     if (ok && pausa >= 0)
@@ -143,6 +142,8 @@ void TCadastro_CliFor::montaFornec()
     });
     Fornec.addField(QStringLiteral("CPF")).onValidate.add(this, [this](Field &f) { FornecCPFValidate(f); });
     Fornec.addField(QStringLiteral("CEP")).onValidate.add(this, [this](Field &f) { FornecCEPValidate(f); });
+    m_cep = new ConsultaCep(Fornec, this);
+    connect(m_cep, &ConsultaCep::terminada, this, &TCadastro_CliFor::consultaCepTerminada);
     for (const char *campo : {"CONTABILX", "CONTABILX1"})
         Fornec.addField(QString::fromLatin1(campo)).onValidate.add(this, [this](Field &f) { FornecCONTABILXValidate(f); });
 
@@ -185,7 +186,7 @@ void TCadastro_CliFor::FormCreate()
     CaptionFantasia = parametro(QStringLiteral("MudarFantasiaparaTitular")) == u"S" ? QStringLiteral("Titular")
                                                                                    : QStringLiteral("Fantasia");
     NumeroCotacao = 0;
-    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    Acoes.setDireitos(DireitosDaTela(QString::fromLatin1(Programa), QString::fromLatin1(ProgramaDoMenu)));
     AcoesContatos.setDireitos(Acoes.direitos());
     ultimo();
     emit selecionaPagina(0);
@@ -195,7 +196,7 @@ void TCadastro_CliFor::FormActivate()
 {
     SomenteCPR = ContextoSistema::existe() ? LeParametroUsuario(QStringLiteral("SomenteCPR"), QString()).trimmed()
                                            : QString();
-    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    Acoes.setDireitos(DireitosDaTela(QString::fromLatin1(Programa), QString::fromLatin1(ProgramaDoMenu)));
     AcoesContatos.setDireitos(Acoes.direitos());
     CarregaListas();
     emit selecionaPagina(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ConsultaCep.h"
 #include "core/HttpCliente.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
@@ -56,7 +57,10 @@ public:
     explicit TCadastro_CliFor(QObject *parent = nullptr);
     ~TCadastro_CliFor() override;
 
+    // The rights row the screen reads first; a user without one gets those of the menu item
+    // that opens it (ProgramaDoMenu), the one the rights tree grants.
     static constexpr const char *Programa = "Cadastro de Clientes/Fornecedores";
+    static constexpr const char *ProgramaDoMenu = "Fornecedores";
 
     Dataset Fornec;
     // The finance copy of the partner shown (finance database, own transaction).
@@ -66,7 +70,7 @@ public:
     ServicosCliFor Servicos;
     HttpCliente Http;
     // Longest wait of the postal-code look-up, made as the user leaves the box.
-    static constexpr int TempoConsultaCepMs = 3000;
+    static constexpr int TempoConsultaCepMs = ConsultaCep::TempoMs;
 
     // ---- form state
     bool PermiteDuplicarCPF = false;
@@ -143,7 +147,7 @@ public:
     // address lands in the record when the answer comes, unless the record was left, the code
     // changed again or a field was typed meanwhile. `consultaCepTerminada` follows each answer.
     void FornecCEPValidate(Field &f);
-    bool ConsultandoCep() const { return m_consultasCep > 0; }
+    bool ConsultandoCep() const { return m_cep->consultando(); }
     // The answer of the tax-number service for a CNPJ, or nothing when it failed.
     std::optional<QByteArray> ConsultaCnpj(const QString &cnpj) const;
     // The value of the first pair named `chave` (trim, any case) of a JSON object, searching
@@ -376,9 +380,7 @@ private:
     // Set while the program itself writes the postal code (tax-number fill) or an account it
     // has just read or made: their field look-ups are not run again.
     bool m_escritaDoPrograma = false;
-    void aplicaCep(quint64 pedido, const QString &cep, const QVariantList &antes, const HttpCliente::Resposta &r);
-    quint64 m_pedidoCep = 0;
-    int m_consultasCep = 0;
+    ConsultaCep *m_cep = nullptr;
     void atualizaDocumentos();
     void recarregaPagina();
     void atualizaIndicador();

@@ -341,12 +341,6 @@ void TCadastro_CliFor::Label11DblClick()
     emit mudou();
 }
 
-namespace {
-
-const char *const ColunasDoCep[] = {"UF", "CIDADE", "BAIRRO", "ENDERECO"};
-
-} // namespace
-
 void TCadastro_CliFor::FornecCEPValidate(Field &f)
 {
     if (m_escritaDoPrograma)
@@ -354,77 +348,5 @@ void TCadastro_CliFor::FornecCEPValidate(Field &f)
     const QString cep = f.asString().trimmed();
     if (cep.isEmpty())
         return;
-    QString base = Servicos.urlCep;
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    // Without a network the service must still give up in moments, not after the client's
-    // usual minute, or the address would come long after the user moved on.
-    HttpCliente rapido = Http;
-    rapido.tempoConexaoMs = qMin(rapido.tempoConexaoMs, TempoConsultaCepMs);
-    rapido.tempoTotalMs = rapido.tempoTotalMs > 0 ? qMin(rapido.tempoTotalMs, TempoConsultaCepMs) : TempoConsultaCepMs;
-    const QString url = base + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback");
-    QVariantList antes;
-    for (const char *c : ColunasDoCep)
-        antes << Fornec.fieldByName(QString::fromLatin1(c)).value();
-    const quint64 pedido = ++m_pedidoCep;
-    auto resposta = std::make_shared<HttpCliente::Resposta>();
-    // The thread holds copies only, so the screen may close while it waits.
-    QThread *consulta = QThread::create([rapido, url, resposta] { *resposta = rapido.get(url); });
-    ++m_consultasCep;
-    connect(consulta, &QThread::finished, consulta, &QObject::deleteLater);
-    connect(consulta, &QThread::finished, this, [this, pedido, cep, antes, resposta] {
-        --m_consultasCep;
-        // The answer comes from the event loop: what it raises goes to the one error path.
-        protege([&] { aplicaCep(pedido, cep, antes, *resposta); });
-        emit consultaCepTerminada();
-    });
-    consulta->start();
-}
-
-void TCadastro_CliFor::aplicaCep(quint64 pedido, const QString &cep, const QVariantList &antes,
-                                 const HttpCliente::Resposta &r)
-{
-    if (pedido != m_pedidoCep || !Fornec.active() || !Fornec.isEditing()
-        || Fornec.fieldByName("CEP").asString().trimmed() != cep)
-        return;
-    if (!r.transferiu() || r.status >= 500) {
-        // The typed code stays: an address service that is down must not stop a partner
-        // from being registered.
-        Prompter::current().warning(QStringLiteral("Não foi possível consultar o CEP: o serviço de CEP não respondeu.\n"
-                                                   "O CEP digitado foi mantido; confira o endereço."));
-        return;
-    }
-    const QString resposta = QString::fromUtf8(r.corpo);
-    if (!resposta.contains(QStringLiteral("\"uf\""))) {
-        Prompter::current().information(
-            QStringLiteral("CEP Inexistente.\nNão foi encontrado cep na nossa base, nem na internet"));
-        return;
-    }
-    auto corta = [&resposta](const QString &chave, int tamanho) -> QString {
-        const QString marca = u'"' + chave + QStringLiteral("\":");
-        const qsizetype i = resposta.indexOf(marca);
-        if (i < 0)
-            return {};
-        QString v = resposta.mid(i + marca.size() + 2, tamanho);
-        const qsizetype aspas = v.indexOf(u'"');
-        if (aspas >= 0)
-            v.truncate(aspas);
-        return v;
-    };
-    const QString uf = corta(QStringLiteral("uf"), 2);
-    if (uf.isEmpty())
-        return;
-    const QString valores[] = {
-        uf.toUpper(),
-        TiraCaracteresEspeciais(corta(QStringLiteral("localidade"), 20)).toUpper(),
-        TiraCaracteresEspeciais(corta(QStringLiteral("bairro"), 20)).toUpper(),
-        TiraCaracteresEspeciais(corta(QStringLiteral("logradouro"), 40)).toUpper(),
-    };
-    for (int i = 0; i < 4; ++i) {
-        Field &campo = Fornec.fieldByName(QString::fromLatin1(ColunasDoCep[i]));
-        // What the user typed while the answer was on its way stays.
-        if (campo.value() != antes.at(i))
-            continue;
-        campo.setValue(valores[i].isEmpty() ? QVariant() : QVariant(valores[i]));
-    }
+    m_cep->consulta(Http, Servicos.urlCep, cep);
 }

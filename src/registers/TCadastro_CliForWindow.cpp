@@ -68,7 +68,7 @@ QComboBox *lista(QWidget *pai, const char *nome, const QStringList &itens)
 
 TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent)
 {
-    if (!PermiteAbrirTela(QString::fromLatin1(TCadastro_CliFor::Programa)))
+    if (!PermiteAbrirTela(QString::fromLatin1(TCadastro_CliFor::ProgramaDoMenu)))
         throw SilentAbort();
     setObjectName(QStringLiteral("TCadastro_CliFor"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes/Fornecedores"));

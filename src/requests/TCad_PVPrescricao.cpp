@@ -276,6 +276,8 @@ void TCad_PV::IncluiSolucoesPedido(bool tabelaDoPedido)
     const QList<SolucaoPrescrita> linhas =
         SolucoesDaPrescricao(transFatura(), PV1.fieldByName("PRESCRICAO").value(), tabelaDoPedido);
     for (const SolucaoPrescrita &l : linhas) {
+        if (l.parametro.isEmpty())
+            continue;
         try {
             IncluiItemPorParametro(l.parametro, l.quantidade);
         } catch (const SilentAbort &) {

@@ -223,8 +223,9 @@ void MenuPrincipalWindow::despacha(const Item &item)
             return m_principal.Sobre1Click();
         return regraB(item, item.tela);
     case E::AjusteEstoque:
-        // The adjustment screen works on the product register, so that one exists first.
-        if (!referencia(ClasseProdutos)) {
+        // The adjustment screen works on the product register, so that one exists first, for
+        // a user whose rights open it from its own item; the others get the adjustment alone.
+        if (!referencia(ClasseProdutos) && podeAbrirSemAviso(*MenuPrincipal::item(0, 0))) {
             const Item &produtos = *MenuPrincipal::item(0, 0);
             bool criada = false;
             const Referencia ref = obtem(ClasseProdutos, produtos, &criada);
@@ -272,7 +273,7 @@ void MenuPrincipalWindow::registra(const Item &item)
     if (!item.registra() || !RegistraPrograma)
         return;
     try {
-        RegistraPrograma(item.nomePrograma(captionAtual(item)), item.horizontal, item.vertical, item.submenu,
+        RegistraPrograma(nomePrograma(item), item.horizontal, item.vertical, item.submenu,
                          QString(item.tipo));
     } catch (const SilentAbort &) {
         throw;
@@ -280,6 +281,23 @@ void MenuPrincipalWindow::registra(const Item &item)
         // A failed registration is reported but never keeps the screen closed.
         ControleDeErroException(std::current_exception());
     }
+}
+
+QChar MenuPrincipalWindow::tipoPrograma(const Item &item)
+{
+    if (!item.tipo.isNull())
+        return item.tipo;
+    return item.regra == MenuPrincipal::Regra::B || item.regra == MenuPrincipal::Regra::C ? QLatin1Char('T')
+                                                                                        : QLatin1Char('F');
+}
+
+bool MenuPrincipalWindow::podeAbrirSemAviso(const Item &item) const
+{
+    TDados *d = dados();
+    if (!d)
+        return true;
+    return VerificaAcesso(TabelasAcesso{d->Programa(), d->Acesso(), m_principal.contexto->UsuarioEmUso},
+                          nomePrograma(item), item.horizontal, item.vertical, item.submenu, QString(tipoPrograma(item)));
 }
 
 void MenuPrincipalWindow::titulo(const Item &item)
@@ -419,7 +437,7 @@ void MenuPrincipalWindow::regraA(const Item &item, const QString &classe)
     titulo(item);
     registra(item);
     // The screen applies its own rights whichever way it is reached (the toolbar twins too).
-    if (item.registra() && !PermiteAbrirTela(item.nomePrograma(captionAtual(item))))
+    if (item.registra() && !PermiteAbrirTela(nomePrograma(item)))
         return;
     bool criada = false;
     const Referencia ref = obtem(classe, item, &criada);
@@ -476,7 +494,7 @@ void MenuPrincipalWindow::regraD(const Item &item)
 {
     registra(item);
     // The screen applies its own rights whichever way it is reached (the toolbar twins too).
-    if (item.registra() && !PermiteAbrirTela(item.nomePrograma(captionAtual(item))))
+    if (item.registra() && !PermiteAbrirTela(nomePrograma(item)))
         return;
     const QList<QMdiSubWindow *> filhas = m_principal.area->subWindowList(QMdiArea::CreationOrder);
     for (auto it = filhas.crbegin(); it != filhas.crend(); ++it) {
@@ -600,7 +618,7 @@ void MenuPrincipalWindow::mapearMenu()
                                     Prompter::Yes | Prompter::No)
         == Prompter::mrNo)
         return;
-    const QString resposta = MapeiaMenu(MenuPrincipal::mapeaveis([this](const Item &i) { return captionAtual(i); }));
+    const QString resposta = MapeiaMenu(MenuPrincipal::mapeaveis([](const Item &i) { return nomePrograma(i); }));
     for (const Item &i : MenuPrincipal::itens()) {
         if (i.principal() || (i.submenu < 0 && !i.separador() && i.tag == 0))
             acao(i.horizontal, i.vertical, i.submenu)->setEnabled(true);

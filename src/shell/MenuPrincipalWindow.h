@@ -74,6 +74,14 @@ public:
     QAction *acao(const QString &caption) const;
     // The row an action was built from; null for others.
     const MenuPrincipal::Item *item(const QAction *acao) const;
+    // The one name of an item's program: the menu registers and checks it, the rights tree
+    // grants it, and the screen the item opens checks it again. It comes from the table, never
+    // from the caption the item shows now (the login and the rights editor rename some items),
+    // so a right granted under it holds whatever the menu reads.
+    static QString nomePrograma(const MenuPrincipal::Item &item) { return item.nomePrograma(item.caption); }
+    // Kind of an item's program in the program table: the registered kind, or "T" for a report
+    // (rules B and C) and "F" for anything else the menu opens.
+    static QChar tipoPrograma(const MenuPrincipal::Item &item);
     // Every item of the three levels enabled (the administrator's menu).
     void habilitaTudo();
 
@@ -110,6 +118,8 @@ private:
     void despacha(const MenuPrincipal::Item &item);
     QString captionAtual(const MenuPrincipal::Item &item) const;
     void registra(const MenuPrincipal::Item &item);
+    // Whether the logged user's rights open the item's program, without telling him.
+    bool podeAbrirSemAviso(const MenuPrincipal::Item &item) const;
     void titulo(const MenuPrincipal::Item &item);
     void escondePanel();
     void setLabelTopo(const QString &texto);

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
+#include "core/ConsultaCep.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
@@ -70,6 +71,9 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Usuario.addField(QStringLiteral("NASCIMENTO")).onValidate.add(this, [this](Field &f) { NascimentoValidate(f); });
     Usuario.addField(QStringLiteral("MEDICO")).onValidate.add(this, [this](Field &f) { MedicoValidate(f); });
     Usuario.addField(QStringLiteral("CEP")).onValidate.add(this, [this](Field &f) { CEPValidate(f); });
+    m_cep = new ConsultaCep(Usuario, this);
+    EnderecoServicoCEP = ConsultaCep::ServicoConfigurado();
+    connect(m_cep, &ConsultaCep::terminada, this, &TCad_Usuario::consultaCepTerminada);
     for (const char *hora : {"HORAINICIO", "HORAFIM", "HORAENTRADA", "HORASAIDA"})
         Usuario.addField(QLatin1String(hora)).setDisplayFormat(QStringLiteral("hh:nn"));
     Usuario.beforeEdit.add(this, [this](Dataset &ds) { UsuarioBeforeEdit(ds); });

@@ -16,6 +16,7 @@
 #include <optional>
 
 class ContextoSistema;
+class ConsultaCep;
 class TEmail;
 
 // The users register "Cadastro de Usuários": one USUARIOS row of the main database per person
@@ -172,9 +173,13 @@ public:
     void BuscaPorDigital();
 
     // --- address (TCad_UsuarioEndereco.cpp)
+    // A typed postal code fills the address from the postal-code database; a code it does not
+    // know is asked of the outside service aside (ConsultaCep), so the user keeps typing and
+    // saves whatever it answers. `consultaCepTerminada` follows each answer.
     void CEPValidate(Field &f);
-    // The outside postal-code service (without the "/ws/..." path).
-    QString EnderecoServicoCEP = QStringLiteral("https://viacep.com.br");
+    bool ConsultandoCep() const;
+    // The outside postal-code service (without the "/ws/..." path): the installation's.
+    QString EnderecoServicoCEP;
     void MapaClick();
     void EnviarEmailClick();
     void PesquisarCEPClick();
@@ -185,6 +190,7 @@ public:
 signals:
     void mudou();
     void mostraCadastro();
+    void consultaCepTerminada();
 
 private:
     Transaction &transacao() const;
@@ -193,7 +199,7 @@ private:
     void reabre(Dataset &ds);
     void aplicaDireitos();
     bool enderecoDaBase(const QString &cep, bool novo);
-    void enderecoDaInternet(const QString &cep);
+    ConsultaCep *m_cep = nullptr;
     void abreParametrosOnde(const QString &condicao, const QVariantMap &valores = {});
     void reconstroiGrupos();
     void enviaEmail(const QString &assunto, const QStringList &linhas, const QString &concluido);

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
+#include "core/ConsultaCep.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
@@ -60,48 +61,22 @@ bool TCad_Usuario::enderecoDaBase(const QString &cep, bool novo)
     return true;
 }
 
-// The service answers JSON wrapped in the callback named in the request; the members are read
-// by name, so the order of the answer and escaped characters in it do not matter.
-void TCad_Usuario::enderecoDaInternet(const QString &cep)
-{
-    HttpCliente http;
-    const HttpCliente::Resposta r =
-        http.get(EnderecoServicoCEP + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"));
-    if (!r.ok())
-        throw DataError(QStringLiteral("Serviço de C.E.P. não respondeu: ")
-                        + (r.erro.isEmpty() ? QStringLiteral("HTTP %1").arg(r.status) : r.erro));
-    const qsizetype inicio = r.corpo.indexOf('{');
-    const qsizetype fim = r.corpo.lastIndexOf('}');
-    const QJsonObject resposta = inicio >= 0 && fim > inicio
-                                     ? QJsonDocument::fromJson(r.corpo.mid(inicio, fim - inicio + 1)).object()
-                                     : QJsonObject();
-    if (!resposta.contains(QStringLiteral("uf"))) {
-        Prompter::current().warning(
-            QStringLiteral("CEP Inexistente.\nNão foi encontrado cep na nossa base, nem na internet"));
-        throw SilentAbort();
-    }
-    const auto membro = [&resposta](const char *nome, int tamanho) {
-        return resposta.value(QLatin1String(nome)).toString().left(tamanho);
-    };
-    const QString uf = membro("uf", 2);
-    if (uf.isEmpty())
-        return;
-    const auto limpo = [](const QString &s, int tamanho) { return TiraCaracteresEspeciais(s).toUpper().left(tamanho); };
-    Usuario.fieldByName("UF").setValue(uf);
-    Usuario.fieldByName("CIDADE").setValue(limpo(membro("localidade", 20), 20));
-    Usuario.fieldByName("BAIRRO").setValue(limpo(membro("bairro", 20), 20));
-    Usuario.fieldByName("ENDERECO").setValue(limpo(membro("logradouro", 40), 50));
-}
-
 void TCad_Usuario::CEPValidate(Field &f)
 {
     const QString cep = f.asString().trimmed();
     if (cep.isEmpty())
         return;
-    if (!enderecoDaBase(cep, Usuario.state() == Dataset::State::Insert))
-        enderecoDaInternet(cep);
+    if (!enderecoDaBase(cep, Usuario.state() == Dataset::State::Insert)) {
+        m_cep->consulta(HttpCliente(), EnderecoServicoCEP, cep);
+        return;
+    }
     if (!ValidaCEP(cep, Usuario.fieldByName("UF").asString()))
         Prompter::current().warning(QStringLiteral("C.E.P. não Compativel com UF"));
+}
+
+bool TCad_Usuario::ConsultandoCep() const
+{
+    return m_cep->consultando();
 }
 
 void TCad_Usuario::MapaClick()

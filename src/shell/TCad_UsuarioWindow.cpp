@@ -168,6 +168,7 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
 
     const auto texto = [this, pagina](QFormLayout *f, const QString &rotulo, const char *campo) {
         auto *e = new QLineEdit(pagina);
+        e->setObjectName(QLatin1String(campo));
         m_binder->bind(e, QLatin1String(campo));
         f->addRow(rotulo, e);
         return e;

@@ -247,17 +247,20 @@ void TControleAcesso::MontaArvore(const std::vector<ItemMenu> &menus)
     for (const ItemMenu &menu : menus) {
         if (menu.tag == -1)
             continue;
-        No raiz{TiraEComercial(menu.caption), {}};
+        const auto no = [](const QString &texto, const ItemMenu &item) {
+            return No{texto, {}, item.programa, item.horizontal, item.vertical, item.submenu, item.tipo};
+        };
+        No raiz = no(TiraEComercial(menu.caption), menu);
         for (const ItemMenu &item : menu.itens) {
             const QString caption = TiraEComercial(item.caption);
             if (caption.isEmpty() || caption == u"-" || caption == u"Relatório Dinâmico" || item.tag == -1)
                 continue;
-            No filho{caption, {}};
+            No filho = no(caption, item);
             for (const ItemMenu &sub : item.itens) {
                 const QString c = TiraEComercial(sub.caption);
                 if (sub.caption == u"-" || sub.tag == -1 || c.isEmpty())
                     continue;
-                filho.filhos.push_back({c, {}});
+                filho.filhos.push_back(no(c, sub));
             }
             raiz.filhos.push_back(std::move(filho));
         }
@@ -265,18 +268,51 @@ void TControleAcesso::MontaArvore(const std::vector<ItemMenu> &menus)
     }
 }
 
-QStringList TControleAcesso::ProgramasDoNo(const No &no)
+std::vector<const TControleAcesso::No *> TControleAcesso::FolhasDoNo(const No &no)
 {
     if (no.filhos.size() < 2)
-        return {no.texto};
-    QStringList nomes;
+        return {&no};
+    std::vector<const No *> folhas;
     for (const No &filho : no.filhos) {
         if (filho.filhos.empty())
-            nomes << filho.texto;
+            folhas.push_back(&filho);
         for (const No &neto : filho.filhos)
-            nomes << neto.texto;
+            folhas.push_back(&neto);
     }
+    return folhas;
+}
+
+QStringList TControleAcesso::ProgramasDoNo(const No &no)
+{
+    QStringList nomes;
+    for (const No *folha : FolhasDoNo(no))
+        nomes << folha->nomePrograma();
     return nomes;
+}
+
+void TControleAcesso::registraPrograma(const No &no)
+{
+    const QString nome = NomeProgramaArmazenado(no.nomePrograma());
+    if (nome.isEmpty() || no.horizontal < 0 || no.vertical < 0)
+        return;
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = :PROGRAMA"));
+    q.setParam(QStringLiteral("PROGRAMA"), nome);
+    if (q.singleValue().toInt() > 0)
+        return;
+    Programa.append();
+    try {
+        Programa.fieldByName("PROGRAMA").setValue(nome);
+        Programa.fieldByName("MENUHORIZONTAL").setValue(no.horizontal);
+        Programa.fieldByName("MENUVERTICAL").setValue(no.vertical);
+        Programa.fieldByName("SUBMENU").setValue(no.submenu);
+        Programa.fieldByName("RELATORIO").setValue(no.tipo.isNull() ? QStringLiteral("F") : QString(no.tipo));
+        Programa.post();
+    } catch (...) {
+        if (Programa.isEditing())
+            Programa.cancel();
+        throw;
+    }
 }
 
 const TControleAcesso::No *TControleAcesso::no(const std::vector<int> &caminho) const
@@ -381,9 +417,12 @@ void TControleAcesso::ColocarAcesso()
         const No *escolhido = no(NoSelecionado);
         if (!escolhido)
             return;
-        for (const QString &nome : ProgramasDoNo(*escolhido)) {
+        for (const No *folha : FolhasDoNo(*escolhido)) {
             try {
-                concede(nome);
+                // The login enables an item by its program's row: a program the menu has not
+                // registered yet is registered at its item, so the right opens it at once.
+                registraPrograma(*folha);
+                concede(folha->nomePrograma());
             } catch (const SilentAbort &) {
                 throw;
             } catch (...) {

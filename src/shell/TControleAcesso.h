@@ -33,16 +33,32 @@ public:
     enum class Esquerda { Usuarios, Perfil };
     enum class Direita { Rotinas, Arvore, Perfil };
 
-    // One item of the main menu as the tree reads it: caption (with its "&"), tag, items.
+    // One item of the main menu as the tree reads it: caption (with its "&"), tag, items; and
+    // the program it opens, when the menu says: its name (empty: the caption), its menu
+    // position and kind.
     struct ItemMenu {
         QString caption;
         int tag = 0;
         std::vector<ItemMenu> itens;
+        QString programa;
+        int horizontal = -1;
+        int vertical = -1;
+        int submenu = -1;
+        QChar tipo;
     };
-    // One node of the tree "Menu de Opções do Sistema".
+    // One node of the tree "Menu de Opções do Sistema": the text the menu shows and the
+    // program a grant of the node gives (the item's program name, which stays the same when
+    // the item is renamed).
     struct No {
         QString texto;
         std::vector<No> filhos;
+        QString programa;
+        int horizontal = -1;
+        int vertical = -1;
+        int submenu = -1;
+        QChar tipo;
+
+        QString nomePrograma() const { return programa.isEmpty() ? texto : programa; }
     };
 
     explicit TControleAcesso(Transaction &tr, QObject *parent = nullptr);
@@ -88,6 +104,7 @@ public:
     // What a node grants: the node itself when it has fewer than two children, otherwise
     // each child, or the grandchildren of a child that has children.
     static QStringList ProgramasDoNo(const No &no);
+    static std::vector<const No *> FolhasDoNo(const No &no);
     // The node at that path of indexes in Arvore (null when there is none).
     const No *no(const std::vector<int> &caminho) const;
 
@@ -136,6 +153,8 @@ private:
     void concedePerfil(const QString &programa);
     bool usuarioTem(const QString &programa);
     QString relatorioDoPrograma(const QString &programa);
+    // Registers the program a tree node grants, at its menu position, when the table lacks it.
+    void registraPrograma(const No &no);
     void removeDireito();
     void atualizaEmMassa(const std::function<void(Dataset &)> &muda, const QString &erro);
     void leDepartamento();

@@ -329,10 +329,18 @@ void TControleAcessoWindow::montaArvore()
     std::vector<TControleAcesso::ItemMenu> menus;
     if (m_menu && m_menu->MenuPrincipal()) {
         // The menu as built, whether its items are visible or not.
-        const auto le = [](const QAction *a, auto &&self) -> TControleAcesso::ItemMenu {
+        const auto le = [this](const QAction *a, auto &&self) -> TControleAcesso::ItemMenu {
             TControleAcesso::ItemMenu item{a->isSeparator() ? QStringLiteral("-") : a->text(), 0, {}};
             if (a->property("Tag").isValid())
                 item.tag = a->property("Tag").toInt();
+            // The node shows the caption the item has now and grants the program it opens.
+            if (const MenuPrincipal::Item *linha = m_menu->item(a); linha && !linha->principal()) {
+                item.programa = MenuPrincipalWindow::nomePrograma(*linha);
+                item.horizontal = linha->horizontal;
+                item.vertical = linha->vertical;
+                item.submenu = linha->submenu;
+                item.tipo = MenuPrincipalWindow::tipoPrograma(*linha);
+            }
             if (const QMenu *sub = a->menu())
                 for (const QAction *filho : sub->actions())
                     item.itens.push_back(self(filho, self));

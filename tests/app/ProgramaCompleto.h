@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -30,9 +31,13 @@
 // recorded, and every modal window that opens is closed at once, so that a walk goes on; a
 // test that wants to see a dialog stops `fechaModais` first.
 struct ProgramaCompleto : AmbientePrincipal {
+    // `prepara`, when given, writes into the databases before the program starts (a user
+    // that logs in, his rights).
     explicit ProgramaCompleto(const QString &estoque = QStringLiteral("1"), int usuario = 1,
-                              const QString &maisConfig = {})
+                              const QString &maisConfig = {}, const std::function<void(TestDatabases &)> &prepara = {})
     {
+        if (prepara)
+            prepara(dbs);
         RegistraTodasAsTelas();
         LookupProvider::setCurrent(&consultas);
         QStringList bancos;

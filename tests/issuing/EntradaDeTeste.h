@@ -31,8 +31,9 @@ inline EntradaGravada GravaEntrada(Database &zelva, const QString &estoque, qint
     e.numero = h.singleValue().toLongLong();
     Query l(tr);
     l.setSql(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, "
-                            "MOVSTOK, USER1) VALUES (0, :E, :N, :Q, :F, :L, :V, '1', 1) RETURNING SEQUENCIA"));
+                            "MOVSTOK, USER1) VALUES (0, :E, :N, :Q, :F, :L, :V, :S, 1) RETURNING SEQUENCIA"));
     l.setParam(QStringLiteral("E"), e.numero);
+    l.setParam(QStringLiteral("S"), estoque);
     l.setParam(QStringLiteral("N"), produto);
     l.setParam(QStringLiteral("Q"), quantidade);
     l.setParam(QStringLiteral("F"), fator);

@@ -85,9 +85,13 @@ TEST_F(TCad_SaidaAberturaTest, EstoqueDecideGrupoDoPacienteELoteObrigatorio)
     }
 }
 
-TEST_F(TCad_SaidaAberturaTest, DireitosSemLinhaNenhumComLinhaOsDelaUsuario1Todos)
+TEST_F(TCad_SaidaAberturaTest, DireitosDaPropriaLinhaOuDoItemDoMenuUsuario1Todos)
 {
+    // User 7 has a row under the screen's own name and one under its menu item: his own wins.
+    // User 9 has only the item's row, as the rights tree grants it: that one holds.
     gravaDireito(a.dbs.fatura(), 7, QStringLiteral("Lançamento de Saida de Produtos"), QStringLiteral("SNSN"));
+    gravaDireito(a.dbs.fatura(), 7, QStringLiteral("Saidas de Produtos"), QStringLiteral("NSNS"));
+    gravaDireito(a.dbs.fatura(), 9, QStringLiteral("Saidas de Produtos"), QStringLiteral("SSNN"));
     struct Caso {
         QString usuario;
         AcoesCadastro::Direitos esperado;
@@ -95,6 +99,7 @@ TEST_F(TCad_SaidaAberturaTest, DireitosSemLinhaNenhumComLinhaOsDelaUsuario1Todos
     const Caso casos[] = {
         {QStringLiteral("1"), AcoesCadastro::Direitos::todos()},
         {QStringLiteral("7"), {true, false, true, false}},
+        {QStringLiteral("9"), {true, true, false, false}},
         {QStringLiteral("8"), {}},
     };
     for (const Caso &c : casos) {

@@ -436,13 +436,14 @@ TEST_F(MenuComBanco, EveryItemRegistersTheProgramItNamesAtItsPosition)
         if (!i.registra())
             continue;
         ++registrados;
-        const QString nome = i.nomePrograma(p.menu->acao(i.horizontal, i.vertical, i.submenu)->text());
+        const QString nome = MenuPrincipalWindow::nomePrograma(i);
         ASSERT_EQ(linhas.count(nome), 1u) << nome.toStdString();
         EXPECT_EQ(linhas.at(nome), std::make_tuple(QString(i.tipo), i.horizontal, i.vertical, i.submenu))
             << nome.toStdString();
     }
     EXPECT_EQ(linhas.size(), registrados) << "items without registration write nothing";
-    EXPECT_EQ(linhas.count("Kits"), 1u) << "registered under the caption the rights editor gave it";
+    EXPECT_EQ(linhas.count("Kits"), 1u) << "registered under its program name, whatever the caption reads";
+    EXPECT_EQ(linhas.count("Autoriza"), 1u);
 }
 
 TEST_F(MenuComBanco, TheToolbarChoiceIsKeptInTheUsersRow)

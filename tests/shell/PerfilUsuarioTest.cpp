@@ -383,20 +383,9 @@ TEST(PerfilUsuarioDemo, TheProgramTableHoldsEveryRegistrationOfTheMenuAtItsPosit
     for (q.open(); !q.eof(); q.next())
         linhas[q.value("PROGRAMA").toString()] = {q.value("RELATORIO").toString(), q.value("MENUHORIZONTAL").toInt(),
                                                   q.value("MENUVERTICAL").toInt(), q.value("SUBMENU").toInt()};
-    // The login renames two items on every company, and an item registers under the caption it
-    // shows; four screens read their rights under their own program names, beside their item.
-    const std::map<QString, QString> captionsDoLogin = {{QStringLiteral("&Kits"), QStringLiteral("Kits / Pacotes")},
-                                                        {QStringLiteral("&Autoriza"),
-                                                         QStringLiteral("Processo de Compras (Autoriza)")}};
-    const std::map<QString, QString> programasDasTelas = {
-        {QStringLiteral("Cadastro de Produtos"), QStringLiteral("Produtos")},
-        {QStringLiteral("Cadastro de Clientes/Fornecedores"), QStringLiteral("Fornecedores")},
-        {QStringLiteral("Lançamento de Saida de Produtos"), QStringLiteral("Saidas de Produtos")},
-        {QStringLiteral("Kits"), QStringLiteral("Kits / Pacotes")}};
-    auto nomeDoItem = [&](const Item &i) {
-        const auto renomeado = captionsDoLogin.find(i.caption);
-        return NomeProgramaArmazenado(i.nomePrograma(renomeado == captionsDoLogin.end() ? i.caption : renomeado->second));
-    };
+    // One name per program: the login renames items, but a program keeps its item's name, and
+    // no screen reads its rights under another.
+    auto nomeDoItem = [&](const Item &i) { return NomeProgramaArmazenado(MenuPrincipalWindow::nomePrograma(i)); };
     for (const Item &i : MenuPrincipal::itens()) {
         if (!i.registra())
             continue;
@@ -408,8 +397,7 @@ TEST(PerfilUsuarioDemo, TheProgramTableHoldsEveryRegistrationOfTheMenuAtItsPosit
     for (const auto &[nome, l] : linhas) {
         const Item *i = MenuPrincipal::item(std::get<1>(l), std::get<2>(l), std::get<3>(l));
         ASSERT_NE(i, nullptr) << nome.toStdString();
-        const auto tela = programasDasTelas.find(nome);
-        EXPECT_EQ(nomeDoItem(*i), tela == programasDasTelas.end() ? nome : tela->second);
+        EXPECT_EQ(nomeDoItem(*i), nome);
     }
     // Every right of the demo users names a program of the table.
     q.close();

@@ -266,6 +266,7 @@ TEST(TCad_UsuarioEndereco, WebServiceAnswerOverwritesTheAddress)
     c.tela->LocalizaUsuario("2");
     c.tela->Acoes.executa(AcoesCadastro::Alterar);
     c.poe("CEP", "01310100");
+    ASSERT_TRUE(espera([&] { return !c.tela->ConsultandoCep(); }, 8000));
     ASSERT_EQ(web.pedidos().size(), 1u);
     EXPECT_EQ(web.pedidos()[0].alvo, "/ws/01310100/json/?callback=meu_callback");
     EXPECT_EQ(c.campo("UF").toString(), "SP");
@@ -275,16 +276,21 @@ TEST(TCad_UsuarioEndereco, WebServiceAnswerOverwritesTheAddress)
     EXPECT_TRUE(c.prompter.shown.empty());
 }
 
-TEST(TCad_UsuarioEndereco, UnknownPostalCodeIsRefused)
+// A code the service does not know, or a service in trouble, is said once and kept: the user
+// goes on with the address he types.
+TEST(TCad_UsuarioEndereco, UnknownPostalCodeIsKeptWithOneMessage)
 {
+    const char *const inexistente = "CEP Inexistente.\nNão foi encontrado cep na nossa base, nem na internet";
+    const char *const semServico = "Não foi possível consultar o CEP: o serviço de CEP não respondeu.\n"
+                                   "O CEP digitado foi mantido; confira o endereço.";
     const struct {
         int status;
         const char *corpo;
-        bool mensagem;
+        const char *mensagem;
     } casos[] = {
-        {200, "meu_callback({\n  \"erro\": true\n});", true},
-        {200, "pagina sem resposta", true},
-        {500, "erro interno", false},
+        {200, "meu_callback({\n  \"erro\": true\n});", inexistente},
+        {200, "pagina sem resposta", inexistente},
+        {500, "erro interno", semServico},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.corpo);
@@ -294,14 +300,10 @@ TEST(TCad_UsuarioEndereco, UnknownPostalCodeIsRefused)
         c.tela->EnderecoServicoCEP = web.url();
         c.tela->LocalizaUsuario("2");
         c.tela->Acoes.executa(AcoesCadastro::Alterar);
-        if (caso.mensagem) {
-            EXPECT_THROW(c.poe("CEP", "99999999"), SilentAbort);
-            EXPECT_EQ(c.prompter.texts(),
-                      QStringList{"CEP Inexistente.\nNão foi encontrado cep na nossa base, nem na internet"});
-        } else {
-            EXPECT_THROW(c.poe("CEP", "99999999"), DataError);
-        }
-        EXPECT_EQ(c.campo("CEP").toString(), "30320000") << "the old code stays";
+        EXPECT_NO_THROW(c.poe("CEP", "99999999"));
+        ASSERT_TRUE(espera([&] { return !c.tela->ConsultandoCep(); }, 8000));
+        EXPECT_EQ(c.prompter.texts(), QStringList{QString::fromUtf8(caso.mensagem)});
+        EXPECT_EQ(c.campo("CEP").toString(), "99999999") << "the typed code stays";
         EXPECT_EQ(c.campo("UF").toString(), "MG");
     }
 }

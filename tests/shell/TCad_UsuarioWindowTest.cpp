@@ -8,6 +8,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "support/ServidorLoopback.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -28,6 +35,80 @@ void digita(QWidget *w, const QString &texto)
     for (QChar c : texto) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
+    }
+}
+
+// A postal code the postal-code database does not know, with the outside service out of reach
+// (silent, or refusing the connection): one message in Portuguese, the typed code stays, the
+// user types the address himself and saves, and saving again asks nothing.
+TEST(TCad_UsuarioWindow, UnknownPostalCodeOfflineIsKeptAndTheUserSaves)
+{
+    for (const bool mudo : {true, false}) {
+        SCOPED_TRACE(mudo ? "silent service" : "connection refused");
+        std::optional<ServidorLoopback> servico;
+        quint16 porta = 0;
+        if (mudo) {
+            servico.emplace(false, [](ServidorLoopback::Conexao &con) {
+                con.leLinha();
+                std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+            });
+            porta = servico->porta();
+        } else {
+            // A port nobody listens on any more.
+            ServidorLoopback fechado(false, [](ServidorLoopback::Conexao &) {});
+            porta = fechado.porta();
+        }
+        CadastroUsuario c(1, true);
+        TCad_UsuarioWindow w(c.ctx);
+        w.logica().EnderecoServicoCEP = QStringLiteral("http://127.0.0.1:%1").arg(porta);
+        w.show();
+        // Focus moves as on a desktop, so Tab leaves the box and writes it.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(w.logica().LocalizaUsuario(QStringLiteral("2")));
+        c.prompter.shown.clear();
+
+        QTest::mouseClick(w.barra()->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+        auto *cep = w.findChild<QLineEdit *>(QStringLiteral("CEP"));
+        ASSERT_NE(cep, nullptr);
+        cep->setFocus();
+        cep->selectAll();
+        QTest::keyClicks(cep, QStringLiteral("01310100"));
+        QTest::keyClick(cep, Qt::Key_Tab);
+        for (const char *campo : {"UF", "CIDADE", "BAIRRO", "ENDERECO"}) {
+            auto *caixa = w.findChild<QLineEdit *>(QLatin1String(campo));
+            ASSERT_NE(caixa, nullptr) << campo;
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::keyClicks(caixa, QString::fromUtf8(std::string_view(campo) == "UF"         ? "SP"
+                                                      : std::string_view(campo) == "CIDADE"   ? "SAO PAULO"
+                                                      : std::string_view(campo) == "BAIRRO"   ? "BELA VISTA"
+                                                                                             : "AVENIDA PAULISTA"));
+        }
+        // The user reads the message the service's silence brings, and confirms.
+        ASSERT_TRUE(espera([&] { return !w.logica().ConsultandoCep(); }, 8000));
+        QTest::mouseClick(w.barra()->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+
+        EXPECT_EQ(c.prompter.texts(),
+                  QStringList{"Não foi possível consultar o CEP: o serviço de CEP não respondeu.\n"
+                              "O CEP digitado foi mantido; confira o endereço."});
+        EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...") << "saved";
+        EXPECT_EQ(c.fatura(QStringLiteral("SELECT CEP || '|' || UF || '|' || CIDADE || '|' || ENDERECO FROM USUARIOS "
+                                          "WHERE CODIGO = 2"))
+                      .toString(),
+                  QStringLiteral("01310100|SP|SAO PAULO|AVENIDA PAULISTA"));
+
+        // Another change of the same user asks the service nothing and saves at once.
+        c.prompter.shown.clear();
+        QTest::mouseClick(w.barra()->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+        auto *celular = w.findChild<QLineEdit *>(QStringLiteral("CELULAR"));
+        celular->setFocus();
+        celular->selectAll();
+        QTest::keyClicks(celular, QStringLiteral("11987654321"));
+        QTest::mouseClick(w.barra()->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+        EXPECT_FALSE(w.logica().ConsultandoCep());
+        EXPECT_EQ(c.prompter.texts(), QStringList());
+        EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
     }
 }
 

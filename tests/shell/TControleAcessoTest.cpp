@@ -424,8 +424,8 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
                      "Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.", "",
                      "Agradecemos sua Atenção,", "", "ADMINISTRADOR", "", tracos, "Descrição da Rotina", tracos}));
     EXPECT_EQ(linhas.mid(12, 5), (QStringList{"Ajuste de Estoque                      -> pode incluir,pode alterar,",
-                                              "Cadastro de Produtos                   -> Só visualiza registros",
                                               "Consumo por Paciente                   -> Só visualiza registros",
+                                              "Produtos                               -> Só visualiza registros",
                                               "Solicitação de Devolução               -> pode incluir,pode alterar,",
                                               "Solicitação de Produtos                -> pode incluir,pode excluir"}));
     EXPECT_EQ(linhas.mid(17),

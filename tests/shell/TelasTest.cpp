@@ -11,6 +11,7 @@
 #include "base/ControleDeErro.h"
 #include "core/VerificaAcesso.h"
 #include "registers/TelasAvaliacoes.h"
+#include "registers/TCad_ProdutosWindow.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "registers/TelasPacote.h"
@@ -39,8 +40,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -49,8 +54,12 @@ namespace {
 // The program started over the demo databases (with the test register) and logged in as
 // `usuario`; errors that reach the program's error path are recorded.
 struct Programa : AmbientePrincipal {
-    explicit Programa(int usuario, const QString &estoque = QStringLiteral("1"))
+    // `prepara`, when given, writes into the databases before the user logs in (his rights).
+    explicit Programa(int usuario, const QString &estoque = QStringLiteral("1"),
+                      const std::function<void(TestDatabases &)> &prepara = {})
     {
+        if (prepara)
+            prepara(dbs);
         RegistraTelasProdutos();
         RegistraTelasAvaliacoes();
         RegistraTelasCliFor();
@@ -382,12 +391,12 @@ INSTANTIATE_TEST_SUITE_P(
 // not hidden behind nothing.
 TEST(DireitosDemo, RefusedScreenLeavesNoEmptyWindow)
 {
-    Programa p(3, QStringLiteral("2"));
+    // The nurse without his right to the product register: the item reached anyway (its
+    // toolbar twin) is refused.
+    Programa p(3, QStringLiteral("2"), [](TestDatabases &dbs) {
+        executa(dbs.fatura(), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Produtos'"));
+    });
     ASSERT_TRUE(p.pronto);
-    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, "
-                                                       "EXCLUIR, IMPRIMIR) VALUES (3, 'Produtos', 'S', 'S', 'S', 'S')"));
-    executa(p.dbs.fatura(), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = "
-                                                       "'Cadastro de Produtos'"));
     const MenuPrincipal::Item *produtos = MenuPrincipal::item(0, 0);
     ASSERT_NE(produtos, nullptr);
     p.janela->menu()->executa(*produtos);
@@ -395,6 +404,39 @@ TEST(DireitosDemo, RefusedScreenLeavesNoEmptyWindow)
     EXPECT_EQ(p.prompter.texts(), QStringList{"Seu usuário nao tem acesso a esse módulo"});
     EXPECT_TRUE(p.janela->areaTelas()->subWindowList().isEmpty());
     EXPECT_TRUE(p.janela->logica().tela().PanelPrincipalVisivel) << "the start panel stays";
+}
+
+// The nurse, whom the demo lets look at the product register, opens it with Ctrl+P under the
+// same right the rights editor shows for it, and the buttons that change a product (its new
+// code, the stock recalculation) follow his rights, all "N": they are off, and clicking one
+// changes nothing. The pharmacist, who may edit products, has them.
+TEST(DireitosDemo, ProductRegisterOpensForTheNurseWithItsChangingButtonsOff)
+{
+    for (const int usuario : {3, 2}) {
+        SCOPED_TRACE(usuario);
+        Programa p(usuario, QStringLiteral("2"));
+        ASSERT_TRUE(p.pronto);
+        QTest::keyClick(p.janela.get(), Qt::Key_P, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(p.prompter.texts(), QStringList());
+        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto *produtos = qobject_cast<TCad_ProdutosWindow *>(sub->widget());
+        ASSERT_NE(produtos, nullptr);
+        const bool podeAlterar = usuario == 2;
+        for (const char *nome : {"BotaoAlteraCodigo", "BotaoRecalculo", "BotaoRecalculoSaldos"}) {
+            auto *botao = produtos->findChild<QPushButton *>(QLatin1String(nome));
+            ASSERT_NE(botao, nullptr) << nome;
+            EXPECT_EQ(botao->isEnabled(), podeAlterar) << nome;
+        }
+        if (!podeAlterar) {
+            const QVariant antes = le(p.dbs.zelva(), QStringLiteral("SELECT LIST(NUMERO) FROM PRODUTOS"));
+            QTest::mouseClick(produtos->findChild<QPushButton *>(QStringLiteral("BotaoAlteraCodigo")), Qt::LeftButton);
+            EXPECT_EQ(p.prompter.texts(), QStringList()) << "no new code is asked";
+            EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT LIST(NUMERO) FROM PRODUTOS")), antes);
+        }
+        EXPECT_EQ(p.erros, QStringList());
+    }
 }
 
 } // namespace

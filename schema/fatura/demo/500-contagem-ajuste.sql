@@ -4,8 +4,8 @@
   "Configuração", where the counters are named, and the comparison of their counts), and the
   counters are the pharmacist, the nursing technician and the administrator himself. User 3
   (JOÃO ENFERMAGEM) is given the adjustment screen to type his counts; deleting and so
-  processing stay with the pharmacist and the administrator. The adjustment screen opens the
-  product register first, so he may look at the register too, changing nothing.
+  processing stay with the pharmacist and the administrator. He may look at the product
+  register too (Cadastros > Produtos), changing nothing.
 */
 
 INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR, USER1, DATAUSER1)
@@ -14,4 +14,4 @@ VALUES (1, 'ESTOQUE', 'GerenciarAjuste', 'Lançamentos', 'Gerenciar ajuste de es
 INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, USER1, DATA1)
 VALUES (3, 'Ajuste de Estoque', 'S', 'S', 'N', 'S', 'N', 1, CURRENT_TIMESTAMP);
 INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, USER1, DATA1)
-VALUES (3, 'Cadastro de Produtos', 'N', 'N', 'N', 'N', 'N', 1, CURRENT_TIMESTAMP);
+VALUES (3, 'Produtos', 'N', 'N', 'N', 'N', 'N', 1, CURRENT_TIMESTAMP);

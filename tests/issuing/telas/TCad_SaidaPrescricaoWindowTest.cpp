@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -103,3 +104,59 @@ TEST(TCad_SaidaPrescricaoWindow, ThePharmacistListsPrintsAndDispensesAPrescripti
     TMostraPrescricao::MostraJanela = nullptr;
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, {});
 }
+
+namespace {
+
+// The demo sheet prescribes two bags of saline and a KCl ampoule, which this installation's
+// solutions table issues nothing for: converting the sheet by a double click on its row names
+// both to the pharmacist and writes them in the exit's observation, the kits going out as ever.
+TEST(TCad_SaidaPrescricaoWindow, PrescribedSolutionsNotIssuedAreNamedAndNoted)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TMostraPrescricao::MostraJanela = [](TMostraPrescricao &v) {
+        TMostraPrescricaoWindow janela(v);
+        janela.show();
+        if (auto *cc = janela.findChild<QComboBox *>(QStringLiteral("w_CCusto")); cc && cc->currentIndex() < 0)
+            cc->setCurrentIndex(0);
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        return janela.result() == QDialog::Accepted;
+    };
+    p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    TCad_Saida &s = w->logica();
+    // Every attendance type: the ticked boxes unticked.
+    for (const char *caixa : {"w_CB1", "w_CB2", "w_CB3"})
+        w->findChild<QCheckBox *>(QLatin1String(caixa))->setChecked(false);
+    auto *paginas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    paginas->setCurrentWidget(w->findChild<QWidget *>(QStringLiteral("TabSheetPrescricao")));
+    w->resize(1300, 800);
+    espera([] { return false; }, 100);
+    ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{4, 1}));
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGridP"));
+    const QModelIndex celula = grade->model()->index(grade->currentIndex().row(), 0);
+    grade->scrollTo(celula);
+    const QRect linha = grade->visualRect(celula);
+    p.prompter.shown.clear();
+    ASSERT_FALSE(linha.isEmpty()) << "the sheet's row is on the screen";
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, linha.center());
+    espera([&] { return s.Saida1.fieldByName("PRESCRICAO").asInteger() == 4; }, 3000);
+
+    ASSERT_EQ(s.Saida1.fieldByName("PRESCRICAO").asInteger(), 4) << p.prompter.texts().join(u'|').toStdString();
+    const qint64 cod = s.SaidaMostrada();
+    EXPECT_GT(s.Saida2.recordCount(), 0) << "the kits went out";
+    EXPECT_TRUE(p.prompter.texts().contains(QStringLiteral("Itens prescritos que não foram dispensados nesta saída:\r"
+                                                           "2 x SORO FISIOLÓGICO 0,9% 500 ml\r"
+                                                           "1 x KCL 19,1% 10 ml")))
+        << p.prompter.texts().join(u'|').toStdString();
+    const QString observacao =
+        le(p.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString();
+    EXPECT_TRUE(observacao.contains(QStringLiteral("2 x SORO FISIOLÓGICO 0,9% 500 ml não foi dispensado"))) << observacao.toStdString();
+    EXPECT_TRUE(observacao.contains(QStringLiteral("1 x KCL 19,1% 10 ml não foi dispensado"))) << observacao.toStdString();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'|').toStdString();
+    TMostraPrescricao::MostraJanela = nullptr;
+}
+
+} // namespace

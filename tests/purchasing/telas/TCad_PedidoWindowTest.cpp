@@ -342,7 +342,7 @@ TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
 
     le(p.dbs.fatura(), QStringLiteral(
         "UPDATE ACESSOSC SET INCLUIR = 'N', EXCLUIR = 'N' WHERE OPERADOR = 2 "
-        "AND PROGRAMA = 'Processo de Compras (Autoriza)' RETURNING ACESSO"));
+        "AND PROGRAMA = 'Autoriza' RETURNING ACESSO"));
     le(p.dbs.fatura(), QStringLiteral(
         "INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
         "VALUES (0, 2, 'ESTOQUE', 'ModQuantAutorizada', 'S') RETURNING INDICE"));
