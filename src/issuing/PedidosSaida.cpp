@@ -19,6 +19,7 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
 #include "issuing/ItensSaida.h"
+#include "ui/ValorDigitado.h"
 
 PedidosSaida::PedidosSaida(TDados &dados, Saida saida, QObject *parent)
     : QObject(parent), SessaoDocumento(dados), m_documento(saida.documento), Saida1(saida.cabecalho),
@@ -265,17 +266,28 @@ void PedidosSaida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
                 Saida2.fieldByName("CODIGOMM").setValue(i.produto);
                 Decimal quantidade = i.autorizada;
                 if (i.autorizada > Itens.wSaldo) {
-                    QString resposta = Itens.wSaldo.toString();
-                    if (Prompter::current().input(
-                            QStringLiteral("Saldo menor do que a quantidade solicitada/autorizada."),
-                            QStringLiteral("Informe a quantidade que irá dispensar.\rProduto: ") + i.nome + u'\r'
-                                + QStringLiteral("Qtde. Solicitada: ") + i.pedida.toString() + u'\r'
-                                + QStringLiteral("Qtde. Autorizada: ") + i.autorizada.toString() + u'\r'
-                                + QStringLiteral("Saldo: ") + Itens.wSaldo.toString(),
-                            resposta))
-                        quantidade = Decimal::parse(resposta).value_or(Itens.wSaldo);
-                    else
-                        quantidade = Itens.wSaldo;
+                    // Typed and shown as every box takes a number: "1.180" is a thousand one
+                    // hundred and eighty, "1,5" one and a half; a text that is no number is told
+                    // and asked again, never taken as the balance without a word.
+                    const auto br = [](const Decimal &d) {
+                        return ValorDigitado::texto(QVariant::fromValue(d), FieldType::Numeric);
+                    };
+                    QString resposta = br(Itens.wSaldo);
+                    quantidade = Itens.wSaldo;
+                    while (Prompter::current().input(
+                        QStringLiteral("Saldo menor do que a quantidade solicitada/autorizada."),
+                        QStringLiteral("Informe a quantidade que irá dispensar.\rProduto: ") + i.nome + u'\r'
+                            + QStringLiteral("Qtde. Solicitada: ") + br(i.pedida) + u'\r'
+                            + QStringLiteral("Qtde. Autorizada: ") + br(i.autorizada) + u'\r'
+                            + QStringLiteral("Saldo: ") + br(Itens.wSaldo),
+                        resposta)) {
+                        if (const std::optional<Decimal> digitada = ValorDigitado::numero(resposta)) {
+                            quantidade = *digitada;
+                            break;
+                        }
+                        Prompter::current().message(
+                            Prompter::Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(resposta.trimmed()));
+                    }
                 }
                 Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
                 Saida2.post();

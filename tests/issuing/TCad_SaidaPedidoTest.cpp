@@ -216,16 +216,45 @@ TEST_F(PedidoSaida, BothFillModesGiveTheSameLines)
 TEST_F(PedidoSaida, LineByLineAsksWhatToServeWhenTheBalanceIsShort)
 {
     parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
-    defineSaldo(p1, 4);
-    const qint64 numero = pedido({{{p1, 12, 10}}});
-    p.inputs = {QStringLiteral("3")};
-    TCad_Saida &s = abreTela();
-    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
-    ASSERT_EQ(p.asked.size(), 1u);
-    EXPECT_EQ(p.asked.at(0).caption, "Saldo menor do que a quantidade solicitada/autorizada.");
-    EXPECT_TRUE(p.asked.at(0).prompt.endsWith(QStringLiteral("Qtde. Solicitada: 12\rQtde. Autorizada: 10\rSaldo: 4")))
-        << p.asked.at(0).prompt.toStdString();
-    EXPECT_EQ(linhas(s.SaidaMostrada()), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
+    // What the pharmacist types is read as every box reads a number; a text that is no number is
+    // told and asked again, and a cancelled box serves the balance.
+    const struct {
+        double saldo;
+        int pedida, autorizada;
+        QStringList digitado; // the answers, in order; fewer than asked = cancelled
+        const char *saldoMostrado;
+        double servida;
+        const char *recusa;
+    } casos[] = {
+        {4, 12, 10, {"3"}, "4", 3, nullptr},
+        {1500, 2500, 2000, {"1.180"}, "1500", 1180, nullptr},
+        {4, 12, 10, {"abc", "2"}, "4", 2, "'abc' não é um valor numérico válido"},
+        {4, 12, 10, {}, "4", 4, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado.join(u'|').toStdString());
+        defineSaldo(p1, c.saldo);
+        const qint64 numero = pedido({{{p1, c.pedida, c.autorizada}}});
+        p.asked.clear();
+        p.shown.clear();
+        p.inputs.clear();
+        for (const QString &d : c.digitado)
+            p.inputs.push_back(d);
+        TCad_Saida &s = abreTela();
+        ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+        ASSERT_GE(p.asked.size(), 1u);
+        EXPECT_EQ(p.asked.at(0).caption, "Saldo menor do que a quantidade solicitada/autorizada.");
+        EXPECT_TRUE(p.asked.at(0).prompt.endsWith(QStringLiteral("Qtde. Solicitada: %1\rQtde. Autorizada: %2\rSaldo: %3")
+                                                      .arg(c.pedida)
+                                                      .arg(c.autorizada)
+                                                      .arg(QLatin1String(c.saldoMostrado))))
+            << p.asked.at(0).prompt.toStdString();
+        EXPECT_EQ(p.asked.size(), std::max<size_t>(1, size_t(c.digitado.size())));
+        EXPECT_EQ(linhas(s.SaidaMostrada()), (std::vector<std::pair<qint64, double>>{{p1, c.servida}}));
+        if (c.recusa)
+            EXPECT_TRUE(p.texts().contains(QString::fromUtf8(c.recusa))) << p.texts().join(u'|').toStdString();
+        saida.reset();
+    }
 }
 
 TEST_F(PedidoSaida, ANegativeLineIsFilledWithWhatIsLeftOrRecordedAsPending)
