@@ -18,7 +18,10 @@ TEST(DocumentosConcorrentesServidor, WorkstationsKilledMidwayLeaveEveryDocumentW
                                {QStringLiteral("--workstations"), QStringLiteral("4"), QStringLiteral("--seconds"),
                                 QStringLiteral("10"), QStringLiteral("--kills"), QStringLiteral("2"),
                                 QStringLiteral("--baseline-seconds"), QStringLiteral("2")},
-                               QProcessEnvironment::systemEnvironment(), 120);
+                               // The workstations make every document they race on through the
+                               // program's own screens' classes first: about a minute alone, two
+                               // or more on a machine busy with the rest of the suite.
+                               QProcessEnvironment::systemEnvironment(), 600);
     EXPECT_EQ(r.codigo, 0) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("every invariant holds"))) << r.saida.toStdString();
     EXPECT_FALSE(r.saida.contains(QStringLiteral(" 0 postings in"))) << "the workstations posted nothing";
