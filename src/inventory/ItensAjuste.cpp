@@ -128,7 +128,7 @@ QStringList ItensAjuste::ColunasGravadas() const
 {
     if (m_ordem <= 0)
         return {};
-    return {QStringLiteral("CONT0%1").arg(m_ordem)};
+    return {ColunaDaContagem()};
 }
 
 void ItensAjuste::Fecha()
@@ -359,9 +359,14 @@ void ItensAjuste::DefineContagem(int ordem, std::optional<Decimal> valor)
     AjusteItem.fieldByName(QStringLiteral("CONT0%1").arg(ordem)).setValue(decimal(valor));
 }
 
+int ItensAjuste::OrdemDaContagem() const
+{
+    return m_ordem >= 1 && m_ordem <= 3 ? m_ordem : 1;
+}
+
 QString ItensAjuste::ColunaDaContagem() const
 {
-    return QStringLiteral("CONT0%1").arg(m_ordem >= 1 && m_ordem <= 3 ? m_ordem : 1);
+    return QStringLiteral("CONT0%1").arg(OrdemDaContagem());
 }
 
 void ItensAjuste::GuardaContagem(const QString &texto)
@@ -376,7 +381,7 @@ void ItensAjuste::GuardaContagem(const QString &texto)
     }
     if (!valor.isValid())
         recusa(Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(texto.trimmed()));
-    DefineContagem(m_ordem >= 1 && m_ordem <= 3 ? m_ordem : 1, Convert::toDecimal(valor));
+    DefineContagem(OrdemDaContagem(), Convert::toDecimal(valor));
     if (AjusteItem.isEditing())
         AjusteItem.post();
 }

@@ -101,7 +101,8 @@ public:
     // counts; the item is put in edit when browsing, and not saved.
     void DefineContagem(int ordem, std::optional<Decimal> valor);
     // The count the user keeps: his own rank's when he counts this adjustment (the only count
-    // his writes carry), the first count for anybody else.
+    // his writes carry), the first count for anybody else; and its column.
+    int OrdemDaContagem() const;
     QString ColunaDaContagem() const;
     // The count dialog's "Guardar Quantidade": `texto` (decimal comma) as that count of the
     // current item, saved. A text that is no number is refused and nothing is saved.
