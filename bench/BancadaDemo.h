@@ -22,14 +22,72 @@
 #include <functional>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A benchmark stopped by TERM or INT (a time limit, Ctrl+C) ends at once, with 128 + the
+// signal, and takes the databases it made with it. The embedded engine's client library would
+// otherwise catch the signal, shut the engine down under the running statement and leave the
+// process going; it leaves alone a handler that is in place before the first attachment.
+namespace parada {
+inline char pastas[4][1024];
+inline volatile std::sig_atomic_t quantas = 0;
+
+inline void aoSerParado(int sinal)
+{
+    static const char aviso[] = "stopped by a signal: the benchmark's databases are removed\n";
+    [[maybe_unused]] const ssize_t escrito = ::write(STDERR_FILENO, aviso, sizeof aviso - 1);
+    // Only what a signal handler may call: fork, exec, wait and _exit.
+    for (int i = 0; i < quantas; ++i) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            char rm[] = "rm", opcoes[] = "-rf";
+            char *const argumentos[] = {rm, opcoes, pastas[i], nullptr};
+            ::execv("/bin/rm", argumentos);
+            ::_exit(127);
+        }
+        if (filho > 0)
+            ::waitpid(filho, nullptr, 0);
+    }
+    ::_exit(128 + sinal);
+}
+
+inline void instala()
+{
+    static const bool instalado = [] {
+        struct sigaction acao {};
+        acao.sa_handler = aoSerParado;
+        sigemptyset(&acao.sa_mask);
+        sigaction(SIGTERM, &acao, nullptr);
+        sigaction(SIGINT, &acao, nullptr);
+        return true;
+    }();
+    (void)instalado;
+}
+
+// A folder of databases removed when the run is stopped; called before anything attaches.
+inline void registra(const QString &pasta)
+{
+    instala();
+    const QByteArray caminho = QFile::encodeName(pasta);
+    if (quantas >= int(std::size(pastas)) || caminho.isEmpty() || size_t(caminho.size()) >= sizeof pastas[0])
+        return;
+    std::memcpy(pastas[quantas], caminho.constData(), size_t(caminho.size()) + 1);
+    quantas = quantas + 1;
+}
+} // namespace parada
 
 // Runs a benchmark's body; a database error, a data error or a rule's refusal is printed and the
 // program ends with 1. `recusa` says what a refusal means for that benchmark.
 template <class Corpo>
 int rodaBancada(Corpo &&corpo, const char *recusa = "refused by a rule")
 {
+    parada::instala();
     try {
         return corpo();
     } catch (const DbError &e) {
@@ -101,7 +159,10 @@ public:
 
     bool inicia(bool demo = true, const std::function<void(const QString &pasta)> &enche = {})
     {
-        if (!m_pasta.isValid() || !criaBancos(m_pasta.path(), demo))
+        if (!m_pasta.isValid())
+            return false;
+        parada::registra(m_pasta.path());
+        if (!criaBancos(m_pasta.path(), demo))
             return false;
         if (enche)
             enche(m_pasta.path());
@@ -152,7 +213,10 @@ class BancosVazios {
 public:
     bool cria()
     {
-        if (!m_pasta.isValid() || !criaBancos(m_pasta.path(), false))
+        if (!m_pasta.isValid())
+            return false;
+        parada::registra(m_pasta.path());
+        if (!criaBancos(m_pasta.path(), false))
             return false;
         Prompter::setCurrent(&m_prompter);
         zelva.setPath(QDir(m_pasta.path()).filePath(QStringLiteral("zelva.fdb")));
