@@ -2,10 +2,15 @@
 // (the request's checks, the header, the lines, the check of every line and the stamping), once
 // with the lines filled by the database's procedure and once line by line through the exit's
 // own line rules, and runs the same writes raw, bound, on separate attachments, in the same run
-// on the same demo databases; prints the times and the ratio of each fill mode.
+// on the same demo databases; prints the times and the ratio of each fill mode, and the growth
+// of each side from a request of 300 items to one of 600 (a cost per line that does not depend
+// on the request's length grows by 2).
 //
-// The databases are made by the project's tool: zelvaro-db create DIR --demo (found beside this
-// program's build folder, or named by ZELVARO_DB_TOOL).
+// Every run starts from the same stock: the lines of the exits made are deleted after each run,
+// outside the timing, so the balances and lots the next run serves are the fixture's again.
+//
+// Sizes: request_import [items]. The databases are made by the project's tool: zelvaro-db
+// create DIR --demo (found beside this program's build folder, or named by ZELVARO_DB_TOOL).
 
 #include "BancadaDemo.h"
 
@@ -18,10 +23,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
-
-constexpr int Itens = 300;
 
 // A printed request of stock 1 with `itens` items over the products, committed.
 qint64 criaPedido(Transaction &tr, const QList<int> &produtos, int itens)
@@ -44,7 +48,7 @@ qint64 criaPedido(Transaction &tr, const QList<int> &produtos, int itens)
 }
 
 // The request typed into the request box of a new exit.
-double pelaTela(TCad_Saida &saida, qint64 pedido, int &linhas)
+double pelaTela(TCad_Saida &saida, qint64 pedido)
 {
     QElapsedTimer t;
     t.start();
@@ -52,9 +56,46 @@ double pelaTela(TCad_Saida &saida, qint64 pedido, int &linhas)
         saida.Saida1.open();
     saida.Saida1.append();
     saida.Pedidos.DigitaPedido(QString::number(pedido));
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    linhas = saida.Saida2.recordCount();
-    return ms;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The request's items served whole by the exit made from it. A product's lots are split into
+// rows of their own and a product may be asked for on several items, so an item counts when the
+// exit holds at least what the request asks of its product in all.
+int itensServidos(Transaction &tr, qint64 pedido)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral(
+        "SELECT COUNT(*) FROM PV2 I WHERE I.NUMERO = :P AND\n"
+        "(SELECT COALESCE(SUM(S2.QUANTIDADE * COALESCE(NULLIF(S2.FATOR, 0), 1)), 0) FROM SAIDA2 S2\n"
+        " JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA\n"
+        " WHERE S1.PEDIDO = :P AND COALESCE(S1.PRESCRICAO, 0) = 0 AND S2.CODIGOMM = I.CODIGO)\n"
+        ">= (SELECT SUM(COALESCE(J.AUTORIZADO, J.QUANTIDADE) * COALESCE(NULLIF(J.FATOR, 0), 1)) FROM PV2 J\n"
+        "    WHERE J.NUMERO = :P AND J.CODIGO = I.CODIGO)"));
+    q.setParam(QStringLiteral("P"), pedido);
+    const int n = Convert::toInt(q.singleValue());
+    tr.commit();
+    return n;
+}
+
+// Gives the stock back what the exits made since `ultimaSaida` took (balances and lots follow
+// the lines), so that every run serves from the same stock.
+void devolveEstoque(Transaction &tr, qint64 ultimaSaida)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA > :C"));
+    q.setParam(QStringLiteral("C"), ultimaSaida);
+    q.exec();
+    tr.commit();
+}
+
+qint64 ultimaSaida(Transaction &tr)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT COALESCE(MAX(CODSAIDA), 0) FROM SAIDA1"));
+    const qint64 n = Convert::toInt64(q.singleValue());
+    tr.commit();
+    return n;
 }
 
 // The writes of the same import, bound, one after another: the served check, the request, the
@@ -138,7 +179,11 @@ double direto(Transaction &zel, qint64 pedido, bool linhaALinha)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-int executa()
+struct Medida {
+    double tela = 0, raw = 0;
+};
+
+int executa(int itens)
 {
     ProgramaDeBancada programa;
     if (!programa.inicia())
@@ -150,7 +195,8 @@ int executa()
     zelva.setPath(sgbd.Zelva().path());
     Transaction trZelva(zelva);
 
-    // The active products of stock 1 that go to patients, without lot or barcode rules.
+    // The active products of stock 1, without barcode or controlled-drug rules, each with a
+    // balance no request of the run can exhaust: a short balance would ask what to serve.
     QList<int> produtos;
     {
         Query q(trZelva);
@@ -163,41 +209,60 @@ int executa()
         u.setSql(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', CONTROLADO = 'N', "
                                 "CONSIGNADO = 'N', FRACIONADO = 'N', PODEPACIENTE = 'S'"));
         u.exec();
+        Query s(trZelva);
+        s.setSql(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = SALDOANTERIOR + 1000000 WHERE STOK = 1"));
+        s.exec();
         trZelva.commit();
     }
+    if (produtos.isEmpty()) {
+        std::fprintf(stderr, "no active product in stock 1 of the demo databases\n");
+        return 1;
+    }
+    const qint64 antes = ultimaSaida(trZelva);
 
     TCad_Saida saida(dados);
-    int falhas = 0;
     for (const char *modo : {"0", "1"}) {
         const bool linhaALinha = QLatin1String(modo) == u"1";
+        const char *nomeModo = linhaALinha ? "line by line through the exit's line rules" : "by DISPENSASAIDA";
         // The first value of a company parameter is the one read.
         programa.ctx().VetorConfig.prepend(QStringLiteral("codigodebarra"));
         programa.ctx().VetorConfigVal.prepend(QString::fromLatin1(modo));
-        int linhas = 0;
         // Warm both paths before measuring.
-        pelaTela(saida, criaPedido(trZelva, produtos, 30), linhas);
+        pelaTela(saida, criaPedido(trZelva, produtos, 30));
         direto(trZelva, criaPedido(trZelva, produtos, 30), linhaALinha);
-        // The best of a few runs each, so that another program's load on the machine weighs less.
-        double tela = 0, raw = 0;
-        for (int vez = 0; vez < (linhaALinha ? 1 : 3); ++vez) {
-            const qint64 pedidoTela = criaPedido(trZelva, produtos, Itens);
-            const qint64 pedidoDireto = criaPedido(trZelva, produtos, Itens);
-            const double t = pelaTela(saida, pedidoTela, linhas);
-            const double r = direto(trZelva, pedidoDireto, linhaALinha);
-            tela = vez == 0 ? t : std::min(tela, t);
-            raw = vez == 0 ? r : std::min(raw, r);
+        devolveEstoque(trZelva, antes);
+        Medida medidas[2];
+        for (int tamanho = 0; tamanho < 2; ++tamanho) {
+            const int n = itens << tamanho;
+            Medida &m = medidas[tamanho];
+            // The best of three runs each, so that another program's load on the machine weighs less.
+            for (int vez = 0; vez < 3; ++vez) {
+                const qint64 pedidoTela = criaPedido(trZelva, produtos, n);
+                const qint64 pedidoDireto = criaPedido(trZelva, produtos, n);
+                const double t = pelaTela(saida, pedidoTela);
+                const int servidos = itensServidos(trZelva, pedidoTela);
+                devolveEstoque(trZelva, antes);
+                const double r = direto(trZelva, pedidoDireto, linhaALinha);
+                const int servidosCru = itensServidos(trZelva, pedidoDireto);
+                devolveEstoque(trZelva, antes);
+                if (servidos != n || servidosCru != n) {
+                    std::fprintf(stderr, "request of %d items served %s: the exit screen served %d items, the raw "
+                                 "statements %d\n", n, nomeModo, servidos, servidosCru);
+                    return 1;
+                }
+                m.tela = vez == 0 ? t : std::min(m.tela, t);
+                m.raw = vez == 0 ? r : std::min(m.raw, r);
+            }
         }
-        if (linhas != Itens) {
-            std::fprintf(stderr, "the import made %d of %d lines\n", linhas, Itens);
-            ++falhas;
-        }
-        std::printf("request of %d items served %s\n", Itens,
-                    linhaALinha ? "line by line through the exit's line rules" : "by DISPENSASAIDA");
-        std::printf("TCad_Saida import: %.1f ms\n", tela);
-        std::printf("raw statements: %.1f ms\n", raw);
-        std::printf("ratio: %.2f\n", tela / raw);
+        std::printf("request served %s\n", nomeModo);
+        for (int tamanho = 0; tamanho < 2; ++tamanho)
+            std::printf("%d items: TCad_Saida import %.1f ms, raw statements %.1f ms (%.2f)\n", itens << tamanho,
+                        medidas[tamanho].tela, medidas[tamanho].raw, medidas[tamanho].tela / medidas[tamanho].raw);
+        std::printf("growth from %d to %d items: TCad_Saida %.2f, raw %.2f\n", itens, 2 * itens,
+                    medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
+        std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
     }
-    return falhas == 0 ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -205,5 +270,6 @@ int executa()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return rodaBancada(executa, "the import was refused");
+    const int itens = argc > 1 ? std::atoi(argv[1]) : 0;
+    return rodaBancada([itens] { return executa(itens > 0 ? itens : 300); }, "the import was refused");
 }
