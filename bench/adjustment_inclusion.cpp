@@ -2,12 +2,15 @@
 // adjustment's item model (the selection read in order for the refusals and the first repeat, the
 // rows written by one statement, the commit, the list read again), against the same
 // INSERT ... SELECT run raw on its own attachment, in the same run on the same demo databases;
-// prints both times and their ratio. The size is the first argument (default 20000).
+// prints both times and their ratio. A group of twice the products is included too, and the
+// growth of each side from one to the other is printed: a cost per row that does not depend on
+// the adjustment's length grows by 2. The size is the first argument (default 20000).
 //
 // The databases are made by the project's tool: zelvaro-db create DIR --demo (found beside this
 // program's build folder, or named by ZELVARO_DB_TOOL).
 
 #include "BancadaDemo.h"
+#include "BancadaSql.h"
 
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -48,6 +51,32 @@ double direto(Transaction &tr, qint64 numero, int classe, int grupo)
     return t.nsecsElapsed() / 1e6;
 }
 
+// A group of `tamanho` products of the class, each with a stock-1 row that has had entries.
+int criaGrupo(Transaction &tr, int classe, int tamanho)
+{
+    Query g(tr);
+    g.setSql(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'BANCADA', :T) RETURNING A_GRUPO"));
+    g.setParam(QStringLiteral("T"), classe);
+    const int grupo = g.singleValue().toInt();
+    tr.commit();
+    ::executa(tr, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
+                               "INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, PRECOULTCOMPRA) "
+                               "VALUES (0, 'PRODUTO DA BANCADA %2 ' || LPAD(:I, 6, '0'), %3, %2, "
+                               "(SELECT MIN(UNIDADE) FROM MEDIDAS), 'S', 3.5) RETURNING NUMERO INTO :P; "
+                               "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, "
+                               "SAIDA, DEVOLUCAO) VALUES (0, :P, 1, 'S', MOD(:I, 7), 0, 1 + MOD(:I, 11), 0, 0); "
+                               "I = I + 1; END END")
+                    .arg(tamanho)
+                    .arg(grupo)
+                    .arg(classe));
+    tr.commit();
+    return grupo;
+}
+
+struct Medida {
+    double tela = 0, raw = 0;
+};
+
 int executa(int tamanho)
 {
     ProgramaDeBancada programa;
@@ -60,60 +89,46 @@ int executa(int tamanho)
     Query c(tr);
     c.setSql(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'BANCADA', 'S') RETURNING CLASSE"));
     const int classe = c.singleValue().toInt();
-    Query g(tr);
-    g.setSql(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'BANCADA', :T) RETURNING A_GRUPO"));
-    g.setParam(QStringLiteral("T"), classe);
-    const int grupo = g.singleValue().toInt();
-    Query p(tr);
-    p.setSql(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, PRECOULTCOMPRA) "
-                            "VALUES (0, :NOME, :CLASSE, :GRUPO, (SELECT MIN(UNIDADE) FROM MEDIDAS), 'S', 3.5) "
-                            "RETURNING NUMERO"));
-    Query s(tr);
-    s.setSql(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, "
-                            "SAIDA, DEVOLUCAO) VALUES (0, :P, 1, 'S', :ANT, 0, :ENT, 0, 0)"));
-    for (int i = 0; i < tamanho; ++i) {
-        p.setParam(QStringLiteral("NOME"), QStringLiteral("PRODUTO DA BANCADA %1").arg(i, 6, 10, QLatin1Char('0')));
-        p.setParam(QStringLiteral("CLASSE"), classe);
-        p.setParam(QStringLiteral("GRUPO"), grupo);
-        const int produto = p.singleValue().toInt();
-        s.setParam(QStringLiteral("P"), produto);
-        s.setParam(QStringLiteral("ANT"), i % 7);
-        s.setParam(QStringLiteral("ENT"), 1 + i % 11);
-        s.exec();
-    }
     tr.commit();
+    const int grupos[2] = {criaGrupo(tr, classe, tamanho), criaGrupo(tr, classe, 2 * tamanho)};
 
     TCad_Ajuste ajuste(programa.dados());
     ajuste.Cria();
     // Warm the raw path's caches before measuring; the model's statements are its own.
-    direto(tr, novoAjuste(tr), classe, grupo);
-    const qint64 pelaTela = novoAjuste(tr);
-    const qint64 cru = novoAjuste(tr);
-    if (!ajuste.MostraAjuste(pelaTela)) {
-        std::fprintf(stderr, "adjustment %lld not found\n", pelaTela);
-        return 1;
-    }
+    direto(tr, novoAjuste(tr), classe, grupos[0]);
+    Medida medidas[2];
+    for (int i = 0; i < 2; ++i) {
+        const int esperados = tamanho << i;
+        const qint64 pelaTela = novoAjuste(tr);
+        const qint64 cru = novoAjuste(tr);
+        if (!ajuste.MostraAjuste(pelaTela)) {
+            std::fprintf(stderr, "adjustment %lld not found\n", pelaTela);
+            return 1;
+        }
+        QElapsedTimer t;
+        t.start();
+        const int incluidos = ajuste.InclusaoAutomatica(classe, grupos[i], false);
+        medidas[i].tela = t.nsecsElapsed() / 1e6;
+        medidas[i].raw = direto(tr, cru, classe, grupos[i]);
 
-    QElapsedTimer t;
-    t.start();
-    const int incluidos = ajuste.InclusaoAutomatica(classe, grupo, false);
-    const double tela = t.nsecsElapsed() / 1e6;
-    const double raw = direto(tr, cru, classe, grupo);
-
-    Query conta(tr);
-    conta.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"));
-    conta.setParam(QStringLiteral("N"), cru);
-    const int brutos = conta.singleValue().toInt();
-    tr.commit();
-    if (incluidos != tamanho || brutos != tamanho || ajuste.Itens.AjusteItem.recordCount() != tamanho) {
-        std::fprintf(stderr, "included %d (list %d), raw %d of %d\n", incluidos, ajuste.Itens.AjusteItem.recordCount(),
-                     brutos, tamanho);
-        return 1;
+        Query conta(tr);
+        conta.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"));
+        conta.setParam(QStringLiteral("N"), cru);
+        const int brutos = conta.singleValue().toInt();
+        tr.commit();
+        if (incluidos != esperados || brutos != esperados || ajuste.Itens.AjusteItem.recordCount() != esperados) {
+            std::fprintf(stderr, "included %d (list %d), raw %d of %d\n", incluidos,
+                         ajuste.Itens.AjusteItem.recordCount(), brutos, esperados);
+            return 1;
+        }
     }
-    std::printf("automatic inclusion of %d products of stock 1\n", tamanho);
-    std::printf("item model: %.1f ms\n", tela);
-    std::printf("raw INSERT ... SELECT: %.1f ms\n", raw);
-    std::printf("ratio: %.2f\n", tela / raw);
+    for (int i = 0; i < 2; ++i)
+        std::printf("automatic inclusion of %d products of stock 1: item model %.1f ms, raw INSERT ... SELECT %.1f ms "
+                    "(%.2f)\n",
+                    tamanho << i, medidas[i].tela, medidas[i].raw, medidas[i].tela / medidas[i].raw);
+    std::printf("growth from %d to %d products: item model %.2f, raw %.2f\n", tamanho, 2 * tamanho,
+                medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
+    std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
     return 0;
 }
 
