@@ -1,9 +1,11 @@
 // The reorder filter's "Consumo" and "PP de Todas as Classes" tabs for stock 1 over a class of
-// 200,000 products and 1,000,000 exit lines of the last three months (demo databases grown for
-// the run): through TGeraPedido1 (the consumption filter with its write-back pass and the
+// 100,000 products and 500,000 exit lines of the last three months (demo databases grown for
+// the run, once): through TGeraPedido1 (the consumption filter with its write-back pass and the
 // all-classes list, every row read with its computed "Estoque Dia") against the same statements
 // run raw through the data layer in the same run. Prints the median of 5 runs of each and their
-// ratio. REORDER_PRODUTOS and REORDER_SAIDAS set the sizes.
+// ratio. REORDER_PRODUTOS and REORDER_SAIDAS set the sizes; five exit lines a product, as the
+// defaults, keep the shape of a larger hospital's class (200,000 and 1,000,000 take over ten
+// minutes, most of it the fixture).
 
 #include "BancadaDemo.h"
 
@@ -120,8 +122,8 @@ int main(int argc, char **argv)
         if (!programa.inicia())
             return 1;
         TSGBD &sgbd = programa.sgbd();
-        const int produtos = tamanho("REORDER_PRODUTOS", 200000);
-        const int saidas = tamanho("REORDER_SAIDAS", 1000000);
+        const int produtos = tamanho("REORDER_PRODUTOS", 100000);
+        const int saidas = tamanho("REORDER_SAIDAS", 500000);
         QDate inicio, fim;
         TGeraPedido1::PeriodoInicial(QDate::currentDate(), inicio, fim);
         QElapsedTimer carga;

@@ -1,6 +1,6 @@
-// The reorder-point recalculation of stock 1 over one class of 200,000 products with
-// 1,000,000 exit lines of the last 80 days and one entry per product (demo databases grown for
-// the run): through TFormCalculo1 (one reading pass, then each product's row written and
+// The reorder-point recalculation of stock 1 over one class of 100,000 products with
+// 500,000 exit lines of the last 80 days and one entry per product (demo databases grown for
+// the run, once): through TFormCalculo1 (one reading pass, then each product's row written and
 // committed on its own) against one raw UPDATE PRODSTOK computing the same figures in the same
 // run. Prints the median of 3 runs of each and their ratio, and the minimum-stock filter's
 // "&Filtrar" time on the same data. REORDER_PRODUTOS and REORDER_SAIDAS set the sizes.
@@ -124,8 +124,8 @@ int main(int argc, char **argv)
             return 1;
         bancada.dados().w_NumFarmacia = 1;
         Transaction &zelva = bancada.sgbd().TransZelva();
-        const int produtos = tamanho("REORDER_PRODUTOS", 200000);
-        const int saidas = tamanho("REORDER_SAIDAS", 1000000);
+        const int produtos = tamanho("REORDER_PRODUTOS", 100000);
+        const int saidas = tamanho("REORDER_SAIDAS", 500000);
         QElapsedTimer carga;
         carga.start();
         const int classe = criaDados(zelva, produtos, saidas);
