@@ -85,11 +85,22 @@ void TGeraPedido::GerarPedido()
         CongelaDatasets congela({&pedido, &itens, &m_cotacao->Vinculo});
         m_cotacao->Vinculo.close();
         SemMensagens semMensagens;
-        for (const LinhaMarcada &l : linhas) {
-            // Generating twice would otherwise quote the same product twice.
-            if (!jaNaCotacao(cotacao, l.produto))
-                inclui(l.produto, l.comprar);
+        // Each line is committed as it is saved; the quotation's lines are read again once, at
+        // the end, not after every line: a long list would cost more per line the longer it is.
+        TCad_Pedido::LinhasAdiadas adiadas(*m_cotacao);
+        try {
+            for (const LinhaMarcada &l : linhas) {
+                // Generating twice would otherwise quote the same product twice.
+                if (!jaNaCotacao(cotacao, l.produto))
+                    inclui(l.produto, l.comprar);
+            }
+        } catch (...) {
+            // The lines saved before the failure are shown as they stand.
+            if (!itens.isEditing())
+                adiadas.conclui();
+            throw;
         }
+        adiadas.conclui();
     }
     itens.close();
     itens.open();

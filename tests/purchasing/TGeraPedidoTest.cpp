@@ -6,6 +6,7 @@
 #include "AmbienteCotacao.h"
 
 #include "base/SilentAbort.h"
+#include "data/ContagemDeComandos.h"
 #include "purchasing/TGeraPedido.h"
 #include "support/ScriptedPrompter.h"
 
@@ -201,6 +202,29 @@ TEST_F(TGeraPedidoTest, GenerateAppendsTheTickedRowsWithEachTabsQuantities)
     EXPECT_TRUE(gerados.contains(Item{comprar, 1, 12}));
     EXPECT_TRUE(gerados.contains(Item{semComprar, 1, 1}));
     EXPECT_FALSE(std::any_of(gerados.begin(), gerados.end(), [&](const Item &i) { return i.produto == desativado; }));
+}
+
+// A long list is generated with the quotation's lines read a fixed number of times, not once
+// per line saved, and ends shown whole from its first line with the total told.
+TEST_F(TGeraPedidoTest, ALongListIsGeneratedWithTheLinesReadOnceNotPerLine)
+{
+    const int n = 30;
+    QList<qint64> produtos;
+    for (int i = 0; i < n; ++i)
+        produtos << novo(QStringLiteral("LONGA %1").arg(i, 2, 10, QLatin1Char('0')), 1, 5, 2);
+    const qint64 cotacao = criaCotacao();
+    TGeraPedido &f = filtro(cotacao);
+    f.MarcarTodos();
+    int totais = 0;
+    QObject::connect(cot.get(), &TCad_Pedido::totalMudou, [&totais] { ++totais; });
+
+    ContagemDeComandos contagem;
+    f.GerarPedido();
+    EXPECT_LE(contagem.vezes(QStringLiteral("SELECT PEDIDOITEM.*, TRIM(P.CODPUBLICO)")), 2);
+    EXPECT_EQ(itens(cotacao).size(), n);
+    EXPECT_EQ(cot->PedidoItem.recordCount(), n);
+    EXPECT_EQ(cot->PedidoItem.recNo(), 1);
+    EXPECT_GE(totais, 1);
 }
 
 TEST_F(TGeraPedidoTest, AClosedQuotationTakesNothing)
