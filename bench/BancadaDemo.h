@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -82,8 +83,8 @@ inline void registra(const QString &pasta)
 }
 } // namespace parada
 
-// Runs a benchmark's body; a database error, a data error or a rule's refusal is printed and the
-// program ends with 1. `recusa` says what a refusal means for that benchmark.
+// Runs a benchmark's body; a database error, a data error, a rule's refusal or any other error
+// is printed and the program ends with 1. `recusa` says what a refusal means for that benchmark.
 template <class Corpo>
 int rodaBancada(Corpo &&corpo, const char *recusa = "refused by a rule")
 {
@@ -96,6 +97,8 @@ int rodaBancada(Corpo &&corpo, const char *recusa = "refused by a rule")
         std::fprintf(stderr, "data error: %s\n", e.message().toUtf8().constData());
     } catch (const SilentAbort &) {
         std::fprintf(stderr, "%s\n", recusa);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
     }
     return 1;
 }
