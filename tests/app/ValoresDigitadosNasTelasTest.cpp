@@ -22,6 +22,7 @@
 #include "ui/ValorDigitado.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -134,6 +135,53 @@ struct Cobertura {
     }
 };
 
+// The documents' headers as their user begins them, before the sweep types into the boxes.
+namespace documentos {
+
+void clicaEm(QWidget *w)
+{
+    w->window()->activateWindow();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+void digitaEm(QWidget *w, const QString &texto)
+{
+    clicaEm(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// A list box set to the item that begins with `texto`, typed as the user types into it.
+void escolhe(QComboBox *c, const QString &texto)
+{
+    clicaEm(c);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+} // namespace documentos
+
+// A new entry: its supplier first (the box keeps the focus until one is typed), then a freight
+// paid by the receiver, which shows the freight's value box.
+void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    p.prompter.shown.clear();
+    if (classe == u"TCad_EntradaWindow") {
+        if (auto *fornecedor = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor")))
+            digitaEm(fornecedor, QStringLiteral("1"));
+    }
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
+    p.prompter.shown.clear();
+}
+
 class Varredura {
 public:
     explicit Varredura(ProgramaCompleto &p) : m_p(p) {}
@@ -206,6 +254,7 @@ public:
                 if (!tipoNumerico(f) || f->kind() != Field::Kind::Data || g->isColumnHidden(i))
                     continue;
                 alcanca(tela, g, f->dataset());
+                m_motivo.clear();
                 const QString chave = chaveDe(g) + u'.' + f->fieldName();
                 if (!g->isVisible()) {
                     c.colunas.marca(chave, Situacao::Fora, porque(tela, g));
@@ -214,8 +263,15 @@ public:
                         c.colunas.marca(chave, Situacao::SomenteLeitura);
                     else
                         c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
+                } else if (mostradaSoParaLeitura(g, i)) {
+                    if (provaColunaSomenteLeitura(tela, g, i))
+                        c.colunas.marca(chave, Situacao::SomenteLeitura);
+                    else
+                        c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
                 } else if (digitaColuna(tela, g, i))
                     c.colunas.marca(chave, Situacao::Digitada);
+                else if (!m_motivo.isEmpty())
+                    c.colunas.marca(chave, Situacao::Fora, m_motivo);
                 else
                     c.colunas.marca(chave, Situacao::Fora,
                                     g->datasetModel()->rowCount() == 0 ? QStringLiteral("(sem linha)")
@@ -411,21 +467,36 @@ private:
         QTest::keyClicks(g->viewport(), QStringLiteral("1.180"));
         QApplication::processEvents();
         EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr) << "an editor opened on a read-only column";
-        const bool mesmaLinha = g->currentIndex() == celula;
+        // Seen before Escape, which may undo a line being typed and show another record.
+        if (g->currentIndex() == celula && ds->state() == estado) {
+            EXPECT_EQ(celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant(), depoisDoClique)
+                << "a read-only column took the keys";
+            EXPECT_EQ(f->value(), valorDoCampo) << "a read-only column wrote its field";
+        }
         QTest::keyClick(g, Qt::Key_Escape);
         QApplication::processEvents();
         if (estado == Dataset::State::Browse) {
             EXPECT_EQ(ds->state(), Dataset::State::Browse) << "keys on a read-only column began an edit";
         }
-        if (mesmaLinha && ds->state() == estado) {
-            EXPECT_EQ(celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant(), depoisDoClique)
-                << "a read-only column took the keys";
-            EXPECT_EQ(f->value(), valorDoCampo) << "a read-only column wrote its field";
-        }
         desfaz(ds, estado);
         (void)antes;
         limpa();
         return true;
+    }
+
+    // A column the grid shows only for reading on the row the user sees (a computed value, a
+    // line of a closed document): its cell opens no editor.
+    static bool mostradaSoParaLeitura(DBGrid *g, int coluna)
+    {
+        DatasetModel *m = g->datasetModel();
+        if (m->rowCount() == 0)
+            return false;
+        const QModelIndex i = m->index(0, coluna);
+        if (!(m->flags(i) & Qt::ItemIsEditable))
+            return true;
+        QStyleOptionViewItem opcao;
+        std::unique_ptr<QWidget> editor(g->itemDelegateForIndex(i)->createEditor(g->viewport(), opcao, i));
+        return !editor;
     }
 
     std::vector<QPointer<BarraCadastro>> m_alteradas;
@@ -598,6 +669,20 @@ private:
         if (digitado && digitaNaCaixa(e, QStringLiteral("1.180")) && mensagens().isEmpty() && !f->isNull()) {
             EXPECT_EQ(f->asDecimal(), Decimal(1180)) << "\"1.180\" is a thousand one hundred and eighty";
         }
+        // A record being included keeps what the user typed before: the box's text put back,
+        // so that a code box left with a code no record has does not hold the keyboard.
+        if (digitado && estado == Dataset::State::Insert && ds->isEditing() && e->text() != textoAntes) {
+            if (QApplication::focusWidget() != e)
+                clica(e);
+            limpa();
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            if (textoAntes.isEmpty())
+                tecla(Qt::Key_Delete);
+            else
+                digita(textoAntes);
+            tecla(Qt::Key_Tab);
+            limpa();
+        }
         desfaz(ds, estado);
         return digitado;
     }
@@ -684,16 +769,26 @@ private:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(0, coluna)).center());
             QApplication::processEvents();
             if (g->currentIndex() != m->index(0, coluna) || !QApplication::focusWidget()
-                || (!g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g))
+                || (!g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g)) {
+                m_motivo = QStringLiteral("(célula não editável: o foco ficou em %1)")
+                               .arg(QApplication::focusWidget() ? nomeCaixa(QApplication::focusWidget()) : QString());
                 return false;
+            }
             antes = f->value();
             limpa();
             digita(texto);
             QWidget *editor = g->indexWidget(g->currentIndex());
-            if (!mensagens().isEmpty() || !editor)
+            if (!mensagens().isEmpty() || !editor) {
+                m_motivo = editor ? QStringLiteral("(célula não editável: %1)").arg(mensagens().join(u'|'))
+                                 : QStringLiteral("(célula não editável: as teclas não abriram a célula)");
                 return false;
+            }
             tecla(Qt::Key_Return);
-            return !recusadoPelaTela(ds);
+            if (recusadoPelaTela(ds)) {
+                m_motivo = QStringLiteral("(célula não editável: %1)").arg(mensagens().join(u'|'));
+                return false;
+            }
+            return true;
         };
         bool digitado = false;
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
@@ -781,6 +876,7 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             QApplication::processEvents();
             if (!barra->acoes() || !barra->acoes()->dataset() || !(barra->acoes()->dataset()->state() == Dataset::State::Insert))
                 continue;
+            comecaDocumento(p, tela);
             const Cobertura c = varredura.varre(tela);
             imprime(caption, tela->metaObject()->className(), "incluindo", c);
             daJanela.junta(c);
