@@ -18,6 +18,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/ValorDigitado.h"
 
@@ -182,9 +183,29 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
     p.prompter.shown.clear();
 }
 
+// The program's lookups, counted: a key that opens a search is the screen's answer to it.
+class BuscasContadas : public LookupProvider {
+public:
+    explicit BuscasContadas(LookupProvider &base) : m_base(base) { LookupProvider::setCurrent(this); }
+    ~BuscasContadas() override { LookupProvider::setCurrent(&m_base); }
+    std::optional<QVariant> choose(QWidget *parent, const LookupRequest &request) override
+    {
+        ++vezes;
+        return m_base.choose(parent, request);
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &request, const QVariant &key) override
+    {
+        return m_base.describe(request, key);
+    }
+    int vezes = 0;
+
+private:
+    LookupProvider &m_base;
+};
+
 class Varredura {
 public:
-    explicit Varredura(ProgramaCompleto &p) : m_p(p) {}
+    explicit Varredura(ProgramaCompleto &p) : m_p(p), m_buscas(p.consultas) {}
 
     Cobertura varre(QWidget *tela)
     {
@@ -758,6 +779,7 @@ private:
         Dataset *ds = f->dataset();
         const Dataset::State estado = ds->state();
         QVariant antes;
+        bool buscou = false;
         // The cell clicked (the record it shows becomes the current one), the keys, Return: the
         // cell given up and the record left typed.
         auto digitaNaCelula = [&](const QString &texto) {
@@ -776,7 +798,9 @@ private:
             }
             antes = f->value();
             limpa();
+            const int buscas = m_buscas.vezes;
             digita(texto);
+            buscou = m_buscas.vezes > buscas;
             QWidget *editor = g->indexWidget(g->currentIndex());
             if (!mensagens().isEmpty() || !editor) {
                 m_motivo = editor ? QStringLiteral("(célula não editável: %1)").arg(mensagens().join(u'|'))
@@ -792,8 +816,16 @@ private:
         };
         bool digitado = false;
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
-            if (!digitaNaCelula(errado))
+            if (!digitaNaCelula(errado)) {
+                // Letters in a code column search its register by name (the search the user
+                // then cancels): the column is typed into with digits.
+                if (buscou && errado == u"abc" && !g->indexWidget(g->currentIndex())) {
+                    tecla(Qt::Key_Escape);
+                    desfaz(ds, estado);
+                    continue;
+                }
                 break;
+            }
             EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
             if (mensagens().isEmpty())
                 break;
@@ -823,6 +855,7 @@ private:
     }
 
     ProgramaCompleto &m_p;
+    BuscasContadas m_buscas;
 };
 
 TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValuesOneWay)
