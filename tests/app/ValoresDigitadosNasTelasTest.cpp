@@ -276,6 +276,7 @@ public:
                     continue;
                 alcanca(tela, g, f->dataset());
                 m_motivo.clear();
+                m_linhaGuardada = false;
                 const QString chave = chaveDe(g) + u'.' + f->fieldName();
                 if (!g->isVisible()) {
                     c.colunas.marca(chave, Situacao::Fora, porque(tela, g));
@@ -291,6 +292,8 @@ public:
                         c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
                 } else if (digitaColuna(tela, g, i))
                     c.colunas.marca(chave, Situacao::Digitada);
+                else if (m_linhaGuardada)
+                    c.colunas.marca(chave, Situacao::SomenteLeitura);
                 else if (!m_motivo.isEmpty())
                     c.colunas.marca(chave, Situacao::Fora, m_motivo);
                 else
@@ -520,6 +523,8 @@ private:
         return !editor;
     }
 
+    // The last column typed into was on a line its screen keeps from being changed.
+    bool m_linhaGuardada = false;
     std::vector<QPointer<BarraCadastro>> m_alteradas;
     std::vector<QPointer<QCheckBox>> m_marcadas;
 
@@ -780,6 +785,17 @@ private:
         const Dataset::State estado = ds->state();
         QVariant antes;
         bool buscou = false;
+        // The screen asked whether the record may be changed (another user's request): the
+        // user says yes, and types.
+        bool deixaAlterar = false;
+        QString pergunta;
+        auto perguntouSeAltera = [&] {
+            if (deixaAlterar || m_p.prompter.shown.empty() || !(m_p.prompter.shown.front().buttons & Prompter::Yes)
+                || ds->isEditing())
+                return false;
+            pergunta = m_p.prompter.shown.front().text;
+            return true;
+        };
         // The cell clicked (the record it shows becomes the current one), the keys, Return: the
         // cell given up and the record left typed.
         auto digitaNaCelula = [&](const QString &texto) {
@@ -799,7 +815,12 @@ private:
             antes = f->value();
             limpa();
             const int buscas = m_buscas.vezes;
+            if (deixaAlterar)
+                m_p.prompter.answers = {Prompter::mrYes};
             digita(texto);
+            m_p.prompter.answers.clear();
+            // The question answered is no word about the value typed.
+            std::erase_if(m_p.prompter.shown, [&](const ScriptedPrompter::Box &b) { return deixaAlterar && b.text == pergunta; });
             buscou = m_buscas.vezes > buscas;
             QWidget *editor = g->indexWidget(g->currentIndex());
             if (!mensagens().isEmpty() || !editor) {
@@ -816,13 +837,30 @@ private:
         };
         bool digitado = false;
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
-            if (!digitaNaCelula(errado)) {
-                // Letters in a code column search its register by name (the search the user
-                // then cancels): the column is typed into with digits.
-                if (buscou && errado == u"abc" && !g->indexWidget(g->currentIndex())) {
+            bool celula = digitaNaCelula(errado);
+            if (!celula && perguntouSeAltera()) {
+                deixaAlterar = true;
+                tecla(Qt::Key_Escape);
+                desfaz(ds, estado);
+                celula = digitaNaCelula(errado);
+            }
+            // Letters in a code column search its register by name (the search the user then
+            // cancels): the column is typed into with digits.
+            if (!celula && buscou && errado == u"abc" && !g->indexWidget(g->currentIndex())) {
+                tecla(Qt::Key_Escape);
+                desfaz(ds, estado);
+                continue;
+            }
+            if (!celula) {
+                // A line the screen keeps from being changed (a closed or posted document):
+                // the keys refused with its word, nothing written and no edit left begun.
+                if (!digitado && recusadoPelaTela(ds)) {
+                    EXPECT_EQ(f->value(), antes) << "a refused edit wrote the field";
                     tecla(Qt::Key_Escape);
                     desfaz(ds, estado);
-                    continue;
+                    EXPECT_FALSE(ds->isEditing() && estado == Dataset::State::Browse)
+                        << "a refused edit left the record in edit";
+                    m_linhaGuardada = true;
                 }
                 break;
             }
