@@ -294,6 +294,9 @@ public:
                     c.colunas.marca(chave, Situacao::Digitada);
                 else if (m_linhaGuardada)
                     c.colunas.marca(chave, Situacao::SomenteLeitura);
+                // The row the user began shows the column only for reading.
+                else if (mostradaSoParaLeitura(g, i) && provaColunaSomenteLeitura(tela, g, i))
+                    c.colunas.marca(chave, Situacao::SomenteLeitura);
                 else if (!m_motivo.isEmpty())
                     c.colunas.marca(chave, Situacao::Fora, m_motivo);
                 else
@@ -775,6 +778,8 @@ private:
                     if (b->isVisible() && b->isEnabled() && m->rowCount() == 0)
                         QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
+            if (m->rowCount() == 0 && !mensagens().isEmpty())
+                m_motivo = QStringLiteral("(sem linha: %1)").arg(mensagens().join(u'|'));
             limpa();
         };
         garanteLinha();
