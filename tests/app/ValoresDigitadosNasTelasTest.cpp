@@ -179,6 +179,36 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
         if (auto *fornecedor = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor")))
             digitaEm(fornecedor, QStringLiteral("1"));
     }
+    // Documents of a cost centre: the header given one (typed, or picked from its list) and
+    // saved, so that the document is an open one whose lines the user types.
+    static const std::set<QString> deCentroDeCusto = {
+        QStringLiteral("TCad_SaidaWindow"), QStringLiteral("TCad_PVWindow"), QStringLiteral("TCad_SolDevWindow"),
+        QStringLiteral("TCad_AjusteWindow"), QStringLiteral("TRoupaSujasWindow")};
+    if (!deCentroDeCusto.count(classe))
+        return;
+    bool centro = false;
+    for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+        const Field *f = FieldBinder::boundField(e);
+        if (!centro && f && f->fieldName() == u"CCUSTO" && e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            digitaEm(e, QStringLiteral("8"));
+            centro = true;
+        }
+    }
+    for (QComboBox *c : tela->findChildren<QComboBox *>(QStringLiteral("CCUSTO")))
+        if (!centro && c->isVisible() && c->isEnabled() && c->count() > 0) {
+            clicaEm(c);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+            QTest::keyClick(c, Qt::Key_Down);
+            QTest::keyClick(c, Qt::Key_Tab);
+            QApplication::processEvents();
+            centro = true;
+        }
+    for (BarraCadastro *barra : tela->findChildren<BarraCadastro *>())
+        if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isVisible() && salvar->isEnabled()) {
+            QTest::mouseClick(salvar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
     EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
     p.prompter.shown.clear();
 }
@@ -773,11 +803,31 @@ private:
             QApplication::processEvents();
             QTest::keyClick(g, Qt::Key_Insert);
             QApplication::processEvents();
+            // Asked whether the document may be changed (another user's), the user says yes.
+            if (m->rowCount() == 0 && !m_p.prompter.shown.empty() && (m_p.prompter.shown.back().buttons & Prompter::Yes)) {
+                limpa();
+                m_p.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+                g->setFocus();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+                QApplication::processEvents();
+                QTest::keyClick(g, Qt::Key_Insert);
+                QApplication::processEvents();
+                m_p.prompter.answers.clear();
+            }
             if (m->rowCount() == 0)
                 for (QPushButton *b : tela->findChildren<QPushButton *>(QStringLiteral("BotaoNovoItem")))
                     if (b->isVisible() && b->isEnabled() && m->rowCount() == 0)
                         QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
+            // A grid whose lines begin as their code is typed (kits read or typed by number).
+            if (m->rowCount() == 0 && mensagens().isEmpty()) {
+                g->setFocus();
+                QTest::keyClick(g, Qt::Key_1);
+                QApplication::processEvents();
+                if (QWidget *editor = g->indexWidget(g->currentIndex()))
+                    QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+            }
             if (m->rowCount() == 0 && !mensagens().isEmpty())
                 m_motivo = QStringLiteral("(sem linha: %1)").arg(mensagens().join(u'|'));
             limpa();
