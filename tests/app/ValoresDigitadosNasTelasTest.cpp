@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -179,13 +180,29 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
         if (auto *fornecedor = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor")))
             digitaEm(fornecedor, QStringLiteral("1"));
     }
-    // Documents of a cost centre: the header given one (typed, or picked from its list) and
-    // saved, so that the document is an open one whose lines the user types.
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
+    p.prompter.shown.clear();
+}
+
+// Documents of a cost centre, begun again by "Incluir" once their new header was swept, given
+// one (typed, or picked from its list) and saved: an open document, whose lines the user types.
+// False for a window of another kind.
+bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
     static const std::set<QString> deCentroDeCusto = {
         QStringLiteral("TCad_SaidaWindow"), QStringLiteral("TCad_PVWindow"), QStringLiteral("TCad_SolDevWindow"),
         QStringLiteral("TCad_AjusteWindow"), QStringLiteral("TRoupaSujasWindow")};
-    if (!deCentroDeCusto.count(classe))
-        return;
+    if (!deCentroDeCusto.count(classe) || !barra->acoes() || !barra->acoes()->dataset())
+        return false;
+    Dataset &cabecalho = *barra->acoes()->dataset();
+    p.prompter.shown.clear();
+    if (QToolButton *incluir = barra->botao(AcoesCadastro::Incluir);
+        incluir && incluir->isEnabled() && cabecalho.state() != Dataset::State::Insert) {
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        QApplication::processEvents();
+    }
     bool centro = false;
     for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
         const Field *f = FieldBinder::boundField(e);
@@ -194,8 +211,27 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
             centro = true;
         }
     }
-    for (QComboBox *c : tela->findChildren<QComboBox *>(QStringLiteral("CCUSTO")))
-        if (!centro && c->isVisible() && c->isEnabled() && c->count() > 0) {
+    // The linen's weighing: its kilos, cost centre, laundry and time.
+    if (classe == u"TRoupaSujasWindow") {
+        for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+            const Field *f = FieldBinder::boundField(e);
+            if (f && f->fieldName() == u"QUANTIDADE")
+                digitaEm(e, QStringLiteral("10"));
+        }
+        if (auto *e = tela->findChild<QLineEdit *>(QStringLiteral("edCCusto")))
+            digitaEm(e, QStringLiteral("8"));
+        if (auto *e = tela->findChild<QLineEdit *>(QStringLiteral("edLavanderia")))
+            digitaEm(e, QStringLiteral("1"));
+        for (QRadioButton *r : tela->findChildren<QRadioButton *>())
+            if (r->isVisible()) {
+                clicaEm(r);
+                break;
+            }
+        centro = true;
+    }
+    for (QComboBox *c : tela->findChildren<QComboBox *>())
+        if (!centro && (c->objectName() == u"CCUSTO" || c->objectName() == u"bd_CCusto") && c->isVisible() && c->isEnabled()
+            && c->count() > 0) {
             clicaEm(c);
             if (QWidget *popup = QApplication::activePopupWidget())
                 QTest::keyClick(popup, Qt::Key_Escape);
@@ -204,13 +240,17 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
             QApplication::processEvents();
             centro = true;
         }
-    for (BarraCadastro *barra : tela->findChildren<BarraCadastro *>())
-        if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isVisible() && salvar->isEnabled()) {
-            QTest::mouseClick(salvar, Qt::LeftButton);
-            QApplication::processEvents();
-        }
+    if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isVisible() && salvar->isEnabled()) {
+        QTest::mouseClick(salvar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The weighing saved is listed as the user lists it: "Filtrar".
+    if (auto *filtrar = tela->findChild<QPushButton *>(QStringLiteral("Filtrar")); filtrar && classe == u"TRoupaSujasWindow")
+        clicaEm(filtrar);
     EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
+    EXPECT_EQ(cabecalho.state(), Dataset::State::Browse) << classe.toStdString() << ": the new header was not saved";
     p.prompter.shown.clear();
+    return true;
 }
 
 // The program's lookups, counted: a key that opens a search is the screen's answer to it.
@@ -1006,6 +1046,11 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             const Cobertura c = varredura.varre(tela);
             imprime(caption, tela->metaObject()->className(), "incluindo", c);
             daJanela.junta(c);
+            if (abreDocumento(p, tela, barra)) {
+                const Cobertura aberto = varredura.varre(tela);
+                imprime(caption, tela->metaObject()->className(), "em aberto", aberto);
+                daJanela.junta(aberto);
+            }
             p.prompter.defaultAnswer = Prompter::mrYes;
             if (QToolButton *cancelar = barra->botao(AcoesCadastro::Cancelar); cancelar && cancelar->isEnabled())
                 QTest::mouseClick(cancelar, Qt::LeftButton);
