@@ -253,6 +253,26 @@ bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
     return true;
 }
 
+// A window whose grid shows what the user asks it to work out (the consumption of every cost
+// centre over the period) given it as the user asks: false for a window of another kind.
+bool preparaJanela(ProgramaCompleto &p, QWidget *tela)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (classe != u"TCad_ConsumoWindow")
+        return false;
+    p.prompter.shown.clear();
+    if (auto *todos = tela->findChild<QCheckBox *>(QStringLiteral("CheckBox2")); todos && !todos->isChecked())
+        clicaEm(todos);
+    p.prompter.answers = {Prompter::mrYes};
+    if (auto *calcula = tela->findChild<QPushButton *>(QStringLiteral("btCalculo")))
+        clicaEm(calcula);
+    p.prompter.answers.clear();
+    EXPECT_EQ(p.prompter.texts(), (QStringList{"Calcular Estoque", "Final de Calculo"})) << classe.toStdString();
+    p.prompter.shown.clear();
+    return true;
+}
+
 // The program's lookups, counted: a key that opens a search is the screen's answer to it.
 class BuscasContadas : public LookupProvider {
 public:
@@ -1121,6 +1141,11 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             p.prompter.shown.clear();
             soma(tela, item.caption);
             somaIncluindo(tela, item.caption);
+            if (preparaJanela(p, tela)) {
+                const Cobertura c = varredura.varre(tela);
+                imprime(item.caption, tela->metaObject()->className(), "preparada", c);
+                daJanela.junta(c);
+            }
         }
         fechaJanela(item.caption);
         // One window at a time: each is closed before the next opens.
