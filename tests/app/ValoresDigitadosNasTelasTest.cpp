@@ -18,10 +18,12 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
 #include "ui/MenuPrincipal.h"
 #include "ui/ValorDigitado.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -31,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -134,9 +137,165 @@ struct Cobertura {
     }
 };
 
+// The documents' headers as their user begins them, before the sweep types into the boxes.
+namespace documentos {
+
+void clicaEm(QWidget *w)
+{
+    w->window()->activateWindow();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+void digitaEm(QWidget *w, const QString &texto)
+{
+    clicaEm(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// A list box set to the item that begins with `texto`, typed as the user types into it.
+void escolhe(QComboBox *c, const QString &texto)
+{
+    clicaEm(c);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+} // namespace documentos
+
+// A new entry: its supplier first (the box keeps the focus until one is typed), then a freight
+// paid by the receiver, which shows the freight's value box.
+void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    p.prompter.shown.clear();
+    if (classe == u"TCad_EntradaWindow") {
+        if (auto *fornecedor = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor")))
+            digitaEm(fornecedor, QStringLiteral("1"));
+    }
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
+    p.prompter.shown.clear();
+}
+
+// Documents of a cost centre, begun again by "Incluir" once their new header was swept, given
+// one (typed, or picked from its list) and saved: an open document, whose lines the user types.
+// False for a window of another kind.
+bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    static const std::set<QString> deCentroDeCusto = {
+        QStringLiteral("TCad_SaidaWindow"), QStringLiteral("TCad_PVWindow"), QStringLiteral("TCad_SolDevWindow"),
+        QStringLiteral("TCad_AjusteWindow"), QStringLiteral("TRoupaSujasWindow")};
+    if (!deCentroDeCusto.count(classe) || !barra->acoes() || !barra->acoes()->dataset())
+        return false;
+    Dataset &cabecalho = *barra->acoes()->dataset();
+    p.prompter.shown.clear();
+    if (QToolButton *incluir = barra->botao(AcoesCadastro::Incluir);
+        incluir && incluir->isEnabled() && cabecalho.state() != Dataset::State::Insert) {
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    bool centro = false;
+    for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+        const Field *f = FieldBinder::boundField(e);
+        if (!centro && f && f->fieldName() == u"CCUSTO" && e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            digitaEm(e, QStringLiteral("8"));
+            centro = true;
+        }
+    }
+    // The linen's weighing: its kilos, cost centre, laundry and time.
+    if (classe == u"TRoupaSujasWindow") {
+        for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
+            const Field *f = FieldBinder::boundField(e);
+            if (f && f->fieldName() == u"QUANTIDADE")
+                digitaEm(e, QStringLiteral("10"));
+        }
+        if (auto *e = tela->findChild<QLineEdit *>(QStringLiteral("edCCusto")))
+            digitaEm(e, QStringLiteral("8"));
+        if (auto *e = tela->findChild<QLineEdit *>(QStringLiteral("edLavanderia")))
+            digitaEm(e, QStringLiteral("1"));
+        for (QRadioButton *r : tela->findChildren<QRadioButton *>())
+            if (r->isVisible()) {
+                clicaEm(r);
+                break;
+            }
+        centro = true;
+    }
+    for (QComboBox *c : tela->findChildren<QComboBox *>())
+        if (!centro && (c->objectName() == u"CCUSTO" || c->objectName() == u"bd_CCusto") && c->isVisible() && c->isEnabled()
+            && c->count() > 0) {
+            clicaEm(c);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+            QTest::keyClick(c, Qt::Key_Down);
+            QTest::keyClick(c, Qt::Key_Tab);
+            QApplication::processEvents();
+            centro = true;
+        }
+    if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isVisible() && salvar->isEnabled()) {
+        QTest::mouseClick(salvar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The weighing saved is listed as the user lists it: "Filtrar".
+    if (auto *filtrar = tela->findChild<QPushButton *>(QStringLiteral("Filtrar")); filtrar && classe == u"TRoupaSujasWindow")
+        clicaEm(filtrar);
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
+    EXPECT_EQ(cabecalho.state(), Dataset::State::Browse) << classe.toStdString() << ": the new header was not saved";
+    p.prompter.shown.clear();
+    return true;
+}
+
+// A window whose grid shows what the user asks it to work out (the consumption of every cost
+// centre over the period) given it as the user asks: false for a window of another kind.
+bool preparaJanela(ProgramaCompleto &p, QWidget *tela)
+{
+    using namespace documentos;
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (classe != u"TCad_ConsumoWindow")
+        return false;
+    p.prompter.shown.clear();
+    if (auto *todos = tela->findChild<QCheckBox *>(QStringLiteral("CheckBox2")); todos && !todos->isChecked())
+        clicaEm(todos);
+    p.prompter.answers = {Prompter::mrYes};
+    if (auto *calcula = tela->findChild<QPushButton *>(QStringLiteral("btCalculo")))
+        clicaEm(calcula);
+    p.prompter.answers.clear();
+    EXPECT_EQ(p.prompter.texts(), (QStringList{"Calcular Estoque", "Final de Calculo"})) << classe.toStdString();
+    p.prompter.shown.clear();
+    return true;
+}
+
+// The program's lookups, counted: a key that opens a search is the screen's answer to it.
+class BuscasContadas : public LookupProvider {
+public:
+    explicit BuscasContadas(LookupProvider &base) : m_base(base) { LookupProvider::setCurrent(this); }
+    ~BuscasContadas() override { LookupProvider::setCurrent(&m_base); }
+    std::optional<QVariant> choose(QWidget *parent, const LookupRequest &request) override
+    {
+        ++vezes;
+        return m_base.choose(parent, request);
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &request, const QVariant &key) override
+    {
+        return m_base.describe(request, key);
+    }
+    int vezes = 0;
+
+private:
+    LookupProvider &m_base;
+};
+
 class Varredura {
 public:
-    explicit Varredura(ProgramaCompleto &p) : m_p(p) {}
+    explicit Varredura(ProgramaCompleto &p) : m_p(p), m_buscas(p.consultas) {}
 
     Cobertura varre(QWidget *tela)
     {
@@ -206,6 +365,8 @@ public:
                 if (!tipoNumerico(f) || f->kind() != Field::Kind::Data || g->isColumnHidden(i))
                     continue;
                 alcanca(tela, g, f->dataset());
+                m_motivo.clear();
+                m_linhaGuardada = false;
                 const QString chave = chaveDe(g) + u'.' + f->fieldName();
                 if (!g->isVisible()) {
                     c.colunas.marca(chave, Situacao::Fora, porque(tela, g));
@@ -214,8 +375,20 @@ public:
                         c.colunas.marca(chave, Situacao::SomenteLeitura);
                     else
                         c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
+                } else if (mostradaSoParaLeitura(g, i)) {
+                    if (provaColunaSomenteLeitura(tela, g, i))
+                        c.colunas.marca(chave, Situacao::SomenteLeitura);
+                    else
+                        c.colunas.marca(chave, Situacao::Fora, QStringLiteral("(não provada)"));
                 } else if (digitaColuna(tela, g, i))
                     c.colunas.marca(chave, Situacao::Digitada);
+                else if (m_linhaGuardada)
+                    c.colunas.marca(chave, Situacao::SomenteLeitura);
+                // The row the user began shows the column only for reading.
+                else if (mostradaSoParaLeitura(g, i) && provaColunaSomenteLeitura(tela, g, i))
+                    c.colunas.marca(chave, Situacao::SomenteLeitura);
+                else if (!m_motivo.isEmpty())
+                    c.colunas.marca(chave, Situacao::Fora, m_motivo);
                 else
                     c.colunas.marca(chave, Situacao::Fora,
                                     g->datasetModel()->rowCount() == 0 ? QStringLiteral("(sem linha)")
@@ -411,16 +584,16 @@ private:
         QTest::keyClicks(g->viewport(), QStringLiteral("1.180"));
         QApplication::processEvents();
         EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr) << "an editor opened on a read-only column";
-        const bool mesmaLinha = g->currentIndex() == celula;
+        // Seen before Escape, which may undo a line being typed and show another record.
+        if (g->currentIndex() == celula && ds->state() == estado) {
+            EXPECT_EQ(celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant(), depoisDoClique)
+                << "a read-only column took the keys";
+            EXPECT_EQ(f->value(), valorDoCampo) << "a read-only column wrote its field";
+        }
         QTest::keyClick(g, Qt::Key_Escape);
         QApplication::processEvents();
         if (estado == Dataset::State::Browse) {
             EXPECT_EQ(ds->state(), Dataset::State::Browse) << "keys on a read-only column began an edit";
-        }
-        if (mesmaLinha && ds->state() == estado) {
-            EXPECT_EQ(celula.isValid() ? m->data(celula, Qt::EditRole) : QVariant(), depoisDoClique)
-                << "a read-only column took the keys";
-            EXPECT_EQ(f->value(), valorDoCampo) << "a read-only column wrote its field";
         }
         desfaz(ds, estado);
         (void)antes;
@@ -428,6 +601,23 @@ private:
         return true;
     }
 
+    // A column the grid shows only for reading on the row the user sees (a computed value, a
+    // line of a closed document): its cell opens no editor.
+    static bool mostradaSoParaLeitura(DBGrid *g, int coluna)
+    {
+        DatasetModel *m = g->datasetModel();
+        if (m->rowCount() == 0)
+            return false;
+        const QModelIndex i = m->index(0, coluna);
+        if (!(m->flags(i) & Qt::ItemIsEditable))
+            return true;
+        QStyleOptionViewItem opcao;
+        std::unique_ptr<QWidget> editor(g->itemDelegateForIndex(i)->createEditor(g->viewport(), opcao, i));
+        return !editor;
+    }
+
+    // The last column typed into was on a line its screen keeps from being changed.
+    bool m_linhaGuardada = false;
     std::vector<QPointer<BarraCadastro>> m_alteradas;
     std::vector<QPointer<QCheckBox>> m_marcadas;
 
@@ -598,6 +788,20 @@ private:
         if (digitado && digitaNaCaixa(e, QStringLiteral("1.180")) && mensagens().isEmpty() && !f->isNull()) {
             EXPECT_EQ(f->asDecimal(), Decimal(1180)) << "\"1.180\" is a thousand one hundred and eighty";
         }
+        // A record being included keeps what the user typed before: the box's text put back,
+        // so that a code box left with a code no record has does not hold the keyboard.
+        if (digitado && estado == Dataset::State::Insert && ds->isEditing() && e->text() != textoAntes) {
+            if (QApplication::focusWidget() != e)
+                clica(e);
+            limpa();
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            if (textoAntes.isEmpty())
+                tecla(Qt::Key_Delete);
+            else
+                digita(textoAntes);
+            tecla(Qt::Key_Tab);
+            limpa();
+        }
         desfaz(ds, estado);
         return digitado;
     }
@@ -659,11 +863,33 @@ private:
             QApplication::processEvents();
             QTest::keyClick(g, Qt::Key_Insert);
             QApplication::processEvents();
+            // Asked whether the document may be changed (another user's), the user says yes.
+            if (m->rowCount() == 0 && !m_p.prompter.shown.empty() && (m_p.prompter.shown.back().buttons & Prompter::Yes)) {
+                limpa();
+                m_p.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+                g->setFocus();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+                QApplication::processEvents();
+                QTest::keyClick(g, Qt::Key_Insert);
+                QApplication::processEvents();
+                m_p.prompter.answers.clear();
+            }
             if (m->rowCount() == 0)
                 for (QPushButton *b : tela->findChildren<QPushButton *>(QStringLiteral("BotaoNovoItem")))
                     if (b->isVisible() && b->isEnabled() && m->rowCount() == 0)
                         QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
+            // A grid whose lines begin as their code is typed (kits read or typed by number).
+            if (m->rowCount() == 0 && mensagens().isEmpty()) {
+                g->setFocus();
+                QTest::keyClick(g, Qt::Key_1);
+                QApplication::processEvents();
+                if (QWidget *editor = g->indexWidget(g->currentIndex()))
+                    QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+            }
+            if (m->rowCount() == 0 && !mensagens().isEmpty())
+                m_motivo = QStringLiteral("(sem linha: %1)").arg(mensagens().join(u'|'));
             limpa();
         };
         garanteLinha();
@@ -673,6 +899,18 @@ private:
         Dataset *ds = f->dataset();
         const Dataset::State estado = ds->state();
         QVariant antes;
+        bool buscou = false;
+        // The screen asked whether the record may be changed (another user's request): the
+        // user says yes, and types.
+        bool deixaAlterar = false;
+        QString pergunta;
+        auto perguntouSeAltera = [&] {
+            if (deixaAlterar || m_p.prompter.shown.empty() || !(m_p.prompter.shown.front().buttons & Prompter::Yes)
+                || ds->isEditing())
+                return false;
+            pergunta = m_p.prompter.shown.front().text;
+            return true;
+        };
         // The cell clicked (the record it shows becomes the current one), the keys, Return: the
         // cell given up and the record left typed.
         auto digitaNaCelula = [&](const QString &texto) {
@@ -684,21 +922,63 @@ private:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(0, coluna)).center());
             QApplication::processEvents();
             if (g->currentIndex() != m->index(0, coluna) || !QApplication::focusWidget()
-                || (!g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g))
+                || (!g->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != g)) {
+                m_motivo = QStringLiteral("(célula não editável: o foco ficou em %1)")
+                               .arg(QApplication::focusWidget() ? nomeCaixa(QApplication::focusWidget()) : QString());
                 return false;
+            }
             antes = f->value();
             limpa();
+            const int buscas = m_buscas.vezes;
+            if (deixaAlterar)
+                m_p.prompter.answers = {Prompter::mrYes};
             digita(texto);
+            m_p.prompter.answers.clear();
+            // The question answered is no word about the value typed.
+            std::erase_if(m_p.prompter.shown, [&](const ScriptedPrompter::Box &b) { return deixaAlterar && b.text == pergunta; });
+            buscou = m_buscas.vezes > buscas;
             QWidget *editor = g->indexWidget(g->currentIndex());
-            if (!mensagens().isEmpty() || !editor)
+            if (!mensagens().isEmpty() || !editor) {
+                m_motivo = editor ? QStringLiteral("(célula não editável: %1)").arg(mensagens().join(u'|'))
+                                 : QStringLiteral("(célula não editável: as teclas não abriram a célula)");
                 return false;
+            }
             tecla(Qt::Key_Return);
-            return !recusadoPelaTela(ds);
+            if (recusadoPelaTela(ds)) {
+                m_motivo = QStringLiteral("(célula não editável: %1)").arg(mensagens().join(u'|'));
+                return false;
+            }
+            return true;
         };
         bool digitado = false;
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
-            if (!digitaNaCelula(errado))
+            bool celula = digitaNaCelula(errado);
+            if (!celula && perguntouSeAltera()) {
+                deixaAlterar = true;
+                tecla(Qt::Key_Escape);
+                desfaz(ds, estado);
+                celula = digitaNaCelula(errado);
+            }
+            // Letters in a code column search its register by name (the search the user then
+            // cancels): the column is typed into with digits.
+            if (!celula && buscou && errado == u"abc" && !g->indexWidget(g->currentIndex())) {
+                tecla(Qt::Key_Escape);
+                desfaz(ds, estado);
+                continue;
+            }
+            if (!celula) {
+                // A line the screen keeps from being changed (a closed or posted document):
+                // the keys refused with its word, nothing written and no edit left begun.
+                if (!digitado && recusadoPelaTela(ds)) {
+                    EXPECT_EQ(f->value(), antes) << "a refused edit wrote the field";
+                    tecla(Qt::Key_Escape);
+                    desfaz(ds, estado);
+                    EXPECT_FALSE(ds->isEditing() && estado == Dataset::State::Browse)
+                        << "a refused edit left the record in edit";
+                    m_linhaGuardada = true;
+                }
                 break;
+            }
             EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
             if (mensagens().isEmpty())
                 break;
@@ -728,6 +1008,7 @@ private:
     }
 
     ProgramaCompleto &m_p;
+    BuscasContadas m_buscas;
 };
 
 TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValuesOneWay)
@@ -781,9 +1062,15 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             QApplication::processEvents();
             if (!barra->acoes() || !barra->acoes()->dataset() || !(barra->acoes()->dataset()->state() == Dataset::State::Insert))
                 continue;
+            comecaDocumento(p, tela);
             const Cobertura c = varredura.varre(tela);
             imprime(caption, tela->metaObject()->className(), "incluindo", c);
             daJanela.junta(c);
+            if (abreDocumento(p, tela, barra)) {
+                const Cobertura aberto = varredura.varre(tela);
+                imprime(caption, tela->metaObject()->className(), "em aberto", aberto);
+                daJanela.junta(aberto);
+            }
             p.prompter.defaultAnswer = Prompter::mrYes;
             if (QToolButton *cancelar = barra->botao(AcoesCadastro::Cancelar); cancelar && cancelar->isEnabled())
                 QTest::mouseClick(cancelar, Qt::LeftButton);
@@ -854,6 +1141,11 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             p.prompter.shown.clear();
             soma(tela, item.caption);
             somaIncluindo(tela, item.caption);
+            if (preparaJanela(p, tela)) {
+                const Cobertura c = varredura.varre(tela);
+                imprime(item.caption, tela->metaObject()->className(), "preparada", c);
+                daJanela.junta(c);
+            }
         }
         fechaJanela(item.caption);
         // One window at a time: each is closed before the next opens.
