@@ -5,7 +5,6 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TDados.h"
-#include "data/DbError.h"
 #include "data/Field.h"
 #include "reportkit/FuncoesRelatorio.h"
 #include "ui/ValorDigitado.h"
@@ -42,17 +41,6 @@ void formataTabela(Dataset &ds, const QString &chave)
     declara(ds, QStringLiteral("TOTAL"), {}, QStringLiteral("#,##0.00"), 12);
     for (const QString &mes : Meses)
         declara(ds, mes, {}, QStringLiteral("#,##0.00"), 12);
-}
-
-// A box's whole number read as the boxes read one ("1.180" is 1180); none when it holds none,
-// for the screen to ask for one in its own words.
-std::optional<qint64> inteiroOuNada(const QString &texto, qint64 maximo, const QString &rotulo)
-{
-    try {
-        return ValorDigitado::inteiro(texto, 0, maximo, rotulo);
-    } catch (const DataError &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -146,7 +134,7 @@ QString TAvaliaFornecedor::NomeEstoque()
 
 int TAvaliaFornecedor::quantidade(const QString &texto)
 {
-    const std::optional<qint64> n = inteiroOuNada(texto, 999999999, QStringLiteral("Quant. de Registros"));
+    const std::optional<qint64> n = ValorDigitado::inteiroOuNada(texto, 0, 999999999);
     if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"Quant. de Registros\" um número inteiro."));
     return int(*n);
@@ -218,7 +206,7 @@ void TAvaliaFornecedor::PorFornecedor()
 {
     if (w_Ano.trimmed().isEmpty())
         return;
-    const std::optional<qint64> lido = inteiroOuNada(w_Ano, 9999, QStringLiteral("Ano"));
+    const std::optional<qint64> lido = ValorDigitado::inteiroOuNada(w_Ano, 0, 9999);
     if (!lido)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe o ano com quatro algarismos."));
     const int ano = int(*lido);

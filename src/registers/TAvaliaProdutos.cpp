@@ -5,7 +5,6 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TDados.h"
-#include "data/DbError.h"
 #include "data/Field.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "ui/ValorDigitado.h"
@@ -19,11 +18,7 @@ constexpr int LinhaDirecao = 5;
 int numero(const QString &texto, const QString &caixa)
 {
     // Read as the boxes read a number ("1.180" is 1180); anything else is asked for again.
-    std::optional<qint64> n;
-    try {
-        n = ValorDigitado::inteiro(texto, 0, 999999999, caixa);
-    } catch (const DataError &) {
-    }
+    const std::optional<qint64> n = ValorDigitado::inteiroOuNada(texto, 0, 999999999);
     if (!n)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe em \"%1\" um número inteiro.").arg(caixa));
     return int(*n);

@@ -191,6 +191,15 @@ std::optional<qint64> inteiro(const QString &texto, qint64 minimo, qint64 maximo
     return d->toInt64();
 }
 
+std::optional<qint64> inteiroOuNada(const QString &texto, qint64 minimo, qint64 maximo)
+{
+    try {
+        return inteiro(texto, minimo, maximo, QString());
+    } catch (const DataError &) {
+        return std::nullopt;
+    }
+}
+
 QVariant valor(const Field &f, const QString &texto)
 {
     if (texto.trimmed().isEmpty())

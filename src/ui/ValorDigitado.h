@@ -53,6 +53,9 @@ void confereFaixa(const Field &f, const Decimal &v);
 // outside minimo..maximo "'…' não é um valor válido para o campo '<rotulo>'. O intervalo
 // permitido é de … a …". A box of this kind: CaixaInteiro.
 std::optional<qint64> inteiro(const QString &texto, qint64 minimo, qint64 maximo, const QString &rotulo);
+// The same for a screen that asks again in its own words: nullopt for a blank and for every text
+// inteiro() refuses.
+std::optional<qint64> inteiroOuNada(const QString &texto, qint64 minimo, qint64 maximo);
 // The value `f` takes from a box holding `texto`: NULL for a blank; a number read as above and
 // checked against the column; a date typed whole (a timestamp may carry its time); any other
 // field the text as it stands. Throws DataError with the refusal.

@@ -69,6 +69,8 @@ TEST(ValorDigitado, AWholeNumberOfABoxWithNoFieldIsReadAsABoundBoxReadsIt)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.digitado);
+        // A screen that asks again in its own words sees every refusal as none.
+        EXPECT_EQ(ValorDigitado::inteiroOuNada(QString::fromUtf8(c.digitado), 0, 9999), c.lido);
         try {
             EXPECT_EQ(ValorDigitado::inteiro(QString::fromUtf8(c.digitado), 0, 9999, QStringLiteral("Ano")), c.lido);
             EXPECT_EQ(c.recusa, nullptr) << "taken";
