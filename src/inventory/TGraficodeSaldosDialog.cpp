@@ -40,7 +40,9 @@ TGraficodeSaldosDialog::TGraficodeSaldosDialog(QWidget *parent)
     auto *datas = new QGroupBox(QStringLiteral(" Intervalo de Data "), this);
     auto *d = new QHBoxLayout(datas);
     m_de = new QDateEdit(m_logica->DataInicial, datas);
+    m_de->setObjectName(QStringLiteral("DataInicial"));
     m_ate = new QDateEdit(m_logica->DataFinal, datas);
+    m_ate->setObjectName(QStringLiteral("DataFinal"));
     for (QDateEdit *e : {m_de, m_ate}) {
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         e->setCalendarPopup(true);

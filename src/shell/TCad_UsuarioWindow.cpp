@@ -239,6 +239,7 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     texto(esquerda, QStringLiteral("Função"), "FUNCAO");
     texto(esquerda, QStringLiteral("C.R."), "MATRICULA");
     auto *medico = new QLineEdit(pagina);
+    medico->setObjectName(QStringLiteral("MEDICO"));
     m_medico = medico;
     medico->installEventFilter(this);
     auto *nomeMedico = new QLabel(pagina);
@@ -524,7 +525,10 @@ bool TCad_UsuarioWindow::eventFilter(QObject *o, QEvent *e)
     // F1 or a letter in the professional's code box opens the professional lookup.
     if (o == m_medico && e->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(e);
-        if (tecla->key() == Qt::Key_F1 || (!tecla->text().isEmpty() && tecla->text().at(0).isLetter())) {
+        // a letter typed, not a shortcut: Ctrl+A selects the code to type over it
+        const bool letra = !tecla->text().isEmpty() && tecla->text().at(0).isLetter()
+                           && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (tecla->key() == Qt::Key_F1 || letra) {
             protege([this] { m_logica->MedicoBusca(); });
             return true;
         }

@@ -12,6 +12,8 @@
 
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
+#include "reportkit/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/CaixaInteiro.h"
@@ -88,9 +90,10 @@ bool alcancavel(const QWidget *w)
 }
 
 // For each kind of box, what became of each box of a window (keyed by the box): typed into, read
-// only by design and proved to change nothing when typed into, or out of the user's reach (with
-// why). A box covered in one of the window's states (as opened, including) is covered.
-enum class Situacao { Fora, SomenteLeitura, Digitada };
+// only by design and proved to change nothing when typed into, not shown to the user in that
+// state by the window's own rule, or out of the user's reach (with why). A box covered in one of
+// the window's states (as opened, including) is covered.
+enum class Situacao { Fora, NaoMostrada, SomenteLeitura, Digitada };
 struct Contagem {
     std::map<QString, std::pair<Situacao, QString>> caixas;
     void marca(const QString &chave, Situacao s, const QString &porque = QString())
@@ -300,6 +303,7 @@ public:
     Cobertura varre(QWidget *tela)
     {
         Cobertura c;
+        preparaComoUsuario(tela);
         for (QDateEdit *d : tela->findChildren<QDateEdit *>()) {
             if (!caixaDeData(d))
                 continue;
@@ -309,6 +313,10 @@ public:
             m_motivo.clear();
             alcanca(tela, d, f ? f->dataset() : nullptr);
             const QString chave = chaveDe(d);
+            if (ocultaPelaTela(tela, d)) {
+                c.datas.marca(chave, Situacao::NaoMostrada);
+                continue;
+            }
             if (somenteLeitura(d, f)) {
                 if (provaSomenteLeitura(tela, d, f, QStringLiteral("01/08/2026")))
                     c.datas.marca(chave, Situacao::SomenteLeitura);
@@ -674,7 +682,7 @@ private:
     bool digitaData(QWidget *tela, QDateEdit *d)
     {
         auto *texto = d->findChild<QLineEdit *>();
-        d->window()->activateWindow();
+        ativaELeEspera(d);
         QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() - 12, texto->height() / 2));
         QApplication::processEvents();
         if (QApplication::focusWidget() != d)
@@ -724,6 +732,7 @@ private:
             return false;
         }
         limpa();
+        m_janelasAbertas.limpa();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         digita(texto);
         // The edit itself refused by the screen (a closed document, a locked record).
@@ -758,8 +767,11 @@ private:
         for (const QString &errado : {QStringLiteral("abc"), alemDaFaixa(f)}) {
             const bool comecaRegistro = !ds->isEditing() && ds->isEmpty();
             QVariant antes = f->value();
-            if (!digitaNaCaixa(e, errado))
+            if (!digitaNaCaixa(e, errado)) {
+                if (letrasAbriramBusca(e, f, errado, antes))
+                    continue;
                 break;
+            }
             if (recusadoPelaTela(ds))
                 break;
             EXPECT_TRUE(recusou(errado)) << mensagens().join(u'|').toStdString();
@@ -1007,6 +1019,89 @@ private:
         return digitado;
     }
 
+    // ---- the window's own rules, and what the user does before typing
+
+    // A date box the window hides in its present state by its own rule: a report filter whose
+    // report asks for no period (or picks it another way, a year) shows no dates. What is
+    // asked is the filter's logic, not whether the box happens to be hidden.
+    static bool ocultaPelaTela(QWidget *tela, const QWidget *w)
+    {
+        auto *filtro = qobject_cast<FiltroRelatorioDialog *>(tela);
+        if (!filtro || (w->objectName() != u"w_Data1" && w->objectName() != u"w_Data2"))
+            return false;
+        const FiltroRelatorio &l = filtro->logica();
+        return !l.w_DatasVisivel || !l.w_DatasEditVisiveis;
+    }
+
+    // What the user types first where the window keeps the focus in a box until it names a
+    // record: the balance chart's product code ("0" names none, and the focus stays there).
+    void preparaComoUsuario(QWidget *tela)
+    {
+        static const struct {
+            const char *janela;
+            const char *caixa;
+            const char *texto;
+        } primeiro[] = {{"TGraficodeSaldos", "Codigo", "1"}};
+        for (const auto &p : primeiro) {
+            if (tela->objectName() != QLatin1String(p.janela))
+                continue;
+            auto *e = tela->findChild<QLineEdit *>(QLatin1String(p.caixa));
+            if (!e || !e->isVisible())
+                continue;
+            ativaELeEspera(e);
+            QTest::mouseClick(e, Qt::LeftButton);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, QLatin1String(p.texto));
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(mensagens(), QStringList()) << p.janela << " " << p.caixa << ": the record typed is not found";
+            limpa();
+        }
+    }
+
+    // The window brought to the front and laid out as it is shown: a user's click comes after
+    // the boxes its activation shows have taken their places.
+    static void ativaELeEspera(QWidget *w)
+    {
+        w->window()->activateWindow();
+        QApplication::processEvents();
+    }
+
+    // The windows a box opens while it is typed into (a search it opens on a letter).
+    class JanelasAbertas : public QObject {
+    public:
+        JanelasAbertas() { qApp->installEventFilter(this); }
+        void limpa() { classes.clear(); }
+        QStringList classes;
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::Show && o->isWidgetType()) {
+                auto *w = static_cast<QWidget *>(o);
+                if (w->isWindow() && w->isModal())
+                    classes << QString::fromLatin1(w->metaObject()->className());
+            }
+            return false;
+        }
+    };
+    JanelasAbertas m_janelasAbertas;
+
+    // A code box whose letters open its search (the user's professional: a letter opens the list
+    // of professionals) takes no letters to refuse: the search opened for them, nothing was
+    // written and the box kept its text, so the box is proved on what else it is typed.
+    bool letrasAbriramBusca(QLineEdit *e, const Field *f, const QString &digitado, const QVariant &antes)
+    {
+        if (!digitado.at(0).isLetter() || m_janelasAbertas.classes.isEmpty() || !mensagens().isEmpty())
+            return false;
+        SCOPED_TRACE(e->objectName().toStdString() + " (letters open its search)");
+        EXPECT_EQ(f->value(), antes) << "a letter that opens the search wrote the field";
+        // the search closed, the user is back in the window
+        ativaELeEspera(e);
+        limpa();
+        return true;
+    }
+
     ProgramaCompleto &m_p;
     BuscasContadas m_buscas;
 };
@@ -1021,10 +1116,11 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
     // The window's boxes over the states it was swept in; joined into `total` as the next opens.
     Cobertura daJanela;
     auto parte = [](const Contagem &k) {
-        return QStringLiteral("%1 (digitad. %2, só leitura %3, fora %4)")
+        return QStringLiteral("%1 (digitad. %2, só leitura %3, não mostr. %4, fora %5)")
             .arg(int(k.caixas.size()), 3)
             .arg(k.conta(Situacao::Digitada), 3)
             .arg(k.conta(Situacao::SomenteLeitura), 3)
+            .arg(k.conta(Situacao::NaoMostrada), 3)
             .arg(k.conta(Situacao::Fora), 3);
     };
     auto imprime = [&](const QString &caption, const char *classe, const char *estado, const Cobertura &c) {

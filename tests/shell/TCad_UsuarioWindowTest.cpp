@@ -8,6 +8,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "support/ConsultaFixa.h"
 #include "support/ServidorLoopback.h"
 
 #include <QApplication>
@@ -246,6 +247,47 @@ TEST(TCad_UsuarioWindow, LetterInTheProfessionalBoxOpensItsLookup)
     EXPECT_EQ(tipo, "Medicos");
     EXPECT_EQ(w.logica().Usuario.state(), Dataset::State::Edit);
     EXPECT_EQ(w.logica().Usuario.fieldByName("MEDICO").asInteger(), 1);
+}
+
+// The professional's code typed over the box's text as users do: a click, Ctrl+A, the digits,
+// Tab. Ctrl+A selects (it is no letter typed) and opens no lookup; the code is written.
+TEST(TCad_UsuarioWindow, CtrlAInTheProfessionalBoxSelectsForTheCodeTyped)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.logica().LocalizaUsuario(QStringLiteral("2")));
+    QStringList consultas;
+    w.logica().escolhe = [&consultas](const QString &t) -> std::optional<QVariant> {
+        consultas << t;
+        return std::nullopt;
+    };
+    auto *medico = w.findChild<QLineEdit *>(QStringLiteral("MEDICO"));
+    ASSERT_NE(medico, nullptr);
+    // the professional the code names, for the box's check as it is left
+    const QString codigo = c.fatura(QStringLiteral("SELECT FIRST 1 A_MEDICOS FROM MEDICOS ORDER BY A_MEDICOS DESC")).toString();
+    ASSERT_FALSE(codigo.isEmpty());
+    struct Profissionais : ConsultaFixa {
+        std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override
+        {
+            return QVariantMap{{QStringLiteral("A_NOME"), QStringLiteral("DRA. ANA LIMA")}};
+        }
+    } profissionais;
+    c.prompter.shown.clear();
+    QTest::mouseClick(medico, Qt::LeftButton);
+    QTest::keyClick(medico, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(medico, codigo);
+    EXPECT_EQ(medico->text(), codigo);
+    QTest::keyClick(medico, Qt::Key_Tab);
+    EXPECT_EQ(consultas, QStringList()) << "Ctrl+A opened the professionals' lookup";
+    EXPECT_EQ(c.prompter.texts(), QStringList());
+    EXPECT_EQ(w.logica().Usuario.fieldByName("MEDICO").asString(), codigo);
+    // a letter typed still opens it
+    QTest::mouseClick(medico, Qt::LeftButton);
+    QTest::keyClick(medico, Qt::Key_M);
+    EXPECT_EQ(consultas, QStringList{QStringLiteral("Medicos")});
 }
 
 } // namespace
