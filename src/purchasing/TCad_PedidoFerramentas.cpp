@@ -18,6 +18,7 @@
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
 #include "reportkit/RelatoriosProduto.h"
+#include "ui/ValorDigitado.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ void TCad_Pedido::DividirQtdeProduto()
     texto = texto.trimmed();
     if (texto.isEmpty())
         return;
-    const Decimal parte = Convert::toDecimal(Convert::toType(texto, FieldType::Float));
+    // read as the line's quantity box reads it: "1.180" is a thousand one hundred and eighty
+    const Decimal parte = Convert::toDecimal(ValorDigitado::valor(PedidoItem.fieldByName("QTDE"), texto));
     const Decimal quantidade = PedidoItem.fieldByName("QTDE").asDecimal();
     if (parte == quantidade)
         return;

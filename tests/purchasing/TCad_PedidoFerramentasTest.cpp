@@ -107,6 +107,43 @@ TEST_F(Ferramentas, DividirQtdeProduto)
     EXPECT_EQ(decDaLinha(l, "QTDE"), QStringLiteral("6.00"));
 }
 
+// The quantity typed into the box as Brazilians write numbers; what the line's column cannot
+// hold or is no number is refused in the boxes' words, nothing written.
+TEST_F(Ferramentas, DividirQtdeProdutoReadsTheQuantityAsEveryBox)
+{
+    const qint64 c = criaCotacao();
+    const qint64 l = criaLinha(c, 1, produto(0));
+    poeNaLinha(l, QStringLiteral("QTDE = 2000"));
+    const struct {
+        const char *digitado;
+        const char *ficaNaLinha;
+        const char *recusa; // its beginning; nullptr: taken
+    } casos[] = {
+        {"1,5", "1998.50", nullptr},
+        {"1.180", "818.50", nullptr},
+        {"abc", "818.50", "'abc' não é um valor numérico válido"},
+        {"1.5", "818.50", "'1.5' não é um valor numérico válido"},
+        {"999.999.999.999.999", "818.50", "'999.999.999.999.999' não é um valor válido para o campo"},
+    };
+    ScriptedPrompter p;
+    TCad_Pedido &t = mostra(c);
+    t.PodeGerarPedidos = true;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        ASSERT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), l));
+        p.inputs = {QString::fromUtf8(k.digitado)};
+        try {
+            t.DividirQtdeProduto();
+            EXPECT_EQ(k.recusa, nullptr) << "taken";
+        } catch (const DataError &e) {
+            EXPECT_TRUE(k.recusa && e.message().startsWith(QString::fromUtf8(k.recusa))) << e.message().toStdString();
+        }
+        if (t.PedidoItem.isEditing())
+            t.PedidoItem.cancel();
+        EXPECT_EQ(decDaLinha(l, "QTDE"), QString::fromLatin1(k.ficaNaLinha));
+    }
+}
+
 TEST_F(Ferramentas, AbaterEmTransito)
 {
     const qint64 c = criaCotacao();
