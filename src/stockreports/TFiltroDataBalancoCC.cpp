@@ -4,14 +4,12 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 
 #include "base/Prompter.h"
-#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
-
-#include <QLocale>
+#include "ui/ValorDigitado.h"
 
 #include <stdexcept>
 
@@ -313,17 +311,10 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     double inflacao = 1.0;
     if (ComInflacao && ComInflacao()) {
         QString indice = QStringLiteral("1");
-        if (Prompter::current().input(QStringLiteral("Inflacionar relatório"), QStringLiteral("Indice"), indice)) {
-            bool ok = false;
-            inflacao = QLocale().toDouble(indice.trimmed(), &ok);
-            // the workstation's decimal comma, or a point
-            if (!ok)
-                inflacao = QString(indice.trimmed()).replace(u',', u'.').toDouble(&ok);
-            if (!ok) {
-                Prompter::current().error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(indice));
-                throw SilentAbort();
-            }
-        }
+        // read as every box reads a number: "1,5" is one and a half, "1.180" a thousand one
+        // hundred and eighty
+        if (Prompter::current().input(QStringLiteral("Inflacionar relatório"), QStringLiteral("Indice"), indice))
+            inflacao = ValorDigitado::numeroOuRecusa(indice).toDouble();
     }
 
     TBalancoEstoqueCC &rel = Balanco();

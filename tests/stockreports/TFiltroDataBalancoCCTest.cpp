@@ -4,6 +4,7 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TFiltroDataBalancoCC.h"
 
+#include "data/DbError.h"
 #include "data/FieldType.h"
 
 #include <QDateTime>
@@ -293,14 +294,35 @@ TEST(TFiltroDataBalancoCC, OpcoesDoDialogoExcelEArquivoContabil)
     d.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_TRUE(d.planilha.isEmpty());
 
-    // the inflation index of the installations that use it; cancelling keeps 1
+    // the inflation index of the installations that use it, typed as every box takes a
+    // number; cancelling keeps 1; a text that is no number is refused and nothing is shown
     d.f->ComInflacao = [] { return true; };
-    d.ambiente.prompter.inputs.push_back(QStringLiteral("1,5"));
-    d.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_DOUBLE_EQ(d.rel->Inflacao, 1.5);
-    d.ambiente.prompter.inputs.push_back(std::nullopt);
-    d.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_DOUBLE_EQ(d.rel->Inflacao, 1.0);
+    const struct {
+        std::optional<QString> digitado;
+        double inflacao;
+        const char *recusa;
+    } indices[] = {
+        {QStringLiteral("1,5"), 1.5, nullptr},
+        {QStringLiteral("1.180"), 1180, nullptr},
+        {QStringLiteral("1.180,25"), 1180.25, nullptr},
+        {std::nullopt, 1.0, nullptr},
+        {QStringLiteral("abc"), 0, "'abc' não é um valor numérico válido"},
+        {QStringLiteral("1.5"), 0, "'1.5' não é um valor numérico válido"},
+    };
+    for (const auto &i : indices) {
+        SCOPED_TRACE(i.digitado.value_or(QStringLiteral("cancelled")).toStdString());
+        d.rel->Inflacao = -1;
+        d.saida.chamadas.clear();
+        d.ambiente.prompter.inputs.push_back(i.digitado);
+        try {
+            d.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+            EXPECT_EQ(i.recusa, nullptr) << "taken";
+            EXPECT_DOUBLE_EQ(d.rel->Inflacao, i.inflacao);
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(i.recusa ? i.recusa : ""));
+            EXPECT_EQ(d.saida.chamadas, QStringList()) << "the report shown with an index that is no number";
+        }
+    }
 
     // "&Arquivo": the reduced filter and the same parameters
     std::optional<TFiltroData::ParametrosExportaContabil> recebido;
