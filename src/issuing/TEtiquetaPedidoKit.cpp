@@ -1,9 +1,11 @@
 #include "issuing/TEtiquetaPedidoKit.h"
 
-#include "core/FuncoesTexto.h"
 #include "report/DataBand.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
+#include "ui/ValorDigitado.h"
+
+#include <limits>
 
 namespace {
 
@@ -114,8 +116,11 @@ void TEtiquetaPedidoKit::Abre(qint64 codsaida, const QString &posicao, const QSt
     Paciente.close();
     PV1.close();
     PV1.setParam(QStringLiteral("numero"), codsaida);
-    PV1.setParam(QStringLiteral("posicao"), InteiroDoTexto(posicao));
-    PV1.setParam(QStringLiteral("quantidade"), InteiroDoTexto(quantidade));
+    // typed as every box takes a whole number: "1.180" is a thousand one hundred and eighty
+    const qint64 maior = std::numeric_limits<int>::max();
+    PV1.setParam(QStringLiteral("posicao"), ValorDigitado::inteiroOuRecusa(posicao, 0, maior, QStringLiteral("Posição")));
+    PV1.setParam(QStringLiteral("quantidade"),
+                 ValorDigitado::inteiroOuRecusa(quantidade, 0, maior, QStringLiteral("Quantidade")));
     PV1.open();
     for (const char *nome : {"w_CodigoSaida", "w_Saida"})
         if (ReportElement *e = element(QString::fromLatin1(nome)))

@@ -13,10 +13,14 @@
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
+#include "data/DbError.h"
 #include "impressora/Cp1252.h"
 #include "impressora/PortaImpressora.h"
+#include "ui/ValorDigitado.h"
 
 #include <QDir>
+
+#include <limits>
 
 bool TOcupLeito::pacienteAtual(EtiquetaPaciente &e, bool paginaLeitos)
 {
@@ -63,11 +67,16 @@ bool TOcupLeito::pedeQuantidade(const QString &titulo, const QString &prompt, co
         quantidade = 0;
         return true;
     }
-    bool ok = false;
-    quantidade = valor.toInt(&ok);
-    if (!ok)
-        Prompter::current().warning(QStringLiteral("\"%1\" não é uma quantidade válida. Informe um número inteiro.").arg(valor));
-    return ok;
+    // typed as every box takes a whole number ("1.180" is a thousand one hundred and eighty),
+    // refused in the boxes' words; none or fewer prints nothing
+    try {
+        quantidade = int(ValorDigitado::inteiroOuRecusa(valor, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max(), prompt));
+        return true;
+    } catch (const DataError &e) {
+        Prompter::current().warning(e.message());
+        return false;
+    }
 }
 
 void TOcupLeito::enviaEtiqueta(const QString &chave, const QString &padrao, const QStringList &linhas, bool avisoProprio)

@@ -12,8 +12,11 @@
 #include "impressora/ArquivoOpuspac.h"
 #include "impressora/EtiquetaProdutoZPL.h"
 #include "impressora/PortaImpressora.h"
+#include "ui/ValorDigitado.h"
 
 #include <QDir>
+
+#include <limits>
 
 namespace {
 
@@ -61,10 +64,9 @@ void TCad_Produtos::BitBtn12Click()
     QString resposta = QStringLiteral("1");
     if (!Prompter::current().input(QStringLiteral("Impressão de Etiqueta"), QStringLiteral("Quantidade"), resposta))
         resposta = QStringLiteral("1");
-    bool ok = false;
-    const int quantidade = resposta.trimmed().toInt(&ok);
-    if (!ok)
-        throw DataError(QStringLiteral("'%1' não é um valor inteiro válido").arg(resposta));
+    // typed as every box takes a whole number: "1.180" is a thousand one hundred and eighty
+    const int quantidade =
+        int(ValorDigitado::inteiroOuRecusa(resposta, 0, std::numeric_limits<int>::max(), QStringLiteral("Quantidade")));
 
     const bool comLinha = temLinha(Entradas);
     const EtiquetaProdutoZPL etiqueta = EtiquetaProdutoZPL::Monta(

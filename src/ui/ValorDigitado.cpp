@@ -200,6 +200,14 @@ std::optional<qint64> inteiroOuNada(const QString &texto, qint64 minimo, qint64 
     }
 }
 
+qint64 inteiroOuRecusa(const QString &texto, qint64 minimo, qint64 maximo, const QString &rotulo)
+{
+    const std::optional<qint64> n = inteiro(texto, minimo, maximo, rotulo);
+    if (!n)
+        recusaNumero(texto);
+    return *n;
+}
+
 QVariant valor(const Field &f, const QString &texto)
 {
     if (texto.trimmed().isEmpty())

@@ -56,6 +56,9 @@ std::optional<qint64> inteiro(const QString &texto, qint64 minimo, qint64 maximo
 // The same for a screen that asks again in its own words: nullopt for a blank and for every text
 // inteiro() refuses.
 std::optional<qint64> inteiroOuNada(const QString &texto, qint64 minimo, qint64 maximo);
+// The same where an answer must be given (a count asked in an input box): a blank is refused too,
+// as no number.
+qint64 inteiroOuRecusa(const QString &texto, qint64 minimo, qint64 maximo, const QString &rotulo);
 // The value `f` takes from a box holding `texto`: NULL for a blank; a number read as above and
 // checked against the column; a date typed whole (a timestamp may carry its time); any other
 // field the text as it stands. Throws DataError with the refusal.

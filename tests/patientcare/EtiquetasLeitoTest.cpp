@@ -192,14 +192,19 @@ TEST_F(EtiquetasLeito, QuantidadeQueNaoENumeroAvisaENadaImprime)
     const std::pair<const char *, void (TOcupLeito::*)()> botoes[] = {
         {"Etiqueta", &TOcupLeito::EtiquetaClick}, {"TLP 2844", &TOcupLeito::TLP2844Click},
         {"Bematech", &TOcupLeito::BematechClick}};
-    for (const auto &[nome, botao] : botoes) {
-        SCOPED_TRACE(nome);
-        a.ambiente.prompter.shown.clear();
-        a.ambiente.prompter.inputs = {QStringLiteral("dez")};
-        EXPECT_NO_THROW((b.*botao)());
-        ASSERT_EQ(mensagens().size(), 1);
-        EXPECT_TRUE(mensagens()[0].contains(QStringLiteral("\"dez\" não é uma quantidade válida")));
-    }
+    // refused in the words of every number box
+    const std::pair<const char *, const char *> respostas[] = {
+        {"dez", "'dez' não é um valor numérico válido"},
+        {"1,5", "'1,5' não é um valor inteiro válido"},
+    };
+    for (const auto &[nome, botao] : botoes)
+        for (const auto &[digitado, recusa] : respostas) {
+            SCOPED_TRACE(std::string(nome) + " " + digitado);
+            a.ambiente.prompter.shown.clear();
+            a.ambiente.prompter.inputs = {QString::fromUtf8(digitado)};
+            EXPECT_NO_THROW((b.*botao)());
+            EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(recusa)});
+        }
     EXPECT_EQ(escrito("texto.prn"), "<ausente>");
     EXPECT_EQ(escrito("termica.prn"), "<ausente>");
 }

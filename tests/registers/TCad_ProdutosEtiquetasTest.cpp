@@ -95,6 +95,7 @@ TEST_F(TCad_ProdutosEtiquetasTest, ProductLabelQuantityColumnsAndTraceableCode)
         {"four in rows of three", QStringLiteral("4"), "N", 2, 2, 1, 1},
         {"four in rows of two", QStringLiteral(" 4 "), "S", 2, 2, 2, 0},
         {"none", QStringLiteral("0"), "N", 0, 0, 0, 0},
+        {"a thousand one hundred and eighty, as every box reads it", QStringLiteral("1.180"), "N", 394, 394, 393, 393},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -117,10 +118,20 @@ TEST_F(TCad_ProdutosEtiquetasTest, ProductLabelQuantityColumnsAndTraceableCode)
         }
     }
 
-    a.prompter.inputs = {QStringLiteral("quatro")};
-    QFile::remove(porta());
-    EXPECT_THROW(t.BitBtn12Click(), DataError);
-    EXPECT_FALSE(QFile::exists(porta())) << "nothing is sent for a quantity that is not a whole number";
+    for (const auto &[digitado, recusa] : {std::pair{"quatro", "'quatro' não é um valor numérico válido"},
+                                           std::pair{"1,5", "'1,5' não é um valor inteiro válido"},
+                                           std::pair{"", "'' não é um valor numérico válido"}}) {
+        SCOPED_TRACE(digitado);
+        a.prompter.inputs = {QString::fromUtf8(digitado)};
+        QFile::remove(porta());
+        try {
+            t.BitBtn12Click();
+            ADD_FAILURE() << "taken";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(recusa));
+        }
+        EXPECT_FALSE(QFile::exists(porta())) << "nothing is sent for a quantity that is not a whole number";
+    }
 
     executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '2' WHERE NUMERO = %1").arg(p));
     ASSERT_TRUE(t.AbreProduto(p));

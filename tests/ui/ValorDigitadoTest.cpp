@@ -71,6 +71,13 @@ TEST(ValorDigitado, AWholeNumberOfABoxWithNoFieldIsReadAsABoundBoxReadsIt)
         SCOPED_TRACE(c.digitado);
         // A screen that asks again in its own words sees every refusal as none.
         EXPECT_EQ(ValorDigitado::inteiroOuNada(QString::fromUtf8(c.digitado), 0, 9999), c.lido);
+        // Where an answer must be given, a blank is no number either.
+        try {
+            EXPECT_EQ(ValorDigitado::inteiroOuRecusa(QString::fromUtf8(c.digitado), 0, 9999, QStringLiteral("Ano")), c.lido);
+            EXPECT_EQ(c.recusa, nullptr);
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.recusa ? c.recusa : "'' não é um valor numérico válido"));
+        }
         try {
             EXPECT_EQ(ValorDigitado::inteiro(QString::fromUtf8(c.digitado), 0, 9999, QStringLiteral("Ano")), c.lido);
             EXPECT_EQ(c.recusa, nullptr) << "taken";

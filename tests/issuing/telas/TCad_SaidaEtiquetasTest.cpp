@@ -5,6 +5,7 @@
 #include "issuing/AmbienteDispositivosSaida.h"
 
 #include "base/SilentAbort.h"
+#include "data/DbError.h"
 #include "issuing/TEtiquetaPedidoKit1.h"
 #include "report/Barcode.h"
 #include "report/PdfRenderer.h"
@@ -123,6 +124,30 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
     EXPECT_EQ(textos(doc, QStringLiteral("w_CodigoSaida")).size(), 1);
     a.prompter.inputs = {QStringLiteral("um")};
     EXPECT_ANY_THROW(s.Impressos.BitBtn5Click());
+
+    // Position and count typed as every box takes a whole number: "1.180" is a thousand one
+    // hundred and eighty, decimals, letters and a blank refused in the boxes' words.
+    const struct {
+        const char *posicao, *quantidade;
+        int etiquetas;
+        const char *recusa;
+    } respostas[] = {
+        {"1", "1.180", 1180, nullptr},
+        {"um", "1", 0, "'um' não é um valor numérico válido"},
+        {"1", "1,5", 0, "'1,5' não é um valor inteiro válido"},
+        {"1", "", 0, "'' não é um valor numérico válido"},
+    };
+    for (const auto &r : respostas) {
+        SCOPED_TRACE(std::string(r.posicao) + " / " + r.quantidade);
+        a.prompter.inputs = {QString::fromUtf8(r.posicao), QString::fromUtf8(r.quantidade)};
+        try {
+            doc = s.Impressos.BitBtn5Click();
+            EXPECT_EQ(r.recusa, nullptr) << "taken";
+            EXPECT_EQ(textos(doc, QStringLiteral("w_CodigoSaida")).size(), r.etiquetas);
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(r.recusa ? r.recusa : ""));
+        }
+    }
 }
 
 TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
