@@ -66,6 +66,7 @@ Field &Dataset::fieldByName(QAnyStringView name) const
 void Dataset::buildFields()
 {
     m_columns = m_stmt.outputs();
+    ++m_fieldsGeneration;
     m_hasBlobs = false;
     for (const Column &c : m_columns)
         m_hasBlobs = m_hasBlobs || c.sqlType == SQL_BLOB;
