@@ -822,4 +822,42 @@ TEST_F(DatasetTest, MomentsReadBackAsWrittenWhateverCameBefore)
         EXPECT_EQ(Convert::toDateTime(QVariant(m.time())), QDateTime(QDate(1899, 12, 30), m.time()));
 }
 
+// Rules name fields in any case and spelling of string: a name is found whatever its case and
+// its kind of string, accents included, and a name that only starts like a field's is not it.
+TEST_F(DatasetTest, FieldsAreFoundByNameInAnyCaseAndKindOfString)
+{
+    Dataset ds(transaction());
+    ds.setSelectSql(QString::fromUtf8("SELECT A_NOME AS \"Descrição\", NUMERO AS N, PRECO AS \"PREÇO_UNITÁRIO\", "
+                                      "GRUPO FROM PROD ORDER BY NUMERO"));
+    ds.open();
+    struct Caso {
+        QAnyStringView nome;
+        const char *campo; // null: no such field
+    };
+    const QString descricaoMinuscula = QString::fromUtf8("descrição");
+    const Caso casos[] = {
+        {u8"Descrição", "Descrição"},
+        {descricaoMinuscula, "Descrição"},
+        {QLatin1StringView("DESCRI\xC7\xC3O"), "Descrição"},
+        {u"preço_unitário", "PREÇO_UNITÁRIO"},
+        {"n", "N"},
+        {"grupo", "GRUPO"},
+        {"GRUP", nullptr},
+        {"GRUPOS", nullptr},
+        {"Descricao", nullptr},
+        {"", nullptr},
+    };
+    for (const Caso &c : casos) {
+        const Field *f = ds.findField(c.nome);
+        SCOPED_TRACE(c.nome.toString().toStdString());
+        if (!c.campo) {
+            EXPECT_EQ(f, nullptr);
+            continue;
+        }
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->fieldName(), QString::fromUtf8(c.campo));
+    }
+    EXPECT_EQ(ds.fieldByName(u8"DESCRIÇÃO").asString(), QStringLiteral("DIPIRONA 500 MG"));
+}
+
 } // namespace
