@@ -12,20 +12,30 @@ ContagemDeComandos::~ContagemDeComandos()
     s_atual = m_anterior;
 }
 
-void ContagemDeComandos::conta(const QString &sql)
+void ContagemDeComandos::conta(const QString &sql, QHash<QString, int> ContagemDeComandos::*tabela)
 {
     for (ContagemDeComandos *c = this; c; c = c->m_anterior)
-        ++c->m_vezes[sql];
+        ++(c->*tabela)[sql];
+}
+
+int ContagemDeComandos::soma(const QHash<QString, int> &tabela, const QString &trecho)
+{
+    const QString procurado = trecho.simplified();
+    int n = 0;
+    for (auto it = tabela.cbegin(); it != tabela.cend(); ++it)
+        if (it.key().simplified().contains(procurado, Qt::CaseInsensitive))
+            n += it.value();
+    return n;
 }
 
 int ContagemDeComandos::vezes(const QString &trecho) const
 {
-    const QString procurado = trecho.simplified();
-    int n = 0;
-    for (auto it = m_vezes.cbegin(); it != m_vezes.cend(); ++it)
-        if (it.key().simplified().contains(procurado, Qt::CaseInsensitive))
-            n += it.value();
-    return n;
+    return soma(m_vezes, trecho);
+}
+
+int ContagemDeComandos::preparos(const QString &trecho) const
+{
+    return soma(m_preparos, trecho);
 }
 
 int ContagemDeComandos::total() const

@@ -40,7 +40,7 @@ void Dataset::setTransaction(Transaction &tr)
 {
     close();
     m_stmt.release();
-    m_writes.clear();
+    forgetWrites();
     m_genQuery.reset();
     m_preparedFor.clear();
     if (m_tr)
@@ -59,6 +59,8 @@ void Dataset::setTable(const QString &table, const QString &keyFields)
 void Dataset::setKeyFields(const QString &fields)
 {
     m_keyFields = splitFields(fields);
+    // The derived modify statement names the key.
+    m_tableWrites.clear();
 }
 
 Params &Dataset::params()
@@ -233,7 +235,7 @@ void Dataset::transactionGone()
     // Rows already read stay readable; anything that needs the database now says why it cannot.
     // The generator's command is bound to the transaction too and is told on its own.
     m_stmt.release();
-    m_writes.clear();
+    forgetWrites();
     m_preparedFor.clear();
     m_tr = nullptr;
 }

@@ -199,7 +199,7 @@ public:
     // The value the field had when the last post succeeded (as the database returned it): a
     // key the insert trigger gave stays readable after a rule has reopened the dataset.
     // Invalid before the first post.
-    QVariant postedValue(const QString &fieldName) const { return m_posted.value(fieldName.toUpper()); }
+    QVariant postedValue(const QString &fieldName) const;
     // Posts a modified record, cancels an unmodified one.
     void checkBrowseMode();
 
@@ -278,19 +278,36 @@ private:
     // A row holding `values` at `pos`, made current.
     void insertRowAt(int pos, std::vector<QVariant> values);
     void newRecordValues();
+    // Where a write statement's parameter takes its value from.
+    struct WriteSource {
+        enum class Kind : unsigned char { Value, OldValue, Calculated, Param, None };
+        Kind kind = Kind::None;
+        int index = -1;
+        QString name; // of the parameter, for Kind::Param
+    };
     struct PreparedWrite {
+        QString text;
         ParsedSql parsed;
         Statement stmt;
+        // Resolved against the field list once per open, not by name on every post: the
+        // source of each marker and the data column (or -1) each returned value goes to.
+        quint64 resolvedFor = 0;
+        std::vector<WriteSource> sources;
+        std::vector<int> returnedTo;
     };
     // Write and refresh statements are prepared once per text and reused for every post.
     PreparedWrite &preparedWrite(const QString &text);
+    PreparedWrite &readyWrite(PreparedWrite &w);
+    WriteSource writeSource(const QString &name) const;
     void bindWrite(PreparedWrite &w);
     void runWrite(const QStringList &sqlLines);
+    void runWrite(PreparedWrite &w);
     void writeTable(bool isInsert);
+    QString tableWriteText(bool isInsert, const QByteArray &columns) const;
     QString keyCondition() const;
     void runRefreshStatement();
-    void applyReturned(const Statement &stmt);
-    QVariant paramValue(const QString &name) const;
+    void applyReturned(const PreparedWrite &w);
+    void forgetWrites();
     void generateTableInfo();
     void notifyDetails();
     void masterChanged();
@@ -306,6 +323,16 @@ private:
         bool writable;
     };
     std::vector<TableColumn> m_tableColumns;
+    // The table's columns that are data fields of the open result, with their field's
+    // position; the derived writes by the columns they write ('I'/'U' and one '0'/'1' per
+    // such column).
+    struct TableField {
+        int column;
+        int field;
+    };
+    std::vector<TableField> m_tableFields;
+    quint64 m_tableFieldsFor = 0;
+    std::map<QByteArray, PreparedWrite *> m_tableWrites;
     bool m_paramCheck = true;
     QString m_parsedFor;
     ParsedSql m_parsed;
@@ -328,6 +355,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_allFields; // stable storage: references survive reopening
     std::vector<Field *> m_fieldList;                // fields of the open result, in order
     std::vector<Column> m_columns;                   // data columns as stored in rows
+    quint64 m_fieldsGeneration = 1;                  // changes whenever the field list is built
     int m_calcCount = 0;
     bool m_hasBlobs = false;
 
@@ -340,7 +368,8 @@ private:
     State m_state = State::Inactive;
     bool m_modified = false;
     std::vector<QVariant> m_buf, m_old, m_calcBuf;
-    QHash<QString, QVariant> m_posted;
+    // The data fields' values at the last successful post (fields outlive reopening).
+    std::vector<std::pair<const Field *, QVariant>> m_posted;
     // While calculated fields are computed: the row read and where the results go.
     int m_calcRow = -1;
     bool m_calcFromBuffer = false;

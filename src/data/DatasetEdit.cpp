@@ -221,7 +221,7 @@ void Dataset::postRow()
     m_posted.clear();
     for (const Field *f : m_fieldList)
         if (f->kind() == Field::Kind::Data)
-            m_posted.insert(f->fieldName().toUpper(), m_buf[size_t(f->index())]);
+            m_posted.emplace_back(f, m_buf[size_t(f->index())]);
     m_modified = false;
     setState(State::Browse);
     if (emitting())
@@ -230,6 +230,14 @@ void Dataset::postRow()
         viva(m_tr).commitRetaining();
     runAfterEvents(m_commitOnPost, [this] { afterPost(*this); });
     notifyDetails();
+}
+
+QVariant Dataset::postedValue(const QString &fieldName) const
+{
+    for (const auto &[field, value] : m_posted)
+        if (field->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 void Dataset::commitWithWrite(Transaction &other)

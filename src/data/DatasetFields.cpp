@@ -8,6 +8,8 @@
 
 #include <ibase.h>
 
+#include <type_traits>
+
 using namespace DatasetDetail;
 
 Field &Dataset::addField(const QString &name, FieldType type, int size)
@@ -43,14 +45,39 @@ Field &Dataset::addLookupField(const QString &name, FieldType type, int size, Da
     return f;
 }
 
+namespace {
+
+// The length in UTF-16 units a name must have to equal `name` without case (-1: any), so that
+// the rules naming a field for every row compare a few names, not every one of the list.
+qsizetype lengthToMatch(QAnyStringView name)
+{
+    return name.visit([](auto s) -> qsizetype {
+        using View = decltype(s);
+        if constexpr (!std::is_same_v<View, QStringView> && !std::is_same_v<View, QLatin1StringView>) {
+            // UTF-8: a byte is a unit only while the text is ASCII.
+            for (auto c : s)
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    return -1;
+        }
+        return s.size();
+    });
+}
+
+} // namespace
+
 Field *Dataset::findField(QAnyStringView name) const
 {
+    const qsizetype length = lengthToMatch(name);
+    const auto matches = [&](const Field &f) {
+        return (length < 0 || f.fieldName().size() == length)
+            && QAnyStringView::compare(f.fieldName(), name, Qt::CaseInsensitive) == 0;
+    };
     for (Field *f : m_fieldList)
-        if (QAnyStringView::compare(f->fieldName(), name, Qt::CaseInsensitive) == 0)
+        if (matches(*f))
             return f;
     if (!active()) {
         for (const auto &f : m_allFields)
-            if (QAnyStringView::compare(f->fieldName(), name, Qt::CaseInsensitive) == 0)
+            if (matches(*f))
                 return f.get();
     }
     return nullptr;
@@ -66,6 +93,7 @@ Field &Dataset::fieldByName(QAnyStringView name) const
 void Dataset::buildFields()
 {
     m_columns = m_stmt.outputs();
+    ++m_fieldsGeneration;
     m_hasBlobs = false;
     for (const Column &c : m_columns)
         m_hasBlobs = m_hasBlobs || c.sqlType == SQL_BLOB;

@@ -85,7 +85,7 @@ void Field::setValue(const QVariant &v)
     if (mostraSoHora() && v.typeId() == QMetaType::QString) {
         const QTime hora = horaDigitada(v.toString());
         if (hora.isValid()) {
-            m_owner->setFieldValue(*this, QDateTime(QDate(1899, 12, 30), hora));
+            m_owner->setFieldValue(*this, Convert::localDateTime(QDate(1899, 12, 30), hora));
             return;
         }
     }

@@ -2,6 +2,9 @@
 
 #include "data/DbError.h"
 
+#include <array>
+#include <limits>
+
 namespace {
 
 [[noreturn]] void badValue(const QVariant &v, const char *what)
@@ -228,14 +231,41 @@ QTime toTime(const QVariant &v)
     }
 }
 
+QDateTime localDateTime(QDate date, QTime time)
+{
+    // Each local date-time built asks the C library for the zone, which without TZ set reads
+    // the zone file's status from the disk every time.
+    struct Recente {
+        qint64 dia = std::numeric_limits<qint64>::min();
+        int ms = -1;
+        QDateTime valor;
+    };
+    constexpr int Tamanho = 8;
+    thread_local std::array<Recente, Tamanho> recentes;
+    thread_local int proximo = 0;
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    const qint64 dia = date.toJulianDay();
+    const int ms = time.msecsSinceStartOfDay();
+    for (const Recente &r : recentes)
+        if (r.dia == dia && r.ms == ms)
+            return r.valor;
+    Recente &r = recentes[size_t(proximo)];
+    proximo = (proximo + 1) % Tamanho;
+    r.dia = dia;
+    r.ms = ms;
+    r.valor = QDateTime(date, time);
+    return r.valor;
+}
+
 QDateTime toDateTime(const QVariant &v)
 {
     if (!v.isValid())
         return {};
     switch (v.typeId()) {
     case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDate: return localDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return localDateTime(QDate(1899, 12, 30), v.toTime());
     case QMetaType::QString: {
         if (v.toString().trimmed().isEmpty())
             return {};

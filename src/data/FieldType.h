@@ -37,6 +37,9 @@ QDate toDate(const QVariant &v);
 QTime toTime(const QVariant &v);
 QDateTime toDateTime(const QVariant &v);
 QByteArray toBytes(const QVariant &v);
+// The local date and time: the same as QDateTime(date, time), without asking the C library for
+// the time zone again for a moment built a little before (a batch of rows holds a few).
+QDateTime localDateTime(QDate date, QTime time);
 
 // "dd/mm/yyyy", "dd/mm/yyyy hh:mm[:ss[.zzz]]", "yyyy-mm-dd[ hh:mm:ss]"; invalid when not a date.
 QDateTime parseDateTime(QStringView text);

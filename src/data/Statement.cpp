@@ -123,7 +123,7 @@ QVariant decodeValue(const Column &c, const unsigned char *data)
     case SQL_TYPE_TIME: return decodeTime(load<ISC_TIME>(data));
     case SQL_TIMESTAMP: {
         auto ts = load<ISC_TIMESTAMP>(data);
-        return QDateTime(QDate::fromJulianDay(ts.timestamp_date + jdOffset), decodeTime(ts.timestamp_time));
+        return Convert::localDateTime(QDate::fromJulianDay(ts.timestamp_date + jdOffset), decodeTime(ts.timestamp_time));
     }
     case SQL_BOOLEAN: return *data != 0;
     default: return {};
@@ -254,6 +254,7 @@ void Statement::prepare(Transaction &tr, const QString &sql, const QString &orig
 {
     release();
     m_original = original;
+    ContagemDeComandos::registraPreparo(original);
     Database &db = tr.database();
     IAttachment *att = db.attachment();
     QByteArray text = sql.toUtf8();

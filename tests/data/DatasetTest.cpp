@@ -1,9 +1,11 @@
 #include "ScratchDatabase.h"
 
+#include "data/ContagemDeComandos.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -596,6 +598,266 @@ TEST_F(DatasetTest, UnchangedNewRecordIsCancelledOnScroll)
     ds->fieldByName("A_NOME").setAsString("GAZE");
     ds->first(); // typed: posted
     EXPECT_EQ(ds->recordCount(), 5);
+}
+
+// A batch of rows written through a table dataset prepares its insert once and runs it once a
+// row: the table is described at open, and nothing but the insert and the expected key's read
+// of the generator goes to the database per row, while each row still comes back with what
+// the database gave it.
+TEST_F(DatasetTest, ABatchOfInsertsPreparesItsInsertOnceAndRunsNothingElsePerRow)
+{
+    auto ds = products();
+    ds->open();
+    constexpr int Linhas = 40;
+    ContagemDeComandos contagem;
+    for (int i = 0; i < Linhas; ++i) {
+        ds->append();
+        ds->fieldByName("A_NOME").setAsString(QStringLiteral("ITEM %1").arg(i));
+        ds->fieldByName("GRUPO").setAsInteger(1 + i % 2);
+        ds->post();
+        EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 5 + i);
+        EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), Decimal(0));
+        EXPECT_EQ(ds->fieldByName("ATIVO").asString(), QStringLiteral("S"));
+    }
+    EXPECT_EQ(contagem.vezes("INSERT INTO PROD"), Linhas);
+    EXPECT_EQ(contagem.preparos("INSERT INTO PROD"), 1);
+    EXPECT_EQ(contagem.vezes("GEN_ID(GEN_PROD"), Linhas);
+    EXPECT_EQ(contagem.total(), 2 * Linhas);
+    EXPECT_EQ(ds->recordCount(), 4 + Linhas);
+}
+
+// Rows of one batch that assign different columns: each is inserted with its own, so the
+// table's defaults fill the others, and an edit writes only what it changed. A statement kept
+// for one set of columns and run for another would write a NULL over a default or skip a value.
+TEST_F(DatasetTest, RowsAssigningDifferentColumnsEachGetTheirOwnWrite)
+{
+    struct Caso {
+        const char *nome;
+        std::optional<Decimal> preco;
+        const char *ativo; // null: not assigned
+        Decimal precoGravado;
+        const char *ativoGravado;
+    };
+    const Caso casos[] = {
+        {"A", Decimal::fromScaled(25, 1), "N", Decimal::fromScaled(25, 1), "N"},
+        {"B", std::nullopt, nullptr, Decimal(0), "S"},
+        {"C", Decimal(3), nullptr, Decimal(3), "S"},
+        {"D", std::nullopt, "N", Decimal(0), "N"},
+        {"E", Decimal::fromScaled(25, 1), "N", Decimal::fromScaled(25, 1), "N"},
+        {"F", std::nullopt, nullptr, Decimal(0), "S"},
+    };
+    auto ds = products();
+    ds->open();
+    ContagemDeComandos contagem;
+    Query q(transaction());
+    q.setSql("SELECT PRECO, ATIVO, TOTAL FROM PROD WHERE NUMERO = :N");
+    for (const Caso &c : casos) {
+        ds->append();
+        ds->fieldByName("A_NOME").setAsString(QString::fromLatin1(c.nome));
+        if (c.preco)
+            ds->fieldByName("PRECO").setAsDecimal(*c.preco);
+        if (c.ativo)
+            ds->fieldByName("ATIVO").setAsString(QString::fromLatin1(c.ativo));
+        ds->post();
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), c.precoGravado);
+        EXPECT_EQ(ds->fieldByName("ATIVO").asString(), QString::fromLatin1(c.ativoGravado));
+        EXPECT_EQ(ds->fieldByName("TOTAL").asDecimal(), c.precoGravado * Decimal(2));
+        q.setParam("N", ds->fieldByName("NUMERO").value());
+        q.open();
+        EXPECT_EQ(q.field(0).asDecimal(), c.precoGravado);
+        EXPECT_EQ(q.field(1).asString(), QString::fromLatin1(c.ativoGravado));
+        q.close();
+    }
+    // Four sets of columns among the six rows.
+    EXPECT_EQ(contagem.preparos("INSERT INTO PROD"), 4);
+
+    // Edits that change one column, then another, then the first again.
+    struct Edicao {
+        const char *coluna;
+        QVariant valor;
+    };
+    const Edicao edicoes[] = {{"PRECO", QVariant::fromValue(Decimal(7))},
+                              {"ATIVO", QStringLiteral("N")},
+                              {"PRECO", QVariant::fromValue(Decimal(9))}};
+    ASSERT_TRUE(ds->locate("A_NOME", QStringLiteral("B")));
+    const QVariant numero = ds->fieldByName("NUMERO").value();
+    for (const Edicao &e : edicoes) {
+        // The row is renamed behind the dataset's back between the edits: an edit that wrote
+        // columns it did not change would put the old name back.
+        db.executeImmediate(QStringLiteral("UPDATE PROD SET A_NOME = 'B %1' WHERE NUMERO = %2")
+                                .arg(QString::fromLatin1(e.coluna), numero.toString()),
+                            transaction());
+        ds->edit();
+        ds->fieldByName(QString::fromLatin1(e.coluna)).setValue(e.valor);
+        ds->post();
+    }
+    Query b(transaction());
+    b.setSql("SELECT A_NOME, PRECO, ATIVO FROM PROD WHERE NUMERO = :N");
+    b.setParam("N", numero);
+    b.open();
+    EXPECT_EQ(b.field(0).asString(), QStringLiteral("B PRECO"));
+    EXPECT_EQ(b.field(1).asDecimal(), Decimal(9));
+    EXPECT_EQ(b.field(2).asString(), QStringLiteral("N"));
+}
+
+// Reopened with other columns, or the same in another order, the dataset binds and reads back
+// by the new field list: positions kept from the first open would write a value into another
+// column and put the key the trigger gave into another field.
+TEST_F(DatasetTest, ReopenedWithOtherColumnsWritesByTheNewFieldList)
+{
+    auto ds = products();
+    ds->open();
+    ds->append();
+    ds->fieldByName("A_NOME").setAsString("PRIMEIRO");
+    ds->fieldByName("GRUPO").setAsInteger(2);
+    ds->fieldByName("PRECO").setAsDecimal(Decimal(2));
+    ds->post();
+    ds->close();
+    ds->setSelectSql("SELECT PRECO, ATIVO, A_NOME, NUMERO FROM PROD ORDER BY NUMERO");
+    ds->open();
+    ds->append();
+    ds->fieldByName("A_NOME").setAsString("SEGUNDO");
+    ds->fieldByName("PRECO").setAsDecimal(Decimal(4));
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 6);
+    EXPECT_EQ(ds->postedValue("numero").toInt(), 6);
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), QStringLiteral("S"));
+    ds->edit();
+    ds->fieldByName("PRECO").setAsDecimal(Decimal(5));
+    ds->post();
+    Query q(transaction());
+    q.setSql("SELECT NUMERO, A_NOME, GRUPO, PRECO FROM PROD WHERE NUMERO >= 5 ORDER BY NUMERO");
+    q.open();
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("PRIMEIRO"));
+    EXPECT_EQ(q.field(2).asInteger(), 2);
+    EXPECT_EQ(q.field(3).asDecimal(), Decimal(2));
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 6);
+    EXPECT_EQ(q.field(1).asString(), QStringLiteral("SEGUNDO"));
+    EXPECT_TRUE(q.field(2).isNull());
+    EXPECT_EQ(q.field(3).asDecimal(), Decimal(5));
+
+    // The dataset's own statements, with the record's old values, the same way.
+    Dataset lotes(transaction());
+    lotes.setInsertSql("INSERT INTO LOTE (PRODUTO, LOTE, QTDE) VALUES (:PRODUTO, :LOTE, :QTDE)");
+    lotes.setModifySql("UPDATE LOTE SET QTDE = :QTDE WHERE PRODUTO = :OLD_PRODUTO AND LOTE = :OLD_LOTE");
+    const char *selects[] = {"SELECT PRODUTO, LOTE, QTDE FROM LOTE ORDER BY PRODUTO, LOTE",
+                             "SELECT QTDE, LOTE, PRODUTO FROM LOTE ORDER BY PRODUTO, LOTE"};
+    for (int i = 0; i < 2; ++i) {
+        lotes.close();
+        lotes.setSelectSql(QString::fromLatin1(selects[i]));
+        lotes.open();
+        lotes.append();
+        lotes.fieldByName("PRODUTO").setAsInteger(10 + i);
+        lotes.fieldByName("LOTE").setAsString(QStringLiteral("L%1").arg(i));
+        lotes.fieldByName("QTDE").setAsInteger(100 + i);
+        lotes.post();
+        lotes.edit();
+        lotes.fieldByName("QTDE").setAsInteger(200 + i);
+        lotes.post();
+    }
+    Query l(transaction());
+    l.setSql("SELECT PRODUTO, LOTE, QTDE FROM LOTE ORDER BY PRODUTO");
+    l.open();
+    for (int i = 0; i < 2; ++i, l.next()) {
+        EXPECT_EQ(l.field(0).asInteger(), 10 + i);
+        EXPECT_EQ(l.field(1).asString(), QStringLiteral("L%1").arg(i));
+        EXPECT_EQ(l.field(2).asInteger(), 200 + i);
+    }
+}
+
+// The key named after a first write is the one the next modify finds its row by: two rows
+// share the product, so a modify by the product alone cannot stand for one of them.
+TEST_F(DatasetTest, ModifyFollowsAChangedKey)
+{
+    for (const char *sql : {"INSERT INTO LOTE VALUES (1, 'A', 1)", "INSERT INTO LOTE VALUES (1, 'B', 1)"})
+        db.executeImmediate(sql);
+    Dataset ds(transaction());
+    ds.setTable("LOTE", "PRODUTO");
+    ds.setSelectSql("SELECT * FROM LOTE ORDER BY LOTE");
+    ds.open();
+    ds.edit();
+    ds.fieldByName("QTDE").setAsInteger(2);
+    EXPECT_THROW(ds.post(), DbError);
+    ds.setKeyFields("PRODUTO;LOTE");
+    ds.post();
+    Query q(transaction());
+    q.setSql("SELECT LIST(LOTE || '=' || QTDE) FROM (SELECT LOTE, QTDE FROM LOTE ORDER BY LOTE)");
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("A=2,B=1"));
+}
+
+// Rows of a batch holding a few moments in turn, more than are kept decoded: each row reads
+// back its own, as the date and time built anew give it.
+TEST_F(DatasetTest, MomentsReadBackAsWrittenWhateverCameBefore)
+{
+    ddl("CREATE TABLE EVENTO (ID INTEGER NOT NULL PRIMARY KEY, MOMENTO TIMESTAMP, DIA DATE)");
+    QList<QDateTime> momentos;
+    for (int i = 0; i < 11; ++i)
+        momentos << QDateTime(QDate(2024, 3, 1).addDays(i * 17), QTime(i, i * 5, i, i * 10));
+    momentos << QDateTime(QDate(1899, 12, 30), QTime(11, 0)) << QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+    Dataset ds(transaction());
+    ds.setTable("EVENTO", "ID");
+    ds.setSelectSql("SELECT * FROM EVENTO ORDER BY ID");
+    ds.open();
+    constexpr int Linhas = 60;
+    for (int i = 0; i < Linhas; ++i) {
+        const QDateTime &m = momentos[(i * 7) % momentos.size()];
+        ds.append();
+        ds.fieldByName("ID").setAsInteger(i);
+        ds.fieldByName("MOMENTO").setValue(m);
+        ds.fieldByName("DIA").setValue(m.date());
+        ds.post();
+        ASSERT_EQ(ds.fieldByName("MOMENTO").asDateTime(), m) << i;
+    }
+    ds.close();
+    ds.open();
+    for (int i = 0; i < Linhas; ++i, ds.next()) {
+        const QDateTime &m = momentos[(i * 7) % momentos.size()];
+        EXPECT_EQ(ds.fieldByName("MOMENTO").asDateTime(), QDateTime(m.date(), m.time())) << i;
+        EXPECT_EQ(ds.fieldByName("MOMENTO").asDateTime().time(), m.time()) << i;
+        EXPECT_EQ(ds.fieldByName("DIA").asDateTime(), QDateTime(m.date(), QTime(0, 0))) << i;
+    }
+    for (const QDateTime &m : momentos)
+        EXPECT_EQ(Convert::toDateTime(QVariant(m.time())), QDateTime(QDate(1899, 12, 30), m.time()));
+}
+
+// Rules name fields in any case and spelling of string: a name is found whatever its case and
+// its kind of string, accents included, and a name that only starts like a field's is not it.
+TEST_F(DatasetTest, FieldsAreFoundByNameInAnyCaseAndKindOfString)
+{
+    Dataset ds(transaction());
+    ds.setSelectSql(QString::fromUtf8("SELECT A_NOME AS \"Descrição\", NUMERO AS N, PRECO AS \"PREÇO_UNITÁRIO\", "
+                                      "GRUPO FROM PROD ORDER BY NUMERO"));
+    ds.open();
+    struct Caso {
+        QAnyStringView nome;
+        const char *campo; // null: no such field
+    };
+    const QString descricaoMinuscula = QString::fromUtf8("descrição");
+    const Caso casos[] = {
+        {u8"Descrição", "Descrição"},
+        {descricaoMinuscula, "Descrição"},
+        {QLatin1StringView("DESCRI\xC7\xC3O"), "Descrição"},
+        {u"preço_unitário", "PREÇO_UNITÁRIO"},
+        {"n", "N"},
+        {"grupo", "GRUPO"},
+        {"GRUP", nullptr},
+        {"GRUPOS", nullptr},
+        {"Descricao", nullptr},
+        {"", nullptr},
+    };
+    for (const Caso &c : casos) {
+        const Field *f = ds.findField(c.nome);
+        SCOPED_TRACE(c.nome.toString().toStdString());
+        if (!c.campo) {
+            EXPECT_EQ(f, nullptr);
+            continue;
+        }
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->fieldName(), QString::fromUtf8(c.campo));
+    }
+    EXPECT_EQ(ds.fieldByName(u8"DESCRIÇÃO").asString(), QStringLiteral("DIPIRONA 500 MG"));
 }
 
 } // namespace
