@@ -615,7 +615,9 @@ private:
         QTest::keyClicks(alvo, texto);
         QTest::keyClick(alvo, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(textoDe(), antes) << "a read-only box took keys";
+        // A box the user left shows its field formatted, though it showed it plain in his hands.
+        EXPECT_TRUE(textoDe() == antes || (f && qobject_cast<QLineEdit *>(w) && textoDe() == f->displayText()))
+            << "a read-only box took keys: " << textoDe().toStdString();
         if (f) {
             EXPECT_EQ(f->value(), valorAntes) << "a read-only box wrote its field";
             EXPECT_EQ(f->dataset()->state(), estado);
