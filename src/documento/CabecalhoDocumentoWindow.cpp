@@ -147,6 +147,9 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
         linha->addWidget(controle, c.tipo == TipoCampoCabecalho::Memo || c.tipo == TipoCampoCabecalho::Lista ? 1 : 0);
         cel.controle = controle;
         cel.linha = linha;
+        // Read-only before it is bound: the binder keeps it so in every state of the record.
+        if (auto *e = qobject_cast<QLineEdit *>(controle); e && c.somenteLeitura)
+            e->setReadOnly(true);
         if (c.consulta.isEmpty()) {
             if (c.vincula)
                 vincula(*m_vinculo, controle, c.campo);

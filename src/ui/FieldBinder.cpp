@@ -73,6 +73,10 @@ FieldBinder::Binding &FieldBinder::add(QWidget *w, const QString &field)
     w->installEventFilter(this);
     w->setProperty("zelvaroCampo", field);
     w->setProperty("zelvaroDataset", QVariant::fromValue<QObject *>(m_ds.data()));
+    // A box its screen made read-only before binding it (a total, a number the program gives)
+    // stays so while its record is edited: the state of the record never opens it to typing.
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly())
+        w->setProperty("zelvaroSomenteLeitura", true);
     if (m_ds && m_ds->active() && !m_ds->findField(field))
         throw CampoInexistente(w, *m_ds, field);
     return m_bindings.back();
@@ -361,6 +365,8 @@ Field *FieldBinder::fieldOf(const Binding &b) const
 bool FieldBinder::readOnly(const Binding &b) const
 {
     Field *f = fieldOf(b);
+    if (b.widget && b.widget->property("zelvaroSomenteLeitura").toBool())
+        return true;
     return !f || m_ds->readOnly() || f->readOnly() || f->kind() != Field::Kind::Data
            || (!m_autoEdit && !m_ds->isEditing());
 }

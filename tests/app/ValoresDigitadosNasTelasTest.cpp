@@ -187,6 +187,70 @@ void comecaDocumento(ProgramaCompleto &p, QWidget *tela)
     p.prompter.shown.clear();
 }
 
+// A new entry given what its user gives it before its lines (invoice number, supplier, cost
+// centre, then the freight paid by the receiver: chosen after the supplier, whose own freight the
+// supplier box sets) and saved: an open entry, neither locked nor posted. Its first line is
+// typed as the user types one, a product's code and Return, so that its columns are typed into.
+void abreEntrada(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
+{
+    using namespace documentos;
+    Dataset &cabecalho = *barra->acoes()->dataset();
+    p.prompter.shown.clear();
+    if (QToolButton *incluir = barra->botao(AcoesCadastro::Incluir);
+        incluir && incluir->isEnabled() && cabecalho.state() != Dataset::State::Insert) {
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    if (auto *nota = tela->findChild<QLineEdit *>(QStringLiteral("w_NumeroNF")))
+        digitaEm(nota, QStringLiteral("4455"));
+    if (auto *fornecedor = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor")))
+        digitaEm(fornecedor, QStringLiteral("1"));
+    if (auto *centro = tela->findChild<QLineEdit *>(QStringLiteral("w_CCusto")))
+        digitaEm(centro, QStringLiteral("8"));
+    // The list opened by the click, its item picked from it.
+    if (auto *frete = tela->findChild<QComboBox *>(QStringLiteral("w_TipoFrete"))) {
+        clicaEm(frete);
+        QWidget *lista = QApplication::activePopupWidget();
+        QWidget *alvo = lista && QApplication::focusWidget() ? QApplication::focusWidget() : frete;
+        QTest::keyClicks(alvo, QStringLiteral("F"));
+        if (lista)
+            QTest::keyClick(alvo, Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(frete, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isVisible() && salvar->isEnabled()) {
+        QTest::mouseClick(salvar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << "the entry's header";
+    EXPECT_EQ(cabecalho.state(), Dataset::State::Browse) << "the new entry was not saved";
+    p.prompter.shown.clear();
+    auto *linhas = tela->findChild<DBGrid *>(QStringLiteral("GridProdutos"));
+    if (!linhas || cabecalho.state() != Dataset::State::Browse)
+        return;
+    if (auto *paginas = tela->findChild<QTabWidget *>(QStringLiteral("PageControl2")))
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->tabText(i) == u"Produtos" && paginas->currentIndex() != i)
+                QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(i).center());
+    QApplication::processEvents();
+    clicaEm(linhas->viewport());
+    QTest::keyClick(linhas, Qt::Key_Insert);
+    QApplication::processEvents();
+    const int numero = linhas->datasetModel()->columnOf(QStringLiteral("NUMERO"));
+    const QModelIndex celula = linhas->datasetModel()->index(std::max(0, linhas->currentIndex().row()), numero);
+    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->visualRect(celula).center());
+    QApplication::processEvents();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_Tab, Qt::Key_Return})
+        if (QWidget *w = QApplication::focusWidget()) {
+            QTest::keyClick(w, k);
+            QApplication::processEvents();
+        }
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << "the entry's first line";
+    EXPECT_EQ(linhas->datasetModel()->rowCount(), 1) << "the entry's first line";
+    p.prompter.shown.clear();
+}
+
 // Documents of a cost centre, begun again by "Incluir" once their new header was swept, given
 // one (typed, or picked from its list) and saved: an open document, whose lines the user types.
 // False for a window of another kind.
@@ -194,6 +258,10 @@ bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
 {
     using namespace documentos;
     const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (classe == u"TCad_EntradaWindow" && barra->acoes() && barra->acoes()->dataset()) {
+        abreEntrada(p, tela, barra);
+        return true;
+    }
     static const std::set<QString> deCentroDeCusto = {
         QStringLiteral("TCad_SaidaWindow"), QStringLiteral("TCad_PVWindow"), QStringLiteral("TCad_SolDevWindow"),
         QStringLiteral("TCad_AjusteWindow"), QStringLiteral("TRoupaSujasWindow")};
@@ -555,7 +623,9 @@ private:
         QTest::keyClicks(alvo, texto);
         QTest::keyClick(alvo, Qt::Key_Tab);
         QApplication::processEvents();
-        EXPECT_EQ(textoDe(), antes) << "a read-only box took keys";
+        // A box the user left shows its field formatted, though it showed it plain in his hands.
+        EXPECT_TRUE(textoDe() == antes || (f && qobject_cast<QLineEdit *>(w) && textoDe() == f->displayText()))
+            << "a read-only box took keys: " << textoDe().toStdString();
         if (f) {
             EXPECT_EQ(f->value(), valorAntes) << "a read-only box wrote its field";
             EXPECT_EQ(f->dataset()->state(), estado);

@@ -166,6 +166,16 @@ protected:
         digita(texto);
         tecla(Qt::Key_Tab);
     }
+    // The entry window opened and a new entry begun by its toolbar's "Incluir".
+    void incluiEntrada()
+    {
+        janela = std::make_unique<TCad_EntradaWindow>();
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+        ASSERT_EQ(janela->logica()->Entra1.state(), Dataset::State::Insert);
+    }
     Decimal saldo(int p)
     {
         const QVariant v = le(a.dbs.zelva(), QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p));
@@ -183,12 +193,8 @@ TEST_F(RecebimentoUsuario, UnknownSupplierOrCostCentreIsToldInTheScreensWords)
     for (const auto &[nome, texto] : {std::pair{"w_CliFor", "Fornecedor não Cadastrado!"},
                                       std::pair{"w_CCusto", "Centro de Custo Inexistente"}}) {
         SCOPED_TRACE(nome);
-        janela = std::make_unique<TCad_EntradaWindow>();
-        janela->show();
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
-        ASSERT_EQ(janela->logica()->Entra1.state(), Dataset::State::Insert);
+        incluiEntrada();
+        ASSERT_FALSE(HasFatalFailure());
         foca(filho<QLineEdit>(nome));
         tecla(Qt::Key_A, Qt::ControlModifier);
         digita("987654");
@@ -201,6 +207,45 @@ TEST_F(RecebimentoUsuario, UnknownSupplierOrCostCentreIsToldInTheScreensWords)
 // Receipt dates typed into the header as the user types them: a date before the stock lock,
 // after a click or after Tab, with or without its slashes, is refused once however often the
 // user then moves on, and the entry keeps its date; a later date typed the same way is saved.
+// The boxes the program fills (the entry's number, its totals, what the instalments cover) are
+// shown only: clicked and typed into while a new entry is included, they keep their text and
+// their field, whatever state the record is in.
+TEST_F(RecebimentoUsuario, BoxesTheProgramFillsTakeNoKeysWhileAnEntryIsIncluded)
+{
+    incluiEntrada();
+    ASSERT_FALSE(HasFatalFailure());
+    TCad_Entrada &t = *janela->logica();
+    foca(filho<QLineEdit>("w_CliFor"));
+    digita(QString::number(fornecedor));
+    tecla(Qt::Key_Tab);
+    auto *paginas = filho<QTabWidget>("PageControl2");
+    const struct {
+        const char *caixa, *campo;
+        int pagina;
+    } caixas[] = {{"w_Numero", "NUMERO", 0},           {"w_TOTAL", "TOTAL", 0},
+                  {"w_PARCELA", "PARCELA", 0},         {"w_LIQUIDO", "LIQUIDO", 0},
+                  {"w_ParcelasPARCELA", "PARCELA", 1}, {"w_ParcelasDIFERENCA", "DIFERENCA", 1}};
+    for (const auto &c : caixas) {
+        SCOPED_TRACE(c.caixa);
+        QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(c.pagina).center());
+        QApplication::processEvents();
+        auto *e = filho<QLineEdit>(c.caixa);
+        ASSERT_TRUE(e->isVisible());
+        const QString antes = e->text();
+        const QVariant valor = t.Entra1.fieldByName(c.campo).value();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        digita("1.180");
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(e->text(), antes);
+        EXPECT_EQ(t.Entra1.fieldByName(c.campo).value(), valor);
+        EXPECT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    }
+    EXPECT_EQ(mensagens(), QStringList());
+    t.Entra1.cancel();
+}
+
 TEST_F(RecebimentoUsuario, ReceiptDateBeforeTheStockLockIsRefusedOnceAndATypedDateIsSaved)
 {
     const QDate hoje = QDate::currentDate();
@@ -280,13 +325,9 @@ TEST_F(RecebimentoUsuario, ReceiptDateBeforeTheStockLockIsRefusedOnceAndATypedDa
 // message and the box keeps the date it had; a back-dated invoice typed (not picked) is saved.
 TEST_F(RecebimentoUsuario, AnImpossibleInvoiceDateIsRefusedAndABackDatedOneTypedIsSaved)
 {
-    janela = std::make_unique<TCad_EntradaWindow>();
-    janela->show();
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    incluiEntrada();
+    ASSERT_FALSE(HasFatalFailure());
     TCad_Entrada &t = *janela->logica();
-    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
-    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
     foca(filho<QLineEdit>("w_NumeroNF"));
     digita("9911");
     foca(filho<QLineEdit>("w_CliFor"));

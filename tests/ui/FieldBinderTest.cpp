@@ -270,6 +270,30 @@ TEST_F(FieldBinderTest, ReadOnlyFieldsAndDatasetsRefuseChanges)
     EXPECT_EQ(ds->state(), Dataset::State::Browse);
 }
 
+// A box its screen made read-only before binding it (a total the program works out) stays so in
+// every state of its record, and keys typed into it write nothing; its neighbour opens as usual.
+TEST_F(FieldBinderTest, ABoxItsScreenMadeReadOnlyStaysSoWhileItsRecordIsEdited)
+{
+    precoEdit.setReadOnly(true);
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    binder.bind(&precoEdit, "PRECO");
+    ds->open();
+    for (auto [comeca, estado] : {std::pair{+[](Dataset &d) { d.edit(); }, Dataset::State::Edit},
+                                  std::pair{+[](Dataset &d) { d.append(); }, Dataset::State::Insert}}) {
+        comeca(*ds);
+        ASSERT_EQ(ds->state(), estado);
+        EXPECT_FALSE(nomeEdit.isReadOnly());
+        EXPECT_TRUE(precoEdit.isReadOnly());
+        const QVariant antes = ds->fieldByName("PRECO").value();
+        replaceText(&precoEdit, "1.180");
+        leave(&precoEdit);
+        EXPECT_EQ(ds->fieldByName("PRECO").value(), antes);
+        ds->cancel();
+        EXPECT_TRUE(precoEdit.isReadOnly());
+    }
+}
+
 // A date box the screen left plain: an empty date shows a blank, not 14/09/1752, and stays
 // empty when the record is saved untouched.
 TEST_F(FieldBinderTest, EmptyDateShowsBlankAndWritesNull)
