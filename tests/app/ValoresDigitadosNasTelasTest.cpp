@@ -324,12 +324,51 @@ bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
     return true;
 }
 
+// The entries of the last year listed for export: the period's start typed, "Aplica Filtro"
+// clicked, the first entry listed clicked as the user picks it.
+bool listaEntradas(ProgramaCompleto &p, QWidget *tela)
+{
+    using namespace documentos;
+    p.prompter.shown.clear();
+    QDateEdit *de = nullptr;
+    for (QDateEdit *d : tela->findChildren<QDateEdit *>())
+        if (d->isVisible() && (!de || d->mapTo(tela, QPoint()).x() < de->mapTo(tela, QPoint()).x()))
+            de = d;
+    if (!de)
+        return false;
+    auto *texto = de->findChild<QLineEdit *>();
+    de->window()->activateWindow();
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(8, texto->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QDate::currentDate().addYears(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(de->date(), QDate::currentDate().addYears(-1));
+    for (QPushButton *b : tela->findChildren<QPushButton *>())
+        if (b->text() == u"&Aplica Filtro" && b->isVisible()) {
+            clicaEm(b);
+            break;
+        }
+    if (auto *entradas = tela->findChild<DBGrid *>(QStringLiteral("DBGrid1")); entradas && entradas->datasetModel()) {
+        EXPECT_GT(entradas->datasetModel()->rowCount(), 0) << "no entry listed for the last year";
+        if (entradas->datasetModel()->rowCount() > 0) {
+            QTest::mouseClick(entradas->viewport(), Qt::LeftButton, {},
+                              entradas->visualRect(entradas->datasetModel()->index(0, 0)).center());
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    p.prompter.shown.clear();
+    return true;
+}
+
 // A window whose grid shows what the user asks it to work out (the consumption of every cost
 // centre over the period) given it as the user asks: false for a window of another kind.
 bool preparaJanela(ProgramaCompleto &p, QWidget *tela)
 {
     using namespace documentos;
     const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (classe == u"TImportaNotasEstoqueWindow")
+        return listaEntradas(p, tela);
     if (classe != u"TCad_ConsumoWindow")
         return false;
     p.prompter.shown.clear();
