@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -1215,6 +1216,36 @@ private:
     BuscasContadas m_buscas;
 };
 
+// The boxes the sweep does not reach yet, each for what it still needs a user's steps for:
+// the partner box of an exit shows only for partner types; the authorisation's cost centre
+// lies on a panel it does not show; a return request's kit lines begin in the kit search;
+// a count's items come in through "Inclusão automática"; the entry export's instalments and
+// apportionment belong to an entry that has them; a kit's procedure quantity while the kit
+// asks to be saved. Any other box out of reach fails the sweep, so a window that loses a box
+// is seen at once.
+static const QSet<QString> &aindaForaDoAlcance()
+{
+    static const QSet<QString> caixas{
+        QStringLiteral("Saidas de Produtos/w_CliFor"),
+        QStringLiteral("Autoriza/CCUSTO"),
+        QStringLiteral("Solicitação de Devolução/DBGridKits.KIT"),
+        QStringLiteral("Solicitação de Devolução/DBGridKits.QUANTIDADE"),
+        QStringLiteral("Ajuste de Estoque/DBGridItens.CODIGO"),
+        QStringLiteral("Ajuste de Estoque/DBGridItens.CONT01"),
+        QStringLiteral("Ajuste de Estoque/DBGridItens.QUANTIDADE"),
+        QStringLiteral("Ajuste de Estoque/DBGridItens.SALDO"),
+        QStringLiteral("Ajuste de Estoque/DBGridItens.SEQUENCIA"),
+        QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE"),
+        QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE2"),
+        QStringLiteral("Exportar Entradas/DBGrid2.VALOR"),
+        QStringLiteral("Exportar Entradas/DBGrid3.CUSTOS"),
+        QStringLiteral("Exportar Entradas/DBGrid3.DEPTO"),
+        QStringLiteral("Exportar Entradas/DBGrid3.VALOR"),
+        QStringLiteral("Kits/GradeProcedimentos.QUANTIDADE"),
+    };
+    return caixas;
+}
+
 TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValuesOneWay)
 {
     ProgramaCompleto p;
@@ -1247,6 +1278,12 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             daJanela.numeros.fora() + daJanela.datas.fora() + daJanela.colunas.fora() + daJanela.avulsas.fora();
         if (!fora.isEmpty())
             std::printf("    fora do alcance: %s\n", fora.join(QStringLiteral(", ")).toUtf8().constData());
+        const QString janela = QString(caption).remove(u'&');
+        for (const QString &caixa : fora) {
+            const QString nomeDaCaixa = caixa.section(u' ', 0, 0);
+            EXPECT_TRUE(aindaForaDoAlcance().contains(janela + u'/' + nomeDaCaixa))
+                << (janela + QStringLiteral(": a box the sweep no longer reaches: ") + caixa).toStdString();
+        }
         total.junta(daJanela, QString(caption).remove(u'&') + u'/');
         daJanela = Cobertura();
     };
