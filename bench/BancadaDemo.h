@@ -18,14 +18,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <functional>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
-#include <exception>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include <sys/wait.h>
@@ -82,6 +82,34 @@ inline void registra(const QString &pasta)
     quantas = quantas + 1;
 }
 } // namespace parada
+
+// One size of a batch: the program's time and the raw statements' time, each the best of the
+// runs it was given, so that another program's load on the machine weighs less.
+struct MedidaDoLote {
+    double tela = 0, raw = 0;
+    int vezes = 0;
+    void junta(double t, double r)
+    {
+        tela = vezes == 0 ? t : std::min(tela, t);
+        raw = vezes == 0 ? r : std::min(raw, r);
+        ++vezes;
+    }
+};
+
+// A batch measured at n and 2n: each size (`oQue` holds a %d for it), the growth from one to
+// the other on each side, and the ratio at the first size, the figure the benchmarks compare.
+inline void imprimeCrescimento(const char *oQue, const char *tela, const char *bruto, const char *unidade, int n,
+                               const MedidaDoLote (&m)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        char tamanho[200];
+        std::snprintf(tamanho, sizeof tamanho, oQue, n << i);
+        std::printf("%s: %s %.1f ms, %s %.1f ms (%.2f)\n", tamanho, tela, m[i].tela, bruto, m[i].raw, m[i].tela / m[i].raw);
+    }
+    std::printf("growth from %d to %d %s: %s %.2f, raw %.2f\n", n, 2 * n, unidade, tela, m[1].tela / m[0].tela,
+                m[1].raw / m[0].raw);
+    std::printf("ratio: %.2f\n", m[0].tela / m[0].raw);
+}
 
 // Runs a benchmark's body; a database error, a data error, a rule's refusal or any other error
 // is printed and the program ends with 1. `recusa` says what a refusal means for that benchmark.

@@ -73,10 +73,6 @@ int criaGrupo(Transaction &tr, int classe, int tamanho)
     return grupo;
 }
 
-struct Medida {
-    double tela = 0, raw = 0;
-};
-
 int executa(int tamanho)
 {
     ProgramaDeBancada programa;
@@ -96,7 +92,7 @@ int executa(int tamanho)
     ajuste.Cria();
     // Warm the raw path's caches before measuring; the model's statements are its own.
     direto(tr, novoAjuste(tr), classe, grupos[0]);
-    Medida medidas[2];
+    MedidaDoLote medidas[2];
     for (int i = 0; i < 2; ++i) {
         const int esperados = tamanho << i;
         const qint64 pelaTela = novoAjuste(tr);
@@ -108,8 +104,8 @@ int executa(int tamanho)
         QElapsedTimer t;
         t.start();
         const int incluidos = ajuste.InclusaoAutomatica(classe, grupos[i], false);
-        medidas[i].tela = t.nsecsElapsed() / 1e6;
-        medidas[i].raw = direto(tr, cru, classe, grupos[i]);
+        const double tela = t.nsecsElapsed() / 1e6;
+        medidas[i].junta(tela, direto(tr, cru, classe, grupos[i]));
 
         Query conta(tr);
         conta.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"));
@@ -122,13 +118,8 @@ int executa(int tamanho)
             return 1;
         }
     }
-    for (int i = 0; i < 2; ++i)
-        std::printf("automatic inclusion of %d products of stock 1: item model %.1f ms, raw INSERT ... SELECT %.1f ms "
-                    "(%.2f)\n",
-                    tamanho << i, medidas[i].tela, medidas[i].raw, medidas[i].tela / medidas[i].raw);
-    std::printf("growth from %d to %d products: item model %.2f, raw %.2f\n", tamanho, 2 * tamanho,
-                medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
-    std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
+    imprimeCrescimento("automatic inclusion of %d products of stock 1", "item model", "raw INSERT ... SELECT", "products",
+                       tamanho, medidas);
     return 0;
 }
 

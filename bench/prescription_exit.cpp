@@ -177,10 +177,6 @@ int linhasDaSaida(Transaction &tr, qint64 saida)
     return n;
 }
 
-struct Medida {
-    double tela = 0, raw = 0;
-};
-
 int executa(int itens)
 {
     ProgramaDeBancada programa;
@@ -225,28 +221,21 @@ int executa(int itens)
     if (!converte(10, aquece))
         return 1;
     direto(trZelva, trFatura, criaPrescricao(trFatura, c, 10));
-    Medida medidas[2];
+    MedidaDoLote medidas[2];
     for (int tamanho = 0; tamanho < 2; ++tamanho) {
         const int n = itens << tamanho;
-        Medida &m = medidas[tamanho];
-        // The best of three runs each, so that another program's load on the machine weighs less.
+        MedidaDoLote &m = medidas[tamanho];
         for (int vez = 0; vez < 3; ++vez) {
             double t = 0;
             if (!converte(n, t))
                 return 1;
             const double r = direto(trZelva, trFatura, criaPrescricao(trFatura, c, n));
-            m.tela = vez == 0 ? t : std::min(m.tela, t);
-            m.raw = vez == 0 ? r : std::min(m.raw, r);
+            m.junta(t, r);
         }
     }
     TMostraPrescricao::MostraJanela = nullptr;
-    for (int tamanho = 0; tamanho < 2; ++tamanho)
-        std::printf("prescription part of %d items into an exit: TCad_Saida %.1f ms, raw statements %.1f ms (%.2f)\n",
-                    itens << tamanho, medidas[tamanho].tela, medidas[tamanho].raw,
-                    medidas[tamanho].tela / medidas[tamanho].raw);
-    std::printf("growth from %d to %d items: TCad_Saida %.2f, raw %.2f\n", itens, 2 * itens,
-                medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
-    std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
+    imprimeCrescimento("prescription part of %d items into an exit", "TCad_Saida", "raw statements", "items", itens,
+                       medidas);
     return 0;
 }
 

@@ -129,10 +129,6 @@ double direto(Transaction &zelva, Dataset &linhasDaTela, int classe, qint64 cota
     return t.nsecsElapsed() / 1e6;
 }
 
-struct Medida {
-    double tela = 0, raw = 0;
-};
-
 int executa(int n)
 {
     ProgramaDeBancada programa;
@@ -151,13 +147,13 @@ int executa(int n)
     pelaTela(cot, programa.dados(), aquecimento, criaCotacao(tr));
     direto(tr, cot.PedidoItem, aquecimento, criaCotacao(tr));
 
-    Medida medidas[2];
+    MedidaDoLote medidas[2];
     for (int i = 0; i < 2; ++i) {
         const int esperadas = n << i;
         const qint64 cotTela = criaCotacao(tr);
         const qint64 cotCru = criaCotacao(tr);
-        medidas[i].tela = pelaTela(cot, programa.dados(), classes[i], cotTela);
-        medidas[i].raw = direto(tr, cot.PedidoItem, classes[i], cotCru);
+        const double t = pelaTela(cot, programa.dados(), classes[i], cotTela);
+        medidas[i].junta(t, direto(tr, cot.PedidoItem, classes[i], cotCru));
         const int feitas = linhasDaCotacao(tr, cotTela), brutas = linhasDaCotacao(tr, cotCru);
         if (feitas != esperadas || brutas != esperadas || cot.PedidoItem.recordCount() != esperadas) {
             std::fprintf(stderr, "%d products ticked: the filter made %d quotation lines (%d shown), the raw "
@@ -165,12 +161,7 @@ int executa(int n)
             return 1;
         }
     }
-    for (int i = 0; i < 2; ++i)
-        std::printf("%d ticked products into a quotation: TGeraPedido %.1f ms, raw statements %.1f ms (%.2f)\n", n << i,
-                    medidas[i].tela, medidas[i].raw, medidas[i].tela / medidas[i].raw);
-    std::printf("growth from %d to %d lines: TGeraPedido %.2f, raw %.2f\n", n, 2 * n,
-                medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
-    std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
+    imprimeCrescimento("%d ticked products into a quotation", "TGeraPedido", "raw statements", "lines", n, medidas);
     return 0;
 }
 

@@ -179,10 +179,6 @@ double direto(Transaction &zel, qint64 pedido, bool linhaALinha)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-struct Medida {
-    double tela = 0, raw = 0;
-};
-
 int executa(int itens)
 {
     ProgramaDeBancada programa;
@@ -231,11 +227,10 @@ int executa(int itens)
         pelaTela(saida, criaPedido(trZelva, produtos, 30));
         direto(trZelva, criaPedido(trZelva, produtos, 30), linhaALinha);
         devolveEstoque(trZelva, antes);
-        Medida medidas[2];
+        MedidaDoLote medidas[2];
         for (int tamanho = 0; tamanho < 2; ++tamanho) {
             const int n = itens << tamanho;
-            Medida &m = medidas[tamanho];
-            // The best of three runs each, so that another program's load on the machine weighs less.
+            MedidaDoLote &m = medidas[tamanho];
             for (int vez = 0; vez < 3; ++vez) {
                 const qint64 pedidoTela = criaPedido(trZelva, produtos, n);
                 const qint64 pedidoDireto = criaPedido(trZelva, produtos, n);
@@ -250,17 +245,11 @@ int executa(int itens)
                                  "statements %d\n", n, nomeModo, servidos, servidosCru);
                     return 1;
                 }
-                m.tela = vez == 0 ? t : std::min(m.tela, t);
-                m.raw = vez == 0 ? r : std::min(m.raw, r);
+                m.junta(t, r);
             }
         }
         std::printf("request served %s\n", nomeModo);
-        for (int tamanho = 0; tamanho < 2; ++tamanho)
-            std::printf("%d items: TCad_Saida import %.1f ms, raw statements %.1f ms (%.2f)\n", itens << tamanho,
-                        medidas[tamanho].tela, medidas[tamanho].raw, medidas[tamanho].tela / medidas[tamanho].raw);
-        std::printf("growth from %d to %d items: TCad_Saida %.2f, raw %.2f\n", itens, 2 * itens,
-                    medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
-        std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
+        imprimeCrescimento("%d items", "TCad_Saida import", "raw statements", "items", itens, medidas);
     }
     return 0;
 }

@@ -125,10 +125,6 @@ int linhasDaNota(Transaction &tr, qint64 nota)
     return n;
 }
 
-struct Medida {
-    double tela = 0, raw = 0;
-};
-
 int executa(int itens)
 {
     ProgramaDeBancada programa;
@@ -170,11 +166,10 @@ int executa(int itens)
     // Warm both paths before measuring.
     pelaTela(nota, criaPedido(trZelva, produtos, 20), numero);
     direto(trZelva, criaPedido(trZelva, produtos, 20), numero);
-    Medida medidas[2];
+    MedidaDoLote medidas[2];
     for (int tamanho = 0; tamanho < 2; ++tamanho) {
         const int n = itens << tamanho;
-        Medida &m = medidas[tamanho];
-        // The best of three runs each, so that another program's load on the machine weighs less.
+        MedidaDoLote &m = medidas[tamanho];
         for (int vez = 0; vez < 3; ++vez) {
             const qint64 pedidoTela = criaPedido(trZelva, produtos, n);
             const qint64 pedidoDireto = criaPedido(trZelva, produtos, n);
@@ -187,17 +182,11 @@ int executa(int itens)
                              "statements %d\n", n, feitas, nota.DEV2.recordCount(), brutas);
                 return 1;
             }
-            m.tela = vez == 0 ? t : std::min(m.tela, t);
-            m.raw = vez == 0 ? r : std::min(m.raw, r);
+            m.junta(t, r);
         }
     }
-    for (int tamanho = 0; tamanho < 2; ++tamanho)
-        std::printf("return request of %d items into a note: TCad_Devolve %.1f ms, raw statements %.1f ms (%.2f)\n",
-                    itens << tamanho, medidas[tamanho].tela, medidas[tamanho].raw,
-                    medidas[tamanho].tela / medidas[tamanho].raw);
-    std::printf("growth from %d to %d items: TCad_Devolve %.2f, raw %.2f\n", itens, 2 * itens,
-                medidas[1].tela / medidas[0].tela, medidas[1].raw / medidas[0].raw);
-    std::printf("ratio: %.2f\n", medidas[0].tela / medidas[0].raw);
+    imprimeCrescimento("return request of %d items into a note", "TCad_Devolve", "raw statements", "items", itens,
+                       medidas);
     return 0;
 }
 
