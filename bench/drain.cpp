@@ -4,12 +4,14 @@
 // checked, then the lines posted through the central data module's bill lines, in one unit of
 // work) against the same
 // INTER32 inserts executed raw in one transaction, in the same run. The posted lines are
-// removed between runs. Prints the medians of 5 runs and "ratio:".
+// removed between runs. A first round, untimed, prepares what the timed ones reuse and counts
+// the statements the drain runs. Prints the medians of 11 runs and "ratio:".
 
 #include "BancadaDemo.h"
 #include "BancadaSql.h"
 
 #include "core/TSGBD.h"
+#include "data/ContagemDeComandos.h"
 #include "data/Query.h"
 #include "patientcare/DrenagemConta.h"
 #include "patientcare/TAuditConta.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int Rodadas = 5;
+constexpr int Rodadas = 11;
 constexpr int Produtos = 400;
 constexpr int Primeiro = 5001;
 constexpr int SaidasPorProduto = 4;
@@ -132,6 +134,15 @@ int main(int argc, char **argv)
 
         std::vector<double> medidas, base;
         QList<DrenagemConta::Linha> linhas;
+        apaga(fatura, atendimento);
+        {
+            ContagemDeComandos contagem;
+            linhas = drenagem.Drena(guia, t, itens.itens, QDate::currentDate(), QTime(10, 0));
+            std::printf("drain statements: %d for %d bill lines, %d of them inserts\n", contagem.total(),
+                        static_cast<int>(linhas.size()), contagem.vezes(QStringLiteral("INSERT INTO INTER32")));
+        }
+        apaga(fatura, atendimento);
+        cru(fatura, t, linhas);
         for (int i = 0; i < Rodadas; ++i) {
             apaga(fatura, atendimento);
             QElapsedTimer c;

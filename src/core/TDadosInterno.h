@@ -8,11 +8,17 @@
 #include "data/Decimal.h"
 #include "data/Field.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+
+#include <algorithm>
 
 namespace tdados {
 
@@ -32,6 +38,31 @@ inline qint64 proximaChave(Dataset &ds, const char *gerador)
     Query q(ds.transaction());
     q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(gerador)));
     return q.singleValue().toLongLong() + 1;
+}
+
+// Runs `sql`, whose "%1" takes a list of product parameters, over `produtos` a block at a time;
+// a short block repeats its last product, so every block runs the one prepared text.
+template <class PorLinha>
+void porBlocos(Transaction &tr, const QString &sql, const QList<qint64> &produtos, const QVariantMap &outros,
+               PorLinha porLinha)
+{
+    constexpr qsizetype Bloco = 20;
+    QStringList nomes, marcas;
+    for (qsizetype i = 0; i < Bloco; ++i) {
+        nomes << QStringLiteral("P%1").arg(i);
+        marcas << u':' + nomes.last();
+    }
+    Query q(tr);
+    q.setSql(sql.arg(marcas.join(QStringLiteral(", "))));
+    for (qsizetype inicio = 0; inicio < produtos.size(); inicio += Bloco) {
+        for (qsizetype i = 0; i < Bloco; ++i)
+            q.setParam(nomes.at(i), produtos.at(std::min(inicio + i, produtos.size() - 1)));
+        for (auto it = outros.constBegin(); it != outros.constEnd(); ++it)
+            q.setParam(it.key(), it.value());
+        for (q.open(); !q.eof(); q.next())
+            porLinha(q);
+        q.close();
+    }
 }
 
 // The batch's moment while one lives (MomentoDoLote), else the clock's.

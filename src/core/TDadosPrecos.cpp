@@ -420,29 +420,6 @@ Decimal TDados::PrecoUnitarioBrasindice(int CodigoMM)
 
 namespace {
 
-// Runs `sql`, whose "%1" takes a list of product parameters, over `produtos` a block at a time;
-// a short block repeats its last product, so every block runs the one prepared text.
-template <class PorLinha>
-void porBlocos(Transaction &tr, const QString &sql, const QList<qint64> &produtos, const QVariantMap &outros,
-               PorLinha porLinha)
-{
-    constexpr qsizetype Bloco = 20;
-    QStringList marcas;
-    for (qsizetype i = 0; i < Bloco; ++i)
-        marcas << QStringLiteral(":P%1").arg(i);
-    Query q(tr);
-    q.setSql(sql.arg(marcas.join(QStringLiteral(", "))));
-    for (qsizetype inicio = 0; inicio < produtos.size(); inicio += Bloco) {
-        for (qsizetype i = 0; i < Bloco; ++i)
-            q.setParam(QStringLiteral("P%1").arg(i), produtos.at(std::min(inicio + i, produtos.size() - 1)));
-        for (auto it = outros.constBegin(); it != outros.constEnd(); ++it)
-            q.setParam(it.key(), it.value());
-        for (q.open(); !q.eof(); q.next())
-            porLinha(q);
-        q.close();
-    }
-}
-
 // The newest reference row of each product on or before the date.
 QHash<qint64, Referencia> referencias(Transaction &tr, const QString &tabela, const QList<qint64> &produtos, const QDate &data)
 {

@@ -6,6 +6,7 @@
 
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
+#include "core/RestricoesConvenioLote.h"
 #include "core/TDadosInterno.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
@@ -105,47 +106,106 @@ void TDados::instalaRegrasCampos(Componente c, Dataset &ds)
     }
 }
 
+RestricoesConvenioLote::Restricao RestricoesConvenioLote::Restricao::de(Query &q)
+{
+    const auto coluna = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
+    return {coluna("INTER"), coluna("CCIRURG"), coluna("APART"), coluna("ENFER"), coluna("UTI"), coluna("OBSERVACAO")};
+}
+
+thread_local RestricoesConvenioLote *RestricoesConvenioLote::s_atual = nullptr;
+
+RestricoesConvenioLote::RestricoesConvenioLote(TDados &dados, const QList<qint64> &produtos)
+    : m_dados(dados), m_anterior(s_atual), m_convenio(valorAtual(dados.Inter2(), "CONVENIO"))
+{
+    if (m_convenio.isValid() && !m_convenio.isNull()) {
+        // Several rows of one product: the first read counts, as with the check's own read.
+        porBlocos(dados.PesquisaGeral2().transaction(),
+                  QStringLiteral("SELECT CODIGOMM, INTER, CCIRURG, APART, ENFER, UTI, OBSERVACAO FROM MatMedConvRest\n"
+                                 "WHERE CONVENIO = :CONVENIO AND CODIGOMM IN (%1)"),
+                  produtos, {{QStringLiteral("CONVENIO"), m_convenio}}, [this](Query &q) {
+                      const qint64 produto = q.field(0).asLargeInt();
+                      if (!m_restricoes.contains(produto))
+                          m_restricoes.insert(produto, Restricao::de(q));
+                  });
+        m_lidos = QSet<qint64>(produtos.cbegin(), produtos.cend());
+    }
+    s_atual = this;
+}
+
+RestricoesConvenioLote::~RestricoesConvenioLote()
+{
+    s_atual = m_anterior;
+}
+
+const RestricoesConvenioLote *RestricoesConvenioLote::atual(const TDados &dados)
+{
+    for (const RestricoesConvenioLote *l = s_atual; l; l = l->m_anterior)
+        if (&l->m_dados == &dados)
+            return l;
+    return nullptr;
+}
+
+bool RestricoesConvenioLote::responde(const QVariant &convenio, const QVariant &produto, const Restricao *&restricao) const
+{
+    bool numero = false;
+    const qint64 p = produto.toLongLong(&numero);
+    if (!numero || produto.isNull() || convenio.isNull() || convenio != m_convenio || !m_lidos.contains(p))
+        return false;
+    const auto it = m_restricoes.constFind(p);
+    restricao = it == m_restricoes.constEnd() ? nullptr : &*it;
+    return true;
+}
+
 // Whether a material may be charged to the guide's health plan: the first restriction column
 // that applies to the guide and holds a known value decides.
 void TDados::Inter32CODIGOMMChange(Field &f)
 {
     Dataset &linha = *f.dataset();
     Dataset &guia = Inter2();
-    Query &q = PesquisaGeral2();
-    q.close();
-    q.setSql(QStringLiteral("SELECT INTER, CCIRURG, APART, ENFER, UTI, OBSERVACAO FROM MatMedConvRest\n"
-                            "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO"));
-    q.setParam(QStringLiteral("CODIGOMM"), f.value());
-    q.setParam(QStringLiteral("CONVENIO"), valorAtual(guia, "CONVENIO"));
-    q.open();
-    if (q.eof()) {
+    const QVariant convenio = valorAtual(guia, "CONVENIO");
+    using Restricao = RestricoesConvenioLote::Restricao;
+    const Restricao *restricao = nullptr;
+    Restricao lida;
+    const RestricoesConvenioLote *lote = RestricoesConvenioLote::atual(*this);
+    if (!lote || !lote->responde(convenio, f.value(), restricao)) {
+        Query &q = PesquisaGeral2();
         q.close();
-        return;
+        q.setSql(QStringLiteral("SELECT INTER, CCIRURG, APART, ENFER, UTI, OBSERVACAO FROM MatMedConvRest\n"
+                                "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO"));
+        q.setParam(QStringLiteral("CODIGOMM"), f.value());
+        q.setParam(QStringLiteral("CONVENIO"), convenio);
+        q.open();
+        if (!q.eof()) {
+            lida = Restricao::de(q);
+            restricao = &lida;
+        }
+        q.close();
     }
+    if (!restricao)
+        return;
     const QString fatura = valorAtual(guia, "FATURA").toString().trimmed();
     const QString tipoGuia = valorAtual(guia, "TIPOGUIA").toString().trimmed();
     const struct {
-        const char *coluna;
+        const QString &valor;
         bool aplica;
     } colunas[] = {
-        {"INTER", true},
-        {"CCIRURG", fatura == u"5"},
-        {"APART", tipoGuia == u"2"},
-        {"ENFER", tipoGuia == u"1"},
-        {"UTI", tipoGuia == u"3"},
+        {restricao->inter, true},
+        {restricao->ccirurg, fatura == u"5"},
+        {restricao->apart, tipoGuia == u"2"},
+        {restricao->enfer, tipoGuia == u"1"},
+        {restricao->uti, tipoGuia == u"3"},
     };
     QString decisao;
     for (const auto &c : colunas) {
         if (!c.aplica)
             continue;
-        const QString v = q.fieldByName(QLatin1String(c.coluna)).asString().trimmed();
+        const QString v = c.valor.trimmed();
         if (v == u"N" || v == u"S" || v == u"M" || v == u"X") {
             decisao = v;
             break;
         }
     }
-    const QString observacao = q.fieldByName("OBSERVACAO").asString();
-    q.close();
+    const QString observacao = restricao->observacao;
     if (decisao.isEmpty())
         return;
 

@@ -5,6 +5,7 @@
 #include "base/SilentAbort.h"
 #include "core/MomentoDoLote.h"
 #include "core/PrecosConvenioLote.h"
+#include "core/RestricoesConvenioLote.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -369,21 +370,31 @@ void DrenagemConta::Grava(const QList<Linha> &linhas)
     if (!inter32.active())
         inter32.open();
     UnidadeDeTrabalho unidade(inter32.transaction());
+    QList<qint64> produtos;
+    for (const Linha &l : linhas)
+        produtos << l.item.produto;
+    const RestricoesConvenioLote restricoes(*m_dados, produtos);
+    // Looked up once: the fields stay while the lines are open.
+    Field &cobrar = inter32.fieldByName("COBRAR");
+    Field &produto = inter32.fieldByName("CODIGOMM");
+    Field &saida = inter32.fieldByName("SAIDA");
+    Field &dataLinha = inter32.fieldByName("A_DATA");
+    Field &valor = inter32.fieldByName("VALOR");
+    Field &unidadeNegocio = inter32.fieldByName("UNIDADENEGOCIO");
+    Field &horaLinha = inter32.fieldByName("A_HORA");
+    Field &quantidadeLinha = inter32.fieldByName("QUANTIDADE");
     for (const Linha &l : linhas) {
         inter32.append();
-        const auto poe = [&inter32](const char *nome, const QVariant &v) {
-            inter32.fieldByName(QString::fromLatin1(nome)).setValue(v);
-        };
-        poe("COBRAR", QStringLiteral("S"));
+        cobrar.setValue(QStringLiteral("S"));
         // Runs the insurer's restriction check, which may warn and change COBRAR.
-        poe("CODIGOMM", l.item.produto);
-        poe("SAIDA", l.item.sequencia);
-        poe("A_DATA", l.data);
-        inter32.fieldByName("VALOR").setAsDecimal(l.valor);
+        produto.setValue(l.item.produto);
+        saida.setValue(l.item.sequencia);
+        dataLinha.setValue(l.data);
+        valor.setAsDecimal(l.valor);
         if (l.unidade.isValid())
-            poe("UNIDADENEGOCIO", l.unidade);
-        poe("A_HORA", l.hora);
-        poe("QUANTIDADE", l.quantidade);
+            unidadeNegocio.setValue(l.unidade);
+        horaLinha.setValue(l.hora);
+        quantidadeLinha.setValue(l.quantidade);
         inter32.post();
     }
     unidade.confirma();

@@ -5,6 +5,10 @@
 #include "TDadosAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "core/RestricoesConvenioLote.h"
+#include "data/ContagemDeComandos.h"
+
+#include <optional>
 
 namespace {
 
@@ -338,14 +342,27 @@ TEST_P(RestricaoConvenio, TheFirstApplicableColumnDecides)
     ASSERT_DB(guia.open());
     Dataset &linha = a.dados->Inter32();
     ASSERT_DB(linha.open());
-    linha.append();
-    linha.fieldByName("CODIGOMM").setAsInteger(12);
-    EXPECT_EQ(linha.fieldByName("CODIGOMM").asInteger(), 12);
-    EXPECT_EQ(linha.fieldByName("COBRAR").asString(), r.cobrar);
     const QStringList aviso = *r.aviso ? QStringList{QStringLiteral("Produto:12\r%1\rVER CONTRATO").arg(r.aviso)}
                                        : QStringList{};
-    EXPECT_EQ(a.prompter.texts(), aviso);
-    linha.cancel();
+    // Read for the line, then taken from a batch's restrictions read beforehand: the same
+    // decision, without a read of the line's own, but for a product the batch did not read.
+    for (const bool lote : {false, true}) {
+        SCOPED_TRACE(lote ? "lote" : "linha");
+        a.prompter.shown.clear();
+        std::optional<RestricoesConvenioLote> restricoes;
+        if (lote)
+            restricoes.emplace(*a.dados, QList<qint64>{11, 12});
+        ContagemDeComandos contagem;
+        linha.append();
+        linha.fieldByName("CODIGOMM").setAsInteger(12);
+        EXPECT_EQ(linha.fieldByName("CODIGOMM").asInteger(), 12);
+        EXPECT_EQ(linha.fieldByName("COBRAR").asString(), r.cobrar);
+        EXPECT_EQ(a.prompter.texts(), aviso);
+        EXPECT_EQ(contagem.vezes("FROM MatMedConvRest"), lote ? 0 : 1);
+        linha.fieldByName("CODIGOMM").setAsInteger(13);
+        EXPECT_EQ(contagem.vezes("FROM MatMedConvRest"), lote ? 1 : 2);
+        linha.cancel();
+    }
 }
 
 const char *NaoCobrar = "Item de Mat/Med. não deve ser cobrado para o Convênio!";

@@ -408,22 +408,29 @@ TEST_F(DrenagemContaTest, OneRefusedLinePostsNothing)
     }
 }
 
-// The products of a drain are priced together: three times the products run the price reads
-// (the catalogue row, the insurer's row, the reference price, the plan's parameter) no more
-// often, where pricing one by one would run each once per product. The lines of one drain
-// carry one moment of entry.
-TEST_F(DrenagemContaTest, PricingReadsDoNotGrowWithTheProducts)
+// The products of a drain are priced and checked together: three times the products run the
+// price reads (the catalogue row, the insurer's row, the reference price, the plan's parameter)
+// and the insurer's restrictions no more often, where pricing one by one would run each once per
+// product, and nothing runs per line but its insert and the bill lines' read of the key it is
+// expected to get. The lines of one drain carry one moment of entry.
+TEST_F(DrenagemContaTest, OnlyTheInsertsGrowWithTheProducts)
 {
-    const char *leituras[] = {"FROM MATMED WHERE", "FROM MATMEDCONV WHERE", "FROM MATMEDP WHERE", "FROM EMPRESACONFIG"};
-    // Soro is priced by the insurer's row, the others by the reference price.
+    const char *leituras[] = {"FROM MATMED WHERE", "FROM MATMEDCONV WHERE", "FROM MATMEDP WHERE", "FROM EMPRESACONFIG",
+                              "FROM MatMedConvRest"};
+    // Soro is priced by the insurer's row, the others by the reference price. Luva, of the
+    // second drain, is not to be charged to the insurer.
     a.fatura(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, DATA, VALOR) VALUES (0, 1, :P, '2026-01-01', 20)"),
              {{QStringLiteral("P"), AmbienteAuditoria::Soro}});
+    a.fatura(QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, INTER, OBSERVACAO) VALUES (0, :P, 1, 'N', 'PACOTE')"),
+             {{QStringLiteral("P"), AmbienteAuditoria::Luva}});
     a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Soro, 1, "", {}}});
+    // The first drain of the run also describes the bill lines' table and opens the insurers,
+    // once: the counts compare the two that follow it.
     std::vector<std::vector<int>> vezes;
-    for (const int produtos : {2, 6}) {
+    for (const int produtos : {2, 2, 6}) {
         SCOPED_TRACE(produtos);
+        a.fatura(QStringLiteral("DELETE FROM INTER32"));
         if (produtos == 6) {
-            a.fatura(QStringLiteral("DELETE FROM INTER32"));
             a.saida(a.cps1, a.uti, {{2026, 3, 1}, {12, 0}},
                     {{AmbienteAuditoria::Morfina, 1, "M1", {}}, {AmbienteAuditoria::Dieta, 1, "", {}},
                      {AmbienteAuditoria::Luva, 1, "", {}}, {AmbienteAuditoria::Seringa, 1, "", {}}});
@@ -443,8 +450,16 @@ TEST_F(DrenagemContaTest, PricingReadsDoNotGrowWithTheProducts)
         vezes.emplace_back();
         for (const char *l : leituras)
             vezes.back().push_back(contagem.vezes(QString::fromLatin1(l)));
+        EXPECT_EQ(contagem.vezes(QStringLiteral("INSERT INTO INTER32")), produtos);
+        EXPECT_EQ(contagem.vezes(QStringLiteral("GEN_ID(GEN_INTER32")), produtos);
+        vezes.back().push_back(contagem.total() - 2 * produtos);
     }
-    EXPECT_EQ(vezes.at(1), vezes.at(0));
+    EXPECT_EQ(vezes.at(2), vezes.at(1));
+    EXPECT_EQ(a.fatura(QStringLiteral("SELECT COBRAR FROM INTER32 WHERE CODIGOMM = :P"), {{QStringLiteral("P"), AmbienteAuditoria::Luva}})
+                  .toString(),
+              QStringLiteral("N"));
+    EXPECT_TRUE(disse(QStringLiteral("Produto:%1\rItem de Mat/Med. não deve ser cobrado para o Convênio!\rPACOTE")
+                          .arg(AmbienteAuditoria::Luva)));
     EXPECT_EQ(a.fatura(QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOMM = :P"), {{QStringLiteral("P"), AmbienteAuditoria::Soro}})
                   .value<Decimal>()
                   .toString(2),
