@@ -325,8 +325,29 @@ bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
     return true;
 }
 
+// The entry the user exports is one with instalments and their apportionment: the entries
+// listed are clicked down the list until the instalments' grid shows some.
+void escolheEntradaComParcelas(QWidget *tela)
+{
+    auto *entradas = tela->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    auto *parcelas = tela->findChild<DBGrid *>(QStringLiteral("DBGrid2"));
+    auto *rateio = tela->findChild<DBGrid *>(QStringLiteral("DBGrid3"));
+    if (!entradas || !parcelas || !rateio || !entradas->datasetModel() || !parcelas->datasetModel()
+        || !rateio->datasetModel())
+        return;
+    DatasetModel *m = entradas->datasetModel();
+    auto temParcelas = [&] { return parcelas->datasetModel()->rowCount() > 0 && rateio->datasetModel()->rowCount() > 0; };
+    for (int i = 0; i < m->rowCount() && !temParcelas(); ++i) {
+        const QModelIndex celula = m->index(i, 0);
+        entradas->scrollTo(celula);
+        QTest::mouseClick(entradas->viewport(), Qt::LeftButton, {}, entradas->visualRect(celula).center());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(temParcelas()) << "no entry listed has instalments and apportionment";
+}
+
 // The entries of the last year listed for export: the period's start typed, "Aplica Filtro"
-// clicked, the first entry listed clicked as the user picks it.
+// clicked, the first entry listed clicked as the user picks it, then the one to export.
 bool listaEntradas(ProgramaCompleto &p, QWidget *tela)
 {
     using namespace documentos;
@@ -357,6 +378,7 @@ bool listaEntradas(ProgramaCompleto &p, QWidget *tela)
             QApplication::processEvents();
         }
     }
+    escolheEntradaComParcelas(tela);
     EXPECT_EQ(p.prompter.texts(), QStringList());
     p.prompter.shown.clear();
     return true;
@@ -1219,8 +1241,7 @@ private:
 // The boxes the sweep does not reach yet, each for what it still needs a user's steps for:
 // the partner box of an exit shows only for partner types; the authorisation's cost centre
 // lies on a panel it does not show; a return request's kit lines begin in the kit search;
-// a count's items come in through "Inclusão automática"; the entry export's instalments and
-// apportionment belong to an entry that has them; a kit's procedure quantity while the kit
+// a count's items come in through "Inclusão automática"; a kit's procedure quantity while the kit
 // asks to be saved. Any other box out of reach fails the sweep, so a window that loses a box
 // is seen at once.
 static const QSet<QString> &aindaForaDoAlcance()
@@ -1237,10 +1258,6 @@ static const QSet<QString> &aindaForaDoAlcance()
         QStringLiteral("Ajuste de Estoque/DBGridItens.SEQUENCIA"),
         QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE"),
         QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE2"),
-        QStringLiteral("Exportar Entradas/DBGrid2.VALOR"),
-        QStringLiteral("Exportar Entradas/DBGrid3.CUSTOS"),
-        QStringLiteral("Exportar Entradas/DBGrid3.DEPTO"),
-        QStringLiteral("Exportar Entradas/DBGrid3.VALOR"),
         QStringLiteral("Kits/GradeProcedimentos.QUANTIDADE"),
     };
     return caixas;

@@ -2,7 +2,8 @@
  * Two more demonstration entries into the central stockroom, so the entry lists have more than
  * plain purchases to show: an emergency purchase for direct use in the adult ICU, with FOB
  * freight, line discounts and IPI and an invoice dated four weeks before it arrived; and a loan
- * received from another hospital whose lines came without a price.
+ * received from another hospital whose lines came without a price. The purchase is to be paid
+ * in one instalment, apportioned to the stockroom's medicines.
  */
 
 SET TERM ^ ;
@@ -24,6 +25,11 @@ BEGIN
   INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, PRECOCOMPRA, UNITARIO, DESCONTO, IPI, LOTE, VALIDADE, MOVSTOK, USER1)
     VALUES (0, :DOC, :BASE + 22, 30, 1, 4.6, 4.6, 5, 0, 'B25887', DATEADD(420 DAY TO CURRENT_DATE), '1', 1);
   UPDATE ENTRA1 SET TOTAL = (SELECT SUM(LIQUIDO) FROM ENTRA2 WHERE ENTRADA = :DOC) WHERE NUMERO = :DOC;
+  /* paid in one instalment a month after it arrived, all of it to the stockroom's medicines */
+  INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR)
+    SELECT 0, :DOC, DATEADD(-83 DAY TO CURRENT_DATE), DATEADD(-83 DAY TO CURRENT_DATE), TOTAL FROM ENTRA1 WHERE NUMERO = :DOC;
+  INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR, USER1, DATAUSER1)
+    SELECT 0, :DOC, 6, 5, TOTAL, 1, CURRENT_TIMESTAMP FROM ENTRA1 WHERE NUMERO = :DOC;
 END^
 
 /* recebimento de empréstimo sem preço - fornecedor 3 */
