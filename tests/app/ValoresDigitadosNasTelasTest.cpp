@@ -90,6 +90,13 @@ bool alcancavel(const QWidget *w)
     return true;
 }
 
+// A box of a dialog the window opened and closed again, kept as its hidden child (the count's
+// choice of classes and groups): not one of the window's boxes.
+bool deDialogoFechado(const QWidget *tela, const QWidget *w)
+{
+    return w->window() != tela->window() && !w->window()->isVisible();
+}
+
 // For each kind of box, what became of each box of a window (keyed by the box): typed into, read
 // only by design and proved to change nothing when typed into, not shown to the user in that
 // state by the window's own rule, or out of the user's reach (with why). A box covered in one of
@@ -252,6 +259,81 @@ void abreEntrada(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
     p.prompter.shown.clear();
 }
 
+// A count's items as its user brings them in: "Inclusão automática", then, in the list of
+// classes and groups it opens, the medicines' analgesics (products received with lots into the
+// running stock) clicked, "Selecionar" and the list closed. The list is modal: the user's clicks
+// in it run while it is open, before the sweep's watch closes a window it did not open.
+void incluiItensDoAjuste(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
+{
+    using namespace documentos;
+    // A stock with no cost centre of its own leaves the count's header to the user's choice of one.
+    Dataset &cabecalho = *barra->acoes()->dataset();
+    if (QToolButton *incluir = barra->botao(AcoesCadastro::Incluir); cabecalho.isEmpty() && incluir && incluir->isEnabled()) {
+        clicaEm(incluir);
+        QComboBox *centro = nullptr;
+        for (QComboBox *c : tela->findChildren<QComboBox *>())
+            if ((c->objectName() == u"CCUSTO" || c->objectName() == u"bd_CCusto") && c->isVisible())
+                centro = c;
+        if (centro && centro->isVisible() && centro->isEnabled()) {
+            // The list the click opens, its first centre picked in it.
+            clicaEm(centro);
+            QWidget *lista = QApplication::activePopupWidget();
+            QWidget *alvo = lista && QApplication::focusWidget() ? QApplication::focusWidget() : centro;
+            QTest::keyClick(alvo, Qt::Key_Down);
+            if (lista)
+                QTest::keyClick(alvo, Qt::Key_Return);
+            QApplication::processEvents();
+            QTest::keyClick(centro, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        if (QToolButton *salvar = barra->botao(AcoesCadastro::Salvar); salvar && salvar->isEnabled())
+            clicaEm(salvar);
+    }
+    auto *automatica = tela->findChild<QPushButton *>(QStringLiteral("BotaoInclusaoAutomatica"));
+    auto *itens = tela->findChild<DBGrid *>(QStringLiteral("DBGridItens"));
+    ASSERT_TRUE(automatica && itens && itens->datasetModel()) << "the count's inclusion of items";
+    p.prompter.shown.clear();
+    bool escolhido = false;
+    QTimer::singleShot(0, tela, [&escolhido] {
+        QWidget *lista = QApplication::activeModalWidget();
+        if (!lista || lista->objectName() != u"TFormAjusteEscolha")
+            return;
+        auto clicaLinha = [lista](const char *grade, const char *campo, const QString &texto) {
+            auto *g = lista->findChild<DBGrid *>(QLatin1String(grade));
+            DatasetModel *m = g ? g->datasetModel() : nullptr;
+            if (!m)
+                return false;
+            // The rows a shown grid fetches as it lays itself out; the watch that closes stray
+            // windows must not run meanwhile, so no event loop turns here.
+            while (m->canFetchMore(QModelIndex()))
+                m->fetchMore(QModelIndex());
+            const int coluna = m->columnOf(QLatin1String(campo));
+            for (int i = 0; i < m->rowCount(); ++i) {
+                const QModelIndex celula = m->index(i, coluna);
+                if (m->data(celula).toString().trimmed() != texto)
+                    continue;
+                g->scrollTo(celula);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+                QCoreApplication::sendPostedEvents();
+                return g->currentIndex().row() == i;
+            }
+            return false;
+        };
+        escolhido = clicaLinha("DBGridClasses", "NOME", QStringLiteral("MEDICAMENTOS"))
+                    && clicaLinha("DBGridGrupos", "A_NOME", QStringLiteral("ANALGÉSICOS E ANTITÉRMICOS"));
+        if (auto *selecionar = lista->findChild<QPushButton *>(QStringLiteral("BotaoSelecionar")); selecionar && escolhido)
+            QTest::mouseClick(selecionar, Qt::LeftButton);
+        QTest::keyClick(lista, Qt::Key_Escape);
+    });
+    clicaEm(automatica);
+    EXPECT_TRUE(escolhido) << "the class and group not found in the inclusion's lists";
+    const QStringList ditos = p.prompter.texts();
+    EXPECT_TRUE(!ditos.isEmpty() && ditos.last().startsWith(QStringLiteral("Foram adicionados ")))
+        << ditos.join(u'|').toStdString();
+    EXPECT_GT(itens->datasetModel()->rowCount(), 0) << "no item included in the count";
+    p.prompter.shown.clear();
+}
+
 // Documents of a cost centre, begun again by "Incluir" once their new header was swept, given
 // one (typed, or picked from its list) and saved: an open document, whose lines the user types.
 // False for a window of another kind.
@@ -319,6 +401,8 @@ bool abreDocumento(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barra)
     // The weighing saved is listed as the user lists it: "Filtrar".
     if (auto *filtrar = tela->findChild<QPushButton *>(QStringLiteral("Filtrar")); filtrar && classe == u"TRoupaSujasWindow")
         clicaEm(filtrar);
+    if (classe == u"TCad_AjusteWindow")
+        incluiItensDoAjuste(p, tela, barra);
     EXPECT_EQ(p.prompter.texts(), QStringList()) << classe.toStdString();
     EXPECT_EQ(cabecalho.state(), Dataset::State::Browse) << classe.toStdString() << ": the new header was not saved";
     p.prompter.shown.clear();
@@ -435,7 +519,7 @@ public:
         Cobertura c;
         preparaComoUsuario(tela);
         for (QDateEdit *d : tela->findChildren<QDateEdit *>()) {
-            if (!caixaDeData(d))
+            if (!caixaDeData(d) || deDialogoFechado(tela, d))
                 continue;
             EXPECT_TRUE(d->property("zelvaroCaixaData").toBool())
                 << nome(tela) << " " << d->objectName().toStdString() << ": a date box the kit does not type into";
@@ -459,7 +543,7 @@ public:
         }
         for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
             Field *f = FieldBinder::boundField(e);
-            if (!tipoNumerico(f) || f->kind() != Field::Kind::Data)
+            if (!tipoNumerico(f) || f->kind() != Field::Kind::Data || deDialogoFechado(tela, e))
                 continue;
             m_motivo.clear();
             alcanca(tela, e, f->dataset());
@@ -475,7 +559,7 @@ public:
                 c.numeros.marca(chave, Situacao::Fora, porque(tela, e));
         }
         for (QLineEdit *e : tela->findChildren<QLineEdit *>()) {
-            if (FieldBinder::boundField(e) || !caixaDeNumeroAvulsa(e))
+            if (FieldBinder::boundField(e) || !caixaDeNumeroAvulsa(e) || deDialogoFechado(tela, e))
                 continue;
             EXPECT_TRUE(CaixaInteiro::eh(e)) << nome(tela) << " " << e->objectName().toStdString()
                                              << ": a number box the screen reads without the kit";
@@ -495,6 +579,8 @@ public:
                 c.avulsas.marca(chave, Situacao::Fora, porque(tela, e));
         }
         for (DBGrid *g : tela->findChildren<DBGrid *>()) {
+            if (deDialogoFechado(tela, g))
+                continue;
             DatasetModel *m = g->datasetModel();
             if (!m)
                 continue;
@@ -1240,9 +1326,8 @@ private:
 
 // The boxes the sweep does not reach yet, each for what it still needs a user's steps for:
 // the partner box of an exit shows only for partner types; the authorisation's cost centre
-// lies on a panel it does not show; a return request's kit lines begin in the kit search;
-// a count's items come in through "Inclusão automática"; a kit's procedure quantity while the kit
-// asks to be saved. Any other box out of reach fails the sweep, so a window that loses a box
+// lies on a panel it does not show; a return request's kit lines begin in the kit search; a
+// kit's procedure quantity while the kit asks to be saved. Any other box out of reach fails the sweep, so a window that loses a box
 // is seen at once.
 static const QSet<QString> &aindaForaDoAlcance()
 {
@@ -1251,13 +1336,6 @@ static const QSet<QString> &aindaForaDoAlcance()
         QStringLiteral("Autoriza/CCUSTO"),
         QStringLiteral("Solicitação de Devolução/DBGridKits.KIT"),
         QStringLiteral("Solicitação de Devolução/DBGridKits.QUANTIDADE"),
-        QStringLiteral("Ajuste de Estoque/DBGridItens.CODIGO"),
-        QStringLiteral("Ajuste de Estoque/DBGridItens.CONT01"),
-        QStringLiteral("Ajuste de Estoque/DBGridItens.QUANTIDADE"),
-        QStringLiteral("Ajuste de Estoque/DBGridItens.SALDO"),
-        QStringLiteral("Ajuste de Estoque/DBGridItens.SEQUENCIA"),
-        QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE"),
-        QStringLiteral("Ajuste de Estoque/DBGridLotes.QUANTIDADE2"),
         QStringLiteral("Kits/GradeProcedimentos.QUANTIDADE"),
     };
     return caixas;
