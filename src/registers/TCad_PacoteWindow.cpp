@@ -383,7 +383,7 @@ GradeDocumentoWindow *TCad_PacoteWindow::grade(ListaDoPacote &l, std::vector<Col
                 ::protege([this] { m_logica->EntraNaGrade(); });
             return false;
         }
-        if (e->type() == QEvent::FocusOut && tabela == u"PACOTE5") {
+        if (tabela == u"PACOTE5" && saiuDaGrade(g, e)) {
             ::protege([this] { m_logica->SaiDaGradeProcedimentos(); });
             return false;
         }

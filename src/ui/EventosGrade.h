@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QLineEdit>
@@ -12,6 +13,17 @@
 #include <utility>
 
 // Small pieces the editable document grids share.
+
+// Whether `e` is the focus leaving `grade` for another box of its window: the grid's own cell
+// editor taking the keys, a list, a lookup or a message opened over the screen is no leaving.
+// The focus widget is already the new one while the focus-out event is delivered.
+inline bool saiuDaGrade(const QWidget *grade, const QEvent *e)
+{
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const QWidget *foco = QApplication::focusWidget();
+    return foco && foco != grade && !grade->isAncestorOf(foco) && foco->window() == grade->window();
+}
 
 // Forwards the events of a widget to a function; true swallows the event. Owned by the widget.
 class Escuta : public QObject {

@@ -293,44 +293,63 @@ void incluiItensDoAjuste(ProgramaCompleto &p, QWidget *tela, BarraCadastro *barr
     auto *itens = tela->findChild<DBGrid *>(QStringLiteral("DBGridItens"));
     ASSERT_TRUE(automatica && itens && itens->datasetModel()) << "the count's inclusion of items";
     p.prompter.shown.clear();
+    // Each class, then each of its groups, clicked and "Selecionar" pressed until one brings items
+    // of the running stock in, as a user looks for the products he counts.
     bool escolhido = false;
-    QTimer::singleShot(0, tela, [&escolhido] {
+    QTimer::singleShot(0, tela, [&escolhido, &p] {
         QWidget *lista = QApplication::activeModalWidget();
         if (!lista || lista->objectName() != u"TFormAjusteEscolha")
             return;
-        auto clicaLinha = [lista](const char *grade, const char *campo, const QString &texto) {
-            auto *g = lista->findChild<DBGrid *>(QLatin1String(grade));
-            DatasetModel *m = g ? g->datasetModel() : nullptr;
-            if (!m)
-                return false;
-            // The rows a shown grid fetches as it lays itself out; the watch that closes stray
-            // windows must not run meanwhile, so no event loop turns here.
+        auto *selecionar = lista->findChild<QPushButton *>(QStringLiteral("BotaoSelecionar"));
+        auto *classes = lista->findChild<DBGrid *>(QStringLiteral("DBGridClasses"));
+        auto *grupos = lista->findChild<DBGrid *>(QStringLiteral("DBGridGrupos"));
+        if (!selecionar || !classes || !grupos || !classes->datasetModel() || !grupos->datasetModel())
+            return;
+        // The rows a shown grid fetches as it lays itself out; the watch that closes stray
+        // windows must not run meanwhile, so no event loop turns here.
+        auto linhas = [](DBGrid *g) {
+            DatasetModel *m = g->datasetModel();
             while (m->canFetchMore(QModelIndex()))
                 m->fetchMore(QModelIndex());
-            const int coluna = m->columnOf(QLatin1String(campo));
-            for (int i = 0; i < m->rowCount(); ++i) {
-                const QModelIndex celula = m->index(i, coluna);
-                if (m->data(celula).toString().trimmed() != texto)
-                    continue;
-                g->scrollTo(celula);
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
-                QCoreApplication::sendPostedEvents();
-                return g->currentIndex().row() == i;
-            }
-            return false;
+            return m->rowCount();
         };
-        escolhido = clicaLinha("DBGridClasses", "NOME", QStringLiteral("MEDICAMENTOS"))
-                    && clicaLinha("DBGridGrupos", "A_NOME", QStringLiteral("ANALGÉSICOS E ANTITÉRMICOS"));
-        if (auto *selecionar = lista->findChild<QPushButton *>(QStringLiteral("BotaoSelecionar")); selecionar && escolhido)
-            QTest::mouseClick(selecionar, Qt::LeftButton);
+        auto clicaLinha = [](DBGrid *g, int i) {
+            const QModelIndex celula = g->datasetModel()->index(i, 1);
+            g->scrollTo(celula);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+            QCoreApplication::sendPostedEvents();
+            return g->currentIndex().row() == i;
+        };
+        for (int c = 0; c < linhas(classes) && !escolhido; ++c) {
+            if (!clicaLinha(classes, c))
+                continue;
+            for (int g = 0; g < linhas(grupos) && !escolhido; ++g) {
+                if (!clicaLinha(grupos, g))
+                    continue;
+                p.prompter.shown.clear();
+                QTest::mouseClick(selecionar, Qt::LeftButton);
+                const QStringList ditos = p.prompter.texts();
+                escolhido = !ditos.isEmpty() && ditos.last().startsWith(QStringLiteral("Foram adicionados "))
+                            && !ditos.last().startsWith(QStringLiteral("Foram adicionados 0 "));
+            }
+        }
         QTest::keyClick(lista, Qt::Key_Escape);
     });
     clicaEm(automatica);
-    EXPECT_TRUE(escolhido) << "the class and group not found in the inclusion's lists";
+    EXPECT_TRUE(escolhido) << "no class and group of the inclusion's lists brought items in";
     const QStringList ditos = p.prompter.texts();
-    EXPECT_TRUE(!ditos.isEmpty() && ditos.last().startsWith(QStringLiteral("Foram adicionados ")))
-        << ditos.join(u'|').toStdString();
-    EXPECT_GT(itens->datasetModel()->rowCount(), 0) << "no item included in the count";
+    // The items listed as the shown grid fetches them, and the first clicked, so that the lots
+    // grid shows its lots.
+    QApplication::processEvents();
+    DatasetModel *m = itens->datasetModel();
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+    EXPECT_GT(m->rowCount(), 0) << "no item included in the count: " << ditos.join(u'|').toStdString();
+    if (m->rowCount() > 0) {
+        itens->scrollTo(m->index(0, 0));
+        QTest::mouseClick(itens->viewport(), Qt::LeftButton, {}, itens->visualRect(m->index(0, 0)).center());
+        QApplication::processEvents();
+    }
     p.prompter.shown.clear();
 }
 
@@ -428,6 +447,177 @@ void escolheEntradaComParcelas(QWidget *tela)
         QApplication::processEvents();
     }
     EXPECT_TRUE(temParcelas()) << "no entry listed has instalments and apportionment";
+}
+
+// The states a user brings a window to before it shows some of its boxes.
+namespace mostradas {
+
+using namespace documentos;
+
+BarraCadastro *barraDeIncluir(QWidget *tela)
+{
+    for (BarraCadastro *barra : tela->findChildren<BarraCadastro *>()) {
+        QToolButton *incluir = barra->botao(AcoesCadastro::Incluir);
+        if (barra->isVisible() && incluir && incluir->isVisible() && incluir->isEnabled() && barra->acoes()
+            && barra->acoes()->dataset())
+            return barra;
+    }
+    return nullptr;
+}
+
+// An item picked from the list the click on the box opens: its first letters typed into the
+// list, Return.
+void escolheNaLista(QComboBox *c, const QString &texto)
+{
+    clicaEm(c);
+    QWidget *lista = QApplication::activePopupWidget();
+    QWidget *alvo = lista && QApplication::focusWidget() ? QApplication::focusWidget() : c;
+    QTest::keyClicks(alvo, texto);
+    if (lista)
+        QTest::keyClick(alvo, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+bool inclui(ProgramaCompleto &p, BarraCadastro *barra)
+{
+    p.prompter.shown.clear();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Incluir), Qt::LeftButton);
+    QApplication::processEvents();
+    return barra->acoes()->dataset()->state() == Dataset::State::Insert;
+}
+
+// A new exit of a type with a partner: "2-Emprestimo" picked from the type list, which shows
+// the supplier box.
+bool saidaComParceiro(ProgramaCompleto &p, QWidget *tela)
+{
+    BarraCadastro *barra = barraDeIncluir(tela);
+    auto *tipo = tela->findChild<QComboBox *>(QStringLiteral("w_TipoSaida"));
+    if (!barra || !tipo || !inclui(p, barra))
+        return false;
+    escolheNaLista(tipo, QStringLiteral("2"));
+    EXPECT_EQ(barra->acoes()->dataset()->state(), Dataset::State::Insert) << "the type's list left the new exit";
+    EXPECT_EQ(tipo->currentText(), u"2-Emprestimo");
+    EXPECT_EQ(barra->acoes()->dataset()->fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed(), u"2");
+    auto *parceiro = tela->findChild<QLineEdit *>(QStringLiteral("w_CliFor"));
+    EXPECT_TRUE(parceiro && parceiro->isVisible()) << "a loan shows no supplier box";
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << "the loan's type";
+    p.prompter.shown.clear();
+    return true;
+}
+
+// A new quotation for a reason that restocks no stock ("COMPRA EMERGENCIAL", picked from the
+// reasons' list): it is bought for a cost centre, whose box it shows.
+bool cotacaoParaCentroDeCusto(ProgramaCompleto &p, QWidget *tela)
+{
+    BarraCadastro *barra = barraDeIncluir(tela);
+    auto *motivos = tela->findChild<QComboBox *>(QStringLiteral("ListaMOTIVOCOMPRA"));
+    if (!barra || !motivos || !inclui(p, barra))
+        return false;
+    escolheNaLista(motivos, QStringLiteral("COMPRA"));
+    EXPECT_EQ(barra->acoes()->dataset()->state(), Dataset::State::Insert) << "the reasons' list left the new quotation";
+    EXPECT_EQ(motivos->currentText(), u"COMPRA EMERGENCIAL");
+    auto *centro = tela->findChild<QLineEdit *>(QStringLiteral("CCUSTO"));
+    EXPECT_TRUE(centro && centro->isVisible()) << "a quotation for an emergency shows no cost centre";
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << "the quotation's reason";
+    p.prompter.shown.clear();
+    return true;
+}
+
+// A return request saved, given a kit line: the "Kits" page clicked, "Incluir Kit", F1 on the
+// kit's cell opens the kit search, whose first kit is clicked and confirmed by "&Ok"; the line
+// saved by "Gravar Kit".
+bool devolucaoComKit(ProgramaCompleto &p, QWidget *tela)
+{
+    BarraCadastro *barra = barraDeIncluir(tela);
+    auto *paginas = tela->findChild<QTabWidget *>(QStringLiteral("PageControlItens"));
+    auto *kits = tela->findChild<DBGrid *>(QStringLiteral("DBGridKits"));
+    auto *novo = tela->findChild<QPushButton *>(QStringLiteral("BotaoNovoKit"));
+    auto *grava = tela->findChild<QPushButton *>(QStringLiteral("BotaoGravarKit"));
+    if (!barra || !paginas || !kits || !novo || !grava || !abreDocumento(p, tela, barra))
+        return false;
+    for (int i = 0; i < paginas->count(); ++i)
+        if (paginas->tabText(i) == u"Kits" && paginas->currentIndex() != i) {
+            tela->window()->activateWindow();
+            QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(i).center());
+            QApplication::processEvents();
+        }
+    clicaEm(novo);
+    // The search opens modally: the user's clicks in it come once it is shown, before any other
+    // event of its own.
+    bool escolheu = false;
+    struct AoAbrir : QObject {
+        std::function<void(QWidget *)> faz;
+        bool eventFilter(QObject *o, QEvent *ev) override
+        {
+            if (ev->type() == QEvent::Show && o->objectName() == u"ConsultaKits" && o->isWidgetType()
+                && static_cast<QWidget *>(o)->isWindow()) {
+                auto *busca = static_cast<QWidget *>(o);
+                QTimer::singleShot(0, busca, [this, busca] { faz(busca); });
+            }
+            return false;
+        }
+    } aoAbrir;
+    aoAbrir.faz = [&](QWidget *busca) {
+        auto *lista = busca->findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : busca->findChildren<QPushButton *>())
+            if (b->text() == u"&Ok")
+                ok = b;
+        if (!lista || !ok || !lista->datasetModel() || lista->datasetModel()->rowCount() == 0)
+            return;
+        const QModelIndex primeiro = lista->datasetModel()->index(0, 0);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(primeiro).center());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        escolheu = true;
+    };
+    qApp->installEventFilter(&aoAbrir);
+    if (QWidget *foco = QApplication::focusWidget())
+        QTest::keyClick(foco, Qt::Key_F1);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&aoAbrir);
+    EXPECT_TRUE(escolheu) << "the kit search opened with no kit to pick";
+    EXPECT_EQ(kits->datasetModel()->rowCount(), 1) << "the kit picked began no line";
+    clicaEm(grava);
+    EXPECT_EQ(p.prompter.texts(), QStringList()) << "the request's kit line";
+    EXPECT_EQ(kits->datasetModel()->rowCount(), 1) << "the kit line was not saved";
+    EXPECT_FALSE(kits->datasetModel()->fieldAt(0)->dataset()->isEditing()) << "the kit line was not saved";
+    p.prompter.shown.clear();
+    return true;
+}
+
+} // namespace mostradas
+
+// Boxes a window shows only once the user has chosen what shows them, reached as the user
+// reaches them: each of the window's further states (`passo` counts them) begun by the user's
+// own steps; false when the window has no more. The state is swept, then left by
+// `deixaComoUsuario`.
+bool mostraComoUsuario(ProgramaCompleto &p, QWidget *tela, int passo)
+{
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (passo > 0)
+        return false;
+    if (classe == u"TCad_SaidaWindow")
+        return mostradas::saidaComParceiro(p, tela);
+    if (classe == u"TCad_PedidoWindow")
+        return mostradas::cotacaoParaCentroDeCusto(p, tela);
+    if (classe == u"TCad_SolDevWindow")
+        return mostradas::devolucaoComKit(p, tela);
+    return false;
+}
+
+// A state begun by mostraComoUsuario left as the user leaves it: the record being included
+// cancelled by the toolbar's "Cancelar".
+void deixaComoUsuario(ProgramaCompleto &p, QWidget *tela)
+{
+    p.prompter.defaultAnswer = Prompter::mrYes;
+    for (BarraCadastro *barra : tela->findChildren<BarraCadastro *>())
+        if (QToolButton *cancelar = barra->botao(AcoesCadastro::Cancelar);
+            barra->isVisible() && cancelar && cancelar->isVisible() && cancelar->isEnabled()) {
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    p.prompter.defaultAnswer = Prompter::mrOk;
+    p.prompter.shown.clear();
 }
 
 // The entries of the last year listed for export: the period's start typed, "Aplica Filtro"
@@ -1324,23 +1514,6 @@ private:
     BuscasContadas m_buscas;
 };
 
-// The boxes the sweep does not reach yet, each for what it still needs a user's steps for:
-// the partner box of an exit shows only for partner types; the authorisation's cost centre
-// lies on a panel it does not show; a return request's kit lines begin in the kit search; a
-// kit's procedure quantity while the kit asks to be saved. Any other box out of reach fails the sweep, so a window that loses a box
-// is seen at once.
-static const QSet<QString> &aindaForaDoAlcance()
-{
-    static const QSet<QString> caixas{
-        QStringLiteral("Saidas de Produtos/w_CliFor"),
-        QStringLiteral("Autoriza/CCUSTO"),
-        QStringLiteral("Solicitação de Devolução/DBGridKits.KIT"),
-        QStringLiteral("Solicitação de Devolução/DBGridKits.QUANTIDADE"),
-        QStringLiteral("Kits/GradeProcedimentos.QUANTIDADE"),
-    };
-    return caixas;
-}
-
 TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValuesOneWay)
 {
     ProgramaCompleto p;
@@ -1373,12 +1546,11 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
             daJanela.numeros.fora() + daJanela.datas.fora() + daJanela.colunas.fora() + daJanela.avulsas.fora();
         if (!fora.isEmpty())
             std::printf("    fora do alcance: %s\n", fora.join(QStringLiteral(", ")).toUtf8().constData());
+        // Every box is reached by a user's steps: one out of reach is a window that lost a box
+        // or a state the sweep no longer brings it to.
         const QString janela = QString(caption).remove(u'&');
-        for (const QString &caixa : fora) {
-            const QString nomeDaCaixa = caixa.section(u' ', 0, 0);
-            EXPECT_TRUE(aindaForaDoAlcance().contains(janela + u'/' + nomeDaCaixa))
-                << (janela + QStringLiteral(": a box the sweep no longer reaches: ") + caixa).toStdString();
-        }
+        for (const QString &caixa : fora)
+            ADD_FAILURE() << (janela + QStringLiteral(": a box the sweep does not reach: ") + caixa).toStdString();
         total.junta(daJanela, QString(caption).remove(u'&') + u'/');
         daJanela = Cobertura();
     };
@@ -1482,6 +1654,12 @@ TEST(ValoresDigitadosNasTelas, EveryNumberAndDateBoxOfEveryWindowTakesTypedValue
                 const Cobertura c = varredura.varre(tela);
                 imprime(item.caption, tela->metaObject()->className(), "preparada", c);
                 daJanela.junta(c);
+            }
+            for (int passo = 0; mostraComoUsuario(p, tela, passo); ++passo) {
+                const Cobertura c = varredura.varre(tela);
+                imprime(item.caption, tela->metaObject()->className(), "mostrada", c);
+                daJanela.junta(c);
+                deixaComoUsuario(p, tela);
             }
         }
         fechaJanela(item.caption);

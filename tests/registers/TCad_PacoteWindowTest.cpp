@@ -123,6 +123,47 @@ TEST_F(TCad_PacoteWindowTest, TheBarcodePageKeepsTheKitInViewAndBuildsAUnit)
     EXPECT_FALSE(w.logica().PacoteBarra.active());
 }
 
+// A procedure's quantity typed as the user types it: its page clicked, a line begun by Insert,
+// the quantity's cell clicked and a digit typed. The cell's editor taking the keys is no leaving
+// of the list: nothing asks to save the line while it is being typed.
+TEST_F(TCad_PacoteWindowTest, AProceduresQuantityIsTypedWithoutBeingAskedToSaveTheLine)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    QApplication::processEvents();
+    auto *lado = w.findChild<QTabWidget *>("PageControl3");
+    ASSERT_NE(lado, nullptr);
+    for (int i = 0; i < lado->count(); ++i)
+        if (lado->tabText(i) == u"Procedimento")
+            QTest::mouseClick(lado->tabBar(), Qt::LeftButton, {}, lado->tabBar()->tabRect(i).center());
+    QApplication::processEvents();
+    auto *g = w.findChild<DBGrid *>("GradeProcedimentos");
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->isVisible());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+    QTest::keyClick(g, Qt::Key_Insert);
+    QApplication::processEvents();
+    Dataset &linhas = w.logica().Procedimentos.ds;
+    ASSERT_EQ(linhas.state(), Dataset::State::Insert);
+    const QModelIndex celula =
+        g->datasetModel()->index(g->currentIndex().row(), g->datasetModel()->columnOf(QStringLiteral("QUANTIDADE")));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+    QApplication::processEvents();
+    a.prompter.shown.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList()) << "asked to save the line as its cell opened";
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the digit opened no editor";
+    EXPECT_TRUE(g->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "3");
+    EXPECT_EQ(linhas.state(), Dataset::State::Insert);
+}
+
 // Insert in the unit grid and, before anything else, "Importar Mat/Med", the reader left with
 // Esc for every item: the unit is stored with one item per unit of each material, none lost.
 TEST_F(TCad_PacoteWindowTest, AUnitInsertedAndImportedAtOnceIsSavedWithItsItems)
