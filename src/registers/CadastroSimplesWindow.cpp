@@ -357,6 +357,11 @@ void CadastroSimplesWindow::estadoMudou()
         const bool renumera = ds.state() == Dataset::State::Edit && qobject_cast<TCad_CCusto *>(m_logica)
                               && TCad_CCusto::PodeMudarCodigo();
         m_codigo->setReadOnly(!renumera);
+        // A key the program gives (its generator) is typed in the grid no more than in the code
+        // box: a class or centre renumbered in its grid would leave the products, groups and
+        // documents that name it pointing at nothing. A key the user types stays his to type.
+        if (m_grade && !m_logica->membro().generator.isEmpty())
+            m_grade->setReadOnlyColumns(renumera ? QStringList() : QStringList{m_logica->membro().chave});
     }
     if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus() && !(m_grade && m_grade->hasFocus()))
         m_primeiro->setFocus();

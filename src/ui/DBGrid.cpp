@@ -106,6 +106,13 @@ void DBGrid::applyPickLists()
     }
 }
 
+void DBGrid::setReadOnlyColumns(const QStringList &fieldNames)
+{
+    m_readOnlyColumns = fieldNames;
+    if (m_model)
+        m_model->setReadOnlyColumns(fieldNames);
+}
+
 void DBGrid::setDataset(Dataset *ds)
 {
     QItemSelectionModel *oldSelection = selectionModel();
@@ -113,6 +120,8 @@ void DBGrid::setDataset(Dataset *ds)
     m_model = ds ? new DatasetModel(*ds, this) : nullptr;
     if (m_model && !m_columns.isEmpty())
         m_model->setColumns(m_columns);
+    if (m_model)
+        m_model->setReadOnlyColumns(m_readOnlyColumns);
     setModel(m_model);
     // The view does not delete what it replaces.
     delete oldSelection;

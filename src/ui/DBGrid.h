@@ -45,6 +45,8 @@ public:
 
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
+    // Columns shown but not typed into, while the rest of the grid is (DatasetModel).
+    void setReadOnlyColumns(const QStringList &fieldNames);
 
     // Field names whose current cell carries the "..." button (not on a read-only grid).
     void setButtonColumns(const QStringList &fieldNames);
@@ -102,6 +104,7 @@ private:
 
     DatasetModel *m_model = nullptr;
     QStringList m_columns;
+    QStringList m_readOnlyColumns;
     bool m_readOnly = false;
     QStringList m_buttonColumns;
     QHash<QString, PickList> m_pickLists;

@@ -144,11 +144,19 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+void DatasetModel::setReadOnlyColumns(const QStringList &fieldNames)
+{
+    m_readOnlyColumns = fieldNames;
+    if (m_count > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_count - 1, int(m_columns.size()) - 1));
+}
+
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     Field *f = fieldAt(index.column());
-    if (ready() && f && !m_ds->readOnly() && f->kind() == Field::Kind::Data && !f->readOnly())
+    if (ready() && f && !m_ds->readOnly() && f->kind() == Field::Kind::Data && !f->readOnly()
+        && !m_readOnlyColumns.contains(f->fieldName(), Qt::CaseInsensitive))
         fl |= Qt::ItemIsEditable;
     return fl;
 }

@@ -46,6 +46,10 @@ public:
 
     void setRowColor(RowColor rowColor);
 
+    // Columns shown but not typed into, though their field is written by the program (a key
+    // the screen gives from its generator, or lets only some users change in its own box).
+    void setReadOnlyColumns(const QStringList &fieldNames);
+
     // Keeps the selection's current row on the dataset's current record both ways.
     void followSelection(QItemSelectionModel *selection);
 
@@ -84,6 +88,7 @@ private:
 
     QPointer<Dataset> m_ds;
     QStringList m_columnNames;
+    QStringList m_readOnlyColumns;
     std::vector<Field *> m_columns;
     RowColor m_rowColor;
     QPointer<QItemSelectionModel> m_selection;

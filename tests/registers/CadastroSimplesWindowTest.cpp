@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -93,6 +94,48 @@ TEST(CadastroSimplesWindow, CodedColumnsOfTheGridOfferTheListAndStoreTheCode)
                       .toString()
                       .trimmed(),
                   QString::fromUtf8(caso.gravado));
+    }
+}
+
+// A key the register takes from its generator is shown in the grid but not typed there, as in
+// its code box: "1180" typed into the first row's key cell and Return leave the class (or centre)
+// with its number, so the products and groups that name it still find it. A key the user types
+// himself (the ABC curve's letter) stays editable in its grid.
+TEST(CadastroSimplesWindow, AKeyTheProgramGivesIsNotRenumberedFromTheGrid)
+{
+    AmbienteRegistros amb;
+    struct Caso {
+        const char *tela, *tabela, *chave;
+        bool digitavel;
+    };
+    for (const Caso &caso : {Caso{"TTipoProduto", "CLASSES", "CLASSE", false}, Caso{"TCad_CCusto", "CCUSTO", "CCUSTO", false},
+                             Caso{"TCad_CurvaABC", "CLASSEABC", "ABC", true}}) {
+        SCOPED_TRACE(caso.tela);
+        CadastroSimplesWindow w(QString::fromLatin1(caso.tela));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grade, nullptr);
+        const int coluna = grade->datasetModel()->columnOf(QString::fromLatin1(caso.chave));
+        ASSERT_GE(coluna, 0);
+        if (grade->datasetModel()->rowCount() == 0)
+            continue;
+        const QModelIndex celula = grade->datasetModel()->index(0, coluna);
+        EXPECT_EQ(bool(grade->datasetModel()->flags(celula) & Qt::ItemIsEditable), caso.digitavel);
+        if (caso.digitavel)
+            continue;
+        const QString antes = grade->datasetModel()->data(celula).toString();
+        const QString contagem = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(QString::fromLatin1(caso.tabela), QString::fromLatin1(caso.chave));
+        const int comOMesmo = le(amb.a.dbs.zelva(), contagem.arg(antes)).toInt();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1180"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (w.logica().Tabela.isEditing())
+            w.logica().Acoes.executa(AcoesCadastro::Salvar);
+        EXPECT_EQ(le(amb.a.dbs.zelva(), contagem.arg(1180)).toInt(), 0) << "the key was renumbered from the grid";
+        EXPECT_EQ(le(amb.a.dbs.zelva(), contagem.arg(antes)).toInt(), comOMesmo);
     }
 }
 
