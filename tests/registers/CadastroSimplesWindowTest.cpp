@@ -129,6 +129,7 @@ TEST(CadastroSimplesWindow, AKeyTheProgramGivesIsNotRenumberedFromTheGrid)
         const QString contagem = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(QString::fromLatin1(caso.tabela), QString::fromLatin1(caso.chave));
         const int comOMesmo = le(amb.a.dbs.zelva(), contagem.arg(antes)).toInt();
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1180"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
@@ -137,6 +138,35 @@ TEST(CadastroSimplesWindow, AKeyTheProgramGivesIsNotRenumberedFromTheGrid)
         EXPECT_EQ(le(amb.a.dbs.zelva(), contagem.arg(1180)).toInt(), 0) << "the key was renumbered from the grid";
         EXPECT_EQ(le(amb.a.dbs.zelva(), contagem.arg(antes)).toInt(), comOMesmo);
     }
+}
+
+// The class's selling index is a percentage with decimals: "12,5" typed into its cell, Return,
+// is stored as 12,5 and shown as "12,50".
+TEST(CadastroSimplesWindow, TheClassSellingIndexTakesAPercentageWithDecimals)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TTipoProduto"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grade, nullptr);
+    const int coluna = grade->datasetModel()->columnOf(QStringLiteral("INDICE"));
+    ASSERT_GE(coluna, 0);
+    ASSERT_GT(grade->datasetModel()->rowCount(), 0);
+    const QModelIndex celula = grade->datasetModel()->index(0, coluna);
+    const int classe = grade->datasetModel()->data(grade->datasetModel()->index(0, grade->datasetModel()->columnOf(QStringLiteral("CLASSE")))).toInt();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    if (w.logica().Tabela.isEditing())
+        w.logica().Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.a.prompter.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT INDICE FROM CLASSES WHERE CLASSE = %1").arg(classe)).toDouble(), 12.5);
+    EXPECT_EQ(grade->datasetModel()->data(celula).toString(), QStringLiteral("12,50"));
 }
 
 TEST(CadastroSimplesWindow, StockIsChosenByNameAndCtrlDelClearsIt)
