@@ -45,7 +45,8 @@ const Grade grades[] = {
     {"TMotivoCompra", false, "MOTIVOCOMPRA", {"URGENCIA"}, "NOME = 'URGENCIA'"},
     {"TMotivoDevolucao", false, "MOTIVODEVOLUCAO", {"AVARIA"}, "NOME = 'AVARIA'"},
     {"TCad_Grupo1", true, "GRUPO2", {"77", "SUBGRUPO NOVO"}, "CODIGOANT = 77 AND A_NOME = 'SUBGRUPO NOVO'"},
-    {"TCad_Substancia", false, "SUBSTANCIAS", {"", "NOVA SUBSTANCIA"}, "SUB_DESC = 'NOVA SUBSTANCIA'"},
+    // The substance's code is the program's (its generator): the new row begins at its name.
+    {"TCad_Substancia", false, "SUBSTANCIAS", {"NOVA SUBSTANCIA"}, "SUB_DESC = 'NOVA SUBSTANCIA'"},
     {"TCad_CurvaABC", false, "CLASSEABC", {"D", "5"}, "ABC = 'D'"},
 };
 
