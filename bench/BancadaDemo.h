@@ -12,6 +12,8 @@
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +84,26 @@ inline void registra(const QString &pasta)
     quantas = quantas + 1;
 }
 } // namespace parada
+
+// The active products of stock 1, freed of the barcode, controlled-drug, consignment and
+// fraction rules (and of whatever `maisRegras`, a ", COLUNA = valor" list, sets besides) so
+// that a document of the run never stops to ask about one. Left uncommitted for the caller.
+inline QList<int> produtosLivresDoEstoque1(Transaction &tr, const QString &maisRegras = QString())
+{
+    QList<int> produtos;
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN PRODSTOK S ON S.PRODUTO = P.NUMERO AND S.STOK = 1 "
+                            "WHERE COALESCE(P.ATIVO, 'S') = 'S' ORDER BY P.NUMERO"));
+    for (q.open(); !q.eof(); q.next())
+        produtos << q.field(0).asInteger();
+    q.close();
+    Query u(tr);
+    u.setSql(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', CONTROLADO = 'N', "
+                            "CONSIGNADO = 'N', FRACIONADO = 'N'")
+             + maisRegras);
+    u.exec();
+    return produtos;
+}
 
 // One size of a batch: the program's time and the raw statements' time, each the best of the
 // runs it was given, so that another program's load on the machine weighs less.

@@ -193,18 +193,8 @@ int executa(int itens)
 
     // The active products of stock 1, without barcode or controlled-drug rules, each with a
     // balance no request of the run can exhaust: a short balance would ask what to serve.
-    QList<int> produtos;
+    const QList<int> produtos = produtosLivresDoEstoque1(trZelva, QStringLiteral(", PODEPACIENTE = 'S'"));
     {
-        Query q(trZelva);
-        q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN PRODSTOK S ON S.PRODUTO = P.NUMERO AND S.STOK = 1 "
-                                "WHERE COALESCE(P.ATIVO, 'S') = 'S' ORDER BY P.NUMERO"));
-        for (q.open(); !q.eof(); q.next())
-            produtos << q.field(0).asInteger();
-        q.close();
-        Query u(trZelva);
-        u.setSql(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', CONTROLADO = 'N', "
-                                "CONSIGNADO = 'N', FRACIONADO = 'N', PODEPACIENTE = 'S'"));
-        u.exec();
         Query s(trZelva);
         s.setSql(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = SALDOANTERIOR + 1000000 WHERE STOK = 1"));
         s.exec();

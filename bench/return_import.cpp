@@ -141,20 +141,8 @@ int executa(int itens)
     Database zelva(QStringLiteral("bruto_zelva"));
     zelva.setPath(programa.sgbd().Zelva().path());
     Transaction trZelva(zelva);
-    QList<int> produtos;
-    {
-        Query q(trZelva);
-        q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN PRODSTOK S ON S.PRODUTO = P.NUMERO AND S.STOK = 1 "
-                                "WHERE COALESCE(P.ATIVO, 'S') = 'S' ORDER BY P.NUMERO"));
-        for (q.open(); !q.eof(); q.next())
-            produtos << q.field(0).asInteger();
-        q.close();
-        Query u(trZelva);
-        u.setSql(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', CONTROLADO = 'N', "
-                                "CONSIGNADO = 'N', FRACIONADO = 'N'"));
-        u.exec();
-        trZelva.commit();
-    }
+    const QList<int> produtos = produtosLivresDoEstoque1(trZelva);
+    trZelva.commit();
     if (produtos.isEmpty()) {
         std::fprintf(stderr, "no active product in stock 1 of the demo databases\n");
         return 1;
