@@ -119,9 +119,10 @@ struct MedidaDoLote {
 };
 
 // A batch measured at n and 2n: each size (`oQue` holds a %d for it), the growth from one to
-// the other on each side, and the ratio at the first size, the figure the benchmarks compare.
+// the other on each side, and the ratio at the first size, the figure the benchmarks compare
+// (left to the caller when its ratio takes in more than this batch).
 inline void imprimeCrescimento(const char *oQue, const char *tela, const char *bruto, const char *unidade, int n,
-                               const MedidaDoLote (&m)[2])
+                               const MedidaDoLote (&m)[2], bool razao = true)
 {
     for (int i = 0; i < 2; ++i) {
         char tamanho[200];
@@ -130,7 +131,8 @@ inline void imprimeCrescimento(const char *oQue, const char *tela, const char *b
     }
     std::printf("growth from %d to %d %s: %s %.2f, raw %.2f\n", n, 2 * n, unidade, tela, m[1].tela / m[0].tela,
                 m[1].raw / m[0].raw);
-    std::printf("ratio: %.2f\n", m[0].tela / m[0].raw);
+    if (razao)
+        std::printf("ratio: %.2f\n", m[0].tela / m[0].raw);
 }
 
 // Runs a benchmark's body; a database error, a data error, a rule's refusal or any other error

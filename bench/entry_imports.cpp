@@ -2,9 +2,9 @@
 // through the entry screen's logic (the order box left, "Processar Entrada": header rules, line
 // rules, balance triggers, the writes after each saved line, each row committed) and writes
 // the same rows by bound INSERTs followed by the same after-post statements, in the same run on
-// the same demo databases, and prints both times and their ratio. The transfer is taken twice,
-// at its size and at twice it, and the growth of each side from one to the other is printed:
-// a cost per line that does not depend on the length grows by 2.
+// the same demo databases, and prints both times and their ratio. The transfer is taken at its
+// size and at twice it, and the growth of each side from one to the other is printed: a cost per
+// line that does not depend on the length grows by 2. Each time is the best of three rounds.
 //
 // Sizes: entry_imports [order lines] [exit lines]. The databases are made by the project's
 // tool: zelvaro-db create DIR --demo (found beside this program's build folder, or named by
@@ -249,22 +249,25 @@ int executa(int linhasPedido, int linhasSaida)
     pedidoBruto(tr, c, criaPedido(tr, c, 20));
     saidaPelaTela(tela, criaSaida(tr, c, 20));
 
-    const double pedidoTela = pedidoPelaTela(tela, criaPedido(tr, c, linhasPedido));
-    const double pedidoRaw = pedidoBruto(tr, c, criaPedido(tr, c, linhasPedido));
-    const double saidaTela = saidaPelaTela(tela, criaSaida(tr, c, linhasSaida));
-    const double saidaRaw = saidaBruta(tr, c, criaSaida(tr, c, linhasSaida));
-    const double saidaTela2 = saidaPelaTela(tela, criaSaida(tr, c, 2 * linhasSaida));
-    const double saidaRaw2 = saidaBruta(tr, c, criaSaida(tr, c, 2 * linhasSaida));
+    // Each figure is the best of three rounds: one slow flush of the disk says nothing of the
+    // entry's cost per line.
+    constexpr int Rodadas = 3;
+    MedidaDoLote pedido;
+    for (int vez = 0; vez < Rodadas; ++vez) {
+        const double t = pedidoPelaTela(tela, criaPedido(tr, c, linhasPedido));
+        pedido.junta(t, pedidoBruto(tr, c, criaPedido(tr, c, linhasPedido)));
+    }
+    MedidaDoLote transferencia[2];
+    for (int tamanho = 0; tamanho < 2; ++tamanho)
+        for (int vez = 0; vez < Rodadas; ++vez) {
+            const double t = saidaPelaTela(tela, criaSaida(tr, c, linhasSaida << tamanho));
+            transferencia[tamanho].junta(t, saidaBruta(tr, c, criaSaida(tr, c, linhasSaida << tamanho)));
+        }
 
-    std::printf("order of %d lines: TCad_Entrada %.1f ms, raw %.1f ms (%.2f)\n", linhasPedido, pedidoTela, pedidoRaw,
-                pedidoTela / pedidoRaw);
-    std::printf("transfer exit of %d lines: TCad_Entrada %.1f ms, raw %.1f ms (%.2f)\n", linhasSaida, saidaTela, saidaRaw,
-                saidaTela / saidaRaw);
-    std::printf("transfer exit of %d lines: TCad_Entrada %.1f ms, raw %.1f ms (%.2f)\n", 2 * linhasSaida, saidaTela2,
-                saidaRaw2, saidaTela2 / saidaRaw2);
-    std::printf("growth from %d to %d lines: TCad_Entrada %.2f, raw %.2f\n", linhasSaida, 2 * linhasSaida,
-                saidaTela2 / saidaTela, saidaRaw2 / saidaRaw);
-    std::printf("ratio: %.2f\n", (pedidoTela + saidaTela) / (pedidoRaw + saidaRaw));
+    std::printf("order of %d lines: TCad_Entrada %.1f ms, raw %.1f ms (%.2f)\n", linhasPedido, pedido.tela, pedido.raw,
+                pedido.tela / pedido.raw);
+    imprimeCrescimento("transfer exit of %d lines", "TCad_Entrada", "raw", "lines", linhasSaida, transferencia, false);
+    std::printf("ratio: %.2f\n", (pedido.tela + transferencia[0].tela) / (pedido.raw + transferencia[0].raw));
     return 0;
 }
 
