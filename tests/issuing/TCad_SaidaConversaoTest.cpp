@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "data/DbError.h"
 #include "core/TSGBD.h"
+#include "data/ContagemDeComandos.h"
 #include "estoque/ReservaPedido.h"
 
 namespace {
@@ -593,6 +594,41 @@ TEST_F(ConversaoSaida, WithBarcodesEveryUnitIsReadAndALeftReadingSkipsTheRest)
     EXPECT_EQ(linhas(cod).size(), 2u);
     EXPECT_EQ(marca(seq), QVariant(cod));
     EXPECT_EQ(a.dados->CodigoMM, 0) << "the hand-off is cleared after each reading";
+}
+
+// Each item of a part costs the exit the same statements whatever the part's length, and the
+// exit's lines are not read again per line: parts of 2, 4 and 8 items, the 4 items more of the
+// last costing twice the 2 more of the second.
+TEST_F(ConversaoSaida, EachItemCostsTheSameStatementsWhateverThePartsLength)
+{
+    const int k1 = kit({{p1, 1}}), k2 = kit({{p2, 1}});
+    TCad_Saida &s = tela();
+    const auto parte = [&](int itens) {
+        const qint64 n = prescricao(atendimento(1));
+        for (int i = 0; i < itens; ++i)
+            linha(n, {.kit = i % 2 ? k2 : k1});
+        return n;
+    };
+    // The first conversion of the screen describes its tables once.
+    ASSERT_NE(converte(s, parte(2)), 0);
+    const QString leitura = s.Saida2.selectSql().value(0).simplified();
+    ASSERT_FALSE(leitura.isEmpty());
+    std::vector<int> comandos, leituras;
+    for (const int itens : {2, 4, 8}) {
+        const qint64 n = parte(itens);
+        s.Prescricoes.w_ProcessaClick();
+        ASSERT_TRUE(s.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+        ContagemDeComandos contagem;
+        s.Prescricoes.DBGridPDblClick();
+        comandos.push_back(contagem.total());
+        leituras.push_back(contagem.vezes(leitura));
+        const qint64 cod = s.SaidaMostrada();
+        ASSERT_EQ(linhas(cod).size(), size_t(itens)) << a.prompter.texts().join(u'|').toStdString();
+    }
+    const int porItem = (comandos.at(1) - comandos.at(0)) / 2;
+    EXPECT_GT(porItem, 0);
+    EXPECT_EQ(comandos.at(2) - comandos.at(1), 4 * porItem) << comandos.at(0) << " " << comandos.at(1) << " " << comandos.at(2);
+    EXPECT_EQ(leituras.at(2), leituras.at(0)) << leituras.at(0) << " " << leituras.at(2);
 }
 
 } // namespace
