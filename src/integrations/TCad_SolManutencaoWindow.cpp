@@ -16,6 +16,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -462,7 +463,7 @@ bool TCad_SolManutencaoWindow::eventFilter(QObject *o, QEvent *e)
         // that has its asset.
         if (e->type() == QEvent::FocusIn)
             ::protege([this] { m_logica->EntraNasLinhas(); });
-        if (e->type() == QEvent::FocusOut && !m_linhas->grade()->isAncestorOf(QApplication::focusWidget()))
+        if (saiuDaGrade(m_linhas->grade(), e))
             ::protege([this] { m_logica->SaiDaGrade(); });
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);

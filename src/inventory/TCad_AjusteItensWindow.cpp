@@ -12,6 +12,7 @@
 #include "inventory/TFormQTDEAjusteDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
@@ -329,16 +330,11 @@ bool TCad_AjusteWindow::eventFilter(QObject *o, QEvent *e)
         }
     }
     // Leaving the item grid for another part of the screen saves an item with a product and a
-    // quantity; a cell editor of the grid itself is no leaving.
-    if (e->type() == QEvent::FocusOut && o == m_itens->grade()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!m_logica || !m_itens)
-                return;
-            QWidget *foco = QApplication::focusWidget();
-            if (foco && (foco == m_itens->grade() || m_itens->grade()->isAncestorOf(foco)))
-                return;
-            ::protege([this] { m_logica->Itens.SaiDaGrade(); });
+    // quantity.
+    if (o == m_itens->grade())
+        aoSairDaGrade(m_itens->grade(), e, this, [this] {
+            if (m_logica)
+                ::protege([this] { m_logica->Itens.SaiDaGrade(); });
         });
-    }
     return QWidget::eventFilter(o, e);
 }

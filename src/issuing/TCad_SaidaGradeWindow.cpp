@@ -241,11 +241,8 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
             return tecla(static_cast<QKeyEvent *>(e));
         // A dialog or menu opened from the grid (lots, products, physicians) does not leave it:
         // saving then would refuse the line the dialog is about to complete.
-        if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget())) {
-            const auto motivo = static_cast<QFocusEvent *>(e)->reason();
-            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-                protege([this] { m_logica.Itens.SaiDaGrade(); });
-        }
+        if (saiuDaGrade(m_grade, e))
+            protege([this] { m_logica.Itens.SaiDaGrade(); });
         return false;
     });
     connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {

@@ -23,6 +23,7 @@
 #include "ui/DBGrid.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LinhaDaGrade.h"
@@ -537,11 +538,8 @@ bool TCad_DevolveWindow::eventFilter(QObject *o, QEvent *e)
         return false;
     }
     if (o == grade && e->type() == QEvent::FocusOut) {
-        QTimer::singleShot(0, this, [this] {
+        aoSairDaGrade(grade, e, this, [this] {
             if (!m_logica || !m_itens)
-                return;
-            QWidget *foco = QApplication::focusWidget();
-            if (foco && (foco == m_itens->grade() || m_itens->grade()->isAncestorOf(foco)))
                 return;
             m_itens->grade()->setStyleSheet(QString());
             ::protege([this] { m_logica->SaiDaGrade(); });

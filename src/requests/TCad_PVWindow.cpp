@@ -13,6 +13,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/EscolhaAtendimento.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -434,19 +435,13 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         return o == m_codigoInt || o == m_ccusto;
     }
     // Leaving a line grid for another part of the screen saves a line that has its key and its
-    // quantity; a cell editor of the grid itself is no leaving.
+    // quantity.
     if (e->type() == QEvent::FocusOut && (o == m_gradeItens->grade() || o == m_gradeKits->grade())) {
-        const bool item = o == m_gradeItens->grade();
-        QTimer::singleShot(0, this, [this, item] {
-            if (!m_logica)
-                return;
-            GradeDocumentoWindow *g = item ? m_gradeItens : m_gradeKits;
-            QWidget *foco = QApplication::focusWidget();
-            if (foco && (foco == g->grade() || g->grade()->isAncestorOf(foco)))
-                return;
-            ::protege([this, g, item] {
-                m_logica->SaiDaGrade(g->dataset(), item ? QStringLiteral("CODIGO") : QStringLiteral("KIT"));
-            });
+        GradeDocumentoWindow *g = o == m_gradeItens->grade() ? m_gradeItens : m_gradeKits;
+        const QString chave = g == m_gradeItens ? QStringLiteral("CODIGO") : QStringLiteral("KIT");
+        aoSairDaGrade(g->grade(), e, this, [this, g, chave] {
+            if (m_logica)
+                ::protege([this, g, chave] { m_logica->SaiDaGrade(g->dataset(), chave); });
         });
         return QWidget::eventFilter(o, e);
     }

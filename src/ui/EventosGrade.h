@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +24,19 @@ inline bool saiuDaGrade(const QWidget *grade, const QEvent *e)
         return false;
     const QWidget *foco = QApplication::focusWidget();
     return foco && foco != grade && !grade->isAncestorOf(foco) && foco->window() == grade->window();
+}
+
+// The same judgement for a screen whose leaving may open a message (a line refused by its rules):
+// `acao` runs in `contexto` once the change of focus is over, not in the middle of it. The
+// judgement is made at the event, where the focus widget tells where the focus went: judged
+// later, a lookup or message the grid opened meanwhile would hold the focus and pass for a
+// leaving.
+inline bool aoSairDaGrade(const QWidget *grade, const QEvent *e, QObject *contexto, std::function<void()> acao)
+{
+    if (!saiuDaGrade(grade, e))
+        return false;
+    QTimer::singleShot(0, contexto, std::move(acao));
+    return true;
 }
 
 // Forwards the events of a widget to a function; true swallows the event. Owned by the widget.

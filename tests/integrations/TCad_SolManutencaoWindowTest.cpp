@@ -7,6 +7,7 @@
 #include "documento/DocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "report/ReportPreviewWindow.h"
+#include "support/ListaDeConsulta.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -199,4 +200,48 @@ TEST_F(TCad_SolManutencaoWindowTest, DescricaoDigitadaNaLinhaEGravadaAoImprimirO
     a.prompter.answers = {Prompter::mrYes};
     EXPECT_TRUE(outra.close());
     EXPECT_EQ(descricao(), QStringLiteral("TELA TREMENDO E APAGANDO"));
+}
+
+// A new equipment line with its asset typed, F1 on the asset looks another one up and Esc leaves
+// the lookup: the line is still the one being typed, not saved behind the lookup.
+TEST_F(TCad_SolManutencaoWindowTest, UmaConsultaAbertaDaLinhaEmDigitacaoNaoAGrava)
+{
+    const qint64 k = criaSolicitacao(2);
+    ListaDeConsulta lista(QStringLiteral("patrim"), QStringLiteral("SELECT PRODUTO FROM PATRIMONIO"),
+                          QStringLiteral("PRODUTO"), QStringLiteral("PRODUTO"));
+    TCad_SolManutencaoWindow &w = abreJanela();
+    ASSERT_EQ(w.logica()->SolicitacaoMostrada(), k);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Dataset &linhas = w.logica()->AgendaPatrim;
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoEquipamento")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(linhas.state(), Dataset::State::Insert) << a.prompter.texts().join(u'|').toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    DBGrid *grade = w.equipamentos()->grade();
+    if (QApplication::focusWidget() != grade)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    const int patrim = grade->datasetModel()->columnOf(QStringLiteral("PATRIM"));
+    for (int i = 0; i < 8 && grade->currentIndex().column() > patrim; ++i)
+        QTest::keyClick(grade, Qt::Key_Left);
+    ASSERT_EQ(grade->currentIndex().column(), patrim);
+    ASSERT_EQ(linhas.state(), Dataset::State::Insert);
+    ASSERT_EQ(linhas.fieldByName("PATRIM").asInteger(), 3);
+    a.prompter.shown.clear();
+
+    Dataset::State durante = Dataset::State::Inactive;
+    lista.aoAbrir = [&] { durante = linhas.state(); };
+    QTest::keyClick(grade, Qt::Key_F1);
+    QApplication::processEvents();
+    ASSERT_EQ(lista.aberturas, 1);
+    EXPECT_EQ(durante, Dataset::State::Insert) << "the line was saved as the lookup opened";
+    EXPECT_EQ(linhas.state(), Dataset::State::Insert);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT COUNT(*) FROM AGENDAPATRIM WHERE AGENDA = :A"),
+                 {{QStringLiteral("A"), k}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
 }

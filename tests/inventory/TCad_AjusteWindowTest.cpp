@@ -7,6 +7,7 @@
 #include "inventory/TFormAjusteEscolha.h"
 #include "inventory/TelasInventario.h"
 #include "rtf/TextoRtf.h"
+#include "support/ListaDeConsulta.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -167,6 +168,50 @@ TEST_F(TCad_AjusteWindowTest, ACounterTypingAProductAlreadyInTheAdjustmentIsRefu
     w.logica()->Cancelar();
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 1);
     EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT02 FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).isNull());
+}
+
+// A counter's new item with its product typed, F1 looks another product up and Esc leaves the
+// lookup: the item is still the one being typed, not saved behind the lookup.
+TEST_F(TCad_AjusteWindowTest, ALookupOpenedFromAnItemBeingTypedDoesNotSaveIt)
+{
+    const int luva = produto({"LUVA DE PROCEDIMENTO", 0, 30});
+    const qint64 numero = criaAjuste(1, {2, 3});
+    gravaDireito(a.dbs.fatura(), 3, "Ajuste de Estoque", "SSNN");
+    a.dados->Acesso().open();
+    ListaDeConsulta lista(QStringLiteral("zelva"), QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS"),
+                          QStringLiteral("NUMERO"), QStringLiteral("A_NOME"));
+    TCad_AjusteWindow &w = abreJanela("3");
+    ASSERT_EQ(w.logica()->OrdemDoUsuario(), 2);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Dataset &itens = w.logica()->Itens.AjusteItem;
+
+    a.prompter.shown.clear();
+    QTest::mouseClick(w.findChild<QPushButton *>("BotaoNovoItem"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(itens.state(), Dataset::State::Insert);
+    for (QChar c : QString::number(luva)) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    auto *grade = w.findChild<DBGrid *>("DBGridItens");
+    if (QApplication::focusWidget() != grade)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    ASSERT_EQ(itens.state(), Dataset::State::Insert);
+    ASSERT_EQ(itens.fieldByName("CODIGO").asInteger(), luva);
+
+    Dataset::State durante = Dataset::State::Inactive;
+    lista.aoAbrir = [&] { durante = itens.state(); };
+    QTest::keyClick(grade, Qt::Key_F1);
+    QApplication::processEvents();
+    ASSERT_EQ(lista.aberturas, 1);
+    EXPECT_EQ(durante, Dataset::State::Insert) << "the item was saved as the lookup opened";
+    EXPECT_EQ(itens.state(), Dataset::State::Insert);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 0);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
 }
 
 // After the automatic inclusion, the three counters open the adjustment one after another. Each

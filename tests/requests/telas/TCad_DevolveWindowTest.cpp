@@ -7,6 +7,7 @@
 #include "documento/TCodigoBarras1Window.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCodigoBarrasDevWindow.h"
+#include "support/ListaDeConsulta.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 
@@ -331,4 +332,59 @@ TEST_F(TCad_DevolveWindowTest, ACostCentreLeftEmptyIsNamedByItsCaption)
         << a.prompter.texts().join(u'|').toStdString();
     for (const QString &t : a.prompter.texts())
         EXPECT_FALSE(t.contains(QStringLiteral("'CCUSTO'"))) << t.toStdString();
+}
+
+// A line with its product and quantity typed, F1 in its lot opens the lot picker and Esc leaves
+// it: the line is still the one being typed, neither saved nor refused behind the picker, and
+// the lines keep the colour of the grid being typed.
+TEST_F(TCad_DevolveWindowTest, ALotPickerOpenedFromALineBeingTypedNeitherSavesNorRefusesIt)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    TCad_DevolveWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_Devolve &l = *w.logica();
+    w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    QTest::mouseClick(cc, Qt::LeftButton, {}, cc->rect().center());
+    QTest::keyClicks(cc, QStringLiteral("8"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+    espera();
+    ASSERT_EQ(l.DEV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+    ASSERT_EQ(l.DEV2.state(), Dataset::State::Insert);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(produto));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    // The lot's cell is left as it came, and F1 on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    ASSERT_EQ(l.DEV2.state(), Dataset::State::Insert);
+    a.prompter.shown.clear();
+    const QString cor = grade->styleSheet();
+
+    bool abriu = false;
+    Dataset::State durante = Dataset::State::Inactive;
+    QString corDurante;
+    respondeDialogo(Qt::Key_Escape, [&] {
+        abriu = true;
+        durante = l.DEV2.state();
+        corDurante = grade->styleSheet();
+    });
+    QTest::keyClick(grade, Qt::Key_F1);
+    espera();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(durante, Dataset::State::Insert) << "the line was saved as the picker opened";
+    EXPECT_EQ(corDurante.toStdString(), cor.toStdString()) << "the lines lost their colour behind the picker";
+    EXPECT_EQ(l.DEV2.state(), Dataset::State::Insert);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
+                 {{QStringLiteral("N"), l.NotaMostrada()}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
 }

@@ -3,6 +3,7 @@
 
 #include "../AmbientePedido.h"
 #include "support/ConsultaFixa.h"
+#include "support/ListaDeConsulta.h"
 
 #include "requests/TCad_PVWindow.h"
 #include "ui/BarraCadastro.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -320,4 +322,47 @@ TEST_F(TCad_PVWindowExternoTest, TheProductLookupIsTheOtherInstallations)
     ASSERT_EQ(consulta.pedidos.size(), 2u);
     EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("Produtos"));
     EXPECT_EQ(consulta.pedidos[1].kind, QStringLiteral("ProdutosExterno"));
+}
+
+// A line with its product and quantity typed, F1 looks up another product and Esc leaves the
+// lookup: the line is still the one being typed, neither saved nor refused behind the lookup.
+TEST_F(TCad_PVWindowTest, ALookupOpenedFromALineBeingTypedNeitherSavesNorRefusesIt)
+{
+    ListaDeConsulta lista(QStringLiteral("zelva"), QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS"),
+                          QStringLiteral("NUMERO"), QStringLiteral("A_NOME"));
+    TCad_PVWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_PV &l = *w.logica();
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(l.PV1.state(), Dataset::State::Insert);
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    QTest::mouseClick(cc, Qt::LeftButton);
+    QTest::keyClicks(cc, QStringLiteral("8"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+    espera();
+    ASSERT_EQ(l.PV2.state(), Dataset::State::Insert) << a.prompter.texts().join(u'|').toStdString();
+    const QString produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toString();
+    QTest::keyClicks(QApplication::focusWidget(), produto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridItens"));
+    ASSERT_EQ(QApplication::focusWidget(), itens);
+    ASSERT_EQ(l.PV2.state(), Dataset::State::Insert);
+    a.prompter.shown.clear();
+
+    Dataset::State durante = Dataset::State::Inactive;
+    lista.aoAbrir = [&] { durante = l.PV2.state(); };
+    QTest::keyClick(itens, Qt::Key_F1);
+    espera();
+    ASSERT_EQ(lista.aberturas, 1);
+    EXPECT_EQ(durante, Dataset::State::Insert) << "the line was saved as the lookup opened";
+    EXPECT_EQ(l.PV2.state(), Dataset::State::Insert);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", l.PedidoMostrado()}}), 0);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
 }
