@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/ObservaConflito.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/UnidadeDeTrabalho.h"
 #include "estoque/RecalculoEstoque.h"
 #include "inventory/TCad_Ajuste.h"
@@ -312,8 +313,20 @@ namespace {
                               .arg(numero));
 }
 
-[[noreturn]] void recusaProcessado(qint64 numero)
+[[noreturn]] void recusaExcluido(qint64 numero)
 {
+    recusa(Kind::Warning, AjusteGuardado().excluido.arg(numero));
+}
+
+// The adjustment's row no longer open for processing: processed by another workstation, or
+// deleted there since the screen showed it.
+[[noreturn]] void recusaProcessado(Transaction &tr, qint64 numero)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N"));
+    q.setParam(QStringLiteral("N"), numero);
+    if (q.singleValue().toInt() == 0)
+        recusaExcluido(numero);
     recusa(Kind::Warning, QStringLiteral("O ajuste %1 já foi processado em outra estação.\r"
                                          "Nada foi alterado neste processamento.")
                               .arg(numero));
@@ -357,7 +370,7 @@ void ProcessaAjuste::tomaAntesDoRecalculo(qint64 numero)
                            "AND COALESCE(CODSAIDA, 0) = 0 AND COALESCE(CODDEVOLUCAO, 0) = 0 WITH LOCK"),
             {{QStringLiteral("N"), numero}});
     if (naLinhaDoAjuste(q, numero, true) != 1)
-        recusaProcessado(numero);
+        recusaProcessado(tr(), numero);
 }
 
 void ProcessaAjuste::reserva(qint64 numero)
@@ -372,7 +385,7 @@ void ProcessaAjuste::reserva(qint64 numero)
                            "AND COALESCE(CODSAIDA, 0) = 0 AND COALESCE(CODDEVOLUCAO, 0) = 0"),
             {{QStringLiteral("N"), numero}});
     if (naLinhaDoAjuste(q, numero, false) != 1)
-        recusaProcessado(numero);
+        recusaProcessado(tr(), numero);
 }
 
 void ProcessaAjuste::Processar()
@@ -388,8 +401,10 @@ void ProcessaAjuste::Processar()
                            QStringLiteral("SELECT CODSAIDA, CODDEVOLUCAO, CONCLUIDO, STOK FROM AJUSTE WHERE NUMERO = :N"),
                            {{QStringLiteral("N"), numero}});
         q.open();
+        // Deleted on another workstation since the screen showed it: the user is told, as the
+        // screen's own changes are.
         if (q.eof())
-            return;
+            recusaExcluido(numero);
         const bool comDocumento = Convert::toInt64(q.value(0)) != 0 || Convert::toInt64(q.value(1)) != 0;
         const bool concluido = q.value(2).toString().trimmed() == u"S";
         const int stok = int(Convert::toInt64(q.value(3)));

@@ -26,6 +26,8 @@ using Acao = AcaoDocumento;
 
 const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
 
+} // namespace
+
 const CabecalhoGuardado &AjusteGuardado()
 {
     static const CabecalhoGuardado c{QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), {QStringLiteral("CONCLUIDO")},
@@ -33,8 +35,6 @@ const CabecalhoGuardado &AjusteGuardado()
                                      QStringLiteral("Ajuste em uso em outra estação.\rTente novamente em instantes.")};
     return c;
 }
-
-} // namespace
 
 TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
     : Documento(Ajuste, {}, {QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"), QStringLiteral("GEN_AJUSTE")}, parent),

@@ -25,6 +25,11 @@ class TListaAjuste1;
 class TListaAjusteContagemManual;
 class TDados;
 class Transaction;
+struct CabecalhoGuardado;
+
+// The adjustment's stored header as the guards and the processing read it, with the refusals of
+// a header deleted or held by another workstation.
+const CabecalhoGuardado &AjusteGuardado();
 
 // The stock adjustment screen's header controller: the AJUSTE row shown, what a new one gets
 // (the running stock and its cost centre), its date rules, the save that finds a new

@@ -499,4 +499,44 @@ TEST_F(ProcessaAjusteTest, AnAdjustmentProcessedElsewhereWhileTheQuestionWasOpen
     EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), primeira.CodSaida);
 }
 
+// Another workstation deletes the adjustment the screen shows, before "Processar Ajuste" or
+// while its question is open: the user is told it was deleted there, and nothing is posted.
+TEST_F(ProcessaAjusteTest, AnAdjustmentDeletedElsewhereIsRefusedAsDeletedWithNothingPosted)
+{
+    for (const bool duranteAPergunta : {false, true}) {
+        SCOPED_TRACE(duranteAPergunta ? "deleted while the question was open" : "deleted before processing");
+        const int menos = produto({duranteAPergunta ? "FALTA EXCLUIDA 2" : "FALTA EXCLUIDA 1", 0, 10});
+        const qint64 numero = criaAjuste();
+        itemDireto(numero, menos, "6", "10");
+        TCad_Ajuste &aj = abre();
+        ASSERT_TRUE(aj.MostraAjuste(numero));
+        OutraEstacao outra(a, numero);
+        const int antes = documentos();
+
+        PrompterComAcao p;
+        const auto exclui = [&] { outra.ajuste->Excluir(); };
+        if (duranteAPergunta) {
+            p.antes = exclui;
+            // The other workstation's confirmation, then this one's question.
+            p.answers = {Prompter::mrOk, Prompter::mrYes};
+        } else {
+            p.answers = {Prompter::mrOk};
+            exclui();
+            ASSERT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 0);
+        }
+        const QString excluido = QStringLiteral("Ajuste nº %1 foi excluído em outra estação.\rImpossível alterar.").arg(numero);
+        ProcessaAjuste processa(*a.dados, aj);
+        try {
+            processa.Processar();
+            ADD_FAILURE() << "the processing of a deleted adjustment went through without a word";
+        } catch (const Recusa &r) {
+            EXPECT_EQ(r.texto, excluido);
+        }
+        EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 0);
+        EXPECT_EQ(processa.CodSaida, 0);
+        EXPECT_EQ(documentos(), antes);
+        EXPECT_EQ(saldo(menos), Decimal(10));
+    }
+}
+
 } // namespace
