@@ -257,9 +257,13 @@ int executa(int linhasPedido, int linhasSaida)
         const double t = pedidoPelaTela(tela, criaPedido(tr, c, linhasPedido));
         pedido.junta(t, pedidoBruto(tr, c, criaPedido(tr, c, linhasPedido)));
     }
+    // Every run adds to the products' ledgers, which the sending stock's average cost reads: the
+    // two sizes take turns, the first of a round alternating, so both are measured on databases
+    // of the same size and the growth is the entry's, not the ledger's since the earlier rounds.
     MedidaDoLote transferencia[2];
-    for (int tamanho = 0; tamanho < 2; ++tamanho)
-        for (int vez = 0; vez < Rodadas; ++vez) {
+    for (int vez = 0; vez < Rodadas; ++vez)
+        for (int i = 0; i < 2; ++i) {
+            const int tamanho = (vez + i) % 2;
             const double t = saidaPelaTela(tela, criaSaida(tr, c, linhasSaida << tamanho));
             transferencia[tamanho].junta(t, saidaBruta(tr, c, criaSaida(tr, c, linhasSaida << tamanho)));
         }
