@@ -85,18 +85,35 @@ inline void registra(const QString &pasta)
 }
 } // namespace parada
 
+// The first column of every row of `q`, which it opens and closes.
+inline QList<int> numeros(Query &q)
+{
+    QList<int> v;
+    for (q.open(); !q.eof(); q.next())
+        v << q.field(0).asInteger();
+    q.close();
+    return v;
+}
+
+// The active products whose package unit is in the units' register, as the entry screen takes
+// them. Left uncommitted for the caller.
+inline QList<int> produtosComEmbalagem(Transaction &tr)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P INNER JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM) "
+                            "WHERE P.ATIVO = 'S' ORDER BY P.NUMERO"));
+    return numeros(q);
+}
+
 // The active products of stock 1, freed of the barcode, controlled-drug, consignment and
 // fraction rules (and of whatever `maisRegras`, a ", COLUNA = valor" list, sets besides) so
 // that a document of the run never stops to ask about one. Left uncommitted for the caller.
 inline QList<int> produtosLivresDoEstoque1(Transaction &tr, const QString &maisRegras = QString())
 {
-    QList<int> produtos;
     Query q(tr);
     q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN PRODSTOK S ON S.PRODUTO = P.NUMERO AND S.STOK = 1 "
                             "WHERE COALESCE(P.ATIVO, 'S') = 'S' ORDER BY P.NUMERO"));
-    for (q.open(); !q.eof(); q.next())
-        produtos << q.field(0).asInteger();
-    q.close();
+    const QList<int> produtos = numeros(q);
     Query u(tr);
     u.setSql(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', CONTROLADO = 'N', "
                             "CONSIGNADO = 'N', FRACIONADO = 'N'")

@@ -217,12 +217,7 @@ int executa(int linhasPedido, int linhasSaida)
 
     Cenario c;
     {
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P INNER JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM) "
-                                "WHERE P.ATIVO = 'S' ORDER BY P.NUMERO"));
-        for (q.open(); !q.eof(); q.next())
-            c.produtos << q.field(0).asInteger();
-        q.close();
+        c.produtos = produtosComEmbalagem(tr);
         Query f(tr);
         f.setSql(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO WHERE ATIVO = 'S'"));
         c.fornecedor = f.singleValue().toInt();

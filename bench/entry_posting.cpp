@@ -121,16 +121,8 @@ int executa()
     bruto.setPath(sgbd.Zelva().path());
     Transaction trBruto(bruto);
 
-    QList<int> produtos;
-    {
-        Query q(trBruto);
-        q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P INNER JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM) "
-                                "WHERE P.ATIVO = 'S' ORDER BY P.NUMERO"));
-        for (q.open(); !q.eof(); q.next())
-            produtos << q.field(0).asInteger();
-        q.close();
-        trBruto.commit();
-    }
+    const QList<int> produtos = produtosComEmbalagem(trBruto);
+    trBruto.commit();
     if (produtos.isEmpty()) {
         std::fprintf(stderr, "no product with a package unit\n");
         return 1;
