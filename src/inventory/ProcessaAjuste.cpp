@@ -313,11 +313,6 @@ namespace {
                               .arg(numero));
 }
 
-[[noreturn]] void recusaExcluido(qint64 numero)
-{
-    recusa(Kind::Warning, AjusteGuardado().excluido.arg(numero));
-}
-
 // The adjustment's row no longer open for processing: processed by another workstation, or
 // deleted there since the screen showed it.
 [[noreturn]] void recusaProcessado(Transaction &tr, qint64 numero)
@@ -326,7 +321,7 @@ namespace {
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N"));
     q.setParam(QStringLiteral("N"), numero);
     if (q.singleValue().toInt() == 0)
-        recusaExcluido(numero);
+        recusa(Kind::Warning, AjusteGuardado().excluido.arg(numero));
     recusa(Kind::Warning, QStringLiteral("O ajuste %1 já foi processado em outra estação.\r"
                                          "Nada foi alterado neste processamento.")
                               .arg(numero));
@@ -396,19 +391,15 @@ void ProcessaAjuste::Processar()
         return;
     Prompter &p = Prompter::current();
     {
-        Query q(tr());
-    prepara(q,
-                           QStringLiteral("SELECT CODSAIDA, CODDEVOLUCAO, CONCLUIDO, STOK FROM AJUSTE WHERE NUMERO = :N"),
-                           {{QStringLiteral("N"), numero}});
-        q.open();
-        // Deleted on another workstation since the screen showed it: the user is told, as the
-        // screen's own changes are.
-        if (q.eof())
-            recusaExcluido(numero);
-        const bool comDocumento = Convert::toInt64(q.value(0)) != 0 || Convert::toInt64(q.value(1)) != 0;
-        const bool concluido = q.value(2).toString().trimmed() == u"S";
-        const int stok = int(Convert::toInt64(q.value(3)));
-        q.close();
+        // The stored row, read as the document's guards read it: deleted on another workstation
+        // since the screen showed it, the user is told so, as the screen's own changes are.
+        CabecalhoGuardado guardado = AjusteGuardado();
+        guardado.colunas << QStringLiteral("CODSAIDA") << QStringLiteral("CODDEVOLUCAO") << QStringLiteral("STOK");
+        const QVariantMap ajuste = LeCabecalhoGuardado(tr(), guardado, numero, false);
+        const bool comDocumento = Convert::toInt64(ajuste.value(QStringLiteral("CODSAIDA"))) != 0
+                                  || Convert::toInt64(ajuste.value(QStringLiteral("CODDEVOLUCAO"))) != 0;
+        const bool concluido = Convert::toString(ajuste.value(QStringLiteral("CONCLUIDO"))).trimmed() == u"S";
+        const int stok = int(Convert::toInt64(ajuste.value(QStringLiteral("STOK"))));
         if (comDocumento)
             recusa(Kind::Error, kComDocumento);
         if (concluido)
