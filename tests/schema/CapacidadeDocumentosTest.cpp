@@ -390,3 +390,18 @@ TEST(CapacidadeDocumentosBancoExistente, OBancoAntigoRecebeAMudancaSemPerderOsPe
     EXPECT_DB(executa(z, "UPDATE PC2 SET QUANTIDADE = 999999, UNITARIO = 922.33, IPI = 20 WHERE SEQUENCIA = 1"));
     EXPECT_EQ(Convert::toDecimal(le(z, "SELECT LIQUIDO FROM PC2 WHERE SEQUENCIA = 1")), dec("1106794893.204"));
 }
+
+// A kit's charged procedure at the most the kit register takes (20 at a fee of 9.000.000,00
+// less 10 %): the billing database prices it without overflowing.
+TEST(CapacidadeDocumentosFatura, OPacoteCobraOProcedimentoMaior)
+{
+    TestDatabases dbs;
+    executa(dbs.fatura(), QStringList{
+                              "INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (1, 'CIRURGIA CARDÍACA')",
+                              "INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE, VALOR, DESCONTO) "
+                              "VALUES (1, 1, 1, '31000000', 1, 20, 9000000, 10)",
+                          });
+    QVariant valor;
+    EXPECT_DB(valor = le(dbs.fatura(), "SELECT VALOR FROM PACOTECONVENIO(1, 1) WHERE TIPO = 'Procedimento'"));
+    EXPECT_EQ(Convert::toDecimal(valor), Decimal(162000000));
+}
