@@ -112,7 +112,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     };
     connect(imprimeMapa, &QPushButton::clicked, this, [this, &dados, opcoesMapa] {
         protege([&] {
-            m_logica->EntraNasLinhas();
+            m_logica->GravaAntesDeImprimir();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;
@@ -124,11 +124,16 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
         });
     });
     connect(email, &QPushButton::clicked, this,
-            [sp, semEstoques] { protege([&] { sp->EnviarCotacaoEmail(semEstoques->isChecked()); }); });
+            [this, sp, semEstoques] {
+                protege([&] {
+                    m_logica->GravaAntesDeImprimir();
+                    sp->EnviarCotacaoEmail(semEstoques->isChecked());
+                });
+            });
 
     connect(imprimeAFs, &QPushButton::clicked, this, [this, &dados, afDireto] {
         protege([&] {
-            m_logica->EntraNasLinhas();
+            m_logica->GravaAntesDeImprimir();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;
@@ -145,7 +150,12 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     menu->setObjectName(QStringLiteral("MenuSolicitacaoPrecos"));
     auto entrada = [this, menu](const QString &texto, std::function<void()> acao) {
         QAction *a = menu->addAction(texto);
-        connect(a, &QAction::triggered, this, [acao = std::move(acao)] { protege(acao); });
+        connect(a, &QAction::triggered, this, [this, acao = std::move(acao)] {
+            protege([&] {
+                m_logica->GravaAntesDeImprimir();
+                acao();
+            });
+        });
     };
     entrada(QStringLiteral("Orçamento"), [this] {
         if (m_logica->CotacaoMostrada())
@@ -173,6 +183,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
 
     connect(media, &QPushButton::clicked, this, [this] {
         protege([this] {
+            m_logica->GravaAntesDeImprimir();
             if (m_logica->CotacaoMostrada())
                 ReportPreviewWindow::preview(m_logica->MediaDoConsumo().prepare(), this);
         });
