@@ -35,6 +35,11 @@ struct Measured {
 
 const Measured &measured(const ReportFont &f)
 {
+    // A report measures line after line in the same few fonts: the last one answers at once.
+    static ReportFont ultima;
+    static const Measured *ultimaMedida = nullptr;
+    if (ultimaMedida && f == ultima)
+        return *ultimaMedida;
     static QHash<QString, std::shared_ptr<Measured>> cache;
     QString key = f.family + u'|' + QString::number(f.pointSize) + u'|' + QChar(f.bold ? u'b' : u'-')
                   + QChar(f.italic ? u'i' : u'-') + QChar(f.underline ? u'u' : u'-');
@@ -43,6 +48,8 @@ const Measured &measured(const ReportFont &f)
         QFont font(f.toQFont(), referenceDevice());
         it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice())}));
     }
+    ultima = f;
+    ultimaMedida = it->get();
     return **it;
 }
 
@@ -62,6 +69,13 @@ QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
 {
     const Measured &m = measured(font);
     double limit = widthMm / MmPerPixel;
+    // The usual case, one line that fits, without splitting or laying anything out.
+    if (!text.contains(u'\n') && !text.isEmpty() && m.metrics.horizontalAdvance(text) <= limit) {
+        QString part = text;
+        while (part.endsWith(u' '))
+            part.chop(1);
+        return {part};
+    }
     QStringList lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -69,6 +83,15 @@ QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
     for (const QString &paragraph : paragraphs) {
         if (paragraph.isEmpty()) {
             lines << QString();
+            continue;
+        }
+        // Most texts fit their column: measured with the cached metrics they need no layout,
+        // which is what a long listing would otherwise spend its time on line after line.
+        if (m.metrics.horizontalAdvance(paragraph) <= limit) {
+            QString part = paragraph;
+            while (part.endsWith(u' '))
+                part.chop(1);
+            lines << part;
             continue;
         }
         QTextLayout layout(paragraph, m.font, referenceDevice());
