@@ -31,13 +31,27 @@ QPaintDevice *referenceDevice()
 struct Measured {
     QFont font;
     QFontMetricsF metrics;
+    // Widths already measured in this font: a listing prints the same names and figures over
+    // and over, and shaping a text again costs more than finding it. Bounded, then started anew.
+    QHash<QString, qreal> larguras;
+
+    qreal advance(const QString &text)
+    {
+        if (const auto it = larguras.constFind(text); it != larguras.cend())
+            return *it;
+        if (larguras.size() >= 20000)
+            larguras.clear();
+        const qreal w = metrics.horizontalAdvance(text);
+        larguras.insert(text, w);
+        return w;
+    }
 };
 
-const Measured &measured(const ReportFont &f)
+Measured &measured(const ReportFont &f)
 {
     // A report measures line after line in the same few fonts: the last one answers at once.
     static ReportFont ultima;
-    static const Measured *ultimaMedida = nullptr;
+    static Measured *ultimaMedida = nullptr;
     if (ultimaMedida && f == ultima)
         return *ultimaMedida;
     static QHash<QString, std::shared_ptr<Measured>> cache;
@@ -46,7 +60,7 @@ const Measured &measured(const ReportFont &f)
     auto it = cache.find(key);
     if (it == cache.end()) {
         QFont font(f.toQFont(), referenceDevice());
-        it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice())}));
+        it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice()), {}}));
     }
     ultima = f;
     ultimaMedida = it->get();
@@ -62,15 +76,15 @@ double lineHeight(const ReportFont &font)
 
 double width(const QString &text, const ReportFont &font)
 {
-    return measured(font).metrics.horizontalAdvance(text) * MmPerPixel;
+    return measured(font).advance(text) * MmPerPixel;
 }
 
 QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
 {
-    const Measured &m = measured(font);
+    Measured &m = measured(font);
     double limit = widthMm / MmPerPixel;
     // The usual case, one line that fits, without splitting or laying anything out.
-    if (!text.contains(u'\n') && !text.isEmpty() && m.metrics.horizontalAdvance(text) <= limit) {
+    if (!text.contains(u'\n') && !text.isEmpty() && m.advance(text) <= limit) {
         QString part = text;
         while (part.endsWith(u' '))
             part.chop(1);
