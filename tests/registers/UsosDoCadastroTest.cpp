@@ -59,6 +59,57 @@ bool temColuna(Database &db, const QString &tabela, const QString &coluna)
            > 0;
 }
 
+// A new row of `tabela` whose `coluna` holds `valor`: the required columns get a plain value
+// (a foreign key the first row it may name), the key what its trigger gives. The value `coluna`
+// was stored with (a key's trigger may give its own).
+QVariant criaLinha(Database &db, const QString &tabela, const QString &coluna, const QVariant &valor)
+{
+    Transaction tr(db);
+    std::map<QString, QString> chavesDeFora;
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral(
+            "SELECT TRIM(S.RDB$FIELD_NAME), TRIM(RC2.RDB$RELATION_NAME), TRIM(S2.RDB$FIELD_NAME) "
+            "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+            "JOIN RDB$RELATION_CONSTRAINTS RC2 ON RC2.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "JOIN RDB$INDEX_SEGMENTS S2 ON S2.RDB$INDEX_NAME = RC2.RDB$INDEX_NAME AND S2.RDB$FIELD_POSITION = S.RDB$FIELD_POSITION "
+            "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
+        q.setParam(QStringLiteral("T"), tabela);
+        for (q.open(); !q.eof(); q.next())
+            chavesDeFora[q.value(0).toString()] = QStringLiteral("(SELECT FIRST 1 %1 FROM %2)").arg(q.value(2).toString(),
+                                                                                                  q.value(1).toString());
+    }
+    QStringList colunas{coluna}, valores{QStringLiteral(":V")};
+    Query c(tr);
+    c.setSql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF "
+                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T "
+                            "AND F.RDB$COMPUTED_BLR IS NULL AND (RF.RDB$NULL_FLAG = 1 OR F.RDB$NULL_FLAG = 1) "
+                            "AND RF.RDB$DEFAULT_SOURCE IS NULL AND F.RDB$DEFAULT_SOURCE IS NULL"));
+    c.setParam(QStringLiteral("T"), tabela);
+    for (c.open(); !c.eof(); c.next()) {
+        const QString nome = c.value(0).toString();
+        if (nome == coluna)
+            continue;
+        const int tipo = c.value(1).toInt();
+        colunas << nome;
+        if (const auto it = chavesDeFora.find(nome); it != chavesDeFora.end())
+            valores << it->second;
+        else if (tipo == 12 || tipo == 13 || tipo == 35)
+            valores << QStringLiteral("CURRENT_TIMESTAMP");
+        else if (tipo == 14 || tipo == 37 || tipo == 261)
+            valores << QStringLiteral("'X'");
+        else
+            valores << QStringLiteral("0");
+    }
+    c.close();
+    const QVariant guardado = executa(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                              .arg(tabela, colunas.join(u','), valores.join(u','), coluna),
+                                      {{QStringLiteral("V"), valor}});
+    tr.commit();
+    return guardado;
+}
+
 // A new row of register `tabela`, a copy of its first row with new values in `campo` and in
 // the key's columns; the value of `campo` it was stored with.
 QVariant novaLinha(Database &db, const QString &tabela, const QString &campo)
@@ -79,6 +130,7 @@ QVariant novaLinha(Database &db, const QString &tabela, const QString &campo)
         novas << campo;
     QStringList colunas, valores;
     QVariantMap params;
+    QVariant novoCampo;
     Query c(tr);
     c.setSql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
                             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
@@ -109,6 +161,8 @@ QVariant novaLinha(Database &db, const QString &tabela, const QString &campo)
         }
         const QString p = QStringLiteral("N%1").arg(params.size());
         params.insert(p, novo);
+        if (coluna == campo)
+            novoCampo = novo;
         valores << u':' + p;
     }
     c.close();
@@ -117,12 +171,18 @@ QVariant novaLinha(Database &db, const QString &tabela, const QString &campo)
                                    .arg(tabela, colunas.join(u','), valores.join(u','), campo),
                                params);
     tr.commit();
-    return v;
+    if (!v.isNull())
+        return v;
+    // A register without a row to copy: a row of its own.
+    return criaLinha(db, tabela, campo, novoCampo);
 }
 
-// Makes up to two rows of the fact's table name `valor`; how many name it then.
+// Makes up to two rows of the fact's table name `valor` (a row of its own where the table has
+// none); how many name it then.
 int nomeia(Database &db, const Fato &f, const QVariant &valor)
 {
+    if (conta(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(f.tabela)) == 0)
+        criaLinha(db, f.tabela, f.coluna, valor);
     executa(db, QStringLiteral("UPDATE %1 SET %2 = :V ROWS 2").arg(f.tabela, f.coluna), {{QStringLiteral("V"), valor}});
     const QString condicao = f.condicao.isEmpty() ? QStringLiteral("%1 = :CHAVE").arg(f.coluna) : f.condicao;
     return conta(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(f.tabela, condicao),
@@ -152,9 +212,30 @@ TEST(UsosDoCadastro, ARowAnyTableNamesIsRefusedDeletionWithTheCountOnItsScreen)
         ASSERT_FALSE(casa.isEmpty()) << "no database keeps the register";
         Database &banco = dbs.database(casa);
         ASSERT_TRUE(temColuna(banco, f.cadastro, f.campo));
+        // A new row nothing names yet: the demo data has lines naming kit numbers no kit has,
+        // which a new kit's number may meet; they are made to name none.
         const QVariant valor = novaLinha(banco, f.cadastro, f.campo);
+        const auto nomeadoPor = [&](const QVariant &v, bool solta) {
+            int total = 0;
+            for (const Fato &o : fatos)
+                if (o.cadastro == f.cadastro) {
+                    const QString cond = o.condicao.isEmpty() ? QStringLiteral("%1 = :CHAVE").arg(o.coluna) : o.condicao;
+                    if (solta)
+                        executa(dbs.database(o.banco), QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3").arg(o.tabela, o.coluna, cond),
+                                {{QStringLiteral("CHAVE"), v}});
+                    total += conta(dbs.database(o.banco), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(o.tabela, cond),
+                                   {{QStringLiteral("CHAVE"), v}});
+                }
+            return total;
+        };
+        if (nomeadoPor(valor, false) > 0)
+            nomeadoPor(valor, true);
+        ASSERT_EQ(nomeadoPor(valor, false), 0);
         const int n = nomeia(dbs.database(f.banco), f, valor);
-        ASSERT_GT(n, 0) << "the demo data has no row of the naming table to name it";
+        if (n == 0) {
+            ADD_FAILURE() << "the demo data has no row of the naming table to name it";
+            continue;
+        }
         const QString usos = QStringLiteral("%1 %2").arg(n).arg(n == 1 ? f.singular : f.plural);
         const auto linhas = [&] {
             return conta(banco, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :V").arg(f.cadastro, f.campo),
@@ -216,7 +297,10 @@ TEST(UsosDoCadastro, ARowAnyTableNamesIsRefusedDeletionWithTheCountOnItsScreen)
             // Any other way to the delete is refused too.
             EXPECT_THROW(c->Tabela.remove(), SilentAbort);
         }
-        EXPECT_EQ(amb.prompter.texts().value(0), esperado);
+        // The kit asks first ("Excluir Registro?"), as it always has; the others refuse unasked.
+        EXPECT_EQ(f.cadastro == u"PACOTE1" ? amb.prompter.texts().value(amb.prompter.texts().size() - 1)
+                                           : amb.prompter.texts().value(0),
+                  esperado);
         EXPECT_EQ(linhas(), 1) << "the row stays";
     }
     // The registers the refusals are known for are all listed.
