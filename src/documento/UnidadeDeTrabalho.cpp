@@ -1,10 +1,14 @@
 #include "documento/UnidadeDeTrabalho.h"
 
+#include "documento/CorteDeConfirmacao.h"
+
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 
 #include <QtGlobal>
+
+std::function<void(Transaction &)> CorteDeConfirmacao::aposConfirmar;
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(Transaction &tr) : UnidadeDeTrabalho({&tr}) {}
 
@@ -67,6 +71,8 @@ void UnidadeDeTrabalho::confirmaAteAqui()
             throw;
         }
         s.tr->holdCommits();
+        if (CorteDeConfirmacao::aposConfirmar)
+            CorteDeConfirmacao::aposConfirmar(*s.tr);
     }
 }
 

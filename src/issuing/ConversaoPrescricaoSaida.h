@@ -72,6 +72,10 @@ public:
     // Who converted the part already: "\rSaída nº …, usuário …, estação …." (empty when no
     // line of it names an exit).
     QString quemDispensou(qint64 numero, const std::optional<int> &parte);
+    // Gives back the part's lines marked by an exit or request that no longer exists (a
+    // deletion cut between the stock database's commit and the main database's); true when
+    // any went back.
+    bool soltaMarcasSemDocumento(qint64 numero, const std::optional<int> &parte);
 
     // The steps of an exit made from elsewhere (a prescription part, scheduled doses). A new
     // exit on the exit page, an edit in progress dropped; false when the include step refused

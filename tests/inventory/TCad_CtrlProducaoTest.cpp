@@ -189,6 +189,25 @@ TEST_F(TCad_CtrlProducaoTest, SemAprovacaoFinalizarAvisaENadaCria)
     EXPECT_GT(aprovado, reprovado);
 }
 
+// The samples approved at another workstation, this screen never showing its quality tab:
+// finishing judges the samples stored, issues the batch once, and does not ask for the tab.
+TEST_F(TCad_CtrlProducaoTest, FinalizarJulgaAAprovacaoGravadaMesmoSemAAbaQualidade)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    const qint64 f = formula(QStringLiteral("GEL"), {{a1, 1}});
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, f, QStringLiteral("2"));
+    const int antes = saidas();
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR, DATA) "
+                                          "VALUES (GEN_ID(GEN_CTRLAMOSTRA, 1), :L, 10, CURRENT_TIMESTAMP)"),
+            {{QStringLiteral("L"), lote}});
+    p.shown.clear();
+    t.Finalizar();
+    EXPECT_FALSE(p.texts().contains(QStringLiteral("Impossível imprimir sem a Amostragem está aprovada")));
+    EXPECT_EQ(saidas(), antes + 1);
+    EXPECT_GT(saidaDoLote(lote).toLongLong(), 0);
+}
+
 TEST_F(TCad_CtrlProducaoTest, FinalizarEmiteASaidaQueBaixaOsSaldosEUmaSegundaVezERecusada)
 {
     const qint64 a1 = produto(QStringLiteral("BASE"), 20);
