@@ -74,6 +74,24 @@ struct GuardaDasLinhas {
 };
 void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas g);
 
+// What a document's header may do, judged on its stored columns `cabecalho`: `acao` is Editar
+// for the save of an edit, Excluir for a delete. The screen's own guards of the edit's and the
+// delete's start, given the stored header instead of the screen's copy.
+using JulgaCabecalho = std::function<std::optional<Recusa>(AcaoDocumento acao, const QVariantMap &cabecalho)>;
+
+// Guards the header `cabecalho` on its stored row where it is written: inside the unit of work
+// of every save of an edit and of every delete, the stored header is read, claimed and judged
+// by `julga`. A screen that read the document before another workstation printed, signed,
+// locked, concluded or deleted it writes nothing over that change, whichever columns the user
+// typed; the refusal is the one the edit's or the delete's start gives now, and what was typed
+// stays in the record. A refusal claims nothing (the claim is undone with it).
+struct GuardaDoCabecalho {
+    Dataset &cabecalho;
+    CabecalhoGuardado guardado;
+    JulgaCabecalho julga;
+};
+void InstalaGuardaDoCabecalho(QObject *dono, GuardaDoCabecalho g);
+
 // The action the write about to run on `ds` is (its state: insert, edit, or a delete from
 // browse).
 AcaoDocumento AcaoDaGravacao(const Dataset &ds);
