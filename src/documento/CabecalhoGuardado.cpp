@@ -94,7 +94,19 @@ void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas dados)
     }
     UnidadeDeTrabalho::porGravacao(g->linhas, g->aoRecusar, g->outras,
                                    [g, daLinha, julgaAgora, conferencia](Dataset &d) {
-                                       julgaAgora(AcaoDaGravacao(d), daLinha(d), d, true);
+                                       try {
+                                           julgaAgora(AcaoDaGravacao(d), daLinha(d), d, true);
+                                       } catch (const Recusa &r) {
+                                           // The document no longer takes it, however often it is
+                                           // saved: the line goes back to what is stored (a new
+                                           // one dropped, a changed one as it was read), rather
+                                           // than staying on the screen as if it had been saved.
+                                           // A header held a moment elsewhere keeps the typing,
+                                           // to be saved again.
+                                           if (r.texto != g->guardado.emUso && d.isEditing())
+                                               d.cancel();
+                                           throw;
+                                       }
                                        conferencia->confere(d, g->colunasConferidas ? g->colunasConferidas(d)
                                                                                      : QStringList());
                                    });

@@ -53,7 +53,10 @@ using JulgaLinha = std::function<std::optional<Recusa>(AcaoDocumento acao, const
 //  - inside the unit of work of every post and delete the header the line names in
 //    `campoDaLinha` (not the one the screen happens to show) is read, claimed and judged
 //    again, and a changed or deleted line is refused (ConfereLeitura, `oQue` names the line).
-// A refusal writes nothing and leaves what was typed in the record. `aoRecusar` and `outras`
+// A refusal writes nothing. A line the stored header refuses is cancelled (a new one dropped, a
+// changed one back to what it was read with): the document takes it no more, and the screen
+// shows what is stored. A line refused as changed since read keeps what was typed, to be saved
+// again over the stored one or cancelled. `aoRecusar` and `outras`
 // are the dataset's own unit-of-work settings (UnidadeDeTrabalho::porGravacao).
 struct GuardaDasLinhas {
     Dataset &cabecalho;

@@ -521,3 +521,43 @@ TEST_F(TCad_SolDevWindowTest, APrintedRequestTakesNoLineAfterTheRefusalNorOnCtrl
         l.Cancelar();
     EXPECT_EQ(linhas(), 1) << a.prompter.texts().join(u'|').toStdString();
 }
+
+// Another workstation prints the request shown; the user keys a new line and saves: refused;
+// OK and Esc: the grid shows the stored line alone, and the screen browses.
+TEST_F(TCad_SolDevWindowTest, ALineRefusedOnARequestPrintedElsewhereIsNotLeftShown)
+{
+    const qint64 pedido = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
+                                                           "VALUES (0, 8, CURRENT_DATE, 1, 1, 1) RETURNING NUMERO"))
+                              .toLongLong();
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 1)"),
+            {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), produto}});
+    TCad_SolDevWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    espera();
+    TCad_SolDev &l = *w.logica();
+    ASSERT_TRUE(l.Mostra(pedido));
+    espera();
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"), {{QStringLiteral("N"), pedido}});
+
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+    espera();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(produto));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    a.prompter.shown.clear();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")), Qt::LeftButton);
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Não é possivel fazer edição com a solicitação travada.")});
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    espera();
+
+    EXPECT_EQ(l.SOLDEV2.state(), Dataset::State::Browse);
+    auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"));
+    ASSERT_NE(itens, nullptr);
+    EXPECT_EQ(itens->model()->rowCount(), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SOLDEV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), pedido}}), 1);
+    EXPECT_EQ(w.findChild<BarraCadastro *>()->Estado()->text(), QStringLiteral("Navegando..."));
+}
