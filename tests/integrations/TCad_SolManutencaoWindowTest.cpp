@@ -285,6 +285,9 @@ TEST_F(TCad_SolManutencaoWindowTest, CancelarDepoisDaRecusaMostraOAssuntoGravado
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto *assunto = w.findChild<QPlainTextEdit *>(QStringLiteral("DESCRICAO"));
     ASSERT_NE(assunto, nullptr);
+    auto *barra = w.findChild<BarraCadastro *>();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+    ASSERT_EQ(w.logica()->Agenda.state(), Dataset::State::Edit) << a.prompter.texts().join(u'|').toStdString();
     QTest::mouseClick(assunto->viewport(), Qt::LeftButton);
     QTest::keyClick(assunto, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(assunto, QStringLiteral(" E REINICIANDO"));
@@ -292,9 +295,8 @@ TEST_F(TCad_SolManutencaoWindowTest, CancelarDepoisDaRecusaMostraOAssuntoGravado
             {{QStringLiteral("I"), k}});
     a.prompter.shown.clear();
 
-    auto *barra = w.findChild<BarraCadastro *>();
     QTest::mouseClick(barra->botao(AcoesCadastro::Salvar), Qt::LeftButton);
-    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    ASSERT_EQ(a.prompter.shown.size(), 1u) << w.logica()->Agenda.fieldByName("DESCRICAO").asString().toStdString();
     EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("cancele para ver o que está gravado")))
         << a.prompter.shown.front().text.toStdString();
     QTest::mouseClick(barra->botao(AcoesCadastro::Cancelar), Qt::LeftButton);
