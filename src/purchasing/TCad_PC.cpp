@@ -186,16 +186,6 @@ void TCad_PC::validaFornecedor(Field &f)
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
 }
 
-void TCad_PC::travaAssinado()
-{
-    if (!PC1.active() || PC1.isEmpty())
-        return;
-    if (PC1.fieldByName("COTACAO").asLargeInt() != 0
-        && PC1.fieldByName("TIPO").asString().trimmed() == u"P-Pedido"
-        && !PC1.fieldByName("ASSINATURA3").isNull())
-        recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
-}
-
 void TCad_PC::instalaCabecalho()
 {
     PC1.setObjectName(QStringLiteral("PC1"));

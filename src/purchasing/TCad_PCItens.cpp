@@ -93,7 +93,9 @@ namespace {
 
 const CabecalhoGuardado &PedidoCompraGuardado()
 {
-    static const CabecalhoGuardado c{QStringLiteral("PC1"), QStringLiteral("NUMERO"), {QStringLiteral("ASSINATURA3")},
+    static const CabecalhoGuardado c{QStringLiteral("PC1"),
+                                     QStringLiteral("NUMERO"),
+                                     {QStringLiteral("ASSINATURA3"), QStringLiteral("COTACAO"), QStringLiteral("TIPO")},
                                      QStringLiteral("Pedido de Compra nº %1 foi excluído em outra estação.\rImpossível alterar."),
                                      QStringLiteral("Pedido de Compra em uso em outra estação.\rTente novamente em instantes.")};
     return c;
@@ -107,7 +109,35 @@ std::optional<Recusa> assinadoSemItemNovo(AcaoDocumento acao, const QVariantMap 
     return std::nullopt;
 }
 
+// An order made from a quotation and signed the third time is changed or deleted no more,
+// neither its header nor its services.
+std::optional<Recusa> assinadoSemAlterar(const QVariantMap &cabecalho)
+{
+    const QVariant assinatura = cabecalho.value(QStringLiteral("ASSINATURA3"));
+    if (Convert::toInt64(cabecalho.value(QStringLiteral("COTACAO"))) != 0
+        && Convert::toString(cabecalho.value(QStringLiteral("TIPO"))).trimmed() == u"P-Pedido" && assinatura.isValid()
+        && !assinatura.isNull())
+        return Recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
+    return std::nullopt;
+}
+
 } // namespace
+
+void TCad_PC::travaAssinado()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    // As stored now: another workstation may have signed (or deleted) the order since this
+    // screen read it. An order still being typed has only the screen's copy.
+    const qint64 numero = PC1.fieldByName("NUMERO").asLargeInt();
+    if (PC1.state() != Dataset::State::Insert && numero > 0) {
+        recusa(assinadoSemAlterar(LeCabecalhoGuardado(PC1.transaction(), PedidoCompraGuardado(), numero, false)));
+        return;
+    }
+    recusa(assinadoSemAlterar({{QStringLiteral("ASSINATURA3"), PC1.fieldByName("ASSINATURA3").value()},
+                               {QStringLiteral("COTACAO"), PC1.fieldByName("COTACAO").value()},
+                               {QStringLiteral("TIPO"), PC1.fieldByName("TIPO").value()}}));
+}
 
 void TCad_PC::recusaItemSeAssinado()
 {
@@ -200,6 +230,13 @@ void TCad_PC::instalaItens()
                                   .julga = [](AcaoDocumento acao, const QVariantMap &cabecalho,
                                               Dataset &) { return assinadoSemItemNovo(acao, cabecalho); },
                                   .aoComecar = false});
+    // The header is judged where it is written too: an edit or a delete begun before another
+    // workstation signed the order writes nothing.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = PC1,
+                                    .guardado = PedidoCompraGuardado(),
+                                    .julga = [](AcaoDocumento, const QVariantMap &cabecalho) {
+                                        return assinadoSemAlterar(cabecalho);
+                                    }});
 }
 
 void TCad_PC::instalaServicos()
