@@ -271,6 +271,7 @@ private:
     void checkActive() const;
     void checkCanModify(const char *what) const;
     void checkRequired();
+    void checkDomains();
     void postRow();
     void removeRow();
     void runAfterEvents(CommitAfterWrite when, const std::function<void()> &events);

@@ -2,6 +2,8 @@
 
 #include "data/Dataset.h"
 
+#include "data/Dominio.h"
+
 #include "data/DatasetInternal.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -146,6 +148,24 @@ void Dataset::checkRequired()
     }
 }
 
+void Dataset::checkDomains()
+{
+    // A value that escaped its column's domain (copied from elsewhere, set before the field
+    // knew its column) is refused before the write; one read from the table as it was is not
+    // judged again, so a record stored before the rule can still be corrected field by field.
+    const bool inserting = m_state == State::Insert;
+    for (Field *f : m_fieldList) {
+        if (f->kind() != Field::Kind::Data || !dominioDoCampo(*f))
+            continue;
+        const size_t i = size_t(f->index());
+        const QVariant &v = m_buf[i];
+        if (!inserting && i < m_old.size() && m_old[i] == v)
+            continue;
+        if (const std::optional<QString> r = recusaDoDominio(*f, v))
+            throw DataError(QStringLiteral("%1: %2").arg(f->displayLabel(), *r));
+    }
+}
+
 void Dataset::post()
 {
     if (!isEditing())
@@ -206,6 +226,7 @@ void Dataset::postRow()
     emit updateRecord();
     beforePost(*this);
     checkRequired();
+    checkDomains();
     const bool inserting = m_state == State::Insert;
     const QStringList &userSql = inserting ? m_insertSql : m_modifySql;
     if (!userSql.join(QString()).trimmed().isEmpty())
