@@ -271,7 +271,6 @@ private:
     void checkActive() const;
     void checkCanModify(const char *what) const;
     void checkRequired();
-    void checkDomains();
     void postRow();
     void removeRow();
     void runAfterEvents(CommitAfterWrite when, const std::function<void()> &events);

@@ -140,29 +140,31 @@ void Dataset::edit()
     afterEdit(*this);
 }
 
+namespace {
+
+// A value that escaped its column's domain (copied from elsewhere, set before the field knew
+// its column) is refused before the write; one read from the table as it was is not judged
+// again, so a record stored before the rule can still be corrected field by field.
+void confereDominios(const Dataset &ds, bool inserindo)
+{
+    for (const Field *f : ds.fields()) {
+        if (f->kind() != Field::Kind::Data || !dominioDoCampo(*f))
+            continue;
+        const QVariant v = f->value();
+        if (!inserindo && f->oldValue() == v)
+            continue;
+        if (const std::optional<QString> r = recusaDoDominio(*f, v))
+            throw DataError(QStringLiteral("%1: %2").arg(f->displayLabel(), *r));
+    }
+}
+
+} // namespace
+
 void Dataset::checkRequired()
 {
     for (Field *f : m_fieldList) {
         if (f->kind() == Field::Kind::Data && f->required() && !f->readOnly() && !m_buf[size_t(f->index())].isValid())
             throw DataError(QStringLiteral("Campo '%1' deve possuir um valor").arg(f->displayLabel()));
-    }
-}
-
-void Dataset::checkDomains()
-{
-    // A value that escaped its column's domain (copied from elsewhere, set before the field
-    // knew its column) is refused before the write; one read from the table as it was is not
-    // judged again, so a record stored before the rule can still be corrected field by field.
-    const bool inserting = m_state == State::Insert;
-    for (Field *f : m_fieldList) {
-        if (f->kind() != Field::Kind::Data || !dominioDoCampo(*f))
-            continue;
-        const size_t i = size_t(f->index());
-        const QVariant &v = m_buf[i];
-        if (!inserting && i < m_old.size() && m_old[i] == v)
-            continue;
-        if (const std::optional<QString> r = recusaDoDominio(*f, v))
-            throw DataError(QStringLiteral("%1: %2").arg(f->displayLabel(), *r));
     }
 }
 
@@ -226,7 +228,7 @@ void Dataset::postRow()
     emit updateRecord();
     beforePost(*this);
     checkRequired();
-    checkDomains();
+    confereDominios(*this, m_state == State::Insert);
     const bool inserting = m_state == State::Insert;
     const QStringList &userSql = inserting ? m_insertSql : m_modifySql;
     if (!userSql.join(QString()).trimmed().isEmpty())
