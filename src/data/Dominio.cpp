@@ -86,6 +86,9 @@ const QHash<QString, Dominio> &tabela()
         {QStringLiteral("PRODSTOK.PSALDOANT"), preco()},
         {QStringLiteral("PRODSTOK.PRECOULTCOMPRA"), preco()},
         {QStringLiteral("PRODSTOK.ULTPRECO"), preco()},
+        // A stock's decimals for its quantities (a one-character text column): those a
+        // quantity column keeps.
+        {QStringLiteral("ESTOQUE.CASADECIMAL"), {T::Inteiro, Decimal(), Decimal(4), 0}},
         // A supplier's terms, in days.
         {QStringLiteral("CADASTRO.PRAZO"), inteiro(0, 9999)},
         {QStringLiteral("CADASTRO.PRAZOENTREGA"), inteiro(0, 9999)},
@@ -176,6 +179,17 @@ std::optional<QString> recusaDoDominio(const Field &f, const QVariant &valor)
     const Dominio *d = dominioDoCampo(f);
     if (!d)
         return std::nullopt;
+    // A text column holding a number (a stock's decimals): a blank is no value, and a text
+    // that is no number is told as such.
+    if (valor.typeId() == QMetaType::QString) {
+        const QString texto = valor.toString().trimmed();
+        if (texto.isEmpty())
+            return std::nullopt;
+        const std::optional<Decimal> lido = Decimal::parse(texto, Decimal::MaxScale);
+        if (!lido)
+            return QStringLiteral("'%1' não é um valor numérico válido").arg(texto);
+        return recusaDoDominio(*d, *lido);
+    }
     const std::optional<Decimal> v = comoDecimal(valor);
     if (!v)
         return std::nullopt;
