@@ -555,7 +555,10 @@ TEST_F(TCad_AjusteWindowTest, ANegativeOrHugeCountIsRefusedWhereverItIsTyped)
                 onde = caixa;
             }
             QApplication::processEvents();
-            QTest::keyClicks(onde ? onde : QApplication::focusWidget(), QString::fromLatin1(c.digitado));
+            for (QChar ch : QString::fromLatin1(c.digitado)) {
+                QTest::keyClicks(onde ? onde : QApplication::focusWidget(), QString(ch));
+                QApplication::processEvents();
+            }
             QTest::keyClick(onde ? onde : QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
             const QStringList textos = a.prompter.texts();

@@ -291,7 +291,11 @@ TEST_F(TCad_PacoteWindowTest, AMaterialsQuantityOutsideItsRuleIsRefusedInPortugu
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
         QApplication::processEvents();
         a.prompter.shown.clear();
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(digitado));
+        // Each key where the focus is when it is struck: the first opens the cell's editor.
+        for (QChar c : QString::fromLatin1(digitado)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QApplication::processEvents();
         const QStringList textos = a.prompter.texts();
