@@ -542,6 +542,8 @@ TEST_F(TCad_AjusteWindowTest, ANegativeOrHugeCountIsRefusedWhereverItIsTyped)
             grade->setColumnHidden(col, false);
         for (const auto &c : casos) {
             SCOPED_TRACE(std::string(coluna) + " " + c.digitado);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             a.prompter.shown.clear();
             const QRect celula = grade->visualRect(grade->model()->index(0, col));
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
@@ -555,6 +557,7 @@ TEST_F(TCad_AjusteWindowTest, ANegativeOrHugeCountIsRefusedWhereverItIsTyped)
                 onde = caixa;
             }
             QApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
             for (QChar ch : QString::fromLatin1(c.digitado)) {
                 QTest::keyClicks(onde ? onde : QApplication::focusWidget(), QString(ch));
                 QApplication::processEvents();
