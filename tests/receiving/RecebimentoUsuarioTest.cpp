@@ -551,8 +551,9 @@ TEST_F(RecebimentoUsuario, ALinesNegativePriceOrAbsurdPercentageIsRefusedAsTyped
         a.prompter.shown.clear();
         celula(linhas, QString::fromLatin1(c.campo), QString::fromLatin1(c.digitado));
         EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.recusa))) << mensagens().join(" | ").toStdString();
-        EXPECT_FALSE(t.Entra2.fieldByName(QLatin1String(c.campo)).asDecimal() < Decimal()
-                     || t.Entra2.fieldByName(QLatin1String(c.campo)).asDecimal() > Decimal(100));
+        EXPECT_NE(t.Entra2.fieldByName(QLatin1String(c.campo)).asDecimal(),
+                  Decimal::parse(QString::fromLatin1(c.digitado)).value())
+            << "the refused value was written";
         // Return would post the line: the refused value is not what it carries.
         a.prompter.shown.clear();
         tecla(Qt::Key_Return);
