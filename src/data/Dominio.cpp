@@ -39,8 +39,8 @@ const QHash<QString, Dominio> &tabela()
         {QStringLiteral("AJUSTEITEM.CONT01"), quantidade()},
         {QStringLiteral("AJUSTEITEM.CONT02"), quantidade()},
         {QStringLiteral("AJUSTEITEM.CONT03"), quantidade()},
-        // Entry lines and header.
-        {QStringLiteral("ENTRA2.QUANTIDADE"), quantidade()},
+        // Entry lines and header (the line's quantity is limited by the entry itself, with the
+        // bound it lifts while goods are counted at the dock).
         {QStringLiteral("ENTRA2.CONFERIDO"), quantidade()},
         {QStringLiteral("ENTRA2.PRECOCOMPRA"), preco()},
         {QStringLiteral("ENTRA2.UNITARIO"), preco()},
@@ -58,14 +58,14 @@ const QHash<QString, Dominio> &tabela()
         {QStringLiteral("PC1.DESCONTO"), valor()},
         {QStringLiteral("PC1.ACRESCIMO"), valor()},
         {QStringLiteral("PC1.VALORFRETE"), valor()},
-        {QStringLiteral("PC2.QUANTIDADE"), quantidade()},
         {QStringLiteral("PC2.UNITARIO"), preco()},
         {QStringLiteral("PC2.DESCONTO"), desconto()},
         {QStringLiteral("PC2.IPI"), imposto()},
         {QStringLiteral("PC2.ICMS"), imposto()},
         {QStringLiteral("PC3.VALOR"), valor()},
-        {QStringLiteral("PEDIDOITEM.QTDE"), quantidade()},
-        {QStringLiteral("PEDIDOITEM.QTDEAUTORIZ"), quantidade()},
+        // A purchase request asks for up to the bound its own lines give.
+        {QStringLiteral("PEDIDOITEM.QTDE"), quantidade(Decimal(), Decimal(999999999))},
+        {QStringLiteral("PEDIDOITEM.QTDEAUTORIZ"), quantidade(Decimal(), Decimal(999999999))},
         {QStringLiteral("PEDIDOITEM.VALOR"), preco()},
         // Return requests: the bound of the return note they become.
         {QStringLiteral("SOLDEV2.QUANTIDADE"), quantidade(Decimal::fromRaw(1))},
