@@ -117,7 +117,6 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
     };
     const Caso casos[] = {
         {comIngredientes, "0", "A quantidade do lote deve ser maior que zero"},
-        {comIngredientes, "-2", "A quantidade do lote deve ser maior que zero"},
         {comIngredientes, "", "A quantidade do lote deve ser maior que zero"},
         {vazia, "1", "O produto manipulado não tem produtos na fórmula: cadastre-os antes de produzir"},
     };
@@ -135,6 +134,21 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
         t.Acoes.executa(AcoesCadastro::Cancelar);
         EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
         EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAOITEM")), 0);
+    }
+    // A negative batch or one past the quantities' bound is refused as it is set, before any save.
+    for (const char *qtde : {"-2", "1000000"}) {
+        SCOPED_TRACE(qtde);
+        t.Acoes.executa(AcoesCadastro::Incluir);
+        t.CtrlProducao.fieldByName("MANIPULADO").setValue(comIngredientes);
+        try {
+            t.CtrlProducao.fieldByName("QTDE").setValue(QVariant::fromValue(*Decimal::parse(QString::fromLatin1(qtde))));
+            ADD_FAILURE() << "taken";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), qtde[0] == '-' ? QStringLiteral("A quantidade não pode ser negativa.")
+                                                  : QStringLiteral("A quantidade deve estar entre 0 e 999999"));
+        }
+        t.Acoes.executa(AcoesCadastro::Cancelar);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
     }
 }
 
