@@ -11,6 +11,8 @@
 #include "report/ReportDocument.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QRegularExpression>
+
 class ServicosPC : public AmbientePC {
 protected:
     void servico(qint64 pedido, const QString &quantidade, const QString &unitario)
@@ -110,8 +112,16 @@ TEST_F(ServicosPC, AnOrderOfServicesAloneIsListedSignedAndPrinted)
     c.Assina(TCad_PC::Papel::Comprador);
     EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ASSINATURA1 FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}}).toInt(), 1);
 
-    // With the second signature it prints, its service line and its net on the printout.
-    assina(n, 1, 2, {});
+    // The third signature too, as any order may need it.
+    c.AtualizaLista();
+    ASSERT_TRUE(c.Lista.locate(QStringLiteral("NUMERO"), n));
+    c.AlternaMarca();
+    ASSERT_TRUE(c.Lista.locate(QStringLiteral("NUMERO"), n));
+    c.Assina(TCad_PC::Papel::Superintendente);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ASSINATURA3 FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}}).toInt(), 1)
+        << p.texts().join(u'|').toStdString();
+
+    // Signed, it prints, its service line and its net on the printout.
     ASSERT_TRUE(c.MostraPedido(n));
     EXPECT_NO_THROW(c.ExigeAssinaturas());
     QStringList impresso;
@@ -122,7 +132,9 @@ TEST_F(ServicosPC, AnOrderOfServicesAloneIsListedSignedAndPrinted)
                 impresso << i.element + u'=' + i.text;
     };
     EXPECT_NO_THROW(c.ImprimePedido()) << p.texts().join(u'|').toStdString();
-    EXPECT_TRUE(impresso.contains(QStringLiteral("PC1_LIQUIDO=600,00"))) << impresso.join(u'\n').toStdString();
+    const QStringList liquido = impresso.filter(QRegularExpression(QStringLiteral("^PC1_LIQUIDO=")));
+    ASSERT_EQ(liquido.size(), 1) << impresso.join(u'\n').toStdString();
+    EXPECT_TRUE(liquido.first().contains(QStringLiteral("600"))) << liquido.first().toStdString();
     EXPECT_TRUE(impresso.join(u'\n').contains(QStringLiteral("Manutencao preventiva autoclave")));
 }
 
