@@ -24,13 +24,13 @@ protected:
     }
     QString pc1(qint64 n, const char *coluna)
     {
-        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(%1 AS NUMERIC(18,2)) FROM PC1 WHERE NUMERO = :N").arg(QLatin1String(coluna)),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(CAST(%1 AS NUMERIC(18,2)) AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N").arg(QLatin1String(coluna)),
                   {{QStringLiteral("N"), n}})
             .toString();
     }
     QString parcelas(qint64 n)
     {
-        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SUM(VALOR) AS NUMERIC(18,2)) FROM PC3 WHERE NUMERO = :N"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(CAST(SUM(VALOR) AS NUMERIC(18,2)) AS VARCHAR(20)) FROM PC3 WHERE NUMERO = :N"),
                   {{QStringLiteral("N"), n}})
             .toString();
     }
