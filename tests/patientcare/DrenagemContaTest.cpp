@@ -393,10 +393,11 @@ TEST_F(DrenagemContaTest, TreatmentDrainedElsewhereMeanwhileIsNotDrainedAgain)
                                            "drene novamente.\rATENÇÃO! NADA FOI IMPORTADO PARA CONTA")))
         << la.join(u'\n').toStdString();
 
-    // Once this one is done, the other sees every line it posted and asks.
+    // Once this one is done, the other sees every line it posted and asks; declined, it posts
+    // nothing again.
     prompter.shown.clear();
     prompter.answers = {Prompter::mrYes, Prompter::mrNo};
-    EXPECT_FALSE(clica(*outra.tela));
+    EXPECT_TRUE(clica(*outra.tela));
     bool perguntou = false;
     for (const QString &t : prompter.texts())
         perguntou = perguntou || (t.contains(QStringLiteral("já foram drenados")) && t.contains(QStringLiteral("LUVA")));

@@ -104,7 +104,9 @@ TEST_F(OcupLeitoWindow, CountIsTheGridsInpatientsAndReopeningShowsTheWholeBoard)
         busca->setFocus();
         QTest::keyClicks(busca, QStringLiteral("caio"));
         QTest::keyClick(busca, Qt::Key_Return);
-        QTest::qWait(300);
+        auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGridPacientes"));
+        for (int i = 0; i < 100 && grade->model()->rowCount() != 1; ++i)
+            QTest::qWait(50);
         buscado = olha(w);
         QTest::keyClick(busca, Qt::Key_Escape);
     });
