@@ -269,7 +269,8 @@ private:
     bool m_recarrega = true;
     bool m_escrevendo = false;
     QString m_filtro;   // line 7 of the inpatient list
-    QString m_filtroAlas; // line 7 for the whole board: the workstation's wards, no name
+    QString m_filtroAlas; // line 7 for the whole board: the workstation's wards, no name (a name
+                          // search crosses the wards)
     QString m_valorFiltro;
     std::unique_ptr<Query> m_qPrescricao, m_qEvolucao, m_qExames, m_qAvaliacao, m_qProcedimento, m_qPaciente,
         m_qTabQ, m_qPacienteMapa, m_qFoto;

@@ -66,14 +66,11 @@ void TOcupLeito::TimerTick()
 void TOcupLeito::filtroNome(const QString &texto)
 {
     // The typed name is a parameter: a name such as D'ÁVILA searches like any other.
-    // Within the board's wards, when the workstation has some.
-    const QString alas = m_filtroAlas.trimmed();
-    const QString inicio = alas.isEmpty() ? QStringLiteral("WHERE ") : alas + QStringLiteral(" AND ");
     if (w_BuscaParcial) {
-        m_filtro = inicio + QStringLiteral("P.A_NOME LIKE :BUSCA ");
+        m_filtro = QStringLiteral("WHERE P.A_NOME LIKE :BUSCA ");
         m_valorFiltro = u'%' + texto + u'%';
     } else {
-        m_filtro = inicio + QStringLiteral("P.A_NOME >= :BUSCA ");
+        m_filtro = QStringLiteral("WHERE P.A_NOME >= :BUSCA ");
         m_valorFiltro = texto;
     }
 }
@@ -89,7 +86,7 @@ void TOcupLeito::buscaAgora()
 void TOcupLeito::LimparConsultaClick()
 {
     escreveBusca(QString());
-    m_filtro = m_filtroAlas;
+    m_filtro = QStringLiteral(" ");
     m_valorFiltro.clear();
     m_pendente = false;
     if (m_pagina == Internados)
