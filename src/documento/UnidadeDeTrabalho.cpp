@@ -1,6 +1,7 @@
 #include "documento/UnidadeDeTrabalho.h"
 
 #include "documento/CorteDeConfirmacao.h"
+#include "documento/RecusaDeValor.h"
 
 #include "base/Recusa.h"
 #include "data/Dataset.h"
@@ -98,6 +99,9 @@ void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, const std:
             for (auto &u : demais)
                 u->confirma();
             unidade.confirma();
+        } catch (const RecusaDeValor &) {
+            // A typed value to be corrected: the record stays as typed.
+            throw;
         } catch (const Recusa &) {
             if (!recusaAntes && aoRecusar == AoRecusar::Cancela && d.isEditing())
                 d.cancel();

@@ -394,6 +394,8 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     // take the lot field's earlier setting.
     ItensSaida::LotesSuspensos lotes = m_itens.SuspendeLotes();
     QStringList naoDispensadas;
+    m_foraDoCatalogo.clear();
+    m_linhasForaDoCatalogo.clear();
 
     try {
         Dataset &kits = visualizador.NotaMed2;
@@ -411,6 +413,14 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
 
         if (parte == 1)
             naoDispensadas = IncluiSolucoesPrescricao();
+        // A prescribed item that went in as no line is named like a solution that did not.
+        std::vector<qint64> naoAlcancadas;
+        for (const Reivindicada &r : reivindicadas)
+            if (std::find(marcadas.begin(), marcadas.end(), r.sequencia) == marcadas.end()
+                && std::find(m_linhasForaDoCatalogo.begin(), m_linhasForaDoCatalogo.end(), r.sequencia)
+                       == m_linhasForaDoCatalogo.end())
+                naoAlcancadas.push_back(r.sequencia);
+        naoDispensadas = m_foraDoCatalogo + itensNaoAlcancados(naoAlcancadas) + naoDispensadas;
     } catch (...) {
         // The lines already issued keep their marks; the rest goes back to the prescription
         // before the error reaches the user.
@@ -502,8 +512,15 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             c.setSql(QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
             c.setParam(QStringLiteral("P"), item.produto);
             c.open();
-            if (c.eof())
+            if (c.eof()) {
+                for (itens.first(); !itens.eof(); itens.next())
+                    if (itens.fieldByName("CODIGOMM").asLargeInt() == item.produto) {
+                        m_foraDoCatalogo << QString::number(item.produto) + u'-' + itens.fieldByName("A_NOME").asString().trimmed();
+                        m_linhasForaDoCatalogo.push_back(sequencia);
+                        break;
+                    }
                 continue;
+            }
             nome = Convert::toString(c.value(1)).trimmed();
         }
         alcancada = true;
@@ -585,6 +602,22 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
     unidadeKit.confirma();
     if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
         marcadas.push_back(sequencia);
+}
+
+QStringList ConversaoPrescricaoSaida::itensNaoAlcancados(const std::vector<qint64> &sequencias)
+{
+    QStringList nomes;
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("SELECT COALESCE(QUANTIDADE, 1), MEDICAMENT FROM NOTAMED2\n"
+                            "WHERE SEQUENCIA = :S AND COALESCE(SUSPENSO, '') <> 'S'"));
+    for (const qint64 s : sequencias) {
+        q.setParam(QStringLiteral("S"), s);
+        q.open();
+        if (!q.eof())
+            nomes << Convert::toString(q.value(0)).trimmed() + QStringLiteral(" x ") + Convert::toString(q.value(1)).trimmed();
+        q.close();
+    }
+    return nomes;
 }
 
 QStringList ConversaoPrescricaoSaida::IncluiSolucoesPrescricao()

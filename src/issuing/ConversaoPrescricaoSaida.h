@@ -92,6 +92,13 @@ private:
     // inside the caller's unit of work.
     void anotaNaoDispensados(qint64 codsaida, const QStringList &itens);
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
+    // How the prescription names each of lines `sequencias` (claimed, never reached by an issued
+    // item: no kit, or no item of it in the stock catalogue) that is not suspended.
+    QStringList itensNaoAlcancados(const std::vector<qint64> &sequencias);
+    // The kit items of the conversion that are not in the stock catalogue, as the kit names them,
+    // and the prescription lines they belong to.
+    QStringList m_foraDoCatalogo;
+    std::vector<qint64> m_linhasForaDoCatalogo;
     QString parametro(const char *chave) const;
 
     ContextoSistema &m_ctx;

@@ -89,6 +89,35 @@ void TCad_PC::totalSegueAsLinhas()
         PC3.refresh();
 }
 
+// A service line changes the net total at once (the database adds the services to it): the one
+// instalment that covered the net before the change follows it.
+bool TCad_PC::parcelaUnicaCobreLiquido()
+{
+    if (!PC1.active() || PC1.isEmpty() || PC1.state() == State::Insert)
+        return false;
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT P.LIQUIDO, COUNT(I.SEQUENCIA), MAX(I.VALOR) FROM PC1 P\n"
+                            "LEFT JOIN PC3 I ON I.NUMERO = P.NUMERO\n"
+                            "WHERE P.NUMERO = :N GROUP BY P.LIQUIDO"));
+    q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+    q.open();
+    return !q.eof() && q.field(1).asLargeInt() == 1
+           && q.field(2).asDecimal() == q.field(0).asDecimal().rounded(2, Decimal::Rounding::HalfAwayFromZero);
+}
+
+void TCad_PC::parcelaSegueOsServicos()
+{
+    if (!m_parcelaCobriaServicos)
+        return;
+    m_parcelaCobriaServicos = false;
+    Query parcela(transZelva());
+    parcela.setSql(QStringLiteral("UPDATE PC3 SET VALOR = (SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N) WHERE NUMERO = :N"));
+    parcela.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+    parcela.exec();
+    if (PC3.active() && !PC3.isEditing())
+        PC3.refresh();
+}
+
 namespace {
 
 const CabecalhoGuardado &PedidoCompraGuardado()
@@ -263,8 +292,16 @@ void TCad_PC::instalaServicos()
         d.fieldByName("QUANTIDADE").setValue(1);
         d.fieldByName("DESCONTO").setValue(0);
     });
-    PC_SERVICOS.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
-    PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC_SERVICOS.beforePost.add(this, [this](Dataset &) { m_parcelaCobriaServicos = parcelaUnicaCobreLiquido(); });
+    PC_SERVICOS.beforeDelete.add(this, [this](Dataset &) { m_parcelaCobriaServicos = parcelaUnicaCobreLiquido(); });
+    PC_SERVICOS.afterPost.add(this, [this](Dataset &d) {
+        parcelaSegueOsServicos();
+        depoisDeLinha(d);
+    });
+    PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) {
+        parcelaSegueOsServicos();
+        depoisDeLinha(d);
+    });
     UnidadeDeTrabalho::porGravacao(PC_SERVICOS);
 }
 
@@ -372,6 +409,7 @@ void TCad_PC::PreparaConsultaRateio()
 
 void TCad_PC::AbreServicos(bool aberto)
 {
+    m_servicosNaAba = aberto;
     if (aberto) {
         EntraNasLinhas();
         if (!PC_SERVICOS.active())
@@ -381,6 +419,7 @@ void TCad_PC::AbreServicos(bool aberto)
 
 void TCad_PC::AbreRateio(bool aberto)
 {
+    m_rateioNaAba = aberto;
     if (aberto && !PC4.active())
         PC4.open();
 }
@@ -479,8 +518,18 @@ Decimal TCad_PC::LiquidoMostrado() const
         return {};
     if (!PC1.isEditing())
         return PC1.fieldByName("LIQUIDO").asDecimal();
+    // As the database computes it: the service lines are part of the net.
+    Decimal servicos;
+    if (PC1.state() != State::Insert) {
+        Query q(transZelva());
+        q.setSql(QStringLiteral("SELECT CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) FROM PC_SERVICOS WHERE PEDIDOPC = :N"));
+        q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+        q.open();
+        if (!q.eof() && !q.field(0).isNull())
+            servicos = q.field(0).asDecimal();
+    }
     return PC1.fieldByName("TOTAL").asDecimal() - PC1.fieldByName("DESCONTO").asDecimal()
-           + PC1.fieldByName("IMPOSTO").asDecimal();
+           + PC1.fieldByName("IMPOSTO").asDecimal() + servicos;
 }
 
 void TCad_PC::AplicaFrete()

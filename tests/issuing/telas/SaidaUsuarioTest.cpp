@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -537,5 +540,128 @@ INSTANTIATE_TEST_SUITE_P(Contas, SaidaUsuarioConta,
                          ::testing::Values(CasoConta{"Internado", 3, "INTER32", "CODIGOINT"},
                                            CasoConta{"Ambulatorio", 1, "CPS3", "CODIGOCPS"}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+// A lot the stock never received, typed in the grid and saved with the "Gravar Item" button under
+// the mouse: one message, and the line stays as typed for the user to put the right lot in its
+// cell and save it.
+TEST_F(SaidaUsuario, LoteInventadoUmAvisoEALinhaFicaParaCorrigir)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    const Linha certo = comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 2);
+    ASSERT_FALSE(certo.lote.isEmpty());
+    auto *gravar = b.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarItem"));
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    escreve(QString::number(certo.produto));
+    tecla(Qt::Key_Tab);
+    escreve(QStringLiteral("2"));
+    for (int i = 0; i < 2; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(b.coluna(), QStringLiteral("LOTE"));
+    escreve(QStringLiteral("XYZ"));
+    tecla(Qt::Key_Tab);
+    escreve(certo.validade.toString(QStringLiteral("dd/MM/yyyy")));
+    p.prompter.shown.clear();
+    clica(gravar);
+
+    EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("O lote XYZ não existe para este produto neste estoque.")});
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert) << "the typed line is kept";
+    EXPECT_EQ(b.s().Saida2.fieldByName("CODIGOMM").asLargeInt(), certo.produto);
+    EXPECT_EQ(b.s().Saida2.fieldByName("QUANTIDADE").asInteger(), 2);
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod)).toInt(), 0);
+
+    // The lot's cell clicked, the right lot typed over it, and the line saved.
+    const int coluna = b.grade->datasetModel()->columnOf(QStringLiteral("LOTE"));
+    const QRect celula = b.grade->visualRect(b.grade->model()->index(b.grade->currentIndex().row(), coluna));
+    QTest::mouseClick(b.grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(b.grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    if (auto *e = qobject_cast<QLineEdit *>(editor))
+        e->selectAll();
+    p.prompter.shown.clear();
+    escreve(certo.lote);
+    clica(gravar);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(LOTE) || '/' || CAST(QUANTIDADE AS INTEGER) FROM SAIDA2 WHERE CODSAIDA = %1")
+                                    .arg(cod))
+                  .toString(),
+              certo.lote + QStringLiteral("/2"));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+// A click on the close button of the screen's title bar, where the style draws it.
+void clicaNoFechar(QMdiSubWindow *janela)
+{
+    QStyleOptionTitleBar opcao;
+    opcao.initFrom(janela);
+    opcao.subControls = QStyle::SC_All;
+    opcao.titleBarFlags = janela->windowFlags();
+    opcao.titleBarState = janela->windowState();
+    opcao.state |= QStyle::State_Active;
+    opcao.rect = QRect(0, 0, janela->width(), janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, janela));
+    const QRect fechar = janela->style()->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarCloseButton, janela);
+    ASSERT_FALSE(fechar.isEmpty());
+    QTest::mouseMove(janela, fechar.center());
+    QTest::mouseClick(janela, Qt::LeftButton, {}, fechar.center());
+    QApplication::processEvents();
+}
+
+// Closing the exit screen as the user does (the close button of its window), asked whether to save the
+// line being typed: a line refused keeps the screen open with the line, to be corrected; an
+// exit left without lines is removed as the screen closes, its number free of any header.
+TEST_F(SaidaUsuario, FecharATelaComLinhaRecusadaOuSemLinhas)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    const Linha certo = comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 2);
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    ASSERT_GT(cod, 0);
+    escreve(QString::number(certo.produto));
+    tecla(Qt::Key_Tab);
+    escreve(QStringLiteral("2"));
+    for (int i = 0; i < 2; ++i)
+        tecla(Qt::Key_Tab);
+    escreve(QStringLiteral("XYZ"));
+    tecla(Qt::Key_Tab);
+    escreve(certo.validade.toString(QStringLiteral("dd/MM/yyyy")));
+
+    QPointer<QMdiSubWindow> janela = p.janela->areaTelas()->activeSubWindow();
+    ASSERT_NE(janela, nullptr);
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrYes};
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), (QStringList{QStringLiteral("Deseja Gravar Registro?"),
+                                               QStringLiteral("O lote XYZ não existe para este produto neste estoque.")}));
+    ASSERT_TRUE(janela && janela->isVisible()) << "the refused line keeps the screen open";
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.s().Saida2.fieldByName("CODIGOMM").asLargeInt(), certo.produto);
+
+    // The user drops the line (Esc) and closes: nothing was issued, the header goes.
+    b.grade->setFocus();
+    tecla(Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    p.prompter.shown.clear();
+    clicaNoFechar(janela);
+    EXPECT_TRUE(!janela || !janela->isVisible()) << p.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toInt(), 0);
+    EXPECT_TRUE(p.prompter.texts().isEmpty()) << p.prompter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
 
 } // namespace
