@@ -26,17 +26,14 @@ inline const QWidget *telaDe(const QWidget *w)
 
 // Whether `e` is the focus leaving `grade` for another box of its window: the grid's own cell
 // editor taking the keys, a list, a lookup or a message opened over the screen is no leaving,
-// nor is another screen taking the focus (this one closing, or the user moving to it), nor the
-// screen's own frame.
+// nor is another screen taking the focus (this one closing, or the user moving to it).
 // The focus widget is already the new one while the focus-out event is delivered.
 inline bool saiuDaGrade(const QWidget *grade, const QEvent *e)
 {
     if (e->type() != QEvent::FocusOut)
         return false;
     const QWidget *foco = QApplication::focusWidget();
-    // The screen's own frame (its title bar clicked to close or move it) is no box either.
-    return foco && foco != grade && !grade->isAncestorOf(foco) && telaDe(foco) == telaDe(grade)
-           && foco != telaDe(grade);
+    return foco && foco != grade && !grade->isAncestorOf(foco) && telaDe(foco) == telaDe(grade);
 }
 
 // The same judgement for a screen whose leaving may open a message (a line refused by its rules):
