@@ -7,7 +7,6 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
-#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
 #include "ui/DireitosDaTela.h"
 
@@ -203,25 +202,6 @@ void TCad_Saida::Ativa()
         Saida2.open();
     if (!Saida3.active())
         Saida3.open();
-}
-
-void TCad_Saida::Fecha()
-{
-    if (!Saida1.active() || Saida1.isEmpty() || Saida1.isEditing())
-        return;
-    const qint64 cod = Saida1.fieldByName("CODSAIDA").asLargeInt();
-    if (cod <= 0 || Saida1.fieldByName("PRESCRICAO").asLargeInt() != 0)
-        return;
-    Transaction &tr = Saida1.transaction();
-    UnidadeDeTrabalho unidade(tr);
-    Query dono(tr);
-    dono.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDAABERTA A JOIN SAIDA1 S ON S.CODSAIDA = A.CODSAIDA\n"
-                               "WHERE A.CODSAIDA = :C AND A.CONEXAO = CURRENT_CONNECTION AND COALESCE(S.IMPRESSO, '') <> 'S'"));
-    dono.setParam(QStringLiteral("C"), cod);
-    if (dono.singleValue().toInt() == 0)
-        return;
-    if (ReservaPedido::desfazSaidaVazia(tr, cod))
-        unidade.confirma();
 }
 
 QString TCad_Saida::CorCabecalho()

@@ -241,9 +241,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
             return tecla(static_cast<QKeyEvent *>(e));
         // A dialog or menu opened from the grid (lots, products, physicians) does not leave it:
         // saving then would refuse the line the dialog is about to complete.
-        // The line's own buttons ("Gravar Item" first) act on the line: going to them is no
-        // leaving, or a refused line would be refused twice.
-        if (saiuDaGrade(m_grade, e) && !m_linhas->isAncestorOf(QApplication::focusWidget()))
+        if (saiuDaGrade(m_grade, e))
             protege([this] { m_logica.Itens.SaiDaGrade(); });
         return false;
     });

@@ -32,7 +32,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,14 +247,6 @@ bool TCad_SaidaWindow::event(QEvent *e)
         mostraDados();
     }
     return QWidget::event(e);
-}
-
-// Reached only once what was typed is saved or dropped (the document kit's guard refuses the
-// close otherwise).
-void TCad_SaidaWindow::closeEvent(QCloseEvent *e)
-{
-    ::protege([this] { m_logica->Fecha(); });
-    DocumentoWindow::closeEvent(e);
 }
 
 bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)

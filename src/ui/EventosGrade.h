@@ -15,25 +15,15 @@
 
 // Small pieces the editable document grids share.
 
-// The screen a widget is on: its window inside the main window's screen area, else its window.
-inline const QWidget *telaDe(const QWidget *w)
-{
-    for (const QWidget *p = w; p; p = p->parentWidget())
-        if (p->inherits("QMdiSubWindow"))
-            return p;
-    return w ? w->window() : nullptr;
-}
-
 // Whether `e` is the focus leaving `grade` for another box of its window: the grid's own cell
-// editor taking the keys, a list, a lookup or a message opened over the screen is no leaving,
-// nor is another screen taking the focus (this one closing, or the user moving to it).
+// editor taking the keys, a list, a lookup or a message opened over the screen is no leaving.
 // The focus widget is already the new one while the focus-out event is delivered.
 inline bool saiuDaGrade(const QWidget *grade, const QEvent *e)
 {
     if (e->type() != QEvent::FocusOut)
         return false;
     const QWidget *foco = QApplication::focusWidget();
-    return foco && foco != grade && !grade->isAncestorOf(foco) && telaDe(foco) == telaDe(grade);
+    return foco && foco != grade && !grade->isAncestorOf(foco) && foco->window() == grade->window();
 }
 
 // The same judgement for a screen whose leaving may open a message (a line refused by its rules):
