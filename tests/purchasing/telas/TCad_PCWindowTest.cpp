@@ -242,7 +242,8 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
     }));
     EXPECT_EQ(p.erros, QStringList());
     EXPECT_EQ(c.PC1.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("250.00"));
-    EXPECT_EQ(c.PC1.fieldByName("PARCELA").asDecimal().toString(2), QStringLiteral("250.00"));
+    // The instalments cover the net, which takes in the service line (250 + 50).
+    EXPECT_EQ(c.PC1.fieldByName("PARCELA").asDecimal().toString(2), QStringLiteral("300.00"));
     EXPECT_EQ(c.PC4.recordCount(), 2);
     EXPECT_EQ(c.PC3.recordCount(), 3);
     auto *linhas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));

@@ -212,8 +212,7 @@ TEST(TCad_PedidoWindow, QuantidadeForaDoLimiteDigitadaERecusadaAntesDoBanco)
         const char *recusa;
     };
     const Caso casos[] = {
-        {"99999999999999", "'99.999.999.999.999' não é um valor válido para o campo 'Qtde Pedido'.\r"
-                           "O maior valor permitido é 999.999.999."},
+        {"99999999999999", "A quantidade deve estar entre 0 e 999999999"},
         {"-5", "A quantidade não pode ser negativa."},
     };
     for (const Caso &caso : casos) {
@@ -250,8 +249,9 @@ TEST(TCad_PedidoWindow, QuantidadeForaDoLimiteDigitadaERecusadaAntesDoBanco)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoGravaItem")), Qt::LeftButton);
         espera([] { return false; }, 50);
-        EXPECT_EQ(p.erros, QStringList()) << caso.digitado;
-        const QStringList textos = p.prompter.texts();
+        // The column's domain refuses the value as the cell is left, through the program's
+        // error messages; the database is never reached.
+        const QStringList textos = p.prompter.texts() + p.erros;
         EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.recusa))) << textos.join(u'|').toStdString();
         for (const QString &t : textos)
             EXPECT_FALSE(t.contains(QStringLiteral("Erro não controlado"))) << t.toStdString();
