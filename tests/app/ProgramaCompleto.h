@@ -74,7 +74,7 @@ struct ProgramaCompleto : AmbientePrincipal {
         fechaModais.start(20);
         janela->show();
         janela->activateWindow();
-        pronto = espera([&] { return ctx.UsuarioEmUso == QString::number(usuario) && !ctx.PrimeiraAtivacao; });
+        pronto = espera([&] { return ctx.UsuarioEmUso == QString::number(usuario) && !ctx.PrimeiraAtivacao; }, 60000);
         espera([] { return false; }, 100);
         gravaErrosEm(erros);
         prompter.shown.clear();

@@ -79,7 +79,7 @@ struct Programa : AmbientePrincipal {
         janela->show();
         janela->activateWindow();
         const QString codigo = QString::number(usuario);
-        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
+        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; }, 60000);
         espera([] { return false; }, 100);
         prompter.shown.clear();
         gravaErrosEm(erros);

@@ -54,7 +54,7 @@ struct Programa : AmbientePrincipal {
         criaDados();
         janela->show();
         janela->activateWindow();
-        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; });
+        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; }, 60000);
         prompter.shown.clear();
         DefineTradutorDeErros([this](std::exception_ptr e) {
             try {

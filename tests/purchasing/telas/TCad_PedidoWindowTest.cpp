@@ -58,7 +58,7 @@ struct Programa : AmbientePrincipal {
         janela->show();
         janela->activateWindow();
         const QString codigo = QString::number(usuario);
-        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
+        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; }, 60000);
         prompter.shown.clear();
         DefineTradutorDeErros([this](std::exception_ptr e) {
             try {

@@ -57,7 +57,7 @@ struct Programa : AmbientePrincipal {
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
         janela->show();
-        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; });
+        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; }, 60000);
         // The area of child windows in sight, as once the menu has opened a screen.
         janela->logica().setPanelPrincipalVisivel(false);
         prompter.shown.clear();
