@@ -36,6 +36,7 @@
 #include "BancadaDemo.h"
 
 #include "data/Database.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "document_stress/Estresse.h"
@@ -57,6 +58,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sys/types.h>
@@ -214,7 +216,75 @@ private:
 // race of a delete, every other workstation closes the exit instead. One workstation wins;
 // the others are refused (or find nothing left to do). The number of violations: 1 when the
 // race had another number of winners than one.
-int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
+// How many workstations a race's stored rows say won it, or nothing where the rows cannot tell
+// (the drain and the purchase-order generation leave no row per winner). Read on a connection
+// of its own, after every racing workstation has ended.
+std::optional<int> vencedorasGuardadas(Database &zelva, Database &fatura, const Corrida &k)
+{
+    Transaction tz(zelva), tf(fatura);
+    for (Transaction *t : {&tz, &tf})
+        t->setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")});
+    const auto le = [&](Transaction &tr, const QString &sql) {
+        Query q(tr);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("D"), k.documento);
+        return Convert::toInt(q.singleValue());
+    };
+    // An exit closed by N workstations bills each of its lines N times.
+    const auto fechamentos = [&]() -> int {
+        if (le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :D AND IMPRESSO = 'S'")) == 0)
+            return 0;
+        int vezes = 1;
+        Query l(tz);
+        l.setSql(QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = :D"));
+        l.setParam(QStringLiteral("D"), k.documento);
+        Query b(tf);
+        b.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM INTER32 WHERE SAIDA = :S) + (SELECT COUNT(*) FROM CPS3 WHERE SAIDA = :S) "
+                                "FROM RDB$DATABASE"));
+        for (l.open(); !l.eof(); l.next()) {
+            b.setParam(QStringLiteral("S"), l.value(0));
+            vezes = std::max(vezes, Convert::toInt(b.singleValue()));
+        }
+        return vezes;
+    };
+    // A return note closed by N workstations reverses each of its lines N times.
+    const auto devolucoes = [&]() -> int {
+        if (le(tz, QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :D AND IMPRESSO = 'S'")) == 0)
+            return 0;
+        return std::max(1, le(tz, QStringLiteral("SELECT COALESCE(MAX(N), 0) FROM (SELECT COUNT(*) N FROM DEVESTORNO E "
+                                                 "JOIN DEV2 D ON D.SEQUENCIA = E.SEQUENCIA WHERE D.CODDEV = :D GROUP BY E.SEQUENCIA)")));
+    };
+    std::optional<int> r;
+    if (k.acao == u"servir")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PEDIDO = :D AND COALESCE(PRESCRICAO, 0) = 0"));
+    else if (k.acao == u"converter")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :D "
+                                  "AND (EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = SAIDA1.CODSAIDA) "
+                                  "OR EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = SAIDA1.CODSAIDA))"));
+    else if (k.acao == u"fechar")
+        r = fechamentos();
+    else if (k.acao == u"excluir")
+        // Deleted (and then nothing of it billed), or closed by the winners.
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :D")) == 0 ? 1 : fechamentos();
+    else if (k.acao == u"devolver")
+        r = devolucoes();
+    else if (k.acao == u"excluirNota")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :D")) == 0 ? 1 : devolucoes();
+    else if (k.acao == u"receber")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR' || :D"));
+    else if (k.acao == u"ajustar")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D AND CONCLUIDO = 'S'"));
+    else if (k.acao == u"excluirAjuste")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D")) == 0
+                ? 1
+                : le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D AND CONCLUIDO = 'S'"));
+    tz.commit();
+    tf.commit();
+    return r;
+}
+
+int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo, Database &zelva,
+            Database &fatura)
 {
     Estacoes e(c, contagem);
     for (int i = 0; i < estacoes; ++i) {
@@ -233,18 +303,102 @@ int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes
     const bool terminaram = e.espera([&](int i) { return !e.rodando(i); }, 180000);
     e.encerra();
     QStringList r;
-    int vencedoras = 0;
+    int ditas = 0;
     for (const auto &[resultado, n] : e.resultados()) {
         r << QStringLiteral("%1 %2").arg(n).arg(resultado);
         if (resultado.endsWith(QStringLiteral(" feito")))
-            vencedoras += n;
+            ditas += n;
     }
-    std::printf("race %-10s document %-7lld %s: %s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
+    // The winners are counted from what is stored; what the workstations said is shown beside.
+    const std::optional<int> guardadas = vencedorasGuardadas(zelva, fatura, k);
+    const int vencedoras = guardadas.value_or(ditas);
+    const QString contagemTexto = guardadas ? QStringLiteral("; stored rows: %1 winner(s), the workstations said %2")
+                                                  .arg(*guardadas)
+                                                  .arg(ditas)
+                                            : QStringLiteral("; the workstations said %1 winner(s) (no stored row tells)")
+                                                  .arg(ditas);
+    std::printf("race %-10s document %-7lld %s: %s%s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
                 passo == 0 ? "at the same instant" : QStringLiteral("%1 ms apart").arg(passo).toUtf8().constData(),
-                r.join(QStringLiteral(", ")).toUtf8().constData(), prontas ? "" : " (not all got ready)",
-                terminaram ? "" : " (some hung and were killed)", vencedoras == 1 ? "" : " - VIOLATED: one winner");
+                r.join(QStringLiteral(", ")).toUtf8().constData(), contagemTexto.toUtf8().constData(),
+                prontas ? "" : " (not all got ready)", terminaram ? "" : " (some hung and were killed)",
+                vencedoras == 1 ? "" : " - VIOLATED: one winner");
     std::fflush(stdout);
     return vencedoras == 1 ? 0 : 1;
+}
+
+void abertura(const Cenario &c, Contagem &contagem, int estacoes);
+
+// The crash points: a workstation killed at a chosen point of an action, the workstations'
+// next opening (its sweep), and the action tried again by one workstation. Then the
+// prescription's lines must each name an exit that exists and holds every product of the line's
+// kit: nothing half issued, nothing blocked for good. The number of violations.
+int quedas(const Cenario &c, Contagem &contagem, const QList<Corrida> &pontos, Database &zelva, Database &fatura)
+{
+    int v = 0;
+    for (const Corrida &k : pontos) {
+        // The delete's point stands on an exit converted from the prescription first.
+        qint64 doc = k.documento;
+        if (k.acao == u"excluir") {
+            v += corrida(c, contagem, Corrida{QStringLiteral("converter"), k.documento, k.estoque}, 1, 0, zelva, fatura);
+            Transaction tr(zelva);
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE PRESCRICAO = :N"));
+            q.setParam(QStringLiteral("N"), k.documento);
+            doc = Convert::toInt64(q.singleValue());
+            tr.commit();
+        }
+        bool morta = false;
+        {
+            Estacoes e(c, contagem);
+            e.inicia(0, k.estoque, {QStringLiteral("queda"), k.acao, QString::number(doc)});
+            e.espera([&](int i) { return !e.rodando(i); }, 180000);
+            // Killed in the action, it never said how the action ended.
+            morta = e.resultados().count(QStringLiteral("nenhum")) > 0;
+            e.encerra();
+        }
+        abertura(c, contagem, 1);
+        // Tried again: the prescription is converted (again, for the delete's point).
+        const int retentativa = corrida(c, contagem, Corrida{QStringLiteral("converter"), k.documento, k.estoque}, 1, 0,
+                                        zelva, fatura);
+        // Each line of the prescription names an exit that holds its whole kit.
+        int n = 0;
+        Transaction tz(zelva), tf(fatura);
+        Query linhas(tf);
+        linhas.setSql(QStringLiteral("SELECT SEQUENCIA, NUMEROREF, A_KITS FROM NOTAMED2 WHERE A_NOTAMED = :N"));
+        linhas.setParam(QStringLiteral("N"), k.documento);
+        for (linhas.open(); !linhas.eof(); linhas.next()) {
+            const qint64 saida = Convert::toInt64(linhas.value(1));
+            Query falta(tf);
+            falta.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 WHERE PACOTE = :K"));
+            falta.setParam(QStringLiteral("K"), linhas.value(2));
+            QStringList faltam;
+            for (falta.open(); !falta.eof(); falta.next()) {
+                Query tem(tz);
+                tem.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :S AND CODIGOMM = :P"));
+                tem.setParam(QStringLiteral("S"), saida);
+                tem.setParam(QStringLiteral("P"), falta.value(0));
+                if (Convert::toInt(tem.singleValue()) == 0)
+                    faltam << falta.value(0).toString();
+            }
+            if (saida <= 0 || !faltam.isEmpty()) {
+                std::printf("  violated: crash %s: line %lld of prescription %lld names exit %lld, which lacks product(s) %s\n",
+                            k.acao.toUtf8().constData(), Convert::toInt64(linhas.value(0)), k.documento, saida,
+                            faltam.join(u' ').toUtf8().constData());
+                ++n;
+            }
+        }
+        tz.commit();
+        tf.commit();
+        std::printf("crash %-10s prescription %lld%s: killed at its point %s, tried again after the opening: %s; "
+                    "every line names an exit holding its whole kit: %s\n",
+                    k.acao.toUtf8().constData(), k.documento,
+                    k.acao == u"excluir" ? QStringLiteral(" (exit %1)").arg(doc).toUtf8().constData() : "",
+                    morta ? "yes" : "NO (it ended)", retentativa == 0 ? "one winner" : "VIOLATED",
+                    n == 0 ? "holds" : "VIOLATED");
+        std::fflush(stdout);
+        v += n + retentativa + (morta ? 0 : 1);
+    }
+    return v;
 }
 
 struct Livre {
@@ -506,7 +660,7 @@ int principal(const QStringList &args)
         return 1;
 
     Cenario c;
-    QList<Corrida> simultaneas, escalonadas;
+    QList<Corrida> simultaneas, escalonadas, pontosDeQueda;
     QStringList negativosAntes, planos, planoCorridas;
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
@@ -516,6 +670,7 @@ int principal(const QStringList &args)
         if (corridas) {
             simultaneas = preparaCorridas(zelva, fatura, c, planoCorridas);
             escalonadas = preparaCorridas(zelva, fatura, c, planoCorridas);
+            pontosDeQueda = preparaQuedas(zelva, fatura, c);
         }
     }
     c.zelva = servidor.databasePath(QStringLiteral("zelva.fdb"));
@@ -557,31 +712,38 @@ int principal(const QStringList &args)
 
     // What a race leaves is looked at as soon as it ends, before the next workstations open
     // their screens and sweep what was left.
-    int corridasSemUmVencedor = 0;
+    int corridasSemUmVencedor = 0, violacoesDeQueda = 0;
     QSet<qint64> vaziasDeCorrida;
     {
-        Database zelva(QStringLiteral("zelva"));
+        Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);
+        entra(fatura, c.fatura, servidor);
         auto corre = [&](const Corrida &k, int intervalo) {
             if (k.documento == 0) {
                 std::printf("race %-10s: its document could not be made - VIOLATED: one winner\n", k.acao.toUtf8().constData());
                 ++corridasSemUmVencedor;
                 return;
             }
-            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo);
+            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo, zelva, fatura);
             vaziasDeCorrida.unite(saidasVazias(zelva, c));
         };
         for (const Corrida &k : simultaneas)
             corre(k, 0);
         for (const Corrida &k : escalonadas)
             corre(k, passo);
+        violacoesDeQueda = quedas(c, contagem, pontosDeQueda, zelva, fatura);
     }
     const Livre l = livre(c, contagem, estacoes, segundos, mortes, matarServidor ? &servidor : nullptr);
-    int vaziasAntesDaAbertura = 0;
+    int vaziasAntesDaAbertura = 0, residuoDaConta = 0;
     {
         Database zelva(QStringLiteral("zelva"));
         entra(zelva, c.zelva, servidor);
         vaziasAntesDaAbertura = int(saidasVazias(zelva, c).size());
+        // The bill as the killed and cut workstations left it, before the opening closes again
+        // the exits they left half billed: what is seen here is told, the end's check counts.
+        Database fatura(QStringLiteral("fatura"));
+        entra(fatura, c.fatura, servidor);
+        residuoDaConta = confereConta(zelva, fatura, c, "before the opening sweep");
     }
     abertura(c, contagem, estacoes);
     std::printf("free run: %d workstations for %d s; %d killed in an action, %d started again%s\n", estacoes, segundos, l.mortes,
@@ -619,6 +781,9 @@ int principal(const QStringList &args)
     std::printf("invariant %-58s %s (%d races)\n", "a race has one winner", corridasSemUmVencedor == 0 ? "holds" : "VIOLATED",
                 corridasSemUmVencedor);
     violacoes += corridasSemUmVencedor;
+    std::printf("invariant %-58s %s (%lld crash points)\n", "a crash point leaves nothing half done or blocked",
+                violacoesDeQueda == 0 ? "holds" : "VIOLATED", static_cast<long long>(pontosDeQueda.size()));
+    violacoes += violacoesDeQueda;
     {
         QStringList numeros;
         for (qint64 n : vaziasDeCorrida)
@@ -630,6 +795,8 @@ int principal(const QStringList &args)
     }
     // Killed workstations leave headers the next opening sweeps; after it none may be left.
     std::printf("  empty exit headers before the opening sweep (races and kills): %d\n", vaziasAntesDaAbertura);
+    std::printf("  bill rows out of place before the opening sweep (half-billed exits it closes again): %d\n",
+                residuoDaConta);
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);

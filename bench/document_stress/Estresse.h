@@ -88,6 +88,11 @@ struct Corrida {
 // The races' fixture rows, and in `plano` the items of the documents the races stand on.
 QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QStringList &plano);
 
+// The prescriptions the crash points stand on: "converter" (a conversion killed at its second
+// exit line, inside a kit) and "excluir" (the exit converted from it deleted, killed between
+// the stock database's commit and the main database's), each a prescription of two kits.
+QList<Corrida> preparaQuedas(Database &zelva, Database &fatura, Cenario &c);
+
 // The body of a workstation process (argument list after the program's name).
 int estacao(const QStringList &argumentos);
 
@@ -95,6 +100,9 @@ int estacao(const QStringList &argumentos);
 // the boxes every workstation showed, `gfix` the validation's outcome of each database.
 int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringList &negativosAntes,
             const QStringList &caixas);
+// The bill against the exits alone, each check named with `quando` added; the number of
+// violations.
+int confereConta(Database &zelva, Database &fatura, const Cenario &c, const char *quando);
 // The products of the scenario's stocks with a negative balance, as "product/stock".
 QStringList negativos(Database &zelva, const Cenario &c);
 // Exit headers without lines made after the scenario, by number.
