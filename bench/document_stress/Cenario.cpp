@@ -330,12 +330,15 @@ QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QS
     return r;
 }
 
-QList<Corrida> preparaQuedas(Database &zelva, Database &fatura, Cenario &c)
+QList<Corrida> preparaQuedas(Database &zelva, Database &fatura, Cenario &c, bool exclusao)
 {
     Semeador s(zelva, fatura, c);
     QList<Corrida> r;
     r << Corrida{QStringLiteral("converter"), s.prescricaoComKit(), c.farmacia};
-    r << Corrida{QStringLiteral("excluir"), s.prescricaoComKit(), c.farmacia};
+    if (exclusao)
+        r << Corrida{QStringLiteral("excluir"), s.prescricaoComKit(), c.farmacia};
+    for (const Corrida &k : r)
+        c.quedas << k.documento;
     s.commit();
     return r;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace estresse {
 
@@ -162,9 +163,11 @@ int confereConta(Database &zelva, Database &fatura, const Cenario &c, const char
 
     {
         // Per attendance and product, the inpatient bill holds the printed exits' lines less what
-        // the closed return notes took off it.
-        const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1)")
-                                       .arg(atendimentos);
+        // the closed return notes took off it. A drained attendance's bill is the audit screen's,
+        // posted from its exits whether printed or not: it has a check of its own below.
+        const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1) "
+                                                  "AND CODIGOCPS NOT IN (%2)")
+                                       .arg(atendimentos, lista(c.drenagem));
         const QSet<qint64> deInternados = conjunto(tf, internados);
         const QString contas = lista(QList<qint64>(deInternados.cbegin(), deInternados.cend()));
         PorAtendimento conta, esperado;
@@ -199,17 +202,75 @@ int confereConta(Database &zelva, Database &fatura, const Cenario &c, const char
             todos[k].first = q;
         for (const auto &[k, q] : esperado)
             todos[k].second = q;
-        int n = 0;
+        // Before the opening, a closing cut between its two databases' commits (a workstation
+        // killed, the server gone) leaves its exit unprinted with part of its lines billed, or a
+        // return note unprinted with part of its lines taken off the bill; the opening closes
+        // such an exit again. Their products are told apart there, not counted; any other
+        // difference is a fault before the opening as after it.
+        std::set<std::pair<qint64, qint64>> meioFechadas;
+        if (*quando) {
+            const QSet<qint64> marcadas = conjunto(tf, QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
+            Query m(tz);
+            m.setSql(QStringLiteral("SELECT L.SEQUENCIA, S.CODIGOINT, L.CODIGOMM FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                    "WHERE COALESCE(S.IMPRESSO, '') <> 'S' AND S.CODIGOINT IN (%1)")
+                         .arg(contas));
+            for (m.open(); !m.eof(); m.next())
+                if (marcadas.contains(m.value(0).toLongLong()))
+                    meioFechadas.insert({m.value(1).toLongLong(), m.value(2).toLongLong()});
+            Query d(tz);
+            d.setSql(QStringLiteral("SELECT D.SEQUENCIA, N.CODIGOINT, D.NUMERO FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV "
+                                    "WHERE COALESCE(N.IMPRESSO, '') <> 'S' AND N.CODIGOINT IN (%1)")
+                         .arg(contas));
+            for (d.open(); !d.eof(); d.next())
+                if (estornado.count(d.value(0).toLongLong()))
+                    meioFechadas.insert({d.value(1).toLongLong(), d.value(2).toLongLong()});
+        }
+        int n = 0, contadas = 0;
         for (const auto &[k, q] : todos) {
             if (std::abs(q.first - q.second) < 1e-6)
                 continue;
+            if (meioFechadas.count(k)) {
+                std::printf("  told: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
+                            "billed %.4f, expected %.4f: a closing cut halfway, closed again by the opening\n",
+                            k.first, k.second, q.first, q.second);
+                ++contadas;
+                continue;
+            }
             if (n < 15)
                 std::printf("  violated: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
                             "billed %.4f, expected %.4f\n",
                             k.first, k.second, q.first, q.second);
             ++n;
         }
+        if (*quando)
+            std::printf("  products of closings cut halfway, left to the opening: %d\n", contadas);
         relata(nome("bill = printed exits' lines - closed returns' lines"), n);
+        v += n;
+    }
+    {
+        // A drained attendance is billed, per product, no more than its exits issued (printed or
+        // not), and never below nothing.
+        PorAtendimento conta, emitido;
+        soma(tf, QStringLiteral("SELECT CODIGOINT, CODIGOMM, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT IN (%1) "
+                                "GROUP BY CODIGOINT, CODIGOMM")
+                     .arg(lista(c.drenagem)),
+             conta);
+        soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 GROUP BY S.CODIGOINT, L.CODIGOMM")
+                     .arg(lista(c.drenagem)),
+             emitido);
+        int n = 0;
+        for (const auto &[k, q] : conta) {
+            const double e = emitido.count(k) ? emitido.at(k) : 0;
+            if (q > -1e-6 && q <= e + 1e-6)
+                continue;
+            if (n < 15)
+                std::printf("  violated: a drained attendance billed no more than its exits issued: attendance %lld product %lld "
+                            "billed %.4f, issued %.4f\n",
+                            k.first, k.second, q, e);
+            ++n;
+        }
+        relata(nome("a drained attendance billed no more than its exits issued"), n);
         v += n;
     }
     {
@@ -393,8 +454,9 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
     // ---- prescriptions
     v += consulta(tz, "a prescription part converted into one exit",
                   QStringLiteral("SELECT PRESCRICAO, PEDIDO PARTE, COUNT(*) N, LIST(CODSAIDA) SAIDAS FROM SAIDA1 WHERE CODSAIDA > %1 "
-                                 "AND COALESCE(PRESCRICAO, 0) > 0 GROUP BY PRESCRICAO, PEDIDO HAVING COUNT(*) > 1")
-                      .arg(c.saidaAntes));
+                                 "AND COALESCE(PRESCRICAO, 0) > 0 AND PRESCRICAO NOT IN (%2) GROUP BY PRESCRICAO, PEDIDO HAVING COUNT(*) > 1")
+                      .arg(c.saidaAntes)
+                      .arg(lista(c.quedas)));
     {
         std::map<qint64, qint64> prescricaoDaSaida;
         std::map<qint64, QString> comoEsta; // every exit of the run: what it is, for the report
