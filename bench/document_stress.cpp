@@ -4,7 +4,7 @@
 // database must hold them.
 //
 //   document_stress [--workstations N] [--seconds T] [--kills K] [--no-server-kill]
-//                   [--stagger MS] [--no-races] [--keep FOLDER]
+//                   [--stagger MS] [--no-races] [--delete-cut] [--keep FOLDER]
 //
 // Each workstation is a process of its own with the program's connection module, central data
 // module and screens' logic attached to the server (bench/document_stress/Estacao.cpp); every
@@ -32,10 +32,17 @@
 // every invariant (bench/document_stress/Invariantes.cpp), then gfix -v -full of both
 // databases. The exit status is 0 only when every invariant holds. Nothing is timed, so no
 // ratio is printed.
+//
+// After the races, the crash points: a workstation killed at a chosen point of an action, the
+// next opening, and the action tried again. A conversion killed inside a kit always runs;
+// --delete-cut adds an exit's delete killed between its two databases' commits, whose retry the
+// server still refuses (a lock conflict, then a broken connection) after the killed
+// workstation's attachment is gone: it stays out of the default run until that is mended.
 
 #include "BancadaDemo.h"
 
 #include "data/Database.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "document_stress/Estresse.h"
@@ -57,6 +64,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <sys/types.h>
@@ -106,6 +114,7 @@ public:
     bool rodando(int i) const { return m_p[i].processo && m_p[i].processo->state() != QProcess::NotRunning; }
     bool emAcao(int i) const { return rodando(i) && m_p[i].emAcao; }
     bool pronto(int i) const { return m_p[i].pronto; }
+    qint64 pid(int i) const { return rodando(i) ? m_p[i].processo->processId() : 0; }
     bool perdeuConexao(int i) const
     {
         const QProcess &p = *m_p[i].processo;
@@ -214,7 +223,79 @@ private:
 // race of a delete, every other workstation closes the exit instead. One workstation wins;
 // the others are refused (or find nothing left to do). The number of violations: 1 when the
 // race had another number of winners than one.
-int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo)
+// How many workstations a race's stored rows say won it, or nothing where the rows cannot tell
+// (the drain and the purchase-order generation leave no row per winner). Read on a connection
+// of its own, after every racing workstation has ended.
+std::optional<int> vencedorasGuardadas(Database &zelva, Database &fatura, const Corrida &k)
+{
+    Transaction tz(zelva), tf(fatura);
+    for (Transaction *t : {&tz, &tf})
+        t->setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")});
+    const auto le = [&](Transaction &tr, const QString &sql) {
+        Query q(tr);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("D"), k.documento);
+        return Convert::toInt(q.singleValue());
+    };
+    // An exit closed by N workstations bills each of its lines N times.
+    const auto fechamentos = [&]() -> int {
+        if (le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :D AND IMPRESSO = 'S'")) == 0)
+            return 0;
+        int vezes = 1;
+        Query l(tz);
+        l.setSql(QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = :D"));
+        l.setParam(QStringLiteral("D"), k.documento);
+        Query b(tf);
+        b.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM INTER32 WHERE SAIDA = :S) + (SELECT COUNT(*) FROM CPS3 WHERE SAIDA = :S) "
+                                "FROM RDB$DATABASE"));
+        for (l.open(); !l.eof(); l.next()) {
+            b.setParam(QStringLiteral("S"), l.value(0));
+            vezes = std::max(vezes, Convert::toInt(b.singleValue()));
+        }
+        return vezes;
+    };
+    // A return note closed by N workstations reverses each of its lines N times.
+    const auto devolucoes = [&]() -> int {
+        if (le(tz, QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :D AND IMPRESSO = 'S'")) == 0)
+            return 0;
+        return std::max(1, le(tz, QStringLiteral("SELECT COALESCE(MAX(N), 0) FROM (SELECT COUNT(*) N FROM DEVESTORNO E "
+                                                 "JOIN DEV2 D ON D.SEQUENCIA = E.SEQUENCIA WHERE D.CODDEV = :D GROUP BY E.SEQUENCIA)")));
+    };
+    std::optional<int> r;
+    if (k.acao == u"servir")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PEDIDO = :D AND COALESCE(PRESCRICAO, 0) = 0"));
+    else if (k.acao == u"converter")
+        // A conversion tried again after a cut counts only the exits made since: the exit the
+        // cut one committed keeps the kits it issued whole, and the retry issues the rest in an
+        // exit of its own.
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :D AND CODSAIDA > %1 "
+                                  "AND (EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = SAIDA1.CODSAIDA) "
+                                  "OR EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = SAIDA1.CODSAIDA))")
+                       .arg(k.desde));
+    else if (k.acao == u"fechar")
+        r = fechamentos();
+    else if (k.acao == u"excluir")
+        // Deleted (and then nothing of it billed), or closed by the winners.
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :D")) == 0 ? 1 : fechamentos();
+    else if (k.acao == u"devolver")
+        r = devolucoes();
+    else if (k.acao == u"excluirNota")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :D")) == 0 ? 1 : devolucoes();
+    else if (k.acao == u"receber")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR' || :D"));
+    else if (k.acao == u"ajustar")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D AND CONCLUIDO = 'S'"));
+    else if (k.acao == u"excluirAjuste")
+        r = le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D")) == 0
+                ? 1
+                : le(tz, QStringLiteral("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :D AND CONCLUIDO = 'S'"));
+    tz.commit();
+    tf.commit();
+    return r;
+}
+
+int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes, int passo, Database &zelva,
+            Database &fatura)
 {
     Estacoes e(c, contagem);
     for (int i = 0; i < estacoes; ++i) {
@@ -233,18 +314,152 @@ int corrida(const Cenario &c, Contagem &contagem, const Corrida &k, int estacoes
     const bool terminaram = e.espera([&](int i) { return !e.rodando(i); }, 180000);
     e.encerra();
     QStringList r;
-    int vencedoras = 0;
+    int ditas = 0;
     for (const auto &[resultado, n] : e.resultados()) {
         r << QStringLiteral("%1 %2").arg(n).arg(resultado);
         if (resultado.endsWith(QStringLiteral(" feito")))
-            vencedoras += n;
+            ditas += n;
     }
-    std::printf("race %-10s document %-7lld %s: %s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
+    // The winners are counted from what is stored; what the workstations said is shown beside.
+    const std::optional<int> guardadas = vencedorasGuardadas(zelva, fatura, k);
+    const int vencedoras = guardadas.value_or(ditas);
+    const QString contagemTexto = guardadas ? QStringLiteral("; stored rows: %1 winner(s), the workstations said %2")
+                                                  .arg(*guardadas)
+                                                  .arg(ditas)
+                                            : QStringLiteral("; the workstations said %1 winner(s) (no stored row tells)")
+                                                  .arg(ditas);
+    std::printf("race %-10s document %-7lld %s: %s%s%s%s%s\n", k.acao.toUtf8().constData(), k.documento,
                 passo == 0 ? "at the same instant" : QStringLiteral("%1 ms apart").arg(passo).toUtf8().constData(),
-                r.join(QStringLiteral(", ")).toUtf8().constData(), prontas ? "" : " (not all got ready)",
-                terminaram ? "" : " (some hung and were killed)", vencedoras == 1 ? "" : " - VIOLATED: one winner");
+                r.join(QStringLiteral(", ")).toUtf8().constData(), contagemTexto.toUtf8().constData(),
+                prontas ? "" : " (not all got ready)", terminaram ? "" : " (some hung and were killed)",
+                vencedoras == 1 ? "" : " - VIOLATED: one winner");
     std::fflush(stdout);
     return vencedoras == 1 ? 0 : 1;
+}
+
+void abertura(const Cenario &c, Contagem &contagem, int estacoes);
+
+// Waits until neither database has an attachment of process `pid` (a workstation killed): the
+// milliseconds it took, or -1 after a minute.
+qint64 largaEstacao(Database &zelva, Database &fatura, qint64 pid)
+{
+    QElapsedTimer t;
+    t.start();
+    if (pid <= 0)
+        return 0;
+    while (t.elapsed() < 60000) {
+        int n = 0;
+        for (Database *db : {&zelva, &fatura}) {
+            Transaction tr(*db);
+            tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("read")});
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = :P"));
+            q.setParam(QStringLiteral("P"), pid);
+            n += Convert::toInt(q.singleValue());
+            tr.commit();
+        }
+        if (n == 0)
+            return t.elapsed();
+        QThread::msleep(50);
+    }
+    return -1;
+}
+
+// The crash points: a workstation killed at a chosen point of an action, the workstations'
+// next opening (its sweep), and the action tried again by one workstation. Then the
+// prescription's lines must each name an exit that exists and holds every product of the line's
+// kit: nothing half issued, nothing blocked for good. The number of violations.
+int quedas(const Cenario &c, Contagem &contagem, const QList<Corrida> &pontos, Database &zelva, Database &fatura,
+           const FirebirdServer &servidor)
+{
+    int v = 0;
+    for (const Corrida &k : pontos) {
+        // The delete's point stands on an exit converted from the prescription first.
+        qint64 doc = k.documento;
+        if (k.acao == u"excluir") {
+            v += corrida(c, contagem, Corrida{QStringLiteral("converter"), k.documento, k.estoque}, 1, 0, zelva, fatura);
+            Transaction tr(zelva);
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE PRESCRICAO = :N"));
+            q.setParam(QStringLiteral("N"), k.documento);
+            doc = Convert::toInt64(q.singleValue());
+            tr.commit();
+        }
+        bool morta = false;
+        qint64 pid = 0;
+        {
+            Estacoes e(c, contagem);
+            e.inicia(0, k.estoque, {QStringLiteral("queda"), k.acao, QString::number(doc)});
+            pid = e.pid(0);
+            e.espera([&](int i) { return !e.rodando(i); }, 180000);
+            // Killed in the action, it never said how the action ended.
+            morta = e.resultados().count(QStringLiteral("nenhum")) > 0;
+            e.encerra();
+        }
+        // The user starts the program again once the server has let the killed one go: until
+        // then its open transaction still holds the rows it changed, and the retry is refused
+        // with the lock box, as it must be while another workstation holds them.
+        const qint64 largada = largaEstacao(zelva, fatura, pid);
+        abertura(c, contagem, 1);
+        // Tried again: the prescription is converted (again, for the delete's point).
+        Corrida retry{QStringLiteral("converter"), k.documento, k.estoque};
+        {
+            Transaction tr(zelva);
+            Query q(tr);
+            q.setSql(QStringLiteral("SELECT COALESCE(MAX(CODSAIDA), 0) FROM SAIDA1"));
+            retry.desde = Convert::toInt64(q.singleValue());
+            tr.commit();
+        }
+        const int retentativa = corrida(c, contagem, retry, 1, 0, zelva, fatura);
+        // Each line of the prescription names an exit that holds its whole kit.
+        int n = 0;
+        Transaction tz(zelva), tf(fatura);
+        Query linhas(tf);
+        linhas.setSql(QStringLiteral("SELECT SEQUENCIA, NUMEROREF, A_KITS FROM NOTAMED2 WHERE A_NOTAMED = :N"));
+        linhas.setParam(QStringLiteral("N"), k.documento);
+        for (linhas.open(); !linhas.eof(); linhas.next()) {
+            const qint64 saida = Convert::toInt64(linhas.value(1));
+            Query falta(tf);
+            falta.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 WHERE PACOTE = :K"));
+            falta.setParam(QStringLiteral("K"), linhas.value(2));
+            QStringList faltam;
+            for (falta.open(); !falta.eof(); falta.next()) {
+                Query tem(tz);
+                tem.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :S AND CODIGOMM = :P"));
+                tem.setParam(QStringLiteral("S"), saida);
+                tem.setParam(QStringLiteral("P"), falta.value(0));
+                if (Convert::toInt(tem.singleValue()) == 0)
+                    faltam << falta.value(0).toString();
+            }
+            if (saida <= 0 || !faltam.isEmpty()) {
+                std::printf("  violated: crash %s: line %lld of prescription %lld names exit %lld, which lacks product(s) %s\n",
+                            k.acao.toUtf8().constData(), Convert::toInt64(linhas.value(0)), k.documento, saida,
+                            faltam.join(u' ').toUtf8().constData());
+                ++n;
+            }
+        }
+        tz.commit();
+        tf.commit();
+        std::printf("crash %-10s prescription %lld%s: killed at its point %s, let go by the server %s, tried again after "
+                    "the opening: %s; every line names an exit holding its whole kit: %s\n",
+                    k.acao.toUtf8().constData(), k.documento,
+                    k.acao == u"excluir" ? QStringLiteral(" (exit %1)").arg(doc).toUtf8().constData() : "",
+                    morta ? "yes" : "NO (it ended)",
+                    largada >= 0 ? QStringLiteral("after %1 ms").arg(largada).toUtf8().constData() : "NOT within 60 s",
+                    retentativa == 0 ? "one winner" : "VIOLATED", n == 0 ? "holds" : "VIOLATED");
+        if (retentativa != 0) {
+            // What the server wrote while the retry failed.
+            QFile log(QDir(servidor.dataFolder()).filePath(QStringLiteral("../firebird/firebird.log")));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+                std::printf("  server log:\n    %s\n",
+                            linhas.mid(std::max<qsizetype>(0, linhas.size() - 30)).join(QStringLiteral("\n    ")).toUtf8().constData());
+            }
+        }
+        std::fflush(stdout);
+        v += n + retentativa + (morta ? 0 : 1);
+    }
+    return v;
 }
 
 struct Livre {
@@ -470,7 +685,7 @@ void entra(Database &db, const QString &caminho, const FirebirdServer &s)
 int principal(const QStringList &args)
 {
     int estacoes = 8, segundos = 60, mortes = -1, passo = 50;
-    bool matarServidor = true, corridas = true;
+    bool matarServidor = true, corridas = true, corteDaExclusao = false;
     QString guarda;
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -487,6 +702,8 @@ int principal(const QStringList &args)
             matarServidor = false;
         else if (a == u"--no-races")
             corridas = false;
+        else if (a == u"--delete-cut")
+            corteDaExclusao = true;
         else if (a == u"--keep" && i + 1 < args.size())
             guarda = args.at(++i);
     }
@@ -506,7 +723,7 @@ int principal(const QStringList &args)
         return 1;
 
     Cenario c;
-    QList<Corrida> simultaneas, escalonadas;
+    QList<Corrida> simultaneas, escalonadas, pontosDeQueda;
     QStringList negativosAntes, planos, planoCorridas;
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
@@ -516,6 +733,7 @@ int principal(const QStringList &args)
         if (corridas) {
             simultaneas = preparaCorridas(zelva, fatura, c, planoCorridas);
             escalonadas = preparaCorridas(zelva, fatura, c, planoCorridas);
+            pontosDeQueda = preparaQuedas(zelva, fatura, c, corteDaExclusao);
         }
     }
     c.zelva = servidor.databasePath(QStringLiteral("zelva.fdb"));
@@ -557,31 +775,38 @@ int principal(const QStringList &args)
 
     // What a race leaves is looked at as soon as it ends, before the next workstations open
     // their screens and sweep what was left.
-    int corridasSemUmVencedor = 0;
+    int corridasSemUmVencedor = 0, violacoesDeQueda = 0;
     QSet<qint64> vaziasDeCorrida;
     {
-        Database zelva(QStringLiteral("zelva"));
+        Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);
+        entra(fatura, c.fatura, servidor);
         auto corre = [&](const Corrida &k, int intervalo) {
             if (k.documento == 0) {
                 std::printf("race %-10s: its document could not be made - VIOLATED: one winner\n", k.acao.toUtf8().constData());
                 ++corridasSemUmVencedor;
                 return;
             }
-            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo);
+            corridasSemUmVencedor += corrida(c, contagem, k, estacoes, intervalo, zelva, fatura);
             vaziasDeCorrida.unite(saidasVazias(zelva, c));
         };
         for (const Corrida &k : simultaneas)
             corre(k, 0);
         for (const Corrida &k : escalonadas)
             corre(k, passo);
+        violacoesDeQueda = quedas(c, contagem, pontosDeQueda, zelva, fatura, servidor);
     }
     const Livre l = livre(c, contagem, estacoes, segundos, mortes, matarServidor ? &servidor : nullptr);
-    int vaziasAntesDaAbertura = 0;
+    int vaziasAntesDaAbertura = 0, residuoDaConta = 0;
     {
         Database zelva(QStringLiteral("zelva"));
         entra(zelva, c.zelva, servidor);
         vaziasAntesDaAbertura = int(saidasVazias(zelva, c).size());
+        // The bill as the killed and cut workstations left it, before the opening closes again
+        // the exits they left half billed: those are told; anything else out of place counts.
+        Database fatura(QStringLiteral("fatura"));
+        entra(fatura, c.fatura, servidor);
+        residuoDaConta = confereConta(zelva, fatura, c, "before the opening sweep");
     }
     abertura(c, contagem, estacoes);
     std::printf("free run: %d workstations for %d s; %d killed in an action, %d started again%s\n", estacoes, segundos, l.mortes,
@@ -619,6 +844,9 @@ int principal(const QStringList &args)
     std::printf("invariant %-58s %s (%d races)\n", "a race has one winner", corridasSemUmVencedor == 0 ? "holds" : "VIOLATED",
                 corridasSemUmVencedor);
     violacoes += corridasSemUmVencedor;
+    std::printf("invariant %-58s %s (%lld crash points)\n", "a crash point leaves nothing half done or blocked",
+                violacoesDeQueda == 0 ? "holds" : "VIOLATED", static_cast<long long>(pontosDeQueda.size()));
+    violacoes += violacoesDeQueda;
     {
         QStringList numeros;
         for (qint64 n : vaziasDeCorrida)
@@ -630,6 +858,9 @@ int principal(const QStringList &args)
     }
     // Killed workstations leave headers the next opening sweeps; after it none may be left.
     std::printf("  empty exit headers before the opening sweep (races and kills): %d\n", vaziasAntesDaAbertura);
+    std::printf("invariant %-58s %s (%d rows)\n", "the bill sound before the opening sweep, but for cut closings",
+                residuoDaConta == 0 ? "holds" : "VIOLATED", residuoDaConta);
+    violacoes += residuoDaConta;
     {
         Database zelva(QStringLiteral("zelva")), fatura(QStringLiteral("fatura"));
         entra(zelva, c.zelva, servidor);

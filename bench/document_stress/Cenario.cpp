@@ -105,6 +105,23 @@ public:
         return n;
     }
 
+    // An outpatient's prescription of today with one part of two lines: a kit of one product,
+    // then a kit of three, so that the conversion's second exit line is inside a kit.
+    qint64 prescricaoComKit()
+    {
+        const qint64 n = prescricao();
+        const qint64 k = um(m_tf, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, UNITARIO, ATIVO) VALUES (0, 'KIT DE TRÊS', 'N', 'S') "
+                                                 "RETURNING PACOTE"))
+                             .toLongLong();
+        for (int i = 0; i < 3 && i < m_c.produtos.size(); ++i)
+            faz(m_tf, QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :P, 1, 'S')"),
+                {{QStringLiteral("K"), k}, {QStringLiteral("P"), m_c.produtos.at(i)}});
+        faz(m_tf, QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, PARCELA, A_KITS, MEDICAMENT, QUANTIDADE, POSOLOGIA) "
+                                 "VALUES (0, :N, 1, :K, 'ITEM', 1, '24/24 h')"),
+            {{QStringLiteral("N"), n}, {QStringLiteral("K"), k}});
+        return n;
+    }
+
     // An outpatient's prescription of today with one part: one kit of one product.
     qint64 prescricao()
     {
@@ -309,6 +326,19 @@ QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QS
     }
     r << Corrida{QStringLiteral("gerarAF"), s.cotacao(), c.farmacia};
     r << Corrida{QStringLiteral("converter"), s.prescricao(), c.farmacia};
+    s.commit();
+    return r;
+}
+
+QList<Corrida> preparaQuedas(Database &zelva, Database &fatura, Cenario &c, bool exclusao)
+{
+    Semeador s(zelva, fatura, c);
+    QList<Corrida> r;
+    r << Corrida{QStringLiteral("converter"), s.prescricaoComKit(), c.farmacia};
+    if (exclusao)
+        r << Corrida{QStringLiteral("excluir"), s.prescricaoComKit(), c.farmacia};
+    for (const Corrida &k : r)
+        c.quedas << k.documento;
     s.commit();
     return r;
 }

@@ -29,6 +29,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/CorteDeConfirmacao.h"
 #include "documento/TMostraPrescricao.h"
 #include "inventory/ItensAjuste.h"
 #include "inventory/ProcessaAjuste.h"
@@ -51,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -219,6 +221,33 @@ public:
         if (espera > 0)
             QThread::msleep(ulong(espera));
         roda(acao, doc, [&] { dispara(acao, doc); });
+    }
+
+    // Killed at a chosen point of an action, as a workstation whose power goes: "converter"
+    // once the conversion has written its second exit line (inside a kit), "excluir" once the
+    // stock database has committed the exit's delete and before the main database has.
+    void queda(const QString &acao, qint64 doc)
+    {
+        if (!roda(QStringLiteral("I"), 0, [&] { prepara(acao, doc); }, false)) {
+            imprime(QStringLiteral("A %1 erro").arg(acao));
+            return;
+        }
+        HookConnection linha;
+        if (acao == u"converter") {
+            linha = saida().Saida2.afterPost.add([linhas = 0](Dataset &) mutable {
+                if (++linhas == 2)
+                    ::raise(SIGKILL);
+            });
+        } else {
+            Transaction *estoque = &saida().Saida1.transaction();
+            CorteDeConfirmacao::aposConfirmar = [estoque](Transaction &t) {
+                if (&t == estoque)
+                    ::raise(SIGKILL);
+            };
+        }
+        roda(acao, doc, [&] { dispara(acao, doc); });
+        CorteDeConfirmacao::aposConfirmar = nullptr;
+        linha.disconnect();
     }
 
     // Makes the documents of `plano` ("kind:attendance[:quantity]" items, comma separated; the
@@ -724,6 +753,8 @@ int estacao(const QStringList &a)
             e.cria(a.value(4));
         else if (modo == u"corrida")
             e.corrida(a.value(4), a.value(5).toLongLong(), a.value(6).toInt());
+        else if (modo == u"queda")
+            e.queda(a.value(4), a.value(5).toLongLong());
         else
             e.abreTelas();
         return e.semConexao() ? SaidaSemConexao : 0;

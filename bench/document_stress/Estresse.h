@@ -66,6 +66,9 @@ struct Cenario {
     int convenio = 0;
     qint64 fornecedor = 0;
     QList<qint64> kits;
+    // The crash points' prescriptions: cut once and converted again, each may hold two exits,
+    // the cut one's whole kits and the retry's rest; their own check judges them.
+    QList<qint64> quedas;
 
     QString texto() const;
     static Cenario de(const QString &texto);
@@ -84,9 +87,16 @@ struct Corrida {
     qint64 documento = 0;
     int estoque = 0; // the stock the racing workstations run
     int item = -1;   // the document is the one a workstation makes for this item of the plan
+    qint64 desde = 0; // (a conversion tried again) exits up to this number are not its winners
 };
 // The races' fixture rows, and in `plano` the items of the documents the races stand on.
 QList<Corrida> preparaCorridas(Database &zelva, Database &fatura, Cenario &c, QStringList &plano);
+
+// The prescriptions the crash points stand on: "converter" (a conversion killed at its second
+// exit line, inside a kit) and "excluir" (the exit converted from it deleted, killed between
+// the stock database's commit and the main database's; only with `exclusao`), each a
+// prescription of two kits.
+QList<Corrida> preparaQuedas(Database &zelva, Database &fatura, Cenario &c, bool exclusao);
 
 // The body of a workstation process (argument list after the program's name).
 int estacao(const QStringList &argumentos);
@@ -95,6 +105,9 @@ int estacao(const QStringList &argumentos);
 // the boxes every workstation showed, `gfix` the validation's outcome of each database.
 int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringList &negativosAntes,
             const QStringList &caixas);
+// The bill against the exits alone, each check named with `quando` added; the number of
+// violations.
+int confereConta(Database &zelva, Database &fatura, const Cenario &c, const char *quando);
 // The products of the scenario's stocks with a negative balance, as "product/stock".
 QStringList negativos(Database &zelva, const Cenario &c);
 // Exit headers without lines made after the scenario, by number.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace estresse {
 
@@ -112,6 +113,196 @@ QSet<qint64> saidasVazias(Database &zelva, const Cenario &c)
     return r;
 }
 
+// The bill against the exits: `quando` is added to each check's name ("" at the end of the
+// run, "before the opening sweep" when it runs before the workstations open their screens
+// again, and so before the half-billed exits are closed again).
+int confereConta(Database &zelva, Database &fatura, const Cenario &c, const char *quando)
+{
+    Transaction tz(zelva), tf(fatura);
+    tz.setParams({QStringLiteral("concurrency"), QStringLiteral("read")});
+    tf.setParams({QStringLiteral("concurrency"), QStringLiteral("read")});
+    const QString atendimentos = lista(c.atendimentos);
+    std::vector<QByteArray> nomes;
+    const auto nome = [&](const char *n) {
+        nomes.push_back(*quando ? QByteArray(n) + " (" + quando + ")" : QByteArray(n));
+        return nomes.back().constData();
+    };
+    nomes.reserve(16);
+    int v = 0;
+    v += consulta(tf, nome("no exit line billed twice (inpatient bill)"),
+                  QStringLiteral("SELECT SAIDA, COUNT(*) N, LIST(INTER3NO) LINHAS FROM INTER32 WHERE SAIDA > 0 AND CODIGOINT IN (%1) "
+                                 "GROUP BY SAIDA HAVING COUNT(*) > 1")
+                      .arg(atendimentos));
+    v += consulta(tf, nome("no exit line billed twice (outpatient bill)"),
+                  QStringLiteral("SELECT SAIDA, COUNT(*) N FROM CPS3 WHERE SAIDA > 0 AND CODIGOCPS IN (%1) "
+                                 "GROUP BY SAIDA HAVING COUNT(*) > 1")
+                      .arg(atendimentos));
+    {
+        // Printed exits of the inpatient attendances (closed on the exit screen or drained by the
+        // audit screen), each line with its billing mark.
+        const QSet<qint64> internados = conjunto(
+            tf, QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS IN (%1)")
+                    .arg(atendimentos));
+        const QSet<qint64> marcadas = conjunto(tf, QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
+        Query q(tz);
+        q.setSql(QStringLiteral("SELECT L.SEQUENCIA, L.CODSAIDA, S.CODIGOINT, L.CODIGOMM FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.CODSAIDA > %1 AND S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND L.QUANTIDADE > 0")
+                     .arg(c.saidaAntes));
+        int n = 0;
+        for (q.open(); !q.eof(); q.next()) {
+            if (!internados.contains(q.value(2).toLongLong()) || marcadas.contains(q.value(0).toLongLong()))
+                continue;
+            if (n < 15)
+                std::printf("  violated: every printed inpatient exit line billed: line %lld of exit %lld (attendance %lld, product %lld)\n",
+                            q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong());
+            ++n;
+        }
+        relata(nome("every printed inpatient exit line billed"), n);
+        v += n;
+    }
+
+    {
+        // Per attendance and product, the inpatient bill holds the printed exits' lines less what
+        // the closed return notes took off it. A drained attendance's bill is the audit screen's,
+        // posted from its exits whether printed or not: it has a check of its own below.
+        const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1) "
+                                                  "AND CODIGOCPS NOT IN (%2)")
+                                       .arg(atendimentos, lista(c.drenagem));
+        const QSet<qint64> deInternados = conjunto(tf, internados);
+        const QString contas = lista(QList<qint64>(deInternados.cbegin(), deInternados.cend()));
+        PorAtendimento conta, esperado;
+        soma(tf, QStringLiteral("SELECT CODIGOINT, CODIGOMM, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT > 0 AND CODIGOINT IN (%1) "
+                                "GROUP BY CODIGOINT, CODIGOMM")
+                     .arg(contas),
+             conta);
+        soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 "
+                                "GROUP BY S.CODIGOINT, L.CODIGOMM")
+                     .arg(contas),
+             esperado);
+        // The quantity each closed return line took off the bill, by its line.
+        std::map<qint64, double> estornado;
+        {
+            Query e(tf);
+            e.setSql(QStringLiteral("SELECT SEQUENCIA, QUANTIDADE FROM ESTORNODEV"));
+            for (e.open(); !e.eof(); e.next())
+                estornado[e.value(0).toLongLong()] = Convert::toDouble(e.value(1));
+        }
+        {
+            Query d(tz);
+            d.setSql(QStringLiteral("SELECT D.SEQUENCIA, N.CODIGOINT, D.NUMERO FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV "
+                                    "WHERE N.CODIGOINT > 0 AND N.CODIGOINT IN (%1) AND N.TIPODEV = '1'")
+                         .arg(contas));
+            for (d.open(); !d.eof(); d.next())
+                if (const auto it = estornado.find(d.value(0).toLongLong()); it != estornado.end())
+                    esperado[{d.value(1).toLongLong(), d.value(2).toLongLong()}] -= it->second;
+        }
+        std::map<std::pair<qint64, qint64>, std::pair<double, double>> todos;
+        for (const auto &[k, q] : conta)
+            todos[k].first = q;
+        for (const auto &[k, q] : esperado)
+            todos[k].second = q;
+        // Before the opening, a closing cut between its two databases' commits (a workstation
+        // killed, the server gone) leaves its exit unprinted with part of its lines billed, or a
+        // return note unprinted with part of its lines taken off the bill; the opening closes
+        // such an exit again. Their products are told apart there, not counted; any other
+        // difference is a fault before the opening as after it.
+        std::set<std::pair<qint64, qint64>> meioFechadas;
+        if (*quando) {
+            const QSet<qint64> marcadas = conjunto(tf, QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
+            Query m(tz);
+            m.setSql(QStringLiteral("SELECT L.SEQUENCIA, S.CODIGOINT, L.CODIGOMM FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                    "WHERE COALESCE(S.IMPRESSO, '') <> 'S' AND S.CODIGOINT IN (%1)")
+                         .arg(contas));
+            for (m.open(); !m.eof(); m.next())
+                if (marcadas.contains(m.value(0).toLongLong()))
+                    meioFechadas.insert({m.value(1).toLongLong(), m.value(2).toLongLong()});
+            Query d(tz);
+            d.setSql(QStringLiteral("SELECT D.SEQUENCIA, N.CODIGOINT, D.NUMERO FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV "
+                                    "WHERE COALESCE(N.IMPRESSO, '') <> 'S' AND N.CODIGOINT IN (%1)")
+                         .arg(contas));
+            for (d.open(); !d.eof(); d.next())
+                if (estornado.count(d.value(0).toLongLong()))
+                    meioFechadas.insert({d.value(1).toLongLong(), d.value(2).toLongLong()});
+        }
+        int n = 0, contadas = 0;
+        for (const auto &[k, q] : todos) {
+            if (std::abs(q.first - q.second) < 1e-6)
+                continue;
+            if (meioFechadas.count(k)) {
+                std::printf("  told: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
+                            "billed %.4f, expected %.4f: a closing cut halfway, closed again by the opening\n",
+                            k.first, k.second, q.first, q.second);
+                ++contadas;
+                continue;
+            }
+            if (n < 15)
+                std::printf("  violated: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
+                            "billed %.4f, expected %.4f\n",
+                            k.first, k.second, q.first, q.second);
+            ++n;
+        }
+        if (*quando)
+            std::printf("  products of closings cut halfway, left to the opening: %d\n", contadas);
+        relata(nome("bill = printed exits' lines - closed returns' lines"), n);
+        v += n;
+    }
+    {
+        // A drained attendance is billed, per product, no more than its exits issued (printed or
+        // not), and never below nothing.
+        PorAtendimento conta, emitido;
+        soma(tf, QStringLiteral("SELECT CODIGOINT, CODIGOMM, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT IN (%1) "
+                                "GROUP BY CODIGOINT, CODIGOMM")
+                     .arg(lista(c.drenagem)),
+             conta);
+        soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
+                                "WHERE S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 GROUP BY S.CODIGOINT, L.CODIGOMM")
+                     .arg(lista(c.drenagem)),
+             emitido);
+        int n = 0;
+        for (const auto &[k, q] : conta) {
+            const double e = emitido.count(k) ? emitido.at(k) : 0;
+            if (q > -1e-6 && q <= e + 1e-6)
+                continue;
+            if (n < 15)
+                std::printf("  violated: a drained attendance billed no more than its exits issued: attendance %lld product %lld "
+                            "billed %.4f, issued %.4f\n",
+                            k.first, k.second, q, e);
+            ++n;
+        }
+        relata(nome("a drained attendance billed no more than its exits issued"), n);
+        v += n;
+    }
+    {
+        // A bill line names the exit line it came from; that line is still there.
+        const QSet<qint64> linhas = conjunto(tz, QStringLiteral("SELECT SEQUENCIA FROM SAIDA2"));
+        int n = 0;
+        for (const char *tabela : {"INTER32", "CPS3"}) {
+            const bool internado = QLatin1String(tabela) == QLatin1String("INTER32");
+            Query q(tf);
+            q.setSql(QStringLiteral("SELECT %1, %2, SAIDA, CODIGOMM FROM %3 WHERE SAIDA > 0 AND %2 IN (%4)")
+                         .arg(internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE"),
+                              internado ? QStringLiteral("CODIGOINT") : QStringLiteral("CODIGOCPS"), QLatin1String(tabela), atendimentos));
+            for (q.open(); !q.eof(); q.next()) {
+                if (linhas.contains(q.value(2).toLongLong()))
+                    continue;
+                if (n < 15)
+                    std::printf("  violated: no bill line whose exit line is gone: %s %lld (attendance %lld, product %lld) "
+                                "names exit line %lld\n",
+                                tabela, q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(3).toLongLong(),
+                                q.value(2).toLongLong());
+                ++n;
+            }
+        }
+        relata(nome("no bill line whose exit line is gone"), n);
+        v += n;
+    }
+
+    tz.commit();
+    tf.commit();
+    return v;
+}
+
 int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringList &negativosAntes, const QStringList &caixas)
 {
     Transaction tz(zelva), tf(fatura);
@@ -171,115 +362,7 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                                  "AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA) "
                                  "AND NOT EXISTS (SELECT 1 FROM SAIDA3 K WHERE K.CODSAIDA = S.CODSAIDA)")
                       .arg(c.saidaAntes));
-    v += consulta(tf, "no exit line billed twice (inpatient bill)",
-                  QStringLiteral("SELECT SAIDA, COUNT(*) N, LIST(INTER3NO) LINHAS FROM INTER32 WHERE SAIDA > 0 AND CODIGOINT IN (%1) "
-                                 "GROUP BY SAIDA HAVING COUNT(*) > 1")
-                      .arg(atendimentos));
-    v += consulta(tf, "no exit line billed twice (outpatient bill)",
-                  QStringLiteral("SELECT SAIDA, COUNT(*) N FROM CPS3 WHERE SAIDA > 0 AND CODIGOCPS IN (%1) "
-                                 "GROUP BY SAIDA HAVING COUNT(*) > 1")
-                      .arg(atendimentos));
-    {
-        // Printed exits of the inpatient attendances the exit closing bills (the drained ones
-        // are the audit screen's), each line with its billing mark.
-        const QSet<qint64> internados = conjunto(
-            tf, QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS IN (%1) AND CODIGOCPS NOT IN (%2)")
-                    .arg(atendimentos, lista(c.drenagem)));
-        const QSet<qint64> marcadas = conjunto(tf, QStringLiteral("SELECT SEQUENCIA FROM FATURASAIDA"));
-        Query q(tz);
-        q.setSql(QStringLiteral("SELECT L.SEQUENCIA, L.CODSAIDA, S.CODIGOINT, L.CODIGOMM FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
-                                "WHERE S.CODSAIDA > %1 AND S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND L.QUANTIDADE > 0")
-                     .arg(c.saidaAntes));
-        int n = 0;
-        for (q.open(); !q.eof(); q.next()) {
-            if (!internados.contains(q.value(2).toLongLong()) || marcadas.contains(q.value(0).toLongLong()))
-                continue;
-            if (n < 15)
-                std::printf("  violated: every printed inpatient exit line billed: line %lld of exit %lld (attendance %lld, product %lld)\n",
-                            q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong());
-            ++n;
-        }
-        relata("every printed inpatient exit line billed", n);
-        v += n;
-    }
-
-    {
-        // Per attendance and product, the inpatient bill holds the printed exits' lines less what
-        // the closed return notes took off it.
-        const QString internados = QStringLiteral("SELECT CODIGOCPS FROM CPS1 WHERE CODIGOPLA = 3 AND CODIGOCPS > 0 AND CODIGOCPS IN (%1) "
-                                                  "AND CODIGOCPS NOT IN (%2)")
-                                       .arg(atendimentos, lista(c.drenagem));
-        const QSet<qint64> deInternados = conjunto(tf, internados);
-        const QString contas = lista(QList<qint64>(deInternados.cbegin(), deInternados.cend()));
-        PorAtendimento conta, esperado;
-        soma(tf, QStringLiteral("SELECT CODIGOINT, CODIGOMM, SUM(QUANTIDADE) FROM INTER32 WHERE CODIGOINT > 0 AND CODIGOINT IN (%1) "
-                                "GROUP BY CODIGOINT, CODIGOMM")
-                     .arg(contas),
-             conta);
-        soma(tz, QStringLiteral("SELECT S.CODIGOINT, L.CODIGOMM, SUM(L.QUANTIDADE) FROM SAIDA2 L JOIN SAIDA1 S ON S.CODSAIDA = L.CODSAIDA "
-                                "WHERE S.IMPRESSO = 'S' AND S.TIPOSAIDA = '1' AND S.CODIGOINT > 0 AND S.CODIGOINT IN (%1) AND L.QUANTIDADE > 0 "
-                                "GROUP BY S.CODIGOINT, L.CODIGOMM")
-                     .arg(contas),
-             esperado);
-        // The quantity each closed return line took off the bill, by its line.
-        std::map<qint64, double> estornado;
-        {
-            Query e(tf);
-            e.setSql(QStringLiteral("SELECT SEQUENCIA, QUANTIDADE FROM ESTORNODEV"));
-            for (e.open(); !e.eof(); e.next())
-                estornado[e.value(0).toLongLong()] = Convert::toDouble(e.value(1));
-        }
-        {
-            Query d(tz);
-            d.setSql(QStringLiteral("SELECT D.SEQUENCIA, N.CODIGOINT, D.NUMERO FROM DEV2 D JOIN DEV1 N ON N.NUMERO = D.CODDEV "
-                                    "WHERE N.CODIGOINT > 0 AND N.CODIGOINT IN (%1) AND N.TIPODEV = '1'")
-                         .arg(contas));
-            for (d.open(); !d.eof(); d.next())
-                if (const auto it = estornado.find(d.value(0).toLongLong()); it != estornado.end())
-                    esperado[{d.value(1).toLongLong(), d.value(2).toLongLong()}] -= it->second;
-        }
-        std::map<std::pair<qint64, qint64>, std::pair<double, double>> todos;
-        for (const auto &[k, q] : conta)
-            todos[k].first = q;
-        for (const auto &[k, q] : esperado)
-            todos[k].second = q;
-        int n = 0;
-        for (const auto &[k, q] : todos) {
-            if (std::abs(q.first - q.second) < 1e-6)
-                continue;
-            if (n < 15)
-                std::printf("  violated: bill = printed exits' lines - closed returns' lines: attendance %lld product %lld "
-                            "billed %.4f, expected %.4f\n",
-                            k.first, k.second, q.first, q.second);
-            ++n;
-        }
-        relata("bill = printed exits' lines - closed returns' lines", n);
-        v += n;
-    }
-    {
-        // A bill line names the exit line it came from; that line is still there.
-        const QSet<qint64> linhas = conjunto(tz, QStringLiteral("SELECT SEQUENCIA FROM SAIDA2"));
-        int n = 0;
-        for (const char *tabela : {"INTER32", "CPS3"}) {
-            const bool internado = QLatin1String(tabela) == QLatin1String("INTER32");
-            Query q(tf);
-            q.setSql(QStringLiteral("SELECT %1, %2, SAIDA, CODIGOMM FROM %3 WHERE SAIDA > 0 AND %2 IN (%4)")
-                         .arg(internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE"),
-                              internado ? QStringLiteral("CODIGOINT") : QStringLiteral("CODIGOCPS"), QLatin1String(tabela), atendimentos));
-            for (q.open(); !q.eof(); q.next()) {
-                if (linhas.contains(q.value(2).toLongLong()))
-                    continue;
-                if (n < 15)
-                    std::printf("  violated: no bill line whose exit line is gone: %s %lld (attendance %lld, product %lld) "
-                                "names exit line %lld\n",
-                                tabela, q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(3).toLongLong(),
-                                q.value(2).toLongLong());
-                ++n;
-            }
-        }
-        relata("no bill line whose exit line is gone", n);
-        v += n;
-    }
+    v += confereConta(zelva, fatura, c, "");
 
     // ---- returns
     v += consulta(tz, "every closed return line has its reversal record",
@@ -371,8 +454,9 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
     // ---- prescriptions
     v += consulta(tz, "a prescription part converted into one exit",
                   QStringLiteral("SELECT PRESCRICAO, PEDIDO PARTE, COUNT(*) N, LIST(CODSAIDA) SAIDAS FROM SAIDA1 WHERE CODSAIDA > %1 "
-                                 "AND COALESCE(PRESCRICAO, 0) > 0 GROUP BY PRESCRICAO, PEDIDO HAVING COUNT(*) > 1")
-                      .arg(c.saidaAntes));
+                                 "AND COALESCE(PRESCRICAO, 0) > 0 AND PRESCRICAO NOT IN (%2) GROUP BY PRESCRICAO, PEDIDO HAVING COUNT(*) > 1")
+                      .arg(c.saidaAntes)
+                      .arg(lista(c.quedas)));
     {
         std::map<qint64, qint64> prescricaoDaSaida;
         std::map<qint64, QString> comoEsta; // every exit of the run: what it is, for the report
@@ -410,12 +494,19 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
 
     // ---- what the users saw
     {
-        // The lock box names the workstation that held what was refused, or says it could not.
-        int travas = 0, n = 0;
+        // The lock box names the workstation that held what was refused, or says it could not
+        // ("outra estação": a workstation not found is not one named).
+        int travas = 0, n = 0, nomeadas = 0, semNome = 0;
         for (const QString &t : caixas) {
             if (!t.startsWith(QStringLiteral("A ação que você está tentando está travado por outro usuário.")))
                 continue;
             ++travas;
+            static const QRegularExpression endereco(QStringLiteral("I\\.P\\. número:[ \\t]*([^\\r|\\n]*)"));
+            const QString quem = endereco.match(t).captured(1).trimmed();
+            if (quem == u"outra estação")
+                ++semNome;
+            else if (!quem.isEmpty())
+                ++nomeadas;
             static const QRegularExpression vazio(QStringLiteral("I\\.P\\. número:\\s*(\\||$)"));
             if (!vazio.match(t).hasMatch())
                 continue;
@@ -423,7 +514,9 @@ int confere(Database &zelva, Database &fatura, const Cenario &c, const QStringLi
                 std::printf("  violated: no lock box without an address: \"%s\"\n", t.left(300).toUtf8().constData());
             ++n;
         }
-        std::printf("  lock boxes: %d, without an address: %d\n", travas, n);
+        std::printf("  lock boxes: %d; naming a workstation: %d; could not name one (\"outra estação\"): %d; "
+                    "without an address: %d\n",
+                    travas, nomeadas, semNome, n);
         relata("no lock box without an address", n);
         v += n;
     }
