@@ -373,7 +373,7 @@ int TCad_Ajuste::OrdemDoUsuario() const
 
 ContagemAjuste::Colunas TCad_Ajuste::Colunas() const
 {
-    return ContagemAjuste::ColunasVisiveis(OrdemDoUsuario(), Gerente && Marca2, Gerente && Marca3);
+    return ContagemAjuste::ColunasVisiveis(Itens.Ordem(), Gerente && Marca2, Gerente && Marca3);
 }
 
 TCad_Ajuste::TCad_Ajuste(QObject *parent) : TCad_Ajuste(*ContextoSistema::atual().dados, parent)

@@ -121,7 +121,10 @@ public:
     // ---- counters
     // The logged user's counter rank on the adjustment shown (0: none).
     int OrdemDoUsuario() const;
-    // The columns the item grid shows for the adjustment shown and the boxes "2ª" and "3ª".
+    // The columns the item grid shows for the item list open and the boxes "2ª" and "3ª". They
+    // follow the counter rank the list was read for, not the header's counters being edited: a
+    // counter's list holds no quantity, balance or other count, so the manager's columns over it
+    // would be blank until the header is saved and the list read again for the new rank.
     ContagemAjuste::Colunas Colunas() const;
     bool Marca2 = false;
     bool Marca3 = false;

@@ -13,6 +13,7 @@
 #include "registers/TCad_ProdutosMovimentoWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "ui/CaixaFigura.h"
 #include "ui/CorpoRolavel.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
@@ -443,6 +444,17 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
             QDesktopServices::openUrl(QUrl::fromUserInput(url));
     });
     f->addRow(QString(), home);
+    // The product's photograph: a double click loads a bitmap, the context menu copies, cuts and
+    // pastes; a change puts the product into edit and waits for its save or cancel.
+    auto *foto = new CaixaFigura(m_logica->Produtos, QStringLiteral("FOTO"), pagina);
+    foto->editar = [this] {
+        // Without the right to change products the dataset's own guard tells the user so.
+        if (m_logica->Acoes.habilitada(AcoesCadastro::Alterar))
+            m_logica->Acoes.executa(AcoesCadastro::Alterar);
+        else
+            m_logica->Produtos.edit();
+    };
+    f->addRow(QStringLiteral("Fotografia"), foto);
     for (const Caixa &c : {Caixa{"Descrição Completa", "NOMECOMPLETO"}, Caixa{"Mensagem na Tela de Saida", "MENSAGEMSAIDA"},
                            Caixa{"Observações", "OBSERVACAO"}}) {
         auto *e = new QPlainTextEdit(pagina);

@@ -18,11 +18,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -412,6 +414,110 @@ TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
                     {{"N", numero}, {"P", falta}}),
               1);
     captura("ajuste_processado");
+}
+
+// Changing the header leaves the item grid as it was while the header is being written: the
+// same columns over the same figures, never a column of the manager's over a counter's list
+// (which holds no quantity, balance or other count). Once Ctrl+G saves the header the list is
+// read again for the user's new place among the counters, every cell filled. Two changes: the
+// reason typed by a manager who counts nothing, and a manager who was the third counter taking
+// himself off on the page "Configuração".
+TEST_F(TCad_AjusteWindowTest, TheItemGridKeepsItsFiguresWhileTheHeaderIsChanged)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    const int alcool = produto({"ALCOOL GEL", 0, 10});
+    const int gaze = produto({"GAZE ESTERIL", 0, 4});
+    struct Caso {
+        const char *nome;
+        QVariantList contadores;
+        QStringList colunasAntes;
+    };
+    const QStringList gerente{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", "QUANTIDADE", "SALDO", "AJUSTENECESSARIO", "SALDOAGORA", "CONT01"};
+    const Caso casos[] = {
+        {"motivo", {}, gerente},
+        {"contador", {2, 3, 1}, {"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA", "CONT03"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const qint64 numero = criaAjuste(1, caso.contadores);
+        for (auto [p, quantidade, saldo, cont] : {std::tuple{alcool, 6, 10, 6}, std::tuple{gaze, 5, 4, 5}})
+            le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01, CONT02, CONT03) "
+                              "VALUES (0, :N, :P, :Q, :S, :C, :C, :C) RETURNING SEQUENCIA",
+               {{"N", numero}, {"P", p}, {"Q", quantidade}, {"S", saldo}, {"C", cont}});
+        TCad_AjusteWindow &w = abreJanela("1");
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(w.logica()->AjusteMostrado(), numero);
+        auto *grade = w.findChild<DBGrid *>("DBGridItens");
+        ASSERT_NE(grade, nullptr);
+        // What the grid shows, line by line: each visible column's name and text.
+        auto celulas = [grade] {
+            QStringList linhas;
+            QAbstractItemModel *m = grade->model();
+            while (m->canFetchMore({}))
+                m->fetchMore({});
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList linha;
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (!grade->isColumnHidden(c))
+                        linha << grade->datasetModel()->fieldAt(c)->fieldName() + u'=' + m->data(m->index(r, c)).toString();
+                linhas << linha.join(u' ');
+            }
+            return linhas;
+        };
+        auto semBrancos = [&celulas] {
+            const QString tudo = celulas().join(u' ') + u' ';
+            return !tudo.contains(QStringLiteral("= "));
+        };
+        EXPECT_EQ(colunasVisiveis(), caso.colunasAntes);
+        const QStringList antes = celulas();
+        ASSERT_EQ(antes.size(), 2) << antes.join(u'|').toStdString();
+        EXPECT_TRUE(semBrancos()) << antes.join(u'|').toStdString();
+
+        auto tecla = [](QWidget *alvo, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(alvo ? alvo : QApplication::focusWidget(), Qt::Key(k), m);
+            QApplication::processEvents();
+        };
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 1)).center());
+        tecla(nullptr, Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(w.logica()->Ajuste.state(), Dataset::State::Edit) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(celulas(), antes) << "as the header goes into edit";
+
+        auto *paginas = w.findChild<QTabWidget *>("PageControl1");
+        ASSERT_NE(paginas, nullptr);
+        if (caso.contadores.isEmpty()) {
+            QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(1).center());
+            auto *motivo = w.findChild<EditorRtf *>("w_Motivo");
+            ASSERT_NE(motivo, nullptr);
+            QTest::mouseClick(motivo->viewport(), Qt::LeftButton);
+            QTest::keyClicks(motivo, QStringLiteral("Contagem de dezembro"));
+        } else {
+            QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(2).center());
+            auto *terceiro = w.findChild<QComboBox *>("bd_CONT03");
+            ASSERT_NE(terceiro, nullptr);
+            ASSERT_TRUE(terceiro->isEnabled());
+            // The blank first item of the list: nobody as third counter.
+            QTest::mouseClick(terceiro, Qt::LeftButton);
+            QApplication::processEvents();
+            QWidget *lista = QApplication::activePopupWidget();
+            ASSERT_NE(lista, nullptr);
+            tecla(terceiro->view(), Qt::Key_Home);
+            tecla(terceiro->view(), Qt::Key_Return);
+            EXPECT_EQ(terceiro->currentIndex(), 0);
+        }
+        QApplication::processEvents();
+        captura((QByteArray("ajuste-cabecalho-em-edicao-") + caso.nome).constData());
+        EXPECT_EQ(colunasVisiveis(), caso.colunasAntes) << "while the header is being written";
+        EXPECT_EQ(celulas(), antes) << "while the header is being written";
+
+        tecla(nullptr, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(w.logica()->Ajuste.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(colunasVisiveis(), gerente) << "the manager's columns once he counts nothing";
+        EXPECT_TRUE(semBrancos()) << celulas().join(u'|').toStdString();
+        for (const char *texto : {"SALDO=10", "CONT01=6", "AJUSTENECESSARIO=-4", "SALDO=4", "CONT01=5", "AJUSTENECESSARIO=1"})
+            EXPECT_TRUE(celulas().join(u'|').contains(QLatin1String(texto))) << texto;
+        EXPECT_TRUE(le(a.dbs.zelva(), "SELECT CONT03 FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}).isNull());
+    }
 }
 
 // The count dialog opened by a double-click on an item: one Return in its box is one save, so a
