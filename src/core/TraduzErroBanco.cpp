@@ -351,13 +351,6 @@ const QString AvisoReiniciado
 const QString PerguntaRede = QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\r"
                                             "Deseja tentar reconectar?\r")
                              + EntreEmContato;
-const QString PerguntaServidor = QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
-                                                "Prossivelmente o seu computador esta:\r"
-                                                "1) SEM CONEXÃO REDE;\r"
-                                                "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
-                                                "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
-                                                "Deseja Encerrar o sistema?\r")
-                                 + EntreEmContato;
 const QString PerguntaDesconectado = QStringLiteral("Seu sistema foi desconectado. Pelo servidor de Bancos\r"
                                                     "Tenta conectar novamente?\r")
                                      + EntreEmContato;
@@ -410,6 +403,37 @@ void reconecta(TSGBD &sgbd)
     }
 }
 
+// The server could not be reached: the user is asked whether to try again, and each Yes tries
+// again, for as long as he answers Yes: the database the error came from (every one configured
+// and not answering, when the error names none) is connected anew, and once it answers the
+// question ends and the action may be repeated. No leaves it there.
+void tentaDeNovo(TSGBD &sgbd, const DbError &E)
+{
+    std::vector<Database *> bancos;
+    if (Database *db = bancoDoErro(sgbd, E))
+        bancos.push_back(db);
+    else
+        for (Database *db : sgbd.Bancos())
+            if (!db->path().isEmpty())
+                bancos.push_back(db);
+    while (perguntaSim(Prompter::Kind::Error, PerguntaRede)) {
+        bool todas = true;
+        for (Database *db : bancos) {
+            if (db->connected() && responde(*db))
+                continue;
+            if (db->connected())
+                db->disconnect();
+            try {
+                db->connect();
+            } catch (const std::exception &) {
+                todas = false;
+            }
+        }
+        if (todas)
+            return;
+    }
+}
+
 void traduz(TSGBD &sgbd, const DbError &E)
 {
     using Kind = Prompter::Kind;
@@ -458,8 +482,7 @@ void traduz(TSGBD &sgbd, const DbError &E)
                 + EntreEmContato;
         break;
     case Codigo::Rede:
-        if (perguntaSim(Kind::Error, PerguntaRede) && perguntaSim(Kind::Error, PerguntaServidor))
-            encerraFinal(sgbd);
+        tentaDeNovo(sgbd, E);
         return;
     case Codigo::Desconectado:
         if (perguntaSim(Kind::Warning, PerguntaDesconectado))

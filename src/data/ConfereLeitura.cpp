@@ -20,7 +20,7 @@ bool mesmoValor(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-ConfereLeitura::ConfereLeitura(QString oQue) : m_oQue(std::move(oQue)) {}
+ConfereLeitura::ConfereLeitura(QString oQue, Genero genero) : m_oQue(std::move(oQue)), m_genero(genero) {}
 
 void ConfereLeitura::nomeiaAlteracao(const QString &colunaUsuario, const QString &colunaData)
 {
@@ -84,6 +84,7 @@ void ConfereLeitura::confere(Dataset &ds, const QStringList &colunas)
         c.setSql(QString::fromLatin1(sql));
         c.exec();
     };
+    const bool feminino = m_genero == Genero::Feminino;
     comando("SAVEPOINT CONFERE_LEITURA");
     auto recusaSemTrava = [&](const QString &texto) {
         comando("ROLLBACK TO SAVEPOINT CONFERE_LEITURA");
@@ -97,8 +98,10 @@ void ConfereLeitura::confere(Dataset &ds, const QStringList &colunas)
     if (q.eof()) {
         m_avisados.erase(id);
         q.close();
-        recusaSemTrava(m_oQue + QStringLiteral(" excluído em outra estação depois de lido nesta tela.\r"
-                                                                "Nada foi gravado."));
+        recusaSemTrava(m_oQue
+                       + (feminino ? QStringLiteral(" excluída em outra estação depois de lida nesta tela.\r")
+                                   : QStringLiteral(" excluído em outra estação depois de lido nesta tela.\r"))
+                       + QStringLiteral("Nada foi gravado."));
     }
     // Who changed it and when, as the other workstation's save stamped them.
     QString quem;
@@ -145,12 +148,15 @@ void ConfereLeitura::confere(Dataset &ds, const QStringList &colunas)
         return;
     }
     m_avisados[id] = std::move(gravado);
+    // The refusals agree with the record's name: "Item alterado ... lido", "Contagem alterada ... lida".
+    const QString alterado = feminino ? QStringLiteral(" alterada em outra estação") : QStringLiteral(" alterado em outra estação");
+    const QString lido = feminino ? QStringLiteral(" depois de lida nesta tela") : QStringLiteral(" depois de lido nesta tela");
     if (ds.state() == Dataset::State::Browse)
-        recusaSemTrava(m_oQue + QStringLiteral(" alterado em outra estação") + quem
-                   + QStringLiteral(" depois de lido nesta tela: nada foi excluído.\r"
-                                       "Exclua de novo para excluí-lo como está gravado."));
-    recusaSemTrava(m_oQue + QStringLiteral(" alterado em outra estação") + quem
-               + QStringLiteral(" depois de lido nesta tela: nada foi gravado.\r"
-                                   "O que foi digitado continua na tela; grave de novo para aplicá-lo sobre o que "
-                                   "foi gravado, ou cancele para ver o que está gravado."));
+        recusaSemTrava(m_oQue + alterado + quem + lido
+                       + QStringLiteral(": nada foi excluído.\rExclua de novo para excluí-%1 como está gravado.")
+                             .arg(feminino ? QStringLiteral("la") : QStringLiteral("lo")));
+    recusaSemTrava(m_oQue + alterado + quem + lido
+                   + QStringLiteral(": nada foi gravado.\r"
+                                    "O que foi digitado continua na tela; grave de novo para aplicá-lo sobre o que "
+                                    "foi gravado, ou cancele para ver o que está gravado."));
 }

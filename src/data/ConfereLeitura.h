@@ -26,8 +26,10 @@ class Dataset;
 // New records (insert) have nothing to compare; a dataset without a table or key is let through.
 class ConfereLeitura {
 public:
-    // `oQue` names the record in the refusals ("Item", "Registro").
-    explicit ConfereLeitura(QString oQue = QStringLiteral("Registro"));
+    // `oQue` names the record in the refusals ("Item", "Registro"); the refusals' words agree
+    // with a feminine name ("Contagem excluída ... lida").
+    enum class Genero { Masculino, Feminino };
+    explicit ConfereLeitura(QString oQue = QStringLiteral("Registro"), Genero genero = Genero::Masculino);
 
     // Call inside the unit of work of the post or delete, before the write. With `colunas`, the
     // save is judged on those columns only: a record read with columns withheld from its user
@@ -55,6 +57,7 @@ private:
     static QString identidade(const Dataset &ds);
 
     QString m_oQue;
+    Genero m_genero;
     QString m_colunaUsuario;
     QString m_colunaData;
     bool m_soAsGravadas = false;

@@ -61,7 +61,8 @@ qint64 numeroDe(const Field *f)
 void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas dados)
 {
     auto g = std::make_shared<GuardaDasLinhas>(std::move(dados));
-    auto conferencia = std::make_shared<ConfereLeitura>(g->oQue);
+    auto conferencia = std::make_shared<ConfereLeitura>(
+        g->oQue, g->oQueFeminino ? ConfereLeitura::Genero::Feminino : ConfereLeitura::Genero::Masculino);
     // The header shown: a line begun now belongs to it. One still being typed is not stored
     // yet, and the screen's own guards ask for it to be saved first.
     auto doCabecalho = [g]() -> qint64 {

@@ -65,6 +65,8 @@ struct GuardaDasLinhas {
     CabecalhoGuardado guardado;
     JulgaLinha julga;
     QString oQue = QStringLiteral("Item");
+    // Whether `oQue` is a feminine name, for the refusals' words ("Contagem excluída").
+    bool oQueFeminino = false;
     UnidadeDeTrabalho::AoRecusar aoRecusar = UnidadeDeTrabalho::AoRecusar::MantemEdicao;
     std::vector<Transaction *> outras;
     // False for a screen whose own before-add, -edit and -delete guards already read the

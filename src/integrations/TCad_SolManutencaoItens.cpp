@@ -106,15 +106,23 @@ void TCad_SolManutencao::instalaLinhas()
     // A line, with what it writes, is committed as one piece or not at all, on the request as
     // stored: one another workstation deleted since this screen read it takes no equipment (its
     // lines would name a request that no longer exists), and says so as the line begins.
+    const CabecalhoGuardado guardada{QStringLiteral("AGENDA"), QStringLiteral("INDICE"), {},
+                                     QStringLiteral("Solicitação nº %1 foi excluída em outra estação.\rImpossível modificar."),
+                                     QStringLiteral("Solicitação em uso em outra estação.\rTente novamente em instantes.")};
     InstalaGuardaDasLinhas(
         this, {.cabecalho = Agenda,
                .linhas = AgendaPatrim,
                .campoDaLinha = QStringLiteral("AGENDA"),
-               .guardado = {QStringLiteral("AGENDA"), QStringLiteral("INDICE"), {},
-                            QStringLiteral("Solicitação nº %1 foi excluída em outra estação.\rImpossível modificar."),
-                            QStringLiteral("Solicitação em uso em outra estação.\rTente novamente em instantes.")},
+               .guardado = guardada,
                .julga = [](AcaoDocumento, const QVariantMap &, Dataset &) -> std::optional<Recusa> { return std::nullopt; },
                .oQue = QStringLiteral("Equipamento")});
+    // The request itself, saved or deleted from a screen that read it before another workstation
+    // deleted it, is told so in its own words, and nothing is written.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = Agenda,
+                                    .guardado = guardada,
+                                    .julga = [](AcaoDocumento, const QVariantMap &) -> std::optional<Recusa> {
+                                        return std::nullopt;
+                                    }});
 }
 
 void TCad_SolManutencao::antesDaLinha()

@@ -223,6 +223,7 @@ void TCad_Ajuste::instalaGuardas()
                                   .guardado = guardado,
                                   .julga = julga,
                                   .oQue = QStringLiteral("Contagem"),
+                                  .oQueFeminino = true,
                                   .aoComecar = false,
                                   .colunasConferidas = [this](const Dataset &) { return Itens.ColunasGravadas(); }});
     InstalaGuardaDasLinhas(this, {.cabecalho = Ajuste,

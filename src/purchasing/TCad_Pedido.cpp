@@ -12,6 +12,7 @@
 #include "core/TSGBD.h"
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "purchasing/TListagemAutorizaMediaItem.h"
 #include "purchasing/TRelEspelhoAutoriza.h"
@@ -208,6 +209,16 @@ void TCad_Pedido::instalaCabecalho()
     // A new quotation is read again, committed, by the key the insert returned: the generator
     // may already name another workstation's quotation.
     Pedido.setCommitAfterPost(true);
+    // A save or delete is judged where it is written, on the quotation as stored and claimed:
+    // one deleted on another workstation since this screen read it is told so, and a delete
+    // confirmed before another workstation generated an order from it deletes nothing.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = Pedido,
+                                    .guardado = CotacaoGuardada(),
+                                    .julga = [this](AcaoDocumento acao, const QVariantMap &cabecalho) {
+                                        if (acao != AcaoDocumento::Excluir)
+                                            return std::optional<Recusa>();
+                                        return recusaComPedido(Convert::toInt64(cabecalho.value(QStringLiteral("NUMERO"))));
+                                    }});
     Pedido.afterPost.add(this, [this](Dataset &d) { abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong()); });
     Pedido.afterScroll.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Browse)
@@ -323,12 +334,17 @@ void TCad_Pedido::depoisDeCancelarCabecalho(bool)
 
 void TCad_Pedido::antesDeExcluir()
 {
-    const qint64 numero = CotacaoMostrada();
     // The lines and service lines go with the header (the database cascades them).
+    recusa(recusaComPedido(CotacaoMostrada()));
+}
+
+std::optional<Recusa> TCad_Pedido::recusaComPedido(qint64 numero) const
+{
     if (const auto af = numeroDaConsulta(
             QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"), {{"C", numero}}))
-        recusa(Kind::Warning, QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(*af) + u'\r'
-                                  + QStringLiteral("impossível Excluir"));
+        return Recusa(Kind::Warning, QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(*af) + u'\r'
+                                         + QStringLiteral("impossível Excluir"));
+    return std::nullopt;
 }
 
 TCad_Pedido::TCad_Pedido(QObject *parent) : TCad_Pedido(*ContextoSistema::atual().dados, parent)

@@ -272,6 +272,8 @@ private:
     void depoisDeCancelarCabecalho(bool novo) override;
     // The whole purchase process goes only while no order was generated from it.
     void antesDeExcluir() override;
+    // The refusal of a delete of the quotation `numero` once an order exists for it.
+    std::optional<Recusa> recusaComPedido(qint64 numero) const;
     void fecha();
     void reabreLinhas();
     void instalaCabecalho();

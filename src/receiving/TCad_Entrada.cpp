@@ -162,7 +162,11 @@ void TCad_Entrada::montaEntra2()
     for (const auto &[campo, rotulo] : rotulos)
         Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     Entra2.fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Guardas().instala(ParteDocumento::Linha, Entra2, this, [this] { return Estado(); });
+    // A line is judged on its own entry: the one shown, or the one a transfer is being taken
+    // into.
+    Guardas().instala(ParteDocumento::Linha, Entra2, this, [this] {
+        return m_entradaImportada > 0 ? EstadoGuardado(m_entradaImportada, false) : Estado();
+    });
     montaLinhas();
 }
 

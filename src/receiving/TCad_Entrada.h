@@ -474,4 +474,7 @@ private:
     struct Transferencia;
     void importaItens(Transferencia &t);
     void transferePorProcedure(Transferencia &t);
+    // The entry a transfer's lines are being written into, while they are: the header the
+    // lines' guards judge, which may be another stock's entry the screen does not show.
+    qint64 m_entradaImportada = 0;
 };

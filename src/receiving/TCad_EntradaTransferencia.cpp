@@ -226,6 +226,13 @@ void TCad_Entrada::importaItens(Transferencia &t)
 
             if (!Entra2.active())
                 Entra2.open();
+            // Until the last line, the lines' guards judge this entry, not the one the screen
+            // shows (another stock's transfer is outside this screen's navigation).
+            struct Importando {
+                qint64 &entrada;
+                ~Importando() { entrada = 0; }
+            } importando{m_entradaImportada};
+            m_entradaImportada = entrada;
             int esperadas = 0;
             // The header's totals and the grid's row follow once, after the last line or the
             // refused one.

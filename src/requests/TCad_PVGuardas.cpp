@@ -117,6 +117,27 @@ void TCad_PV::instalaGuardas()
     });
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, PV1, this, estado);
+    // And once more where the header is written, on the request as stored and claimed there: an
+    // edit begun, or a delete confirmed, before another workstation dispensed, authorised or
+    // printed it writes nothing over that. The author's question was asked as the edit began.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = PV1,
+                                    .guardado = PedidoGuardado(),
+                                    .julga = [this](Acao, const QVariantMap &cabecalho) -> std::optional<Recusa> {
+                                        const EstadoPV e = EstadoDe([&cabecalho](const char *nome) {
+                                            return cabecalho.value(QString::fromLatin1(nome));
+                                        });
+                                        if (e.notaSaida != 0)
+                                            return guardaComum(e);
+                                        if (e.autorizador > 0 && e.ultimoUsuario != usuario())
+                                            return Recusa(Kind::Warning,
+                                                          QStringLiteral("Pedido já Assinado Digitalmente Impossível "
+                                                                         "Editar. Se necessário realizar outro pedido"));
+                                        if (e.impresso && NaoModificaPedImpresso == u"S")
+                                            return Recusa(Kind::Warning, QStringLiteral("Pedido já Impresso. Se "
+                                                                                        "necessário realizar outro "
+                                                                                        "pedido"));
+                                        return std::nullopt;
+                                    }});
     m_guardas.instala(Parte::Linha, PV2, this, estado);
     m_guardas.instala(Parte::Detalhe, PV3, this, estado);
 

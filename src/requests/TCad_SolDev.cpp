@@ -13,6 +13,7 @@
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/CongelaDatasets.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/NavegacaoDocumento.h"
@@ -147,6 +148,29 @@ void TCad_SolDev::instalaCabecalho()
     SOLDEV1.afterPost.add(this, [this](Dataset &d) { depoisGravarCabecalho(d); });
     // Each save or delete of the header is one unit of work.
     UnidadeDeTrabalho::porGravacao(SOLDEV1);
+    // Judged again there on the request as stored and claimed: an edit begun, or a delete
+    // confirmed, before another workstation's return note dispensed it writes nothing over that.
+    // The author's question was asked as the edit began.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = SOLDEV1,
+                                    .guardado = SolicitacaoGuardada(),
+                                    .julga = [](AcaoDocumento, const QVariantMap &cabecalho) -> std::optional<Recusa> {
+                                        const qint64 nota =
+                                            Convert::toInt64(cabecalho.value(QStringLiteral("NOTADEVOLUCAO")));
+                                        if (nota != 0)
+                                            return Recusa(Kind::Warning, textoDispensada(nota));
+                                        return std::nullopt;
+                                    }});
+}
+
+const CabecalhoGuardado &TCad_SolDev::SolicitacaoGuardada()
+{
+    static const CabecalhoGuardado c{QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"),
+                                     {QStringLiteral("IMPRESSO"), QStringLiteral("NOTADEVOLUCAO")},
+                                     QStringLiteral("Solicitação de devolução nº %1 foi excluída em outra estação.\r"
+                                                    "Impossível modificar."),
+                                     QStringLiteral("Solicitação de devolução em uso em outra estação.\r"
+                                                    "Tente novamente em instantes.")};
+    return c;
 }
 
 void TCad_SolDev::validaCCusto(Field &f)
@@ -241,12 +265,22 @@ void TCad_SolDev::validaData(Field &f)
     }
 }
 
+QString TCad_SolDev::textoDispensada(qint64 nota)
+{
+    return QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: ") + QString::number(nota)
+           + QStringLiteral(" . Não pode ser Alterado/Excluido");
+}
+
 void TCad_SolDev::guardaCabecalho()
 {
-    const qint64 nota = inteiroCabecalho("NOTADEVOLUCAO");
+    // As stored now: another workstation may have dispensed or deleted the request since this
+    // screen read it.
+    qint64 nota = inteiroCabecalho("NOTADEVOLUCAO");
+    if (SOLDEV1.state() == Dataset::State::Browse && inteiroCabecalho("NUMERO") > 0)
+        nota = Convert::toInt64(LeCabecalhoGuardado(transZelva(), SolicitacaoGuardada(), inteiroCabecalho("NUMERO"), false)
+                                    .value(QStringLiteral("NOTADEVOLUCAO")));
     if (nota != 0)
-        recusa(Kind::Warning, QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: ")
-                                  + QString::number(nota) + QStringLiteral(" . Não pode ser Alterado/Excluido"));
+        recusa(Kind::Warning, textoDispensada(nota));
     const int autor = int(inteiroCabecalho("A_CODIGO1"));
     if (autor != 0 && autor != usuario()) {
         Query q(transFatura());

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+struct CabecalhoGuardado;
+
 class TDados;
 class ContextoSistema;
 class TSelecionaLoteValidade;
@@ -109,10 +111,16 @@ public:
     bool ImprimeDireto = false;
     void Imprimir();
 
+    // The request as stored, as its guards read it: whether a return note dispensed it, whether
+    // it was printed, who changed it last.
+    static const CabecalhoGuardado &SolicitacaoGuardada();
+
 private:
     void abre(qint64 numero) override;
     NavegacaoDocumento navegacao() override;
     void instalaCabecalho();
+    // The refusal of a request a return note (`nota`) dispensed.
+    static QString textoDispensada(qint64 nota);
     void instalaItens();
     void validaCCusto(Field &f);
     void validaAtendimento(Field &f);

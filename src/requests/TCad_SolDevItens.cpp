@@ -63,11 +63,7 @@ void TCad_SolDev::instalaItens()
     // screen may show another request by then (a new one begun with the line still open), or
     // its copy may predate another workstation's print. A printed request takes no product
     // saved; its lines may still go, and its kits stay open.
-    const CabecalhoGuardado guardado{QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"), {QStringLiteral("IMPRESSO")},
-                                     QStringLiteral("Solicitação de devolução nº %1 foi excluída em outra estação.\r"
-                                                    "Impossível modificar."),
-                                     QStringLiteral("Solicitação de devolução em uso em outra estação.\r"
-                                                    "Tente novamente em instantes.")};
+    const CabecalhoGuardado &guardado = SolicitacaoGuardada();
     for (Dataset *linhas : {&SOLDEV2, &SOLDEV3}) {
         const bool produtos = linhas == &SOLDEV2;
         InstalaGuardaDasLinhas(this, {.cabecalho = SOLDEV1,

@@ -236,13 +236,6 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
     const QString rede = QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\r"
                                         "Deseja tentar reconectar?\r")
                          + Contato;
-    const QString semServidor = QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
-                                               "Prossivelmente o seu computador esta:\r"
-                                               "1) SEM CONEXÃO REDE;\r"
-                                               "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
-                                               "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
-                                               "Deseja Encerrar o sistema?\r")
-                                + Contato;
     const QString arquivo = QStringLiteral("Erro tentando encontrar/abrir o arquivo de Banco de Dados\r"
                                            "Provavelmente o arquivo config.ini não está configurado corretamete\r"
                                            "O arquivo de banco de dados foi removido\r\r"
@@ -306,10 +299,10 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
             {aviso("Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro")},
             false, false},
         {"721 no", 335544721, "Unable to complete network request", {nao}, {{Kind::Error, simNao, rede}}, false, false},
-        {"721 yes no", 335544721, "Unable to complete network request", {sim, nao},
-            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, false, false},
-        {"721 yes yes", 335544721, "Unable to complete network request", {sim, sim},
-            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, true, true},
+        // Each Yes tries again (the preset database file does not exist, so each try fails and
+        // the question comes back); no second question, and nothing ends the program.
+        {"721 yes yes no", 335544721, "Unable to complete network request", {sim, sim, nao},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, rede}, {Kind::Error, simNao, rede}}, false, false},
         {"726 no", 335544726, "Error reading data from the connection", {nao}, {{Kind::Warning, simNao, desconectado}},
             true, false},
         {"726 yes", 335544726, "Error reading data from the connection", {sim}, {{Kind::Warning, simNao, desconectado}},
@@ -321,10 +314,10 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
         // Lost or refused connections without a row of their own take the row of their kind.
         {"421 no", 335544421, "connection rejected by remote interface", {nao}, {{Kind::Error, simNao, rede}}, false,
             false},
-        {"421 yes yes", 335544421, "connection rejected by remote interface", {sim, sim},
-            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, true, true},
+        {"421 yes no", 335544421, "connection rejected by remote interface", {sim, nao},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, rede}}, false, false},
         {"722 yes no", 335544722, "Failed to establish a connection.", {sim, nao},
-            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, false, false},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, rede}}, false, false},
         {"648 no", 335544648, "Connection lost to pipe server", {nao}, {{Kind::Warning, simNao, desconectado}}, true,
             false},
         {"741 yes", 335544741, "Connection lost to database", {sim}, {{Kind::Warning, simNao, desconectado}}, false,

@@ -7,11 +7,15 @@
 #include "core/TDadosAmbiente.h"
 #include "base/SilentAbort.h"
 #include "documento/Documento.h"
+#include "integrations/TCad_SolManutencao.h"
 #include "inventory/TCad_Ajuste.h"
 #include "issuing/TCad_Saida.h"
 #include "purchasing/TCad_PC.h"
+#include "purchasing/TCad_Pedido.h"
 #include "receiving/TCad_Entrada.h"
 #include "requests/TCad_Devolve.h"
+#include "requests/TCad_PV.h"
+#include "requests/TCad_SolDev.h"
 #include "support/ComandosSql.h"
 #include "support/OutraEstacaoNoBanco.h"
 
@@ -33,7 +37,7 @@ protected:
         const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini"));
         QFile f(caminho);
         if (f.open(QIODevice::WriteOnly))
-            f.write("[main]\n");
+            f.write("[main]\nestoque=1\n");
         f.close();
         a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
         for (const char *p : {"checasaida", "checasaidacc"})
@@ -50,7 +54,7 @@ protected:
 
     AmbienteDados a{TestDatabases::Content::Demo,
                     {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
-                     QStringLiteral("imagens")}};
+                     QStringLiteral("imagens"), QStringLiteral("patrim")}};
     std::unique_ptr<Documento> tela;
     qint64 produto = 0;
     qint64 fornecedor = 0;
@@ -65,8 +69,9 @@ struct Tipo {
     std::function<std::unique_ptr<Documento>(qint64 numero)> abre;
     std::function<Dataset &(Documento &)> cabecalho;
     QString tabela, chave, linhas, chaveDasLinhas;
-    // B's closing mark (printed and signed, locked, concluded, signed) and its refusal of an edit
-    // and of a delete; B's delete is refused with `excluido`.
+    // B's closing mark (printed and signed, locked, concluded, signed, dispensed) and its refusal
+    // of an edit and of a delete; B's delete is refused with `excluido`. No mark: the kind has
+    // none another workstation sets; no refusal of an edit: the mark leaves the header editable.
     QString marca;
     QString recusaEdicao, recusaExclusao, excluido;
     // The kind's other actions on the header (print, sign): each refused with `excluido` on a
@@ -77,6 +82,14 @@ struct Tipo {
         QString recusaMarcado; // empty: the mark does not refuse it
     };
     std::vector<Outra> outras{};
+    // The database the document lives in, and the header column A types.
+    QString banco = QStringLiteral("zelva");
+    const char *campo = "OBSERVACAO";
+    QVariant valor = QStringLiteral("ALTERADA NA ESTAÇÃO A");
+    // B's mark when it is more than an update of the header (an order generated from a
+    // quotation), and the delete's refusal, which names what B wrote (read after it).
+    std::function<QStringList(qint64 numero)> marcaComandos{};
+    std::function<QString(qint64 numero)> recusaExclusaoLida{};
 };
 
 } // namespace
@@ -213,6 +226,118 @@ TEST_F(CabecalhoDeCopiaVelha, AcoesNoCabecalhoDeUmaCopiaVelhaSaoJulgadasNoCabeca
          QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"),
          QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"),
          QStringLiteral("Pedido de Compra nº %1 foi excluído em outra estação.\rImpossível alterar.")},
+        {"pedido de enfermagem",
+         [&] {
+             const qint64 n = insere(QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
+                                                    "TRATAMENTO, ESTOQUE, TIPOSOLPROD, URGENCIA, IMPRESSO, NOTASAIDA, "
+                                                    "ASS_GERENTE, DATA1) VALUES (0, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, 0, "
+                                                    "0, 1, '1', 'N', 'N', 0, 0, CURRENT_TIMESTAMP) RETURNING NUMERO"));
+             insere(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, USER1) VALUES (0, %1, :P, 2, 1) "
+                                   "RETURNING SEQUENCIA")
+                        .arg(n),
+                    prod);
+             return n;
+         },
+         [&](qint64 n) {
+             auto p = std::make_unique<TCad_PV>(*a.dados);
+             p->Cria();
+             p->MostraPedido(n);
+             return std::unique_ptr<Documento>(std::move(p));
+         },
+         [](Documento &d) -> Dataset & { return static_cast<TCad_PV &>(d).PV1; }, QStringLiteral("PV1"),
+         QStringLiteral("NUMERO"), QStringLiteral("PV2"), QStringLiteral("NUMERO"), QStringLiteral("NOTASAIDA = 77"),
+         QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: 77 . Não pode ser Alterado/Excluido"),
+         QStringLiteral("Pedido já Dispensado conf. nota de Saida do Estoque\rnúmero: 77 . Não pode ser Alterado/Excluido"),
+         QStringLiteral("Pedido nº %1 foi excluído em outra estação.\rImpossível alterar.")},
+        {"solicitação de devolução",
+         [&] {
+             const qint64 n = insere(QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, ESTOQUE, "
+                                                    "IMPRESSO, NOTADEVOLUCAO, TIPODEVPROD, DATA1) VALUES (0, 8, CURRENT_DATE, "
+                                                    "CURRENT_TIMESTAMP, 1, 1, 1, 'N', 0, '1', CURRENT_TIMESTAMP) RETURNING NUMERO"));
+             insere(QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR) VALUES (0, %1, :P, 1, 1) "
+                                   "RETURNING SEQUENCIA")
+                        .arg(n),
+                    prod);
+             return n;
+         },
+         [&](qint64 n) {
+             auto r = std::make_unique<TCad_SolDev>(*a.dados);
+             r->Cria();
+             r->MostraPedido(n);
+             return std::unique_ptr<Documento>(std::move(r));
+         },
+         [](Documento &d) -> Dataset & { return static_cast<TCad_SolDev &>(d).SOLDEV1; }, QStringLiteral("SOLDEV1"),
+         QStringLiteral("NUMERO"), QStringLiteral("SOLDEV2"), QStringLiteral("NUMERO"), QStringLiteral("NOTADEVOLUCAO = 55"),
+         QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: 55 . Não pode ser Alterado/Excluido"),
+         QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: 55 . Não pode ser Alterado/Excluido"),
+         QStringLiteral("Solicitação de devolução nº %1 foi excluída em outra estação.\rImpossível modificar."),
+         {},
+         QStringLiteral("zelva"),
+         "DATAENTREGA",
+         QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))},
+        {"cotação",
+         [&] {
+             const qint64 n = insere(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+                                                    "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
+                                                    "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"));
+             insere(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, USER1) VALUES (0, %1, "
+                                   ":P, 1, 1, 1) RETURNING NUMERO")
+                        .arg(n),
+                    prod);
+             return n;
+         },
+         [&](qint64 n) {
+             auto c = std::make_unique<TCad_Pedido>(*a.dados);
+             c->Cria();
+             c->MostraCotacao(n);
+             return std::unique_ptr<Documento>(std::move(c));
+         },
+         [](Documento &d) -> Dataset & { return static_cast<TCad_Pedido &>(d).Pedido; }, QStringLiteral("PEDIDO"),
+         QStringLiteral("NUMERO"), QStringLiteral("PEDIDOITEM"), QStringLiteral("PEDIDO"), QString(),
+         // An order generated from it leaves the header editable, and refuses its delete.
+         QString(), QString(), QStringLiteral("Cotação nº %1 foi excluída em outra estação.\rImpossível alterar."),
+         {},
+         QStringLiteral("zelva"),
+         "TITULO",
+         QStringLiteral("ALTERADA NA ESTAÇÃO A"),
+         [&](qint64 n) {
+             return QStringList{QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, TOTAL, DESCONTO, IMPOSTO, ACRESCIMO, "
+                                               "PARCELA, CODIGO, A_CODIGO1, COTACAO, CHECADO) VALUES (0, 'P-Pedido', %1, "
+                                               "CURRENT_DATE, 100, 0, 0, 0, 0, 1, 1, %2, 'N')")
+                                    .arg(fornecedor)
+                                    .arg(n)};
+         },
+         [&](qint64 n) {
+             return QStringLiteral("Já existe Pedido para o A.F.: ")
+                    + le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PC1 WHERE COTACAO = %1").arg(n)).toString()
+                    + QStringLiteral("\rimpossível Excluir");
+         }},
+        {"solicitação de manutenção",
+         [&] {
+             // The assets database is of dialect 1: dates go in as values.
+             const QDateTime agora = QDateTime::currentDateTime();
+             return le(a.dbs.patrim(), QStringLiteral("INSERT INTO AGENDA (INDICE, DATA, HORA, DESCRICAO, TIPO, PRIORIDADE, STATUS, "
+                                                      "AVALIACAO, USER1, DATA1) VALUES (0, :DATA, :HORA, "
+                                                      "'MONITOR SEM IMAGEM', 'Manutenção Corretiva', 1, 0, '0', 1, "
+                                                      ":AGORA) RETURNING INDICE"),
+                       {{QStringLiteral("DATA"), QDateTime(agora.date(), QTime(0, 0))},
+                        {QStringLiteral("HORA"), QDateTime(QDate(1899, 12, 30), QTime(9, 0))},
+                        {QStringLiteral("AGORA"), agora}})
+                 .toLongLong();
+         },
+         [&](qint64 n) {
+             auto m = std::make_unique<TCad_SolManutencao>(*a.dados);
+             m->Cria();
+             m->MostraSolicitacao(n);
+             return std::unique_ptr<Documento>(std::move(m));
+         },
+         [](Documento &d) -> Dataset & { return static_cast<TCad_SolManutencao &>(d).Agenda; }, QStringLiteral("AGENDA"),
+         QStringLiteral("INDICE"), QStringLiteral("AGENDAPATRIM"), QStringLiteral("AGENDA"), QString(), QString(), QString(),
+         QStringLiteral("Solicitação nº %1 foi excluída em outra estação.\rImpossível modificar."),
+         {},
+         QStringLiteral("patrim"),
+         "DESCRICAO",
+         QStringLiteral("ALTERADA NA ESTAÇÃO A")},
     };
 
     // A's actions on the header: what it began before B's change, and what it does after.
@@ -228,7 +353,11 @@ TEST_F(CabecalhoDeCopiaVelha, AcoesNoCabecalhoDeUmaCopiaVelhaSaoJulgadasNoCabeca
         {"excluído / excluído", true, false},
     };
     for (const Tipo &t : tipos) {
+        Database &banco = a.dbs.database(t.banco);
+        const bool marcada = !t.marca.isEmpty() || t.marcaComandos;
         for (const Acao &acao : acoes) {
+            if (!acao.excluida && (!marcada || (acao.edicao && t.recusaEdicao.isEmpty())))
+                continue;
             const std::string nome = std::string(t.nome) + ": " + acao.nome;
             SCOPED_TRACE(nome);
             const qint64 n = t.cria();
@@ -238,7 +367,7 @@ TEST_F(CabecalhoDeCopiaVelha, AcoesNoCabecalhoDeUmaCopiaVelhaSaoJulgadasNoCabeca
             if (acao.edicao) {
                 cabecalho.edit();
                 ASSERT_EQ(cabecalho.state(), Dataset::State::Edit);
-                cabecalho.fieldByName("OBSERVACAO").setValue(QStringLiteral("ALTERADA NA ESTAÇÃO A"));
+                cabecalho.fieldByName(t.campo).setValue(t.valor);
             }
 
             OutraEstacaoNoBanco b(a.dbs);
@@ -247,16 +376,21 @@ TEST_F(CabecalhoDeCopiaVelha, AcoesNoCabecalhoDeUmaCopiaVelhaSaoJulgadasNoCabeca
                 if (!t.linhas.isEmpty())
                     sql << QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(t.linhas, t.chaveDasLinhas).arg(n);
                 sql << QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(t.tabela, t.chave).arg(n);
+            } else if (t.marcaComandos) {
+                sql = t.marcaComandos(n);
             } else {
                 sql << QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4").arg(t.tabela, t.marca, t.chave).arg(n);
             }
-            b.executa(QStringLiteral("zelva"), sql);
+            b.executa(t.banco, sql);
 
-            Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(t.tabela, t.chave).arg(n)}};
+            Retrato retrato{{&banco, QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(t.tabela, t.chave).arg(n)}};
             if (!t.linhas.isEmpty())
-                retrato.mais(a.dbs.zelva(),
+                retrato.mais(banco,
                              QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY 1").arg(t.linhas, t.chaveDasLinhas).arg(n));
-            const QString texto = acao.excluida ? t.excluido.arg(n) : acao.edicao ? t.recusaEdicao : t.recusaExclusao;
+            const QString texto = acao.excluida ? t.excluido.arg(n)
+                                  : acao.edicao ? t.recusaEdicao
+                                  : t.recusaExclusaoLida ? t.recusaExclusaoLida(n)
+                                                         : t.recusaExclusao;
             EXPECT_TRUE(Recusada(a.prompter,
                                  [&] {
                                      if (acao.edicao)
@@ -290,10 +424,10 @@ TEST_F(CabecalhoDeCopiaVelha, AcoesNoCabecalhoDeUmaCopiaVelhaSaoJulgadasNoCabeca
                 } else {
                     sql << QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4").arg(t.tabela, t.marca, t.chave).arg(n);
                 }
-                b.executa(QStringLiteral("zelva"), sql);
-                Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(t.tabela, t.chave).arg(n)}};
+                b.executa(t.banco, sql);
+                Retrato retrato{{&banco, QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(t.tabela, t.chave).arg(n)}};
                 if (!t.linhas.isEmpty())
-                    retrato.mais(a.dbs.zelva(), QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY 1")
+                    retrato.mais(banco, QStringLiteral("SELECT * FROM %1 WHERE %2 = %3 ORDER BY 1")
                                                     .arg(t.linhas, t.chaveDasLinhas)
                                                     .arg(n));
                 EXPECT_TRUE(Recusada(a.prompter, [&] { outra.acao(*tela); },

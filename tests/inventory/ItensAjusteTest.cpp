@@ -224,7 +224,7 @@ TEST_F(ItensAjusteTest, ACountersSaveIsJudgedOnHisOwnCountOnly)
     c2.Itens.DefineContagem(2, Decimal(13));
     const Retrato retrato{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTEITEM WHERE NUMERO = %1").arg(numero)}};
     EXPECT_TRUE(Recusada(a.prompter, [&] { c2.Itens.AjusteItem.post(); },
-                         "Contagem alterado em outra estação depois de lido nesta tela: nada foi gravado.\r"
+                         "Contagem alterada em outra estação depois de lida nesta tela: nada foi gravado.\r"
                          "O que foi digitado continua na tela; grave de novo para aplicá-lo sobre o que foi gravado, "
                          "ou cancele para ver o que está gravado.",
                          retrato));
@@ -232,6 +232,14 @@ TEST_F(ItensAjusteTest, ACountersSaveIsJudgedOnHisOwnCountOnly)
     ASSERT_TRUE(c2.Itens.AjusteItem.isEditing());
     c2.Itens.AjusteItem.post();
     EXPECT_EQ(linha(), "10/13=13");
+
+    // The row deleted elsewhere since read: told in the count's own words, nothing written.
+    ASSERT_TRUE(c2.Itens.Busca(p));
+    b.executa("zelva", {QStringLiteral("DELETE FROM AJUSTEITEM WHERE NUMERO = %1 AND CODIGO = %2").arg(numero).arg(p)});
+    c2.Itens.DefineContagem(2, Decimal(15));
+    const Retrato apagada{{&a.dbs.zelva(), QStringLiteral("SELECT * FROM AJUSTEITEM WHERE NUMERO = %1").arg(numero)}};
+    EXPECT_TRUE(Recusada(a.prompter, [&] { c2.Itens.AjusteItem.post(); },
+                         "Contagem excluída em outra estação depois de lida nesta tela.\rNada foi gravado.", apagada));
 }
 
 TEST_F(ItensAjusteTest, NeededAdjustmentIsComputedInAStockOfManualTracking)

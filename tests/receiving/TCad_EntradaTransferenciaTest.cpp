@@ -209,6 +209,39 @@ TEST_F(TransferenciaEntrada, TransferToAnotherStockTakenInHereKeepsItsLinesOnIts
     EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 0").toInt(), 0);
 }
 
+// The same with the screen showing one of its own entries, locked: the new entry's lines are
+// judged on the entry they go into, which no one locked, not on the one the screen shows. The
+// transfer is taken in whole, and takes one entry number.
+TEST_F(TransferenciaEntrada, TransferToAnotherStockIsTakenInWhicheverEntryTheScreenShows)
+{
+    const qint64 trancada = entrada("1");
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(trancada));
+    // A third stock, fed by a cost centre of its own.
+    const int ccusto = le(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'UTI') RETURNING CCUSTO").toInt();
+    const int terceiro =
+        le(a.dbs.zelva(), QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, CCUSTO) VALUES (0, 'SATÉLITE UTI', "
+                                  "'S', %1) RETURNING ESTOQUE").arg(ccusto))
+            .toInt();
+    ASSERT_GT(terceiro, 2);
+    const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 2}}, ccusto, "2");
+    const qint64 gerador = le(a.dbs.zelva(), "SELECT GEN_ID(GEN_ENTRA1, 0) FROM RDB$DATABASE").toLongLong();
+
+    TCad_Entrada &t = abre();
+    ASSERT_EQ(t.NumeroMostrado(), trancada);
+    a.prompter.shown.clear();
+    t.CodigoSaida = QString::number(c);
+    ASSERT_NO_THROW(t.Button5Click()) << mensagens().join("; ").toStdString();
+    const qint64 e = entradaCom("TR" + QString::number(c));
+    ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+    EXPECT_EQ(mensagens().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(STOK) || '|' || COALESCE(TRAVA, 'N') FROM ENTRA1 WHERE NUMERO = %1").arg(e))
+                  .toString(),
+              QString("%1|N").arg(terceiro));
+    EXPECT_EQ(linhasDa(e), (QStringList{QString("%1|3|L1").arg(produto), QString("%1|2|L1").arg(outro)}));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT GEN_ID(GEN_ENTRA1, 0) FROM RDB$DATABASE").toLongLong(), gerador + 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(trancada)).toInt(), 0);
+}
+
 TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)
 {
     const qint64 recebida = saida(a.dbs.zelva(), "4", {{produto, 1}});

@@ -216,32 +216,46 @@ TEST_F(ConexaoServidor, AWrongDatabasePasswordEndsTheProgramWithTheUserMessage)
     EXPECT_FALSE(sgbd->vBancoAtivo(TSGBD::TagZelva));
 }
 
-// The server is not running when the workstation starts: the user is asked about the network,
-// then whether to end; Yes to both ends the program as a fatal database error.
-TEST_F(ConexaoServidor, AnUnreachableServerAsksAboutTheNetworkAndMayEndTheProgram)
+// The server is not running when the workstation starts: the user is asked whether to try
+// again, and each Yes tries again. While the server is down the same question comes back; once
+// it is up, a Yes connects and the program goes on with the database. Nothing ends the program.
+TEST_F(ConexaoServidor, AnUnreachableServerIsTriedAgainAtEveryYes)
 {
     ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
     servidor.stop();
     const std::optional<DbError> e = erroDe(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(CodigoEfetivo(*e), 335544721) << describeDbError(*e);
-    prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    const QString rede =
+        QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\rDeseja tentar reconectar?\r") + Contato;
+
+    // Answers from the queue; the server comes back while the third box is shown.
+    struct RespostasComServidor : ScriptedPrompter {
+        std::function<void(size_t mostradas)> aoMostrar;
+        int message(Kind kind, const QString &text, Buttons buttons, const QString &caption,
+                    Button defaultButton) override
+        {
+            aoMostrar(shown.size());
+            return ScriptedPrompter::message(kind, text, buttons, caption, defaultButton);
+        }
+    } respostas;
+    respostas.aoMostrar = [this](size_t mostradas) {
+        if (mostradas == 2) {
+            QString motivo;
+            ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
+        }
+    };
+    respostas.answers = {Prompter::mrYes, Prompter::mrYes, Prompter::mrYes};
     TraduzErroBanco(*sgbd, *e);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Error);
-    EXPECT_EQ(prompter.shown[0].text,
-              QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\rDeseja tentar reconectar?\r") + Contato);
-    EXPECT_EQ(prompter.shown[1].kind, Prompter::Kind::Error);
-    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
-                                                     "Prossivelmente o seu computador esta:\r"
-                                                     "1) SEM CONEXÃO REDE;\r"
-                                                     "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
-                                                     "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
-                                                     "Deseja Encerrar o sistema?\r")
-                                          + Contato);
-    EXPECT_TRUE(sgbd->ErroFinal);
-    EXPECT_EQ(encerramentos, 1);
-    EXPECT_FALSE(sgbd->vBancoAtivo(TSGBD::TagZelva));
+    ASSERT_EQ(respostas.shown.size(), 3u) << respostas.texts().join(u'|').toStdString();
+    for (const ScriptedPrompter::Box &caixa : respostas.shown) {
+        EXPECT_EQ(caixa.kind, Prompter::Kind::Error);
+        EXPECT_EQ(caixa.text, rede);
+    }
+    EXPECT_TRUE(respostas.answers.empty());
+    EXPECT_FALSE(sgbd->ErroFinal);
+    EXPECT_EQ(encerramentos, 0);
+    EXPECT_FALSE(erroDe(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).has_value());
 }
 
 enum class Parada { Encerrado, Derrubado };

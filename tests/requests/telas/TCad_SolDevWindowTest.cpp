@@ -521,3 +521,100 @@ TEST_F(TCad_SolDevWindowTest, APrintedRequestTakesNoLineAfterTheRefusalNorOnCtrl
         l.Cancelar();
     EXPECT_EQ(linhas(), 1) << a.prompter.texts().join(u'|').toStdString();
 }
+
+// Another workstation prints the request shown; the user keys a new line, or a new quantity on
+// a stored one, and saves: refused; OK and Esc: the screen browses the lines as stored. Deleting
+// a stored line then deletes that line, and the grid shows the one left, as stored.
+TEST_F(TCad_SolDevWindowTest, ALineRefusedOnARequestPrintedElsewhereLeavesTheStoredLinesShown)
+{
+    const qint64 outro =
+        le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S' AND NUMERO > :P"),
+           {{QStringLiteral("P"), produto}})
+            .toLongLong();
+    ASSERT_GT(outro, produto);
+    for (const bool nova : {true, false}) {
+        SCOPED_TRACE(nova ? "linha nova" : "quantidade alterada");
+        const qint64 pedido =
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
+                                             "VALUES (0, 8, CURRENT_DATE, 1, 1, 1) RETURNING NUMERO"))
+                .toLongLong();
+        for (const auto &[p, q] : {std::pair{produto, 2}, std::pair{outro, 4}})
+            executa(a.dbs.zelva(),
+                    QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, :Q)"),
+                    {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}});
+        auto gravadas = [&] {
+            return le(a.dbs.zelva(), QStringLiteral("SELECT LIST(CODIGO || '=' || CAST(QUANTIDADE AS INTEGER)) FROM "
+                                                    "(SELECT CODIGO, QUANTIDADE FROM SOLDEV2 WHERE NUMERO = :N ORDER BY CODIGO)"),
+                      {{QStringLiteral("N"), pedido}})
+                .toString();
+        };
+        TCad_SolDevWindow w;
+        w.resize(1100, 700);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TCad_SolDev &l = *w.logica();
+        ASSERT_TRUE(l.Mostra(pedido));
+        espera();
+        auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"));
+        ASSERT_NE(itens, nullptr);
+        auto mostradas = [&] {
+            QStringList r;
+            for (int i = 0; i < itens->model()->rowCount(); ++i)
+                r << itens->model()->index(i, colunaDe(itens, "CODIGO")).data().toString().trimmed() + u'='
+                         + QString::number(itens->model()->index(i, colunaDe(itens, "QUANTIDADE")).data().toString()
+                                               .replace(u',', u'.').toDouble());
+            r.sort();
+            return r.join(u',');
+        };
+        const QString antes = gravadas();
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"),
+                {{QStringLiteral("N"), pedido}});
+
+        if (nova) {
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+            espera();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(produto));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            espera();
+        } else {
+            const QModelIndex quantidade = itens->model()->index(0, colunaDe(itens, "QUANTIDADE"));
+            clicaCelula(itens, quantidade);
+            espera();
+            QTest::keyClick(itens, Qt::Key_F2);
+            espera();
+            QWidget *foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(foco, QStringLiteral("3"));
+            QTest::keyClick(foco, Qt::Key_Tab);
+            espera();
+        }
+        a.prompter.shown.clear();
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")), Qt::LeftButton);
+        espera();
+        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Não é possivel fazer edição com a solicitação travada.")});
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : itens, Qt::Key_Escape);
+        espera();
+
+        EXPECT_EQ(gravadas(), antes);
+        EXPECT_EQ(l.SOLDEV2.state(), Dataset::State::Browse);
+        EXPECT_EQ(mostradas(), antes);
+        EXPECT_EQ(w.findChild<BarraCadastro *>()->Estado()->text(), QStringLiteral("Navegando..."));
+
+        // A printed request's lines may still go: the one the user clicks goes, the other stays
+        // shown as stored.
+        clicaCelula(itens, itens->model()->index(0, colunaDe(itens, "CODIGO")));
+        espera();
+        const qint64 apagado = l.SOLDEV2.fieldByName("CODIGO").asLargeInt();
+        a.prompter.shown.clear();
+        a.prompter.answers = {Prompter::mrYes};
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoExcluirItem")), Qt::LeftButton);
+        espera();
+        const QString resta = apagado == produto ? QStringLiteral("%1=4").arg(outro) : QStringLiteral("%1=2").arg(produto);
+        EXPECT_EQ(gravadas(), resta) << a.prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(mostradas(), resta);
+        EXPECT_EQ(l.SOLDEV2.state(), Dataset::State::Browse);
+    }
+}
