@@ -772,8 +772,14 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 
 void MarcaCancela(QWidget *botao)
 {
-    if (botao)
-        botao->setProperty("zelvaroCancela", true);
+    if (!botao)
+        return;
+    botao->setProperty("zelvaroCancela", true);
+    // A button that takes no focus hands a click's focus to the first of its parents that does
+    // (the workspace's child window): the box would be left for that window and judge what it
+    // holds. Taking the focus of a click, the button is what the box is left for.
+    if (botao->focusPolicy() == Qt::NoFocus)
+        botao->setFocusPolicy(Qt::ClickFocus);
 }
 
 bool EhCancela(const QWidget *w)
