@@ -225,7 +225,8 @@ void FieldBinder::bindMascara(QLineEdit *w, const QString &field, const QString 
     Binding &b = add(w, field);
     b.show = [w](Field *f, bool ro) {
         w->setReadOnly(ro);
-        w->setText(f ? f->asString().trimmed() : QString());
+        // A time of day is shown as its mask takes it ("16:45"), not with the day it is kept on.
+        w->setText(!f ? QString() : f->mostraSoHora() ? f->displayText() : f->asString().trimmed());
     };
     b.read = [w] { return textOrNull(semLiterais(w)); };
     connect(w, &QLineEdit::textEdited, this, [this, w] { userChanged(w); });

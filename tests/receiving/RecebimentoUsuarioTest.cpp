@@ -571,6 +571,43 @@ TEST_F(RecebimentoUsuario, ALinesNegativePriceOrAbsurdPercentageIsRefusedAsTyped
 }
 
 
+// The header's time, reached by Tab from the receipt date of an entry being changed, is typed
+// as hours and minutes, with or without its colon, and saved as typed.
+TEST_F(RecebimentoUsuario, TheHeadersTimeIsTypedAsHoursAndMinutes)
+{
+    janela = std::make_unique<TCad_EntradaWindow>();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TCad_Entrada &t = *janela->logica();
+    const qint64 numero = t.NumeroAtual();
+    ASSERT_GT(numero, 0);
+    QTest::mouseClick(botao("Alterar"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Edit) << mensagens().join(" | ").toStdString();
+    auto *hora = filho<QLineEdit>("w_Hora");
+    const struct {
+        const char *digitado;
+        QTime hora;
+    } casos[] = {{"1000", QTime(10, 0)}, {"10:00", QTime(10, 0)}, {"1015", QTime(10, 15)}, {"7:30", QTime(7, 30)}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        foca(filho<QDateEdit>("w_Data"));
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), hora);
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        digita(QString::fromLatin1(c.digitado));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(mensagens(), QStringList());
+        EXPECT_EQ(t.Entra1.fieldByName("HORA").asDateTime().time(), c.hora);
+        EXPECT_EQ(hora->text(), c.hora.toString(QStringLiteral("HH:mm")));
+    }
+    QTest::mouseClick(botao("Confirmar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT HORA FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toDateTime().time(),
+              QTime(7, 30));
+}
+
 // A cost centre that does not exist, typed into a new entry's header: refused once as the box is
 // left, or still in the box unjudged. The toolbar's Cancelar (or Esc) then drops it with the
 // entry: no second refusal, nothing stored, the screen no longer including. The screen is a
