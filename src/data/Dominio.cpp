@@ -89,6 +89,10 @@ const QHash<QString, Dominio> &tabela()
         // A stock's decimals for its quantities (a one-character text column): those a
         // quantity column keeps.
         {QStringLiteral("ESTOQUE.CASADECIMAL"), {T::Inteiro, Decimal(), Decimal(4), 0}},
+        // A cost centre's quantities to dispense for a prescription line given at the
+        // physician's discretion or if needed: whole units.
+        {QStringLiteral("CCUSTO.ACRITERIO"), {T::Quantidade, Decimal(), MaiorQuantidade, 0}},
+        {QStringLiteral("CCUSTO.SENECESSARIO"), {T::Quantidade, Decimal(), MaiorQuantidade, 0}},
         // A supplier's terms, in days.
         {QStringLiteral("CADASTRO.PRAZO"), inteiro(0, 9999)},
         {QStringLiteral("CADASTRO.PRAZOENTREGA"), inteiro(0, 9999)},

@@ -152,7 +152,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
         {.rotulo = QStringLiteral("Dt Recebimento"), .campo = QStringLiteral("DATA"), .largura = 10, .linha = 2,
          .tipo = T::Data, .nome = QStringLiteral("w_Data")},
         {.rotulo = QStringLiteral("Hora"), .campo = QStringLiteral("HORA"), .largura = 6, .linha = 2, .coluna = 1,
-         .somenteLeitura = true, .nome = QStringLiteral("w_Hora")},
+         .vincula = false, .nome = QStringLiteral("w_Hora")},
         {.rotulo = QStringLiteral("Data da N.F."), .campo = QStringLiteral("DATAENTR"), .largura = 10, .linha = 2,
          .coluna = 2, .tipo = T::Data, .nome = QStringLiteral("w_DataNF")},
         {QStringLiteral("Centro de Custo"), QStringLiteral("CCUSTO"), 6, 1, 3, QStringLiteral("CCUSTO"),
@@ -193,6 +193,10 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : DocumentoWindow(parent
     };
     m_cabecalho = new CabecalhoDocumentoWindow(m_logica->Entra1, campos, Qt::Key_F2, cabecalho);
     g->addWidget(m_cabecalho);
+    // The time is typed as hours and minutes ("1015" or "10:15"); a new entry takes the time
+    // it is saved at.
+    m_cabecalho->vinculo().bindMascara(m_cabecalho->caixa(QStringLiteral("HORA")), QStringLiteral("HORA"),
+                                       QStringLiteral("90:00;_"));
     m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
     m_pedido->installEventFilter(this);
     m_pedido1 = m_cabecalho->caixa(QStringLiteral("PEDIDO1"));

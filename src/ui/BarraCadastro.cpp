@@ -1,6 +1,7 @@
 #include "ui/BarraCadastro.h"
 
 #include "base/ControleDeErro.h"
+#include "ui/BotaoCancela.h"
 #include "ui/FuncoesTela.h"
 
 #include <QAction>
@@ -66,6 +67,8 @@ BarraCadastro::BarraCadastro(AcoesCadastro &acoes, QWidget *parent) : QWidget(pa
             tb->setDefaultAction(m_acoes[size_t(a)]);
             tb->setToolButtonStyle(a <= A::Ultimo ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
             tb->setFocusPolicy(Qt::NoFocus);
+            if (a == A::Cancelar)
+                MarcaCancela(tb);
             m_botoes[size_t(a)] = tb;
             l->addWidget(tb);
         }

@@ -262,6 +262,21 @@ bool CaixaData::eventFilter(QObject *watched, QEvent *event)
         if (caixa->isReadOnly())
             return false;
         return teclaDeData(caixa, static_cast<QKeyEvent *>(event));
+    case QEvent::ShortcutOverride: {
+        // A key that runs an action of the window ("&Tela" by Alt+T, a function key) while a
+        // date is being typed acts on the date typed, as a click on the button would after
+        // leaving the box: it is taken first. Refused, the key is kept by the box, so the action
+        // does not run on the date the box had.
+        if (caixa->isReadOnly() || !digitando(caixa))
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const bool atalho = (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+                            || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35);
+        if (!atalho || conclui(caixa))
+            return false;
+        event->accept();
+        return true;
+    }
     case QEvent::FocusIn: {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
         // A window coming back to the front leaves a date being typed as it was.

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
+#include "ui/BotaoCancela.h"
 #include "ui/FieldBinder.h"
 #include "ui/LinhaDaGrade.h"
 
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -400,6 +402,20 @@ void DBGrid::entregaCelula()
         commitData(editor);
 }
 
+namespace {
+
+// The screen a widget lies on: its child window of the workspace, or its own window. Another
+// child window of the workspace taking the focus is no part of this screen.
+const QWidget *telaDe(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow *>(p) || p->isWindow())
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
 // The record typed is saved when the focus goes on to another part of the same window (another
 // grid, the header, a button); a cell editor of this grid, or a dialog or lookup opened over
 // the window, is no leaving. Unsaved, the typing would be lost as soon as the screen moved its
@@ -409,8 +425,14 @@ void DBGrid::gravaAoSair()
     Dataset *ds = dataset();
     if (!ds || !ds->active() || !ds->isEditing() || !ds->modified() || m_recusada.isValid())
         return;
+    // The screen itself or its frame taking the focus (a click on its title bar), or another
+    // child window of the workspace (this one closing), is no other part of it: what was typed
+    // is saved by Confirmar, as in a box.
     QWidget *foco = QApplication::focusWidget();
-    if (!foco || foco == this || isAncestorOf(foco) || foco->window() != window())
+    if (!foco || foco == this || isAncestorOf(foco) || foco->isAncestorOf(this) || telaDe(foco) != telaDe(this))
+        return;
+    // Left for Cancel: the record typed is dropped by it, not saved first.
+    if (EhCancela(foco))
         return;
     protege([ds] { ds->post(); });
 }

@@ -225,7 +225,8 @@ void FieldBinder::bindMascara(QLineEdit *w, const QString &field, const QString 
     Binding &b = add(w, field);
     b.show = [w](Field *f, bool ro) {
         w->setReadOnly(ro);
-        w->setText(f ? f->asString().trimmed() : QString());
+        // A time of day is shown as its mask takes it ("16:45"), not with the day it is kept on.
+        w->setText(!f ? QString() : f->mostraSoHora() ? f->displayText() : f->asString().trimmed());
     };
     b.read = [w] { return textOrNull(semLiterais(w)); };
     connect(w, &QLineEdit::textEdited, this, [this, w] { userChanged(w); });
@@ -772,8 +773,14 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 
 void MarcaCancela(QWidget *botao)
 {
-    if (botao)
-        botao->setProperty("zelvaroCancela", true);
+    if (!botao)
+        return;
+    botao->setProperty("zelvaroCancela", true);
+    // A button that takes no focus hands a click's focus to the first of its parents that does
+    // (the workspace's child window): the box would be left for that window and judge what it
+    // holds. Taking the focus of a click, the button is what the box is left for.
+    if (botao->focusPolicy() == Qt::NoFocus)
+        botao->setFocusPolicy(Qt::ClickFocus);
 }
 
 bool EhCancela(const QWidget *w)

@@ -18,6 +18,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -568,6 +570,100 @@ TEST_F(RecebimentoUsuario, ALinesNegativePriceOrAbsurdPercentageIsRefusedAsTyped
               0);
 }
 
+
+// The header's time, reached by Tab from the receipt date of an entry being changed, is typed
+// as hours and minutes, with or without its colon, and saved as typed.
+TEST_F(RecebimentoUsuario, TheHeadersTimeIsTypedAsHoursAndMinutes)
+{
+    janela = std::make_unique<TCad_EntradaWindow>();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TCad_Entrada &t = *janela->logica();
+    const qint64 numero = t.NumeroAtual();
+    ASSERT_GT(numero, 0);
+    QTest::mouseClick(botao("Alterar"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Edit) << mensagens().join(" | ").toStdString();
+    auto *hora = filho<QLineEdit>("w_Hora");
+    const struct {
+        const char *digitado;
+        QTime hora;
+    } casos[] = {{"1000", QTime(10, 0)}, {"10:00", QTime(10, 0)}, {"1015", QTime(10, 15)}, {"7:30", QTime(7, 30)}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        foca(filho<QDateEdit>("w_Data"));
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), hora);
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        digita(QString::fromLatin1(c.digitado));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(mensagens(), QStringList());
+        EXPECT_EQ(t.Entra1.fieldByName("HORA").asDateTime().time(), c.hora);
+        EXPECT_EQ(hora->text(), c.hora.toString(QStringLiteral("HH:mm")));
+    }
+    QTest::mouseClick(botao("Confirmar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT HORA FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toDateTime().time(),
+              QTime(7, 30));
+}
+
+// A cost centre that does not exist, typed into a new entry's header: refused once as the box is
+// left, or still in the box unjudged. The toolbar's Cancelar (or Esc) then drops it with the
+// entry: no second refusal, nothing stored, the screen no longer including. The screen is a
+// child window of the workspace, as the menu opens it: a click on the toolbar, whose buttons
+// take no focus, would hand the focus to that child window.
+TEST_F(RecebimentoUsuario, CancelDropsAnUnknownCostCentreWithTheEntry)
+{
+    QMdiArea area;
+    area.resize(1500, 950);
+    const struct {
+        const char *nome;
+        bool saiComTab;
+        bool esc;
+    } casos[] = {{"Tab, then Cancelar", true, false},
+                 {"Tab, then Esc", true, true},
+                 {"still in the box, Cancelar", false, false}};
+    const QString entradas = QStringLiteral("SELECT COUNT(*) FROM ENTRA1");
+    const int antes = le(a.dbs.zelva(), entradas).toInt();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela = std::make_unique<TCad_EntradaWindow>();
+        QMdiSubWindow *sub = area.addSubWindow(janela.get());
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        area.show();
+        sub->showMaximized();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+        ASSERT_EQ(janela->logica()->Entra1.state(), Dataset::State::Insert);
+        TCad_Entrada &t = *janela->logica();
+        auto *ccusto = filho<QLineEdit>("w_CCusto");
+        QTest::mouseClick(ccusto, Qt::LeftButton);
+        QApplication::processEvents();
+        digita("122026");
+        if (c.saiComTab) {
+            tecla(Qt::Key_Tab);
+            ASSERT_EQ(mensagens(), QStringList{"Centro de Custo Inexistente"});
+        }
+        a.prompter.shown.clear();
+        if (c.esc)
+            tecla(Qt::Key_Escape);
+        else
+            QTest::mouseClick(botao("Cancelar"), Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(" | ").toStdString();
+        EXPECT_FALSE(t.Entra1.isEditing());
+        EXPECT_NE(ccusto->text(), QStringLiteral("122026"));
+        EXPECT_EQ(le(a.dbs.zelva(), entradas).toInt(), antes);
+        if (t.Entra1.isEditing())
+            t.Entra1.cancel();
+        janela.reset();
+        delete sub;
+        a.prompter.shown.clear();
+    }
+}
 } // namespace
 
 namespace {

@@ -13,12 +13,17 @@
 #include "registers/TConsultaDescDEFDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/TelaFilha.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -204,6 +209,154 @@ TEST(CadastroSimplesWindow, EnteringTheSubGroupGridSavesTheGroupBeingTyped)
     EXPECT_EQ(grupos.Tabela.state(), Dataset::State::Browse);
     EXPECT_EQ(grupos.Tabela.fieldByName("A_NOME").asString(), "GRUPO NOVO");
     EXPECT_EQ(w.codigo()->text(), le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toString());
+}
+
+// The cost centre's quantities to dispense by prescription are whole units, typed into their
+// boxes after Alterar: a letter, a negative, a fraction and a count past the bound are refused
+// with their messages; 10 is stored as typed.
+TEST(CadastroSimplesWindow, CostCentreQuantitiesToDispenseAreWholeUnits)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TCad_CCusto"));
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Dataset &ds = w.logica().Tabela;
+    ASSERT_TRUE(ds.locate("CCUSTO", 5));
+    auto botao = [&](const char *texto) -> QToolButton * {
+        for (auto *b : w.findChildren<QToolButton *>())
+            if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == QLatin1String(texto))
+                return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(botao("Alterar") && botao("Confirmar"));
+    QTest::mouseClick(botao("Alterar"), Qt::LeftButton);
+    ASSERT_EQ(ds.state(), Dataset::State::Edit);
+    for (const char *campo : {"ACRITERIO", "SENECESSARIO"}) {
+        SCOPED_TRACE(campo);
+        auto *caixa = qobject_cast<QLineEdit *>(w.controle(QLatin1String(campo)));
+        ASSERT_NE(caixa, nullptr);
+        ASSERT_TRUE(caixa->isVisible());
+        const struct {
+            const char *digitado, *recusa;
+        } recusados[] = {{"a", "'a' não é um valor numérico válido"},
+                         {"-7", "A quantidade não pode ser negativa."},
+                         {"1,5", "'1,5' não é um valor inteiro válido"},
+                         {"1000000", "A quantidade deve estar entre 0 e 999999"}};
+        for (const auto &r : recusados) {
+            SCOPED_TRACE(r.digitado);
+            amb.prompter.shown.clear();
+            QTest::mouseClick(caixa, Qt::LeftButton);
+            QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(caixa, QString::fromLatin1(r.digitado));
+            QTest::keyClick(caixa, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(amb.prompter.texts(), QStringList{QString::fromUtf8(r.recusa)});
+            EXPECT_TRUE(ds.fieldByName(QLatin1String(campo)).isNull());
+        }
+        amb.prompter.shown.clear();
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caixa, QStringLiteral("10"));
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(amb.prompter.texts(), QStringList());
+    }
+    QTest::mouseClick(botao("Confirmar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(amb.prompter.texts(), QStringList());
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT ACRITERIO FROM CCUSTO WHERE CCUSTO = 5").toInt(), 10);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT SENECESSARIO FROM CCUSTO WHERE CCUSTO = 5").toInt(), 10);
+}
+
+// A name typed into the cost centres' grid after Alterar, the register's window then closed in
+// the workspace as its title bar's close button closes it: nothing is written without
+// Confirmar, as with the same name typed into the "Nome" box.
+TEST(CadastroSimplesWindow, ClosingTheWindowWritesNoNameTypedIntoTheGrid)
+{
+    AmbienteRegistros amb;
+    QMdiArea area;
+    area.resize(1400, 900);
+    auto *outra = new QLineEdit;
+    QMdiSubWindow *deFundo = area.addSubWindow(outra);
+    deFundo->show();
+    auto *w = new CadastroSimplesWindow(QStringLiteral("TCad_CCusto"));
+    QMdiSubWindow *sub = adicionaTelaFilha(area, w);
+    sub->resize(1200, 700);
+    area.show();
+    sub->show();
+    area.setActiveSubWindow(sub);
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const QString antes = le(amb.a.dbs.zelva(), "SELECT A_NOME FROM CCUSTO WHERE CCUSTO = 5").toString();
+    ASSERT_TRUE(w->logica().Tabela.locate("CCUSTO", 5));
+    QToolButton *alterar = nullptr;
+    for (auto *b : w->findChildren<QToolButton *>())
+        if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == u"Alterar")
+            alterar = b;
+    ASSERT_NE(alterar, nullptr);
+    QTest::mouseClick(alterar, Qt::LeftButton);
+    ASSERT_TRUE(w->logica().Tabela.isEditing());
+    DBGrid *grade = w->grade();
+    const QModelIndex celula = grade->datasetModel()->index(w->logica().Tabela.currentRow(),
+                                                            grade->datasetModel()->columnOf(QStringLiteral("A_NOME")));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NOME NA GRADE"));
+    QApplication::processEvents();
+    // Closed as its title bar's close button closes it.
+    sub->close();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT A_NOME FROM CCUSTO WHERE CCUSTO = 5").toString(), antes);
+}
+
+// A quantity refused in the cost centres' grid ("a Crit." typed -7 after Alterar), then the
+// toolbar's Cancelar: the cell is dropped with the change, not refused a second time, and the
+// record leaves edit as it is stored.
+TEST(CadastroSimplesWindow, CancelDropsAValueTheGridRefused)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TCad_CCusto"));
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Dataset &ds = w.logica().Tabela;
+    ASSERT_TRUE(ds.locate("CCUSTO", 5));
+    auto botao = [&](const char *texto) -> QToolButton * {
+        for (auto *b : w.findChildren<QToolButton *>())
+            if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == QLatin1String(texto))
+                return b;
+        return nullptr;
+    };
+    QTest::mouseClick(botao("Alterar"), Qt::LeftButton);
+    ASSERT_EQ(ds.state(), Dataset::State::Edit);
+    DBGrid *grade = w.grade();
+    const QModelIndex celula =
+        grade->datasetModel()->index(ds.currentRow(), grade->datasetModel()->columnOf(QStringLiteral("ACRITERIO")));
+    ASSERT_TRUE(celula.isValid());
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(amb.prompter.texts(), QStringList{QStringLiteral("A quantidade não pode ser negativa.")});
+    amb.prompter.shown.clear();
+    amb.prompter.answers = {Prompter::mrYes};
+    QTest::mouseClick(botao("Cancelar"), Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(amb.prompter.texts().contains(QStringLiteral("A quantidade não pode ser negativa.")))
+        << amb.prompter.texts().join(u'|').toStdString();
+    EXPECT_FALSE(ds.isEditing());
+    EXPECT_TRUE(le(amb.a.dbs.zelva(), "SELECT ACRITERIO FROM CCUSTO WHERE CCUSTO = 5").isNull());
 }
 
 TEST(TConsultaDefWindow, NameButtonShowsTheEntryChosenInTheLookup)

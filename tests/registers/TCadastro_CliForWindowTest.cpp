@@ -5,12 +5,16 @@
 
 #include "registers/TCadastro_CliForWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -94,6 +98,66 @@ TEST_F(TCadastro_CliForWindowTest, TaxNumbersAndAccountsAreTypedThroughTheirMask
     emit w.logica().Fornec.updateRecord();
     EXPECT_EQ(w.logica().Fornec.fieldByName("CONTABILX1").asString(), "11101");
     w.logica().Fornec.cancel();
+}
+
+// A supplier's average term ("Prazo Médio"), typed after Alterar: -7 and a term past its bound
+// are refused in the user's words with nothing written, 30 days is taken; Cancelar, its question
+// answered Ok, leaves the partner as stored.
+TEST_F(TCadastro_CliForWindowTest, TheAverageTermTakesNoNegativeNorPastItsBoundDays)
+{
+    TCadastro_CliForWindow w;
+    w.resize(1100, 700);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const qint64 codigo = w.logica().CodigoAtual();
+    const QVariant antes = le(a.dbs.zelva(), QStringLiteral("SELECT PRAZO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo));
+    auto botao = [&](const char *texto) -> QToolButton * {
+        for (auto *b : w.findChildren<QToolButton *>())
+            if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == QLatin1String(texto))
+                return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(botao("Alterar") && botao("Cancelar"));
+    QTest::mouseClick(botao("Alterar"), Qt::LeftButton);
+    ASSERT_TRUE(w.logica().Fornec.isEditing()) << a.prompter.texts().join(u'|').toStdString();
+    auto *prazo = w.findChild<QLineEdit *>("w_Prazo");
+    ASSERT_NE(prazo, nullptr);
+    // The box's own page, as the user clicks its tab.
+    for (int i = 0; i < w.paginas()->count(); ++i)
+        if (w.paginas()->widget(i)->isAncestorOf(prazo) && w.paginas()->currentIndex() != i)
+            QTest::mouseClick(w.paginas()->tabBar(), Qt::LeftButton, {}, w.paginas()->tabBar()->tabRect(i).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(prazo->isVisible());
+    const Field &campo = w.logica().Fornec.fieldByName("PRAZO");
+    const struct {
+        const char *digitado, *recusa;
+    } casos[] = {{"-7", "O valor não pode ser negativo."}, {"10000", "O valor deve estar entre 0 e 9999"}, {"30", nullptr}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        a.prompter.shown.clear();
+        const QVariant valor = campo.value();
+        QTest::mouseClick(prazo, Qt::LeftButton);
+        QTest::keyClick(prazo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prazo, QString::fromLatin1(c.digitado));
+        QTest::keyClick(prazo, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.recusa) {
+            EXPECT_EQ(a.prompter.texts(), QStringList{QString::fromUtf8(c.recusa)});
+            EXPECT_EQ(campo.value(), valor) << "nothing written";
+        } else {
+            EXPECT_EQ(a.prompter.texts(), QStringList());
+            EXPECT_EQ(campo.asInteger(), 30);
+        }
+    }
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrOk};
+    QTest::mouseClick(botao("Cancelar"), Qt::LeftButton);
+    QApplication::processEvents();
+    // The register's own question, answered Ok, and nothing else.
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Deseja Cancelar Atualização?")});
+    EXPECT_FALSE(w.logica().Fornec.isEditing());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT PRAZO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)), antes);
 }
 
 } // namespace

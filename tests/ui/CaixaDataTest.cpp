@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -167,6 +168,49 @@ TEST_F(CaixaDataTest, AWindowFilterPutOnBeforeTheBoxIsShownSeesTheDateTyped)
         EXPECT_EQ(caixa->date(), d);
     }
     EXPECT_EQ(prompter.texts(), QStringList());
+}
+
+// A button run by its key ("&Tela" by Alt+T, as the report filters' buttons are) while a date is
+// still being typed acts on the date typed, not on the one the box had; a date refused keeps the
+// button from running, the box as it was. The key is handed as Qt's shortcut map hands it: first
+// as a shortcut override to the box that has the focus, then, when the box does not keep it, to
+// the button it runs.
+TEST_F(CaixaDataTest, AButtonRunByItsKeyActsOnTheDateBeingTyped)
+{
+    auto *tela = new QPushButton(QStringLiteral("&Tela"), &janela);
+    janela.layout()->addWidget(tela);
+    tela->show();
+    QList<QDate> usadas;
+    QObject::connect(tela, &QPushButton::clicked, [&] { usadas << data->date(); });
+    QApplication::processEvents();
+    auto altT = [&] {
+        QKeyEvent antes(QEvent::ShortcutOverride, Qt::Key_T, Qt::AltModifier, QStringLiteral("t"));
+        antes.ignore();
+        QApplication::sendEvent(QApplication::focusWidget(), &antes);
+        if (!antes.isAccepted())
+            tela->click();
+        QApplication::processEvents();
+    };
+    const struct {
+        const char *digitado;
+        QList<QDate> usadas;
+        QDate naCaixa;
+        const char *recusa;
+    } casos[] = {{"01082026", {QDate(2026, 8, 1)}, QDate(2026, 8, 1), nullptr},
+                 {"3/8/2026", {QDate(2026, 8, 3)}, QDate(2026, 8, 3), nullptr},
+                 {"31022026", {}, QDate(2026, 8, 3), "'31/02/2026' não é um valor de data e hora válido"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        usadas.clear();
+        prompter.shown.clear();
+        QTest::mouseClick(outra, Qt::LeftButton);
+        clica(1);
+        digita(QString::fromLatin1(c.digitado));
+        altT();
+        EXPECT_EQ(usadas, c.usadas);
+        EXPECT_EQ(data->date(), c.naCaixa);
+        EXPECT_EQ(prompter.texts(), c.recusa ? QStringList{QString::fromUtf8(c.recusa)} : QStringList());
+    }
 }
 
 } // namespace

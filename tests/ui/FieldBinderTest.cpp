@@ -769,6 +769,50 @@ TEST_F(DataDigitadaTest, AnImpossibleDateIsRefusedAndTheBoxKeepsItsDate)
     EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 8, 1));
 }
 
+// A date shown in a plain text box (no date box of its own): clicked at its start, in its middle
+// or at its end, the date typed replaces the one shown instead of landing beside it
+// ("01/05/202701/08/2027"); an impossible date is refused and the box goes back to the date kept.
+TEST_F(DataDigitadaTest, APlainTextDateBoxClickedAnywhereTakesTheWholeDateTyped)
+{
+    ScriptedPrompter prompter;
+    auto *texto = new QLineEdit(&janela);
+    janela.layout()->addWidget(texto);
+    binder->bind(texto, "VALIDADE");
+    texto->show();
+    QApplication::processEvents();
+    ASSERT_EQ(texto->text(), "01/05/2027");
+    auto clicaNoCaractere = [&](int caractere) {
+        clica(antes);
+        const QFontMetrics fm(texto->font());
+        const QPoint onde(4 + fm.horizontalAdvance(texto->text().left(caractere)), texto->height() / 2);
+        QTest::mouseClick(texto, Qt::LeftButton, {}, onde);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), texto);
+    };
+    const struct {
+        int caractere;
+        const char *digitado;
+        QDate data;
+    } casos[] = {{0, "01/08/2027", QDate(2027, 8, 1)}, {5, "02/08/2027", QDate(2027, 8, 2)}, {10, "03082027", QDate(2027, 8, 3)}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        clicaNoCaractere(c.caractere);
+        digita(QString::fromLatin1(c.digitado));
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), c.data);
+        EXPECT_EQ(texto->text(), c.data.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    if (ds->isEditing())
+        ds->post();
+    clicaNoCaractere(5);
+    digita(QStringLiteral("31/02/2027"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(prompter.texts(), QStringList{"'31/02/2027' não é um valor de data e hora válido"});
+    EXPECT_EQ(texto->text(), "03/08/2027");
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 8, 3));
+}
+
 // Number boxes read "1.180" as a thousand one hundred and eighty and "1,5" as one and a half;
 // letters or a value the column cannot hold are refused with the user's message, the text left
 // in the box to be corrected and nothing written.

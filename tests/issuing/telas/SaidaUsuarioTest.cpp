@@ -294,6 +294,41 @@ TEST_F(SaidaUsuario, DataAntesDaTravaRecusadaUmaVezEADigitadaDepoisGravada)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+// An impossible date typed into the exit's "Data", after a click or after Tab, with or without
+// its slashes: refused with its message, the box and the exit keep the date they had (today),
+// not a date the box made of the digits, and the user goes on from there.
+TEST_F(SaidaUsuario, DataImpossivelRecusadaVoltaAoQueTinha)
+{
+    ASSERT_TRUE(p.pronto);
+    const QDate hoje = QDate::currentDate();
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    auto *data = b.w->findChild<QDateEdit *>(QStringLiteral("w_Data"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->date(), hoje);
+    for (const bool peloMouse : {true, false}) {
+        for (const char *digitado : {"31/02/2026", "31022026"}) {
+            SCOPED_TRACE(std::string(peloMouse ? "mouse " : "Tab ") + digitado);
+            p.prompter.shown.clear();
+            if (peloMouse) {
+                clica(data);
+            } else {
+                data->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(digitado));
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("'31/02/2026' não é um valor de data e hora válido")});
+            EXPECT_EQ(data->date(), hoje);
+            EXPECT_EQ(data->text(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(b.s().Saida1.fieldByName("DATA").asDate(), hoje);
+            tecla(Qt::Key_Tab);
+        }
+    }
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
 TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
 {
     ASSERT_TRUE(p.pronto);

@@ -1,0 +1,32 @@
+/*
+ * A cost centre's quantities to dispense for a prescription line given at the physician's
+ * discretion or if needed are whole numbers: a one-character text column took "a" and could
+ * not hold 10. A number already stored is kept; a letter, which was never a quantity, is not.
+ * A database made before this script takes it with zelvaro-db apply.
+ */
+
+ALTER TABLE CCUSTO ADD ACRITERIO_QTDE INTEGER;
+ALTER TABLE CCUSTO ADD SENECESSARIO_QTDE INTEGER;
+
+COMMIT;
+
+UPDATE CCUSTO SET
+    ACRITERIO_QTDE = CASE WHEN TRIM(ACRITERIO) SIMILAR TO '[0-9]+' THEN CAST(TRIM(ACRITERIO) AS INTEGER) END,
+    SENECESSARIO_QTDE = CASE WHEN TRIM(SENECESSARIO) SIMILAR TO '[0-9]+' THEN CAST(TRIM(SENECESSARIO) AS INTEGER) END;
+
+COMMIT;
+
+ALTER TABLE CCUSTO DROP ACRITERIO;
+ALTER TABLE CCUSTO DROP SENECESSARIO;
+
+COMMIT;
+
+ALTER TABLE CCUSTO ALTER ACRITERIO_QTDE TO ACRITERIO;
+ALTER TABLE CCUSTO ALTER SENECESSARIO_QTDE TO SENECESSARIO;
+
+COMMIT;
+
+ALTER TABLE CCUSTO ALTER ACRITERIO POSITION 7;
+ALTER TABLE CCUSTO ALTER SENECESSARIO POSITION 8;
+
+COMMIT;
