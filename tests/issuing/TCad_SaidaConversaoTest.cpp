@@ -776,6 +776,22 @@ TEST_F(ConversaoCortada, APartWhoseExitWasDeletedWithACutIsListedAgainAfterTheOp
     saida.reset();
     for (qint64 seq : l)
         ASSERT_EQ(marca(seq), QVariant(primeira)) << "the cut leaves the lines naming the deleted exit";
+    // Requests are numbered apart from exits: a ward request carrying the deleted exit's number
+    // does not keep the lines, while a request made from a prescription keeps that one's.
+    const auto pedido = [&](qint64 numero, QVariant prescricaoDoPedido) {
+        const qint64 dado = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, PRESCRICAO) "
+                                                             "VALUES (0, 8, CURRENT_DATE, 1, 1, :P) RETURNING NUMERO"),
+                               {{QStringLiteral("P"), prescricaoDoPedido}})
+                                .toLongLong();
+        // The number the generator gave is moved to the one the case needs.
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET NUMERO = :N WHERE NUMERO = :D"),
+                {{QStringLiteral("N"), numero}, {QStringLiteral("D"), dado}});
+        return numero;
+    };
+    pedido(primeira, QVariant());
+    const qint64 dePedido = prescricao(atendimento(1), QStringLiteral("S"), 9);
+    const qint64 feitoDoPedido = pedido(primeira + 1000, dePedido);
+    const qint64 linhaDoPedido = linha(dePedido, {.kit = k, .numeroref = feitoDoPedido});
 
     TCad_Saida &depois = tela();
     // The list as it opens: outpatient and emergency parts, the dispensed ones not shown.
@@ -785,6 +801,7 @@ TEST_F(ConversaoCortada, APartWhoseExitWasDeletedWithACutIsListedAgainAfterTheOp
     for (qint64 seq : l)
         EXPECT_TRUE(marca(seq).isNull()) << "line " << seq << " given back";
     EXPECT_EQ(marca(deOutra), QVariant(daOutra)) << "a standing exit keeps its lines";
+    EXPECT_EQ(marca(linhaDoPedido), QVariant(feitoDoPedido)) << "a request made from the prescription keeps its lines";
     depois.Prescricoes.w_ProcessaClick();
     ASSERT_TRUE(depois.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}))
         << "the part is offered again";
