@@ -35,9 +35,9 @@
 //
 // After the races, the crash points: a workstation killed at a chosen point of an action, the
 // next opening, and the action tried again. A conversion killed inside a kit always runs;
-// --delete-cut adds an exit's delete killed between its two databases' commits, whose retry the
-// server still refuses (a lock conflict, then a broken connection) after the killed
-// workstation's attachment is gone: it stays out of the default run until that is mended.
+// --delete-cut adds an exit's delete killed between its two databases' commits (the opening's
+// sweep gives its prescription lines back, and the part is converted again). It stays out of
+// the default run: the test suite's short run of this program already takes over two minutes.
 
 #include "BancadaDemo.h"
 

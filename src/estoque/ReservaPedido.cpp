@@ -62,6 +62,10 @@ int executa(Transaction &tr, const QString &sql, const QVariantMap &params)
     return q.rowsAffected();
 }
 
+// How many days back the opening's sweep looks for prescription lines marked by a document
+// that no longer exists.
+constexpr int DiasDeMarcasVarridos = 30;
+
 // A prescription line a conversion claimed and never reached, with its mark before the claim.
 struct LinhaPendente {
     qint64 sequencia;
@@ -95,6 +99,74 @@ bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida, const
         tr.rollback();
         return false;
     }
+}
+
+// Gives back the prescription lines whose mark names neither an exit nor a ward request that
+// still exists: an exit deleted with a cut between the stock database's commit and the main
+// database's leaves its lines marked, and the list of parts to dispense never shows them
+// again. The marks are read before the stock database is asked about them, and it is asked
+// without reading past uncommitted rows: a ward request made from a prescription commits its
+// marks here before its header there, and a header not yet committed keeps its marks for the
+// next sweep rather than having its lines dispensed twice. A delete still running holds its
+// lines, and they wait for the next sweep too. Only
+// the prescriptions of the last days are looked at, so that the sweep of a workstation's
+// opening does not read the whole history of the main database.
+void soltaMarcasSemDocumento(Database &zelva, Database &fatura)
+{
+    Transaction tf(fatura);
+    tf.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("write")});
+    std::vector<std::pair<qint64, qint64>> marcas; // prescription, mark
+    {
+        Query q(tf);
+        q.setSql(QStringLiteral("SELECT DISTINCT L.A_NOTAMED, L.NUMEROREF FROM NOTAMED N\n"
+                                "JOIN NOTAMED2 L ON L.A_NOTAMED = N.A_NOTAMED\n"
+                                "WHERE N.DATAHORA >= DATEADD(-%1 DAY TO CURRENT_DATE) AND L.NUMEROREF > 0")
+                         .arg(DiasDeMarcasVarridos));
+        for (q.open(); !q.eof(); q.next())
+            marcas.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    // Lines and headers another workstation holds right now are left for the next sweep, told to
+    // nobody.
+    const ConflitoTratadoAqui silencioso;
+    std::vector<std::pair<qint64, qint64>> sem;
+    if (!marcas.empty()) {
+        Transaction tz(zelva);
+        tz.setParams({QStringLiteral("read_committed"), QStringLiteral("no_rec_version"), QStringLiteral("nowait"),
+                      QStringLiteral("read")});
+        Query existe(tz);
+        // Exits and requests are numbered apart, so a number is read as the exit or the request
+        // made from this prescription; an exit that names no prescription is taken as its own.
+        existe.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :N AND COALESCE(PRESCRICAO, :P) = :P)\n"
+                                     "     + (SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N AND PRESCRICAO = :P) FROM RDB$DATABASE"));
+        for (const auto &[prescricao, marca] : marcas) {
+            existe.setParam(QStringLiteral("N"), marca);
+            existe.setParam(QStringLiteral("P"), prescricao);
+            try {
+                if (existe.singleValue().toLongLong() == 0)
+                    sem.emplace_back(prescricao, marca);
+            } catch (const DbError &e) {
+                // A header being written or deleted right now: its mark stays.
+                if (!e.isLockConflict())
+                    throw;
+            }
+        }
+        // Confirmação própria: a read of its own, which wrote nothing, ends here.
+        tz.rollback();
+    }
+    for (const auto &[prescricao, marca] : sem) {
+        try {
+            executa(tf, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :A AND NUMEROREF = :C"),
+                    {{QStringLiteral("A"), prescricao}, {QStringLiteral("C"), marca}});
+            // Confirmação própria: each prescription's lines go back on their own, so one held elsewhere delays only itself.
+            tf.commitRetaining();
+        } catch (const DbError &) {
+            // Confirmação própria: lines another workstation holds stay as they are, for the next sweep.
+            tf.rollbackRetaining();
+        }
+    }
+    // Confirmação própria: ends the sweep's own transaction.
+    tf.commit();
 }
 
 // Who owns an open document, as far as this attachment can tell.
@@ -362,6 +434,8 @@ int limpaAbandonadas(Database &zelva, Database *fatura)
     }
     // Confirmação própria: ends the sweep's own transaction.
     tr.commit();
+    if (fatura)
+        soltaMarcasSemDocumento(zelva, *fatura);
     return removidas;
 }
 

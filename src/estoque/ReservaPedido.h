@@ -40,8 +40,10 @@ bool desfazSaidaVazia(Transaction &tr, qint64 codsaida);
 // lines a conversion cut midway claimed and never reached (PRESCRICAOCONVERSAO, once the
 // attachment that converted is gone) though its exit keeps what it issued; so a prescription
 // line is never held by an exit that did not issue it. Without `fatura`, exits from
-// prescriptions are left for a sweep that has it. Committed on transactions of their own; the
-// number of headers removed.
+// prescriptions are left for a sweep that has it. With `fatura`, lines of recent prescriptions
+// whose mark names an exit or request that no longer exists (a delete cut between the two
+// databases' commits) are given back too. Committed on transactions of their own; the number
+// of headers removed.
 int limpaAbandonadas(Database &zelva, Database *fatura = nullptr);
 
 // Gives request `pedido` back when the exit holding it is abandoned as limpaAbandonadas

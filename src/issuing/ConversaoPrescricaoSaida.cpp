@@ -158,9 +158,12 @@ bool ConversaoPrescricaoSaida::soltaMarcasSemDocumento(qint64 numero, const std:
     Transaction leitura(m_zelva.database());
     leitura.setParams({QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version")});
     Query existe(leitura);
-    // A mark names an exit or a ward request; a number either still has is kept.
-    existe.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :N)\n"
-                                 "     + (SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N) FROM RDB$DATABASE"));
+    // A mark names an exit or a ward request made from this prescription (exits and requests are
+    // numbered apart, so another document may carry the same number); a number either still has
+    // is kept, and so is an exit that names no prescription.
+    existe.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :N AND COALESCE(PRESCRICAO, :P) = :P)\n"
+                                 "     + (SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N AND PRESCRICAO = :P) FROM RDB$DATABASE"));
+    existe.setParam(QStringLiteral("P"), numero);
     std::vector<qint64> sem;
     for (qint64 m : marcas) {
         existe.setParam(QStringLiteral("N"), m);

@@ -749,4 +749,68 @@ TEST_F(ConversaoCortada, LinesNamingAnExitDeletedWithACutConvertAgain)
     EXPECT_TRUE(a.prompter.texts().value(0).startsWith(QStringLiteral("Já dispensado")));
 }
 
+// The same cut seen as the pharmacist sees it after the restart: the list of parts to dispense
+// (dispensed parts not shown) must offer the part again once the exit screen has opened, or
+// nobody ever double-clicks it. The marks of a standing exit stay.
+TEST_F(ConversaoCortada, APartWhoseExitWasDeletedWithACutIsListedAgainAfterTheOpening)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const std::vector<qint64> l{linha(n, {.kit = k}), linha(n, {.kit = k})};
+    const qint64 outra = prescricao(atendimento(1), QStringLiteral("S"), 7);
+    const qint64 deOutra = linha(outra, {.kit = k});
+    TCad_Saida &s = tela();
+    const qint64 primeira = converte(s, n);
+    ASSERT_NE(primeira, 0);
+    const qint64 daOutra = converte(s, outra);
+    ASSERT_NE(daOutra, 0);
+    s.AbreSaida(primeira);
+    ASSERT_EQ(s.SaidaMostrada(), primeira);
+    Transaction &estoque = s.Saida1.transaction();
+    CorteDeConfirmacao::aposConfirmar = [&estoque](Transaction &t) {
+        if (&t == &estoque)
+            throw std::runtime_error("killed between the two commits");
+    };
+    EXPECT_THROW(s.ExcluiSaida(), std::runtime_error);
+    CorteDeConfirmacao::aposConfirmar = nullptr;
+    saida.reset();
+    for (qint64 seq : l)
+        ASSERT_EQ(marca(seq), QVariant(primeira)) << "the cut leaves the lines naming the deleted exit";
+    // Requests are numbered apart from exits: a ward request carrying the deleted exit's number
+    // does not keep the lines, while a request made from a prescription keeps that one's.
+    const auto pedido = [&](qint64 numero, QVariant prescricaoDoPedido) {
+        const qint64 dado = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, PRESCRICAO) "
+                                                             "VALUES (0, 8, CURRENT_DATE, 1, 1, :P) RETURNING NUMERO"),
+                               {{QStringLiteral("P"), prescricaoDoPedido}})
+                                .toLongLong();
+        // The number the generator gave is moved to the one the case needs.
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET NUMERO = :N WHERE NUMERO = :D"),
+                {{QStringLiteral("N"), numero}, {QStringLiteral("D"), dado}});
+        return numero;
+    };
+    pedido(primeira, QVariant());
+    const qint64 dePedido = prescricao(atendimento(1), QStringLiteral("S"), 9);
+    const qint64 feitoDoPedido = pedido(primeira + 1000, dePedido);
+    const qint64 linhaDoPedido = linha(dePedido, {.kit = k, .numeroref = feitoDoPedido});
+
+    TCad_Saida &depois = tela();
+    // The list as it opens: outpatient and emergency parts, the dispensed ones not shown.
+    depois.Prescricoes.FiltroPrescricao.eletivo = depois.Prescricoes.FiltroPrescricao.emergencia = true;
+    depois.Prescricoes.FiltroPrescricao.dispensadas = false;
+    depois.Cria(); // the opening after the restart
+    for (qint64 seq : l)
+        EXPECT_TRUE(marca(seq).isNull()) << "line " << seq << " given back";
+    EXPECT_EQ(marca(deOutra), QVariant(daOutra)) << "a standing exit keeps its lines";
+    EXPECT_EQ(marca(linhaDoPedido), QVariant(feitoDoPedido)) << "a request made from the prescription keeps its lines";
+    depois.Prescricoes.w_ProcessaClick();
+    ASSERT_TRUE(depois.Prescricoes.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}))
+        << "the part is offered again";
+    a.prompter.shown.clear();
+    const qint64 nova = converte(depois, n);
+    ASSERT_NE(nova, 0) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(nova), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}}));
+    for (qint64 seq : l)
+        EXPECT_EQ(marca(seq), QVariant(nova));
+}
+
 } // namespace
