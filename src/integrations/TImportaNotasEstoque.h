@@ -132,6 +132,7 @@ private:
     void reaplicaFiltro();
     void setCaption(const QString &texto);
     bool importaAtual();
+    void avisaInterrupcao(const QVariant &entrada, size_t restantes);
     void marcaEntrada(const QVariant &numero, const QVariant &titulo);
     int fornecedorDoTitulo();
     qint64 departamentoImportacao();

@@ -7,6 +7,7 @@
 // title is.
 
 #include "integrations/TImportaNotasEstoque.h"
+#include "base/ControleDeErro.h"
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
@@ -429,6 +430,19 @@ bool TImportaNotasEstoque::importaAtual()
     return validado;
 }
 
+void TImportaNotasEstoque::avisaInterrupcao(const QVariant &entrada, size_t restantes)
+{
+    // The run stops at the first entry that does not pass; the entries after it are left as
+    // they were, and the user is told which entry to mend before running it again.
+    if (restantes == 0)
+        return;
+    Prompter::current().warning(
+        QStringLiteral("Exportação interrompida na entrada %1.\r%2 entrada(s) seguinte(s) da lista não foi(ram) "
+                       "exportada(s). Corrija a entrada %1 e exporte novamente.")
+            .arg(entrada.toString())
+            .arg(restantes));
+}
+
 void TImportaNotasEstoque::ExportarTudoClick()
 {
     m_unica = false;
@@ -446,11 +460,21 @@ void TImportaNotasEstoque::ExportarTudoClick()
                 Entradas.setRecNo(linha);
                 numeros.push_back(Entradas.fieldByName("NUMERO").value());
             }
-            for (const QVariant &n : numeros) {
+            for (size_t i = 0; i < numeros.size(); ++i) {
+                const QVariant &n = numeros[i];
                 if (!Entradas.locate(QStringLiteral("NUMERO"), n))
                     continue;
-                if (!importaAtual())
+                bool passou = false;
+                try {
+                    passou = importaAtual();
+                } catch (...) {
+                    // The entry's own refusal first, then where the run stopped.
+                    ControleDeErroException(std::current_exception());
+                }
+                if (!passou) {
+                    avisaInterrupcao(n, numeros.size() - i - 1);
                     break;
+                }
             }
         }
     } catch (const SilentAbort &) {

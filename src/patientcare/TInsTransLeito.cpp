@@ -129,6 +129,7 @@ void TInsTransLeito::validaMedico(Field &f)
 
 void TInsTransLeito::FormActivate()
 {
+    Colocou = false;
     if (!Inter4.active())
         Inter4.open();
     if (Inter4.state() == Dataset::State::Insert)
@@ -241,6 +242,7 @@ bool TInsTransLeito::ConfirmarClick()
         trocaLeito(Inter4.fieldByName("CODIGOINT").asLargeInt(), leito);
         Inter4.post();
         unidade.confirma();
+        Colocou = true;
     } catch (const SilentAbort &) {
         return false;
     }

@@ -45,6 +45,8 @@ public:
     QString NomePaciente;
     // Name of the professional of the new movement, after its code was accepted.
     QString NomeMedico;
+    // Whether this showing placed the patient (a movement written); false when it was cancelled.
+    bool Colocou = false;
 
     // Every showing: a fresh movement row, refused (no row) for an audited or discharged account.
     void FormActivate();

@@ -458,9 +458,13 @@ void TSinteseTransf::IncluirLeitoClick()
         Inter4.active() && !Inter4.isEmpty() ? (Inter4.first(), Inter4.fieldByName("LEITO").asLargeInt()) : 0;
     dialogo.NomePaciente =
         Paciente.active() && !Paciente.isEmpty() ? Paciente.fieldByName("A_NOME").asString() : QString();
+    dialogo.Colocou = false;
     if (MostraColocacao)
         MostraColocacao(dialogo);
     w_PacienteExit();
+    // A placement cancelled changed nothing: no chain to rebuild, nothing to report.
+    if (MostraColocacao && !dialogo.Colocou)
+        return;
     SpeedButton1Click();
 }
 

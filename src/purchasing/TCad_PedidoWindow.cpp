@@ -15,12 +15,14 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -418,6 +420,10 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_barra = new BarraCadastro(*l.Acoes, w);
     pagina->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+    // A quotation is long to type: cancel and print stay on their buttons, so an Esc meant for a
+    // drop-down or a grid never throws the header's edits away.
+    m_barra->acao(AcoesCadastro::Cancelar)->setShortcut(QKeySequence());
+    m_barra->acao(AcoesCadastro::Imprimir)->setShortcut(QKeySequence());
     return w;
 }
 

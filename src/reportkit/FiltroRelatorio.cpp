@@ -188,7 +188,9 @@ void FiltroRelatorio::DatasIniciais()
     const QDate hoje = Hoje();
     w_Data1 = QDate(hoje.year(), hoje.month(), 1);
     w_Data2 = hoje.addDays(30);
-    w_Intervalo = -1;
+    // The box shows the first preset, "Hoje", as every report filter opens; only choosing a
+    // preset moves the dates, and the period printed is always the two dates.
+    w_Intervalo = 0;
 }
 
 void FiltroRelatorio::w_IntervaloChange(int indice)

@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -192,11 +193,19 @@ void MenuPrincipalWindow::executa(int horizontal, int vertical, int submenu)
 
 void MenuPrincipalWindow::executa(const MenuPrincipal::Item &item)
 {
+    QMdiSubWindow *naFrente = m_principal.area ? m_principal.area->currentSubWindow() : nullptr;
+    const QPointer<QMdiSubWindow> antes(naFrente);
     try {
         despacha(item);
     } catch (...) {
         ControleDeErroException(std::current_exception());
     }
+    // The band names the window in front. An item that brought no other window there (a
+    // dialog shown over it and closed, a screen that refused to open) leaves it that window's
+    // title, not the caption of the item clicked.
+    if (antes && m_principal.area && m_principal.area->currentSubWindow() == antes && antes->widget()
+        && !antes->widget()->windowTitle().isEmpty() && antes->isVisible())
+        setLabelTopo(antes->widget()->windowTitle());
 }
 
 void MenuPrincipalWindow::despacha(const Item &item)
@@ -673,8 +682,7 @@ void MenuPrincipalWindow::avaliacaoProdutos(const Item &item)
     if (criada)
         prepara(ref, item.tela, item);
     if (ref.filha) {
-        ref.filha->showNormal();
-        m_principal.area->setActiveSubWindow(ref.filha);
+        mostraTelaFilhaNormal(ref.filha);
     } else {
         ref.tela->showNormal();
     }

@@ -166,9 +166,12 @@ QStringList TExportaContabil::Par(int contador, const QDate &data, const QString
 bool TExportaContabil::GerarArquivoClick()
 {
     MemoArquivo.clear();
-    if (!Produtos.active())
-        Produtos.first(); // the data layer's closed-dataset error
     Prompter &prompter = Prompter::current();
+    // The file is written from the entries "Gerar Lançamentos" computes; before it there are none.
+    if (!Produtos.active()) {
+        prompter.warning(QStringLiteral("Clique em \"Gerar Lançamentos\" antes de gerar o arquivo."));
+        return false;
+    }
     const QString historico = QStringLiteral("IMPORTACAO ESTOQUE ") + (RazaoSocial ? RazaoSocial() : QString());
     int contador = 0;
     QStringList linhas;

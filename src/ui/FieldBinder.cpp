@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "ui/BotaoCancela.h"
 #include "ui/CaixaData.h"
@@ -28,6 +29,10 @@
 #include <QTimer>
 
 namespace {
+
+// Set on a date box whose typed date was refused, until the user goes on from the box to another
+// or a date is taken: the record is not saved meanwhile.
+constexpr const char *DataRecusada = "zelvaroDataRecusada";
 
 QVariant textOrNull(const QString &text)
 {
@@ -404,8 +409,11 @@ void FieldBinder::refresh()
 void FieldBinder::datasetChanged()
 {
     if (!m_ds || !m_ds->isEditing())
-        for (Binding &b : m_bindings)
+        for (Binding &b : m_bindings) {
             b.dirty = false;
+            if (b.widget)
+                b.widget->setProperty(DataRecusada, false);
+        }
     refresh();
     if (!m_ds)
         return;
@@ -567,6 +575,11 @@ void FieldBinder::userChanged(QWidget *w)
         if ((b = bindingOf(w))) {
             b->dirty = false;
             show(*b);
+            // A date refused while the record is typed: the box goes back to the stored one,
+            // which the user has still to take (see updateRecord).
+            const bool data = qobject_cast<QDateEdit *>(w) || (qobject_cast<QLineEdit *>(w) && caixaDeData(fieldOf(*b)));
+            if (data && m_ds && m_ds->isEditing())
+                w->setProperty(DataRecusada, true);
         }
         m_recusado = w;
         ControleDeErroException(std::current_exception());
@@ -635,8 +648,26 @@ void FieldBinder::updateRecord()
                 if (Field *f = m_ds->findField(b.field); f && f->displayLabel() == f->fieldName())
                     if (const QString legenda = legendaDe(b.widget); !legenda.isEmpty())
                         f->setDisplayLabel(legenda);
-    for (size_t i = 0; i < m_bindings.size(); ++i)
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        const bool digitada = m_bindings[i].dirty;
         write(m_bindings[i]);
+        if (digitada && m_bindings[i].widget)
+            m_bindings[i].widget->setProperty(DataRecusada, false);
+    }
+    // A date refused and not yet confirmed (the box not left again, no other date typed) keeps
+    // the record from being saved under the date the box went back to: the user never chose it.
+    for (const Binding &b : m_bindings)
+        if (b.widget && b.widget->property(DataRecusada).toBool()) {
+            QPointer<QWidget> caixa = b.widget;
+            QTimer::singleShot(0, this, [caixa] {
+                if (caixa)
+                    caixa->setFocus();
+            });
+            const QString legenda = legendaDe(b.widget);
+            throw Recusa(Prompter::Kind::Warning,
+                         QStringLiteral("A data digitada em \"%1\" foi recusada.\rInforme a data antes de gravar.")
+                             .arg(legenda.isEmpty() ? b.field : legenda));
+        }
 }
 
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
@@ -733,6 +764,15 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 // Only a code the user typed is checked against the list.
                 const bool digitado = b->dirty;
                 write(*b);
+                // Left again, by Tab or by a click into another box of the record, the box's date
+                // is the user's: after a refusal, the one it shows. Not on the leave whose own
+                // date was just refused; a click on a button (Confirmar) hands the focus to no box
+                // and is no going on.
+                const bool doUsuario = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                                       || reason == Qt::ShortcutFocusReason
+                                       || (reason == Qt::MouseFocusReason && bindingOf(QApplication::focusWidget()));
+                if (auto *caixa = qobject_cast<QWidget *>(watched); caixa && m_recusado != caixa && doUsuario)
+                    caixa->setProperty(DataRecusada, false);
                 if ((b = bindingOf(watched)) && !b->dirty)
                     show(*b);
                 if (Lookup *l = lookupOf(watched); l && digitado)
@@ -750,6 +790,8 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                     if (Binding *r = bindingOf(watched)) {
                         r->dirty = false;
                         show(*r);
+                        if (r->widget)
+                            r->widget->setProperty(DataRecusada, true);
                     }
                 }
                 QTimer::singleShot(0, this, [w] {

@@ -108,7 +108,16 @@ public:
         m.ajustes.push_back({QString::fromLatin1(objeto), QByteArray(propriedade), valor, quando});
         return *this;
     }
-    operator Item() const { return m; }
+    operator Item() const
+    {
+        // An item that registers its program is governed by the user's rights to it: enabled by
+        // the profile when he has them, disabled like any other forbidden item when not, never
+        // open to all only to refuse him once clicked.
+        Item i = m;
+        if (i.registra() && !i.principal() && i.inicio == MenuPrincipal::Inicio::Ligado)
+            i.inicio = MenuPrincipal::Inicio::Desligado;
+        return i;
+    }
 
 private:
     Item m;

@@ -79,6 +79,25 @@ void mostraTelaFilha(QMdiSubWindow *sub)
         area->setActiveSubWindow(sub);
 }
 
+void mostraTelaFilhaNormal(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    QMdiArea *area = sub->mdiArea();
+    if (area)
+        if (auto *g = area->findChild<GuardaTelasFilhas *>(QString(), Qt::FindDirectChildrenOnly); g && g->aoMostrar)
+            g->aoMostrar();
+    sub->showNormal();
+    if (!area)
+        return;
+    const bool antes = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    area->setActiveSubWindow(sub);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, antes);
+    if (sub->isMaximized())
+        sub->showNormal();
+}
+
 void defineAoMostrarTelaFilha(QMdiArea &area, std::function<void()> acao)
 {
     GuardaTelasFilhas::de(area).aoMostrar = std::move(acao);

@@ -19,6 +19,9 @@ QMdiSubWindow *adicionaTelaFilha(QMdiArea &area, QWidget *tela, bool liberaAoFec
 // Maximised and active; the area's own step runs first (the main window's start panel gives
 // way to it), whether the menu or another screen brings it.
 void mostraTelaFilha(QMdiSubWindow *sub);
+// The same for the few screens that open in their own size: active, in front and not
+// maximised, even over a maximised one (which the area would otherwise hand its state on to).
+void mostraTelaFilhaNormal(QMdiSubWindow *sub);
 
 // What `area` does before it shows a child window in front.
 void defineAoMostrarTelaFilha(QMdiArea &area, std::function<void()> acao);

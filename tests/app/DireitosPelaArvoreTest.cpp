@@ -249,4 +249,28 @@ TEST(DireitosPelaArvore, CadaItemConcedidoSozinhoAbreSoEle)
     }
 }
 
+// A user without a single right: no item that registers a program (and so has a right of its
+// own) is left enabled in his menu only to refuse him once clicked.
+TEST(DireitosPelaArvore, UsuarioSemDireitosNaoTemLigadoItemDeDireito)
+{
+    int semDireitos = 0;
+    {
+        ProgramaCompleto adm;
+        ASSERT_TRUE(adm.pronto);
+        semDireitos = novoUsuario(adm.dbs.fatura(), 0);
+    }
+    ProgramaCompleto p(QStringLiteral("1"), semDireitos, {}, repete(semDireitos, {}));
+    ASSERT_TRUE(p.pronto);
+    MenuPrincipalWindow &menu = *p.janela->menu();
+    int comDireito = 0;
+    for (const Item &i : MenuPrincipal::itens()) {
+        if (!abreAlgo(i) || !i.registra())
+            continue;
+        ++comDireito;
+        SCOPED_TRACE(i.caption.toStdString());
+        EXPECT_FALSE(liberado(menu, i));
+    }
+    EXPECT_GT(comDireito, 60);
+}
+
 } // namespace

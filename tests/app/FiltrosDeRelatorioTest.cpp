@@ -139,6 +139,9 @@ QStringList escolhas(QWidget &d)
 struct Abertura {
     QStringList cortados;
     QStringList escolhas;
+    // The period preset box, when the dialog shows one: its first item and the one shown.
+    QString primeiroPreset;
+    QString presetMostrado;
 };
 
 // The menu's report filter items by the dialog class they open, in menu order.
@@ -171,7 +174,12 @@ std::optional<Abertura> abre(ProgramaCompleto &p, const MenuPrincipal::Item &ite
             // the wait below turns the event loop: this handler must not run again inside it
             olha.stop();
             esperaAssentar(*d);
-            aberta = Abertura{cortados(*d), escolhas(*d)};
+            aberta = Abertura{cortados(*d), escolhas(*d), {}, {}};
+            if (auto *presets = d->findChild<QComboBox *>(QStringLiteral("w_Intervalo"));
+                presets && aVista(presets) && presets->count() > 0) {
+                aberta->primeiroPreset = presets->itemText(0);
+                aberta->presetMostrado = presets->currentText();
+            }
             d->reject();
         } else if (auto *outro = qobject_cast<QDialog *>(m)) {
             outro->reject();
@@ -265,4 +273,35 @@ TEST(FiltrosDeRelatorio, PeriodoAbreEmHoje)
         ASSERT_TRUE(a.has_value());
         EXPECT_TRUE(a->escolhas.contains(QStringLiteral("w_Intervalo: Hoje"))) << a->escolhas.join(u'|').toStdString();
     }
+}
+
+// Every report filter of the menu whose period box offers the presets opens on the first one,
+// "Hoje", whichever dialog class it is and whichever report used the dialog before.
+TEST(FiltrosDeRelatorio, TodoFiltroComPresetsAbreNoPrimeiro)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    p.fechaModais.stop();
+    int comPresets = 0;
+    for (const auto &[classe, itens] : itensPorDialogo()) {
+        SCOPED_TRACE(classe.toStdString());
+        for (const MenuPrincipal::Item *item : itens) {
+            SCOPED_TRACE(item->caption.toStdString());
+            const std::optional<Abertura> a = abre(p, *item);
+            if (!a)
+                break;
+            if (a->primeiroPreset != QStringLiteral("Hoje"))
+                continue;
+            ++comPresets;
+            EXPECT_EQ(a->presetMostrado, QStringLiteral("Hoje"));
+        }
+    }
+    for (const char *caption : {"Relação de Compras por &Data", "Relação de Consumo"}) {
+        SCOPED_TRACE(caption);
+        const std::optional<Abertura> a = abre(p, *MenuPrincipal::itemPorCaption(QString::fromUtf8(caption)));
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(a->primeiroPreset, QStringLiteral("Hoje"));
+        EXPECT_EQ(a->presetMostrado, QStringLiteral("Hoje"));
+    }
+    EXPECT_GT(comPresets, 10);
 }

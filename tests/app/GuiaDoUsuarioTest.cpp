@@ -11,14 +11,17 @@
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "shell/MenuPrincipalWindow.h"
+#include "ui/AparenciaPrograma.h"
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -108,9 +111,19 @@ class GuiaDoUsuario : public ::testing::TestWithParam<Fluxo> {};
 TEST_P(GuiaDoUsuario, FlowOpensFromItsMenuOnTheDemoData)
 {
     const Fluxo &f = GetParam();
+    // The icons the program shows: its icon theme, chosen as its start does, before the main
+    // window loads its toolbar; the tests' own theme comes back afterwards.
+    const QString temaAntes = QIcon::themeName();
+    const QStringList pastasAntes = QIcon::themeSearchPaths();
+    const auto volta = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(pastasAntes);
+        QIcon::setThemeName(temaAntes);
+    });
+    escolheTemaIcones();
     ProgramaCompleto p(QString::fromLatin1(f.estoque), f.usuario, ConfigDemo);
     ASSERT_TRUE(p.pronto);
-    p.janela->resize(1280, 800);
+    // A window tall enough for every screen of the guide whole, its bottom toolbar included.
+    p.janela->resize(1280, 960);
     const MenuPrincipal::Item *item = MenuPrincipal::itemPorCaption(QString::fromUtf8(f.menu));
     ASSERT_NE(item, nullptr) << f.menu;
     p.erros.clear();

@@ -1,6 +1,6 @@
 // The transfer synthesis screen reached from the bed board as the nurse reaches it: right-click
-// an inpatient, "Mudar Paciente de Leito", the placement dialog cancelled, "Fechar Busca": the
-// screen is in front, maximised, not behind the start panel. In it, an internment not placed
+// an inpatient, "Mudar Paciente de Leito", the placement dialog cancelled (which says nothing),
+// "Fechar Busca": the screen is in front, maximised, not behind the start panel. In it, an internment not placed
 // yet, typed and left with Tab, gives no message.
 
 #include "ProgramaCompleto.h"
@@ -67,8 +67,11 @@ TEST(SinteseTransferencia, AbertaPeloMapaFicaNaFrenteMaximizada)
                 QTest::mouseClick(d->NaoConfirmar, Qt::LeftButton);
         });
         menu->hide();
+        p.prompter.shown.clear();
         mudar->trigger();
         QApplication::processEvents();
+        // Nothing was placed: no chain rebuilt, no "Processo Concluido".
+        EXPECT_EQ(p.prompter.texts(), QStringList());
         auto *fechar = [&]() -> QPushButton * {
             for (QPushButton *b : mapa.findChildren<QPushButton *>())
                 if (b->text() == u"&Fechar Busca")

@@ -173,17 +173,38 @@ TEST_F(ImportaNotasTest, ExportarTudoParaNaPrimeiraFalha)
     grava({1001, "700", 100, {100}, {{31, 7, 100}}, {}, {}});
     grava({1002, "701", 100, {100}, {{31, 0, 100}}, {}, {}});
     grava({1003, "702", 100, {100}, {{31, 7, 100}}, {}, {}});
+    grava({1004, "703", 100, {100}, {{31, 7, 100}}, {}, {}});
     Tela &t = abre();
     t.OrdenaPor("NUMERO");
     t.Entradas.first();
+    a.prompter.shown.clear();
     t.ExportarTudoClick();
     EXPECT_TRUE(t.importacaoUnica());
     Database &f = a.dbs.financeiro();
     EXPECT_EQ(conta(f, "SELECT COUNT(*) FROM CPR1 WHERE NUMEROSTK = 1001"), 1);
-    EXPECT_EQ(conta(f, "SELECT COUNT(*) FROM CPR1 WHERE NUMEROSTK IN (1002, 1003)"), 0);
+    EXPECT_EQ(conta(f, "SELECT COUNT(*) FROM CPR1 WHERE NUMEROSTK IN (1002, 1003, 1004)"), 0);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE IMPORTADA = 'S'"), 1);
-    // The run tells no single-import success.
-    EXPECT_TRUE(a.prompter.texts().filter("Importação Realizada com Sucesso").isEmpty());
+    // The run tells no single-import success, but it does tell where it stopped and what it
+    // left behind, after the stopping entry's own refusal.
+    const QStringList textos = a.prompter.texts();
+    EXPECT_TRUE(textos.filter("Importação Realizada com Sucesso").isEmpty());
+    ASSERT_GE(textos.size(), 2) << textos.join(" | ").toStdString();
+    EXPECT_EQ(textos.back(), "Exportação interrompida na entrada 1002.\r2 entrada(s) seguinte(s) da lista não "
+                             "foi(ram) exportada(s). Corrija a entrada 1002 e exporte novamente.");
+}
+
+// The last entry of the list failing leaves nothing behind: its own refusal is all there is to say.
+TEST_F(ImportaNotasTest, ExportarTudoQueParaNaUltimaNaoFalaDeRestantes)
+{
+    grava({1011, "710", 100, {100}, {{31, 7, 100}}, {}, {}});
+    grava({1012, "711", 100, {100}, {{31, 0, 100}}, {}, {}});
+    Tela &t = abre();
+    t.OrdenaPor("NUMERO");
+    t.Entradas.first();
+    a.prompter.shown.clear();
+    t.ExportarTudoClick();
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM CPR1 WHERE NUMEROSTK = 1011"), 1);
+    EXPECT_TRUE(a.prompter.texts().filter("Exportação interrompida").isEmpty()) << a.prompter.texts().join(" | ").toStdString();
 }
 
 TEST_F(ImportaNotasTest, ListaVaziaNaoExporta)

@@ -96,8 +96,8 @@ TEST(FiltroRelatorio, PresetsDoIntervaloPelaBase)
     filtro.DatasIniciais();
     EXPECT_EQ(filtro.w_Data1, QDate(2024, 1, 1));
     EXPECT_EQ(filtro.w_Data2, QDate(2024, 2, 14));
-    // Those dates are no preset's: the box names none, not the one picked before.
-    EXPECT_EQ(filtro.w_Intervalo, -1);
+    // The box shows the first preset again, not the one picked before; only a choice moves the dates.
+    EXPECT_EQ(filtro.w_Intervalo, 0);
     ASSERT_EQ(filtro.w_IntervaloItens, (QStringList{"Hoje", "Ontem", "Ultimos 7 dias", "Mês atual", "Ultimo Mês", "Ultimos 30 dias"}));
 
     const struct {

@@ -174,9 +174,10 @@ TEST(MenuPrincipalJanela, BuildsTheBarWithItemsDisabledEnabledOrHiddenAsTheyStar
         int h, v, s;
         bool habilitado, visivel;
     } casos[] = {
-        {0, 0, -1, false, true},  {0, 5, -1, true, true},  {0, 11, 0, true, true},  {1, 15, -1, true, true},
-        {2, 8, 4, false, false},  {3, 17, -1, false, false}, {3, 0, -1, true, true}, {4, 1, -1, true, true},
-        {3, 22, -1, false, false}, {2, 20, -1, true, true}, {1, 13, -1, true, true},
+        {0, 0, -1, false, true},  {0, 5, -1, true, true},  {2, 8, 4, false, false},  {3, 17, -1, false, false},
+        {3, 0, -1, true, true},   {4, 1, -1, true, true},  {3, 22, -1, false, false}, {1, 13, -1, true, true},
+        // Items with a right of their own wait for the user's rights, whatever the table says.
+        {0, 11, 0, false, true},  {1, 15, -1, false, true}, {2, 20, -1, false, true},
     };
     for (const Caso &c : casos) {
         QAction *a = m.menu->acao(c.h, c.v, c.s);

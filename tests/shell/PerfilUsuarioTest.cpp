@@ -324,8 +324,9 @@ TEST(PerfilUsuarioMenu, EachDemoUserSeesTheItemsOfHisRights)
     MenuReal maria;
     ASSERT_DB(maria.entra(2));
     const std::set<Posicao> dela = maria.habilitados();
-    // The items open to all, and her 85 rights less the 5 of them that are among those.
-    EXPECT_EQ(dela.size(), sempre.size() + 85 - 5);
+    // The items open to all, and her 85 rights: an item with a right of its own is never among
+    // those open to all.
+    EXPECT_EQ(dela.size(), sempre.size() + 85);
     for (const char *sim : {"&Produtos", "&Usuários", "Grupo de Cli/For", "&Entrada de Produtos", "S&aidas de Produtos",
                             "Relatório de Ponto de P&edido", "Relação de Saidas", "&Curva A-B-C", "Livro de Controlados"})
         EXPECT_EQ(dela.count(posicao(sim)), 1u) << sim;

@@ -129,8 +129,17 @@ TEST(TExportaContabil, RecusasSemArquivo)
         EXPECT_TRUE(x.e.MemoArquivo.isEmpty());
     }
     {
-        // before "Gerar Lançamentos" the query is closed
+        // before "Gerar Lançamentos" there is nothing to write: the user is told what to do
+        // first, and an older file stays as it was
         Exportacao x;
-        EXPECT_ANY_THROW(x.e.GerarArquivoClick());
+        QFile antigo(x.e.w_Arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        antigo.close();
+        x.ambiente.prompter.shown.clear();
+        EXPECT_FALSE(x.e.GerarArquivoClick());
+        EXPECT_EQ(x.ambiente.prompter.texts(),
+                  QStringList{QStringLiteral("Clique em \"Gerar Lançamentos\" antes de gerar o arquivo.")});
+        EXPECT_EQ(x.arquivo(), QByteArray("antigo"));
     }
 }

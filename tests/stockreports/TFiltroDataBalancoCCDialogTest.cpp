@@ -213,3 +213,31 @@ TEST(TFiltroDataBalancoCCDialog, PlanilhaGravadaSemProgramaParaAbriLaEhInformaca
                               .arg(QDir::toNativeSeparators(arquivo)));
     EXPECT_EQ(f.saida.chamadas, QStringList{QStringLiteral("tela")});
 }
+
+// "&Gerar Arquivo" clicked before "Gerar Lançamentos" tells the user which button comes first
+// and writes nothing; the two clicks in their order then give the file.
+TEST(TFiltroDataBalancoCCDialog, GerarArquivoAntesDosLancamentosDizOQueFazer)
+{
+    ConsumoCC l;
+    QTemporaryDir pasta;
+    TExportaContabilWindow j(std::make_unique<TExportaContabil>(l.ambiente.sgbd->TransZelva()), nullptr);
+    j.logica().Prepara({QStringLiteral(" where ( TIPOSAIDA <> '9' )"),
+                        {QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"), 0, 999999, 0, 999999, 0}});
+    j.logica().RazaoSocial = [] { return QStringLiteral("HOSPITAL"); };
+    j.show();
+    auto *nome = j.findChild<QLineEdit *>(QStringLiteral("w_Arquivo"));
+    ASSERT_TRUE(nome);
+    const QString arquivo = pasta.filePath(QStringLiteral("contabil.txt"));
+    QTest::keyClicks(nome, arquivo);
+    l.ambiente.prompter.shown.clear();
+    QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    EXPECT_EQ(l.ambiente.prompter.texts(),
+              QStringList{QStringLiteral("Clique em \"Gerar Lançamentos\" antes de gerar o arquivo.")});
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+
+    l.ambiente.prompter.shown.clear();
+    QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    EXPECT_EQ(l.ambiente.prompter.texts(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+}

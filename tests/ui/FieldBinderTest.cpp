@@ -695,6 +695,41 @@ TEST_F(DataDigitadaTest, ARefusedDateIsToldOnceAndTheBoxShowsTheDateKept)
     EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2026, 12, 2));
 }
 
+// Saving straight after a refused date, the box not left again, is refused: the date the box
+// went back to was never the user's. Leaving the box takes it; a record that is let go (cancel)
+// carries nothing of the refusal to the next one.
+TEST_F(DataDigitadaTest, ARefusedDateNotLeftAgainKeepsTheRecordUnsaved)
+{
+    ScriptedPrompter prompter;
+    for (const bool sai : {false, true}) {
+        SCOPED_TRACE(sai ? "box left again" : "record cancelled");
+        prompter.shown.clear();
+        clica(validade);
+        digita(QStringLiteral("20/11/2026"));
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), validade);
+        ds->fieldByName("A_NOME").setValue(QStringLiteral("ALTERADO"));
+        try {
+            ds->post();
+            ADD_FAILURE() << "the record was saved";
+        } catch (const Recusa &r) {
+            EXPECT_EQ(r.texto, QStringLiteral("A data digitada em \"VALIDADE\" foi recusada.\rInforme a data antes de gravar."));
+        }
+        EXPECT_TRUE(ds->isEditing());
+        EXPECT_NE(stored(1, "A_NOME").toString(), QStringLiteral("ALTERADO"));
+        if (sai) {
+            tecla(Qt::Key_Tab);
+            ds->post();
+            EXPECT_EQ(stored(1, "A_NOME").toString(), QStringLiteral("ALTERADO"));
+            EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2027, 5, 1));
+        } else {
+            ds->cancel();
+            ds->edit();
+            ds->post();
+        }
+    }
+}
+
 // A window that acts on the date box's leaving puts its own filter on the box and the binder's
 // back on top (the filter installed last sees an event first), after the box was shown: what it
 // reads on leaving is the date typed, taken once, and a refused one is told once.

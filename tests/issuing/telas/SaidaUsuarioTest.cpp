@@ -329,6 +329,51 @@ TEST_F(SaidaUsuario, DataImpossivelRecusadaVoltaAoQueTinha)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+// A date before the stock lock refused, and Confirmar clicked straight after: the date the box
+// went back to was never chosen, so nothing is saved and the user is told; once he leaves the
+// box (taking the date it shows) or types another, Confirmar saves.
+TEST_F(SaidaUsuario, DataRecusadaEConfirmarEmSeguidaNaoGravaCabecalho)
+{
+    ASSERT_TRUE(p.pronto);
+    const QDate hoje = QDate::currentDate();
+    const QDate trava = hoje.addDays(-10);
+    executa(p.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET DATASTOKSAIDA = :D"), {{QStringLiteral("D"), trava}});
+    p.dados->Empresas().close();
+    const qint64 antes = le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toLongLong();
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    auto *data = b.w->findChild<QDateEdit *>(QStringLiteral("w_Data"));
+    ASSERT_NE(data, nullptr);
+    clica(data);
+    QTest::keyClicks(QApplication::focusWidget(), hoje.addDays(-20).toString(QStringLiteral("ddMMyyyy")));
+    tecla(Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(p.prompter.texts().size(), 1);
+    EXPECT_TRUE(p.prompter.texts().first().startsWith(QStringLiteral("A Data mínima definida")));
+
+    p.prompter.shown.clear();
+    QTest::mouseClick(b.barra->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("A data digitada em \"Data\" foi recusada.\rInforme a data antes de gravar.")});
+    EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toLongLong(), antes) << "no header saved";
+    EXPECT_EQ(QApplication::focusWidget(), data) << "the user is brought to the date";
+
+    const QDate ontem = hoje.addDays(-1);
+    p.prompter.shown.clear();
+    QTest::keyClicks(QApplication::focusWidget(), ontem.toString(QStringLiteral("ddMMyyyy")));
+    tecla(Qt::Key_Tab);
+    QTest::mouseClick(b.barra->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT DATA FROM SAIDA1 WHERE CODSAIDA = %1")
+                                   .arg(b.s().Saida1.fieldByName("CODSAIDA").asLargeInt()))
+                  .toDate(),
+              ontem);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
 TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
 {
     ASSERT_TRUE(p.pronto);

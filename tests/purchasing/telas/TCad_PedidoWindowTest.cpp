@@ -202,6 +202,42 @@ TEST(TCad_PedidoWindow, UmCliqueEmNovoItemGravaOCabecalhoEComecaALinha)
               produto);
 }
 
+// Esc typed in the header, where the buyer may mean a drop-down or a slip of the finger, keeps
+// the quotation being typed; the cancel button alone throws it away.
+TEST(TCad_PedidoWindow, EscNoCabecalhoNaoDescartaSoOBotaoCancela)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    QTest::mouseClick(barra->botao(AcoesCadastro::Incluir), Qt::LeftButton);
+    TCad_Pedido &c = *w->logica();
+    ASSERT_EQ(c.Pedido.state(), Dataset::State::Insert);
+    auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+    ASSERT_NE(motivo, nullptr);
+    QTest::mouseClick(motivo, Qt::LeftButton);
+    QTest::keyClicks(motivo, QStringLiteral("1"));
+    QTest::keyClick(motivo, Qt::Key_Tab);
+    const qint64 antes = le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDO")).toLongLong();
+
+    for (QWidget *onde : {static_cast<QWidget *>(motivo), QApplication::focusWidget()}) {
+        ASSERT_NE(onde, nullptr);
+        QTest::keyClick(onde, Qt::Key_Escape);
+        espera([] { return false; }, 30);
+        EXPECT_EQ(c.Pedido.state(), Dataset::State::Insert) << "Esc in " << onde->objectName().toStdString();
+        EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asInteger(), 1);
+    }
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+
+    QTest::mouseClick(barra->botao(AcoesCadastro::Cancelar), Qt::LeftButton);
+    espera([] { return false; }, 30);
+    EXPECT_EQ(c.Pedido.state(), Dataset::State::Browse);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDO")).toLongLong(), antes);
+    EXPECT_EQ(p.erros, QStringList());
+}
+
 // A quantity the order's line cannot take (fourteen digits, or below zero) typed by a buyer who
 // may change it and the line saved: refused in Portuguese as typed, before the database is
 // reached, and nothing written.
