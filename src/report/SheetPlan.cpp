@@ -106,6 +106,7 @@ SheetPlan::SheetPlan(const Report &report)
     for (const ReportBand *b : {report.titleBandIfAny(), report.pageHeaderIfAny(), report.columnHeaderIfAny(),
                                 report.summaryIfAny(), report.pageFooterIfAny()})
         others.push_back(b);
+    std::vector<const ReportElement *> titledOnly;
     for (const ReportBand *b : others)
         eachInChain(b, [&](const ReportElement &e) {
             if (!printsText(e))
@@ -115,6 +116,10 @@ SheetPlan::SheetPlan(const Report &report)
                 m_titles.insert(&e);
                 if (Column *c = columnOfKey(e.column); c && !c->title)
                     c->title = &e;
+                // A title over no detail element heads a column of its own, for what the group
+                // lines print under it (an entry's number and date over its items).
+                else if (!c)
+                    titledOnly.push_back(&e);
                 return;
             }
             QString key = e.column;
@@ -123,6 +128,14 @@ SheetPlan::SheetPlan(const Report &report)
             if (!key.isEmpty())
                 m_keys[&e] = key;
         });
+
+    for (const ReportElement *t : titledOnly)
+        if (!columnOfKey(t->column)) {
+            m_columns.push_back({t->column, t, 0, t->rect.left(), t});
+            std::stable_sort(m_columns.begin(), m_columns.end(), [](const Column &a, const Column &b) {
+                return a.part < b.part || (a.part == b.part && a.x < b.x);
+            });
+        }
 
     // A report laid out by hand says nothing of its titles: each label of the column header
     // (else of the page header, else of the title band) titles the detail column it stands over most as designed, the
