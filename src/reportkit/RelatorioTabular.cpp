@@ -36,11 +36,13 @@ ReportElement &celula(ReportBand &banda, const CelulaTabular &c)
 }
 
 // The key of a column in a spreadsheet, which its title, its values and its sums share; a
-// sub-table's columns apart from the table's.
+// sub-table's columns apart from the table's, unless the report names the key itself (for the
+// totals of other bands under a sub-table's column).
 QString chave(const ColunaTabular &c, const QString &parte)
 {
-    const QString k = !c.coluna.isEmpty() ? c.coluna
-                      : !c.campo.isEmpty() ? c.campo
+    if (!c.coluna.isEmpty())
+        return c.coluna;
+    const QString k = !c.campo.isEmpty() ? c.campo
                       : !c.nome.isEmpty()  ? c.nome
                       : !c.titulo.isEmpty() ? c.titulo
                                             : QStringLiteral("@%1").arg(c.x);
