@@ -29,6 +29,11 @@ bool showsDateOrTime(const QString &format)
     return !format.contains(u'#') && !format.contains(u'0') && re.match(format).hasMatch();
 }
 
+bool isNumberFormat(const QString &format)
+{
+    return (format.contains(u'0') || format.contains(u'#')) && !showsDateOrTime(format);
+}
+
 QString excelFormat(QString format, FieldType type)
 {
     if (format.isEmpty()) {
@@ -147,6 +152,11 @@ public:
             }
             return;
         case CellKind::Auto:
+            // A value computed as text under a number format the element declares is a figure.
+            if (!number && !date && type == FieldType::String && isNumberFormat(item.displayFormat)) {
+                cell(row, column, item, CellKind::Number);
+                return;
+            }
             if (number)
                 numberCell(row, column, type == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble(),
                            excelFormat(item.displayFormat, type), bold);

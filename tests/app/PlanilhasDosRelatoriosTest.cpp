@@ -81,7 +81,10 @@ Esperado esperadoDe(const ReportItem &item)
     // a text of bare digits is a code, a phone or a document number; one with decimals,
     // thousands, currency or a percent sign is a figure
     static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
-    if (const std::optional<double> f = figura(texto); f && (item.cellKind != CellKind::Auto || !digitos.match(texto).hasMatch()))
+    // a text under a number format the report gives it is a figure, bare digits too
+    const bool formatoNumero = (item.displayFormat.contains(u'0') || item.displayFormat.contains(u'#'));
+    if (const std::optional<double> f = figura(texto);
+        f && (item.cellKind != CellKind::Auto || formatoNumero || !digitos.match(texto).hasMatch()))
         return {Esperado::Tipo::Numero, texto, *f};
     static const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d(\\d\\d)?( \\d\\d:\\d\\d(:\\d\\d)?)?$"));
     if (item.cellKind != CellKind::Auto && data.match(texto).hasMatch())

@@ -302,9 +302,8 @@ TEST_F(FiltroPacotesTest, KitListNumbersLinesAndValuesEachGroup)
     EXPECT_TRUE(linhasCom(semProc, QStringLiteral("CIRURGIA")).isEmpty());
 }
 
-// The spreadsheet of the kit list: each kit's heading row above its lines, as the preview
-// prints it, and each line's number, code, quantity and prices as numbers under their headings,
-// the description as text.
+// The spreadsheet of the kit list: the headings once, in the first row, and each line's number,
+// code, quantity and prices as numbers under them, the description as text.
 TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
 {
     TFiltroPacotes &f = filtro(QStringLiteral("2"));
@@ -313,8 +312,10 @@ TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
     f.Grupo = QStringLiteral("Ortopedia");
     const XlsxReader::Sheet s = PlanilhaDoRelatorio(gera(f));
     ASSERT_TRUE(s.ok) << s.message.toStdString();
-    const int titulos = LinhaDaPlanilha(s, 1, QStringLiteral("Item"));
-    ASSERT_GT(titulos, LinhaDaPlanilha(s, 1, QStringLiteral("Convenio:"))) << TextoDaPlanilha(s);
+    const int titulos = 1;
+    ASSERT_EQ(LinhaDaPlanilha(s, 1, QStringLiteral("Item")), titulos) << TextoDaPlanilha(s);
+    for (int r = 2; r <= s.rows.size(); ++r)
+        EXPECT_NE(s.cell(r, 1), QStringLiteral("Item")) << TextoDaPlanilha(s);
     using T = CelulaDaPlanilha::Tipo;
     const struct {
         int item;
