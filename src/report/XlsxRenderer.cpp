@@ -424,8 +424,26 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     for (const SheetRow &r : rowsOf(document)) {
         for (const SheetCell &cell : r.cells)
             writer.cell(row, cell.column, *cell.item, cell.kind);
-        for (int l = 0; l < r.lines.size(); ++l)
-            writer.value(row, 0, r.lines[l].trimmed());
+        // A line of a block the summary prints as a table: its fields (apart by two spaces or
+        // more) in columns from the first, a figure as a number; its rules left out.
+        for (const QString &line : r.lines) {
+            static const QRegularExpression apart(QStringLiteral("\\s{2,}"));
+            static const QRegularExpression rule(QStringLiteral("^[-=_ ]*$"));
+            if (rule.match(line).hasMatch())
+                continue;
+            const QStringList fields = line.trimmed().split(apart, Qt::SkipEmptyParts);
+            for (int c = 0; c < fields.size(); ++c) {
+                const std::optional<NumberText> n = fields[c].contains(u',') ? numberText(fields[c]) : std::nullopt;
+                if (n)
+                    writer.numberCell(row, c, n->value, n->format, false);
+                else
+                    writer.string(row, c, fields[c], false);
+            }
+        }
+        if (!r.lines.isEmpty() && std::all_of(r.lines.begin(), r.lines.end(), [](const QString &l) {
+                return QRegularExpression(QStringLiteral("^[-=_ ]*$")).match(l).hasMatch();
+            }))
+            continue;
         ++row;
     }
     for (int c = 0; c < int(document.columns.size()); ++c)

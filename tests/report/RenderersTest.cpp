@@ -383,6 +383,32 @@ TEST(XlsxRenderer, TotalsGoUnderTheFieldTheyTotalAndAnEmptyRunKeepsItsTitles)
     }
 }
 
+// A table the summary prints as a block of lines (the totals by product group) comes out as
+// rows of its own: its heading, then each group with its total as a number; its rule left out.
+TEST(XlsxRenderer, ABlockOfLinesInTheSummaryBecomesRowsOfItsOwn)
+{
+    MemoryRowSource t;
+    t.addColumn(QStringLiteral("NOME"));
+    t.addRow({QStringLiteral("DIPIRONA")});
+    Report r;
+    r.columnHeader(5).label(QStringLiteral("Produto"), {0, 0, 100, 4});
+    r.detail(&t, 5).band().field(QStringLiteral("NOME"), {0, 0, 100, 4});
+    const QString bloco = QStringLiteral("Grupo de Produtos%1Total do Grupo\n%2\nANALGESICOS%3 1.234,56\nGOTAS%4 7,50")
+                              .arg(QString(43, u' '), QString(80, u'='), QString(55, u' '), QString(65, u' '));
+    r.summary(30).expression([bloco](const PrintContext &) { return QVariant(bloco); }, {0, 2, 190, 25}).wrap();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bloco.xlsx");
+    ASSERT_TRUE(XlsxRenderer::render(r.prepare(), file).ok);
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(file);
+    ASSERT_TRUE(s.ok);
+    QStringList linhas;
+    for (const QStringList &l : s.rows)
+        linhas << l.join(u'|');
+    EXPECT_EQ(linhas, (QStringList{"Produto", "DIPIRONA", "Grupo de Produtos|Total do Grupo", "ANALGESICOS|1234.56", "GOTAS|7.5"}));
+    EXPECT_TRUE(s.isNumber(4, 2));
+    EXPECT_FALSE(s.isNumber(4, 1));
+}
+
 TEST(XlsxRenderer, PlainRowsKeepTheirTypesAndEmptyCells)
 {
     QTemporaryDir dir;
