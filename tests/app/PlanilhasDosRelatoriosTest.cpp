@@ -175,13 +175,17 @@ Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
             c.faltas << QStringLiteral("título \"%1\" fora da primeira linha").arg(texto);
         colunaDoTitulo[t] = coluna;
     }
+    // (an empty run keeps the titles even where the preview prints them only over rows)
     QSet<QString> impressos;
+    bool temLinhas = false;
     for (const ReportPage &page : doc.pages)
         for (const ReportItem &i : page.items)
-            if (i.kind == ReportItem::Kind::Text)
+            if (i.kind == ReportItem::Kind::Text) {
                 impressos.insert(textoDe(i).simplified());
+                temLinhas = temLinhas || (i.band >= 0 && page.bands[size_t(i.band)].type == BandType::Detail);
+            }
     for (const QString &t : primeira)
-        if (!t.isEmpty() && !impressos.contains(t.simplified()))
+        if (temLinhas && !t.isEmpty() && !impressos.contains(t.simplified()))
             c.faltas << QStringLiteral("título \"%1\" que a visualização não imprime").arg(t);
 
     auto tituloSobre = [&](const ReportItem *valor, const Linha &vizinhos) -> int {
