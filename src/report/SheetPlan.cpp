@@ -150,13 +150,19 @@ SheetPlan::SheetPlan(const Report &report)
                         continue;
                     Column *over = nullptr;
                     double most = 0;
+                    int spans = 0;
                     for (Column &c : m_columns)
-                        if (c.part == 0)
-                            if (const double o = overlap(c.element->rect, e->rect); o > most) {
+                        if (c.part == 0) {
+                            const double o = overlap(c.element->rect, e->rect);
+                            if (o > 1)
+                                ++spans;
+                            if (o > most) {
                                 most = o;
                                 over = &c;
                             }
-                    if (!over)
+                        }
+                    // a line across several columns (the company's, a caption) titles none
+                    if (!over || spans >= 3)
                         continue;
                     auto it = best.find(over);
                     if (it == best.end() || it->second.second <= top + e->rect.top())
