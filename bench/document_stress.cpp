@@ -416,19 +416,22 @@ QStringList avisosDaValidacao(const FirebirdServer &servidor, const QString &cam
 }
 
 // gfix -v -full of one database on the server: true when it is sound. Back versions a killed
-// server left without their record (orphan back-versions, only space the next sweep frees)
-// are no fault of the documents: they are listed, and the database counts as sound.
+// server left without their record (orphan back-versions) and pages it allocated but never
+// linked (orphan pages) are only space, freed by the next sweep or mend; they are no fault of
+// the documents: they are listed, and the database counts as sound. Any other warning or any
+// error is a violation.
 bool valida(const FirebirdServer &servidor, const QString &arquivo, QString &saida)
 {
     if (!validaSemAvisos(servidor, arquivo, saida)) {
-        static const QRegularExpression soAvisos(QStringLiteral("^Summary of validation errors\\s+Number of record level warnings\\s*:\\s*\\d+$"));
+        static const QRegularExpression soAvisos(
+            QStringLiteral("^Summary of validation errors(\\s+Number of (record level|database page) warnings\\s*:\\s*\\d+)+$"));
         if (!soAvisos.match(saida).hasMatch())
             return false;
         const QStringList avisos = avisosDaValidacao(servidor, servidor.databasePath(arquivo).section(u':', -1));
         if (avisos.isEmpty())
             return false;
         for (const QString &a : avisos)
-            if (!a.contains(QStringLiteral("orphan backversions")))
+            if (!a.contains(QStringLiteral("orphan backversions")) && !a.contains(QStringLiteral("is an orphan")))
                 return false;
         std::printf("  %s: %s\n", arquivo.toUtf8().constData(), avisos.join(QStringLiteral("; ")).toUtf8().constData());
     }

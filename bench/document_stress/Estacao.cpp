@@ -662,8 +662,12 @@ private:
         else if (acao == u"ajustar") {
             ProcessaAjuste processa(*m_dados, ajuste());
             processa.Processar();
-        } else if (acao == u"drenar")
+        } else if (acao == u"drenar") {
             auditoria().BitBtn1Click();
+            // Declining to bill again posts only what was never billed: a drain that finds
+            // everything billed by another workstation ends with nothing posted, no winner.
+            m_semEfeito = m_prompter.ultima.contains(QStringLiteral("Itens lançados:\rnenhum"));
+        }
         else if (acao == u"gerarAF") {
             m_geracao->GerarPedidos();
             m_semEfeito = m_prompter.ultima == u"Nenhuma A.F. foi gerada.";

@@ -10,7 +10,9 @@
 
 SET TERM ^ ;
 
-/* The last purchase of a product: unit price and date of its newest entry line. */
+/* The last purchase of a product: unit price and date of its newest purchase line (entry type
+   "1" with a price, in any stock, as CALC_ULTPRECO reads it). A transfer or any other entry is
+   not a purchase, however new. */
 CREATE PROCEDURE Z_ULTIMA_COMPRA (PRODUTO INTEGER)
 RETURNS (ULTIMACOMPRA DOUBLE PRECISION, DATAULTIMACOMPRA TIMESTAMP)
 AS
@@ -21,7 +23,9 @@ BEGIN
       FROM ENTRA2 E2
       JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
      WHERE E2.NUMERO = :PRODUTO
-     ORDER BY E1.DATA DESC, E2.SEQUENCIA DESC
+       AND E1.TIPOENTRADA = '1'
+       AND E2.UNITARIO > 0
+     ORDER BY E1.DATA DESC, E1.HORA DESC NULLS LAST, E2.SEQUENCIA DESC
       INTO :ULTIMACOMPRA, :DATAULTIMACOMPRA;
     SUSPEND;
 END^

@@ -74,8 +74,9 @@ HttpCliente::Falha classifica(CURLcode rc)
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_USE_SSL_FAILED:
         return F::Tls;
+    case CURLE_USE_SSL_FAILED:
+        return F::SemTls;
     case CURLE_LOGIN_DENIED:
     case CURLE_AUTH_ERROR:
         return F::Autenticacao;

@@ -26,6 +26,7 @@ public:
         Nenhuma,
         Conexao,      // name not resolved, connection refused or not made in time
         Tls,          // handshake or certificate
+        SemTls,       // TLS required and the server offers none (no STARTTLS)
         Autenticacao, // the server refused the login
         Tempo,        // the whole transfer took longer than allowed
         Transferencia, // the server refused a command or the exchange broke off
@@ -34,7 +35,8 @@ public:
 
     struct Resposta {
         Falha falha = Falha::Nenhuma;
-        // libcurl's description of the failure; empty after a completed transfer.
+        // libcurl's description of the failure, in English, for the log; empty after a
+        // completed transfer. Users are told in their words what `falha` means.
         QString erro;
         // HTTP status, or the last SMTP reply code.
         long status = 0;

@@ -205,16 +205,27 @@ ResultadoEmail EnviaEmail(const EnvioEmail &envio)
     smtp.tempoConexaoMs = 2000;
     smtp.tempoTotalMs = 0;
     const HttpCliente::Resposta r = smtp.envia(email);
-    switch (r.falha) {
-    case HttpCliente::Falha::Nenhuma:
+    if (r.falha == HttpCliente::Falha::Nenhuma)
         return {};
-    case HttpCliente::Falha::Conexao:
-    case HttpCliente::Falha::Tls:
-    case HttpCliente::Falha::Autenticacao:
-    case HttpCliente::Falha::Tempo:
-        return {Falha::Conexao, r.erro};
+    // The user reads what went wrong in Portuguese; libcurl's own words go to the log.
+    const QString servidor = envio.host.trimmed() + u':' + QString::number(envio.porta);
+    qWarning("zelvaro: e-mail to %s not sent: %s", qPrintable(servidor), qPrintable(r.erro));
+    using F = HttpCliente::Falha;
+    switch (r.falha) {
+    case F::Conexao:
+        return {Falha::Conexao, QStringLiteral("o servidor de e-mail ") + servidor + QStringLiteral(" não foi alcançado.")};
+    case F::SemTls:
+        return {Falha::Conexao, QStringLiteral("o servidor de e-mail ") + servidor
+                                    + QStringLiteral(" não oferece criptografia; a senha não foi enviada.")};
+    case F::Tls:
+        return {Falha::Conexao, QStringLiteral("a conexão criptografada com o servidor de e-mail ") + servidor
+                                    + QStringLiteral(" falhou (certificado não confiável ou de outro nome).")};
+    case F::Autenticacao:
+        return {Falha::Conexao, QStringLiteral("o servidor de e-mail recusou o usuário ou a senha.")};
+    case F::Tempo:
+        return {Falha::Conexao, QStringLiteral("o servidor de e-mail ") + servidor + QStringLiteral(" não respondeu a tempo.")};
     default:
-        return {Falha::Envio, r.erro};
+        return {Falha::Envio, QStringLiteral("o servidor de e-mail recusou o remetente, um destinatário ou a mensagem.")};
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Dominio.h"
 #include "data/ObservaConflito.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -63,6 +64,9 @@ constexpr std::int64_t ConexaoPerdida = 335544648;
 constexpr std::int64_t ConexaoPerdidaComBanco = 335544741;
 // The embedded engine's refusal of a file that another process has open (isc_already_opened).
 constexpr std::int64_t OutraInstancia = 335545107;
+// A value a column's CHECK constraint refuses ("Operation violates CHECK constraint
+// CK_PACOTE2_QUANTIDADE on view or table PACOTE2").
+constexpr std::int64_t RestricaoCheck = 335544558;
 } // namespace Codigo
 
 // clang-format off
@@ -72,7 +76,7 @@ constexpr std::array CodigosDaTabela{
     Codigo::ExcecaoBanco, Codigo::BancoReiniciado, Codigo::ErroDsql, Codigo::BancoIlegivel, Codigo::Duplicidade, Codigo::IndiceUnico,
     Codigo::Rede, Codigo::Desconectado, Codigo::AindaDesconectado, Codigo::LimiteUsuarios, Codigo::ConexaoEncerrada,
     Codigo::AlteracaoPendente, Codigo::NumeroForaDaFaixa, Codigo::EstouroInteiro, Codigo::DivisaoInteiraPorZero,
-    Codigo::SemPermissao,
+    Codigo::SemPermissao, Codigo::RestricaoCheck,
 };
 // clang-format on
 
@@ -183,6 +187,24 @@ QString textoSemPermissao(const QString &mensagem)
     return QStringLiteral("O banco de dados recusou %1: o usuário do banco de dados não tem esse direito.\r"
                           "Peça à T.I. o direito de %1.")
         .arg(frase);
+}
+
+// A column's rule refused the value: told with the column's domain where one is declared,
+// else by the rule's and the table's names, in the user's words either way.
+QString textoRestricao(const QString &mensagem)
+{
+    static const QRegularExpression check(
+        QStringLiteral(R"re(CHECK constraint "?([A-Za-z0-9_$]+)"? on view or table "?([A-Za-z0-9_$]+)"?)re"));
+    const QRegularExpressionMatch m = check.match(mensagem);
+    const QString restricao = m.hasMatch() ? m.captured(1) : QString();
+    if (const std::optional<QString> dominio = recusaDaRestricao(restricao))
+        return *dominio;
+    if (!m.hasMatch())
+        return QStringLiteral("Um valor informado está fora do permitido pelo banco de dados.\r"
+                              "Favor verificar as quantidades e os valores informados.");
+    return QStringLiteral("Um valor informado está fora do permitido pela regra %1 da tabela %2.\r"
+                          "Favor verificar as quantidades e os valores informados.")
+        .arg(restricao, m.captured(2));
 }
 
 bool objetoDesconhecido(const DbError &E)
@@ -420,6 +442,9 @@ void traduz(TSGBD &sgbd, const DbError &E)
         break;
     case Codigo::SemPermissao:
         texto = textoSemPermissao(mensagem);
+        break;
+    case Codigo::RestricaoCheck:
+        texto = textoRestricao(mensagem);
         break;
     case Codigo::BancoReiniciado:
         prompter().warning(AvisoReiniciado);

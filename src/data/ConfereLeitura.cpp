@@ -35,6 +35,27 @@ void ConfereLeitura::soAsGravadas(QStringList carimbos)
     m_carimbos = std::move(carimbos);
 }
 
+QString ConfereLeitura::identidade(const Dataset &ds)
+{
+    QString id;
+    for (const QString &campo : ds.keyFields()) {
+        const Field *f = ds.findField(campo);
+        const QVariant valor = f ? f->oldValue() : QVariant();
+        if (!valor.isValid() || valor.isNull())
+            return {};
+        id += valor.toString() + u'\x1f';
+    }
+    return id;
+}
+
+bool ConfereLeitura::esqueceRecusa(const Dataset &ds)
+{
+    if (ds.state() != Dataset::State::Edit || ds.tableName().isEmpty())
+        return false;
+    const QString id = identidade(ds);
+    return !id.isEmpty() && m_avisados.erase(id) > 0;
+}
+
 void ConfereLeitura::confere(Dataset &ds, const QStringList &colunas)
 {
     if (ds.state() == Dataset::State::Insert || !ds.active() || ds.isEmpty())

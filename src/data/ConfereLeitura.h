@@ -45,7 +45,15 @@ public:
     // workstation's change of any other column is kept, not lost, and is no conflict.
     void soAsGravadas(QStringList carimbos);
 
+    // Whether the last save of the record `ds` is editing was refused as changed on another
+    // workstation; the refusal is forgotten with the answer. Asked as the edit is cancelled: the
+    // screen then reads the stored row again, as the refusal told the user it would.
+    bool esqueceRecusa(const Dataset &ds);
+
 private:
+    // The record's key as read ("" for a record never stored).
+    static QString identidade(const Dataset &ds);
+
     QString m_oQue;
     QString m_colunaUsuario;
     QString m_colunaData;

@@ -2,6 +2,8 @@
 
 #include "data/Dataset.h"
 
+#include "data/Dominio.h"
+
 #include "data/DatasetInternal.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -138,6 +140,26 @@ void Dataset::edit()
     afterEdit(*this);
 }
 
+namespace {
+
+// A value that escaped its column's domain (copied from elsewhere, set before the field knew
+// its column) is refused before the write; one read from the table as it was is not judged
+// again, so a record stored before the rule can still be corrected field by field.
+void confereDominios(const Dataset &ds, bool inserindo)
+{
+    for (const Field *f : ds.fields()) {
+        if (f->kind() != Field::Kind::Data || !dominioDoCampo(*f))
+            continue;
+        const QVariant v = f->value();
+        if (!inserindo && f->oldValue() == v)
+            continue;
+        if (const std::optional<QString> r = recusaDoDominio(*f, v))
+            throw DataError(QStringLiteral("%1: %2").arg(f->displayLabel(), *r));
+    }
+}
+
+} // namespace
+
 void Dataset::checkRequired()
 {
     for (Field *f : m_fieldList) {
@@ -206,6 +228,7 @@ void Dataset::postRow()
     emit updateRecord();
     beforePost(*this);
     checkRequired();
+    confereDominios(*this, m_state == State::Insert);
     const bool inserting = m_state == State::Insert;
     const QStringList &userSql = inserting ? m_insertSql : m_modifySql;
     if (!userSql.join(QString()).trimmed().isEmpty())

@@ -1,5 +1,7 @@
 #include "data/Field.h"
 
+#include "data/Dominio.h"
+
 #include "data/Dataset.h"
 
 #include <QHash>
@@ -94,6 +96,9 @@ void Field::setValue(const QVariant &v)
     QVariant converted = m_type == FieldType::Numeric && m_scale > 0 && !m_origin.isEmpty()
         ? Convert::toType(v, m_type, std::clamp(m_scale, Decimal::Scale, Decimal::MaxScale))
         : Convert::toType(v, m_type);
+    // What the column may hold is refused here, whoever sets it: a box, a grid's cell, a
+    // dialog, an import. The value it had stays.
+    confereDominio(*this, converted);
     m_owner->setFieldValue(*this, converted);
 }
 

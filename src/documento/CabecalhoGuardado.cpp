@@ -94,8 +94,52 @@ void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas dados)
     }
     UnidadeDeTrabalho::porGravacao(g->linhas, g->aoRecusar, g->outras,
                                    [g, daLinha, julgaAgora, conferencia](Dataset &d) {
-                                       julgaAgora(AcaoDaGravacao(d), daLinha(d), d, true);
+                                       try {
+                                           julgaAgora(AcaoDaGravacao(d), daLinha(d), d, true);
+                                       } catch (const Recusa &r) {
+                                           // The document no longer takes it, however often it is
+                                           // saved: the line goes back to what is stored (a new
+                                           // one dropped, a changed one as it was read), rather
+                                           // than staying on the screen as if it had been saved.
+                                           // A header held a moment elsewhere keeps the typing,
+                                           // to be saved again.
+                                           if (r.texto != g->guardado.emUso && d.isEditing())
+                                               d.cancel();
+                                           throw;
+                                       }
                                        conferencia->confere(d, g->colunasConferidas ? g->colunasConferidas(d)
                                                                                      : QStringList());
                                    });
+}
+
+void InstalaGuardaDoCabecalho(QObject *dono, GuardaDoCabecalho dados)
+{
+    auto g = std::make_shared<GuardaDoCabecalho>(std::move(dados));
+    auto julga = [g](Dataset &d, AcaoDocumento acao) {
+        // The row as it was read: a key being typed over is still that row.
+        const Field *f = d.findField(g->guardado.chave);
+        const qint64 numero = f ? Convert::toInt64(f->oldValue()) : 0;
+        if (numero <= 0)
+            return;
+        auto comando = [&d](const char *sql) {
+            Query c(d.transaction());
+            c.setSql(QString::fromLatin1(sql));
+            c.exec();
+        };
+        // The claim goes with a refusal, or a screen whose transaction lives on would keep the
+        // header claimed while its user cancels and moves on.
+        comando("SAVEPOINT GUARDA_CABECALHO");
+        try {
+            const QVariantMap cabecalho = LeCabecalhoGuardado(d.transaction(), g->guardado, numero, true);
+            recusa(g->julga(acao, cabecalho));
+        } catch (...) {
+            comando("ROLLBACK TO SAVEPOINT GUARDA_CABECALHO");
+            throw;
+        }
+    };
+    g->cabecalho.beforePost.add(dono, [julga](Dataset &d) {
+        if (d.state() == Dataset::State::Edit)
+            julga(d, AcaoDocumento::Editar);
+    });
+    g->cabecalho.beforeDelete.add(dono, [julga](Dataset &d) { julga(d, AcaoDocumento::Excluir); });
 }

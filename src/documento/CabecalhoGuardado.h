@@ -53,7 +53,10 @@ using JulgaLinha = std::function<std::optional<Recusa>(AcaoDocumento acao, const
 //  - inside the unit of work of every post and delete the header the line names in
 //    `campoDaLinha` (not the one the screen happens to show) is read, claimed and judged
 //    again, and a changed or deleted line is refused (ConfereLeitura, `oQue` names the line).
-// A refusal writes nothing and leaves what was typed in the record. `aoRecusar` and `outras`
+// A refusal writes nothing. A line the stored header refuses is cancelled (a new one dropped, a
+// changed one back to what it was read with): the document takes it no more, and the screen
+// shows what is stored. A line refused as changed since read keeps what was typed, to be saved
+// again over the stored one or cancelled. `aoRecusar` and `outras`
 // are the dataset's own unit-of-work settings (UnidadeDeTrabalho::porGravacao).
 struct GuardaDasLinhas {
     Dataset &cabecalho;
@@ -73,6 +76,24 @@ struct GuardaDasLinhas {
     std::function<QStringList(const Dataset &linha)> colunasConferidas;
 };
 void InstalaGuardaDasLinhas(QObject *dono, GuardaDasLinhas g);
+
+// What a document's header may do, judged on its stored columns `cabecalho`: `acao` is Editar
+// for the save of an edit, Excluir for a delete. The screen's own guards of the edit's and the
+// delete's start, given the stored header instead of the screen's copy.
+using JulgaCabecalho = std::function<std::optional<Recusa>(AcaoDocumento acao, const QVariantMap &cabecalho)>;
+
+// Guards the header `cabecalho` on its stored row where it is written: inside the unit of work
+// of every save of an edit and of every delete, the stored header is read, claimed and judged
+// by `julga`. A screen that read the document before another workstation printed, signed,
+// locked, concluded or deleted it writes nothing over that change, whichever columns the user
+// typed; the refusal is the one the edit's or the delete's start gives now, and what was typed
+// stays in the record. A refusal claims nothing (the claim is undone with it).
+struct GuardaDoCabecalho {
+    Dataset &cabecalho;
+    CabecalhoGuardado guardado;
+    JulgaCabecalho julga;
+};
+void InstalaGuardaDoCabecalho(QObject *dono, GuardaDoCabecalho g);
 
 // The action the write about to run on `ds` is (its state: insert, edit, or a delete from
 // browse).

@@ -205,10 +205,16 @@ void Documento::Cancelar()
         break;
     }
     const bool novo = m_cabecalho.state() == Dataset::State::Insert;
+    // A save refused as changed on another workstation told the user to cancel to see what is
+    // stored: the document is read again and stays shown, wherever a cancel lands otherwise.
+    const qint64 editado = novo ? 0 : NumeroMostrado();
+    const bool mostraGravado = editado > 0 && m_acoes && m_acoes->esqueceRecusa();
     if (m_cabecalho.isEditing()) {
         m_cabecalho.cancel();
         depoisDeCancelarCabecalho(novo);
     }
+    if (mostraGravado && Mostra(editado))
+        return;
     switch (politica.destino) {
     case Politica::Destino::Ultimo:
         VaiParaUltimo();
@@ -272,6 +278,7 @@ AcoesCadastro *Documento::criaAcoes(const QString &programa, bool imprimeComIncl
 
 void Documento::ligaAcoes(AcoesCadastro &acoes)
 {
+    m_acoes = &acoes;
     acoes.navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
     acoes.incluir = [this] { Incluir(); };
     acoes.alterar = [this] { Alterar(); };

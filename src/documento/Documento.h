@@ -180,6 +180,8 @@ protected:
 
 private:
     Dataset &m_cabecalho;
+    // The toolbar's actions wired to this document (ligaAcoes), if any.
+    QPointer<AcoesCadastro> m_acoes;
     std::vector<Dataset *> m_linhas;
     Chave m_chave;
 };

@@ -134,6 +134,21 @@ Decimal SaldoDocumento::ConsumoDoCentroDeCusto(Transaction &tr, qint64 ccusto, q
     return Convert::toDecimal(q.singleValue());
 }
 
+Decimal SaldoDocumento::ConsumoDoCentroDeCustoAte(Transaction &tr, qint64 ccusto, qint64 produto, int estoque,
+                                                  const QDate &ate)
+{
+    // CHECASAIDA counts from a date on: everything, less what came after the note's day.
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT TUDO.QTDE - DEPOIS.QTDE\n"
+                            "FROM CHECASAIDA(0, :produto, :ccusto, 0, NULL, :stok) TUDO\n"
+                            "CROSS JOIN CHECASAIDA(0, :produto, :ccusto, 0, :depois, :stok) DEPOIS"));
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("ccusto"), ccusto);
+    q.setParam(QStringLiteral("stok"), estoque);
+    q.setParam(QStringLiteral("depois"), QDateTime(ate.addDays(1), QTime(0, 0)));
+    return Convert::toDecimal(q.singleValue());
+}
+
 bool SaldoDocumento::QuantidadeDeKitsValida(int quantidade)
 {
     if (quantidade >= 1 && quantidade <= 255)

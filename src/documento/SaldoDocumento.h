@@ -76,8 +76,13 @@ struct SaldoDocumento {
     static Decimal ConsumoDoPaciente(Transaction &tr, qint64 atendimento, qint64 produto, int tratamento,
                                      const QDate &admissao);
     // What a cost centre consumed of a product from `estoque` in the last seven days (CHECASAIDA):
-    // the most a ward's return may take back.
+    // the most a ward's return request may ask back.
     static Decimal ConsumoDoCentroDeCusto(Transaction &tr, qint64 ccusto, qint64 produto, int estoque);
+    // What a cost centre consumed of a product from `estoque` up to the end of `ate`, the return
+    // note's own date (issued less returned, CHECASAIDA): the most that note may take back. A note
+    // typed days later for an earlier date counts what had been issued by then, not by today.
+    static Decimal ConsumoDoCentroDeCustoAte(Transaction &tr, qint64 ccusto, qint64 produto, int estoque,
+                                             const QDate &ate);
 
     // How many kits the Insert key may add at once: 1 to 255, anything else refused with a message.
     static bool QuantidadeDeKitsValida(int quantidade);

@@ -1,10 +1,15 @@
 #include "documento/UnidadeDeTrabalho.h"
 
+#include "documento/CorteDeConfirmacao.h"
+#include "documento/RecusaDeValor.h"
+
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 
 #include <QtGlobal>
+
+std::function<void(Transaction &)> CorteDeConfirmacao::aposConfirmar;
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(Transaction &tr) : UnidadeDeTrabalho({&tr}) {}
 
@@ -67,6 +72,8 @@ void UnidadeDeTrabalho::confirmaAteAqui()
             throw;
         }
         s.tr->holdCommits();
+        if (CorteDeConfirmacao::aposConfirmar)
+            CorteDeConfirmacao::aposConfirmar(*s.tr);
     }
 }
 
@@ -92,6 +99,9 @@ void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, const std:
             for (auto &u : demais)
                 u->confirma();
             unidade.confirma();
+        } catch (const RecusaDeValor &) {
+            // A typed value to be corrected: the record stays as typed.
+            throw;
         } catch (const Recusa &) {
             if (!recusaAntes && aoRecusar == AoRecusar::Cancela && d.isEditing())
                 d.cancel();

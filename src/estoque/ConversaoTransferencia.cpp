@@ -154,3 +154,12 @@ int ConversaoTransferencia::ContaLinhas(Transaction &tr, qint64 entrada)
     q.setParam(QStringLiteral("E"), entrada);
     return q.singleValue().toInt();
 }
+
+void ConversaoTransferencia::TotalizaCabecalho(Transaction &tr, qint64 entrada)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("UPDATE ENTRA1 SET TOTAL = (SELECT COALESCE(SUM(ROUND(LIQUIDO, 2)), 0) FROM ENTRA2 "
+                            "WHERE ENTRADA = :E) WHERE NUMERO = :E"));
+    q.setParam(QStringLiteral("E"), entrada);
+    q.exec();
+}

@@ -72,4 +72,7 @@ public:
     static LinhaGravada InsereLinha(Transaction &tr, qint64 entrada, const Linha &l, const Decimal &custo,
                                     int estoque, qint64 usuario);
     static int ContaLinhas(Transaction &tr, qint64 entrada);
+    // The header's TOTAL set to the sum of its lines' totals (LIQUIDO), as the entry screen keeps
+    // it, so the entry's total and net total are those of its lines.
+    static void TotalizaCabecalho(Transaction &tr, qint64 entrada);
 };

@@ -6,6 +6,7 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/IniFile.h"
+#include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -322,10 +324,19 @@ bool ImageStore::ArquivoClick(const QString &escolhido)
     if (fileName.isEmpty())
         return false;
     const QByteArray dados = leArquivoImportado(fileName);
-    if (navegando())
-        Imag.edit();
     const QFileInfo info(fileName);
     const QString tipo = info.suffix().toUpper().trimmed();
+    // A file named as a picture or a PDF that no reader opens would be stored as a blank
+    // document and found out only when printed: it is refused as it is chosen.
+    const bool figuraIlegivel = ehFigura(tipo) && !tipo.isEmpty() && QImage::fromData(dados).isNull();
+    const bool pdfIlegivel = tipo == QLatin1String("PDF") && !dados.left(1024).contains("%PDF-");
+    if (figuraIlegivel || pdfIlegivel)
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("O arquivo \"%1\" não é %2 que se possa abrir e não foi importado.")
+                   .arg(QDir::toNativeSeparators(fileName),
+                        figuraIlegivel ? QStringLiteral("uma imagem") : QStringLiteral("um PDF")));
+    if (navegando())
+        Imag.edit();
     if (tipo.size() <= 10)
         Imag.fieldByName(Extensao).setAsString(tipo);
     // CODIGO holds four characters: a longer number is not a code of this row.
@@ -423,6 +434,21 @@ QString ImageStore::caminhoNaPasta(const QString &pasta, const QString &nome)
     if (!caminho.startsWith(base + u'/'))
         recusa(Prompter::Kind::Error, QStringLiteral("O arquivo \"%1\" ficaria fora da pasta \"%2\" e não foi gravado.")
                                           .arg(nome, QDir::toNativeSeparators(base)));
+    return caminho;
+}
+
+QString ImageStore::gravaAnexoEmail(const QString &nomeArquivo) const
+{
+    const QString pasta = PastaDoPrograma() + QStringLiteral("/pdf");
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta \"%1\"").arg(QDir::toNativeSeparators(pasta)).toStdString());
+    const QString caminho = caminhoNaPasta(pasta, nomeArquivo);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Imag.fieldByName("IMAGEM").asBytes()) < 0)
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(QDir::toNativeSeparators(caminho), f.errorString())
+                                     .toStdString());
     return caminho;
 }
 

@@ -147,6 +147,9 @@ public:
     // Writes the current row's data to `arquivo` in the work folder and returns its path. A
     // name that would lead out of the work folder is refused.
     QString gravaArquivoTrabalho(const QString &arquivo) const;
+    // The current document written as `arquivo` into the folder "pdf" beside the program (made
+    // when missing), where the outside mail sender takes the attachments of the mail queue.
+    QString gravaAnexoEmail(const QString &arquivo) const;
 
     // ---- output (the row must be browsing; a row without a document is left alone)
     // `nome` with the characters no file name may hold made "_".

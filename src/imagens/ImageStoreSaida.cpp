@@ -179,7 +179,7 @@ bool ImageStore::EnviarPorEmail()
     TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
     if (!dados)
         throw std::runtime_error("O banco principal não está aberto.");
-    const QString arquivoAnexo = QStringLiteral("pdf/") + nomeArquivoDocumento(QStringLiteral("jpg"));
+    const QString arquivoAnexo = nomeArquivoDocumento(QStringLiteral("jpg"));
     const QVariantMap conta = contaDeEmail();
     QString destino;
     if (!p.input(QStringLiteral("email do destinatario"), QStringLiteral("email..."), destino)
@@ -187,7 +187,7 @@ bool ImageStore::EnviarPorEmail()
         p.error(QStringLiteral("Cliente não possui email cadastrado."));
         return false;
     }
-    const QString anexo = gravaArquivoTrabalho(arquivoAnexo);
+    const QString anexo = gravaAnexoEmail(arquivoAnexo);
     const QString razao = dados->Empresas().active() ? dados->Empresas().fieldByName("RAZAOSOCIAL").asString()
                                                      : QString();
     auto campo = [&](const char *nome) { return conta.value(QString::fromLatin1(nome)); };

@@ -8,6 +8,7 @@
 #include "imagens/ImageStore.h"
 #include "imagens/Scanner.h"
 #include "imagens/TFotografar.h"
+#include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/TCheckDBGrid.h"
@@ -402,6 +403,11 @@ void TBancoImagens::showEvent(QShowEvent *e)
 void TBancoImagens::IncluirClick()
 {
     m_logica->IncluirClick();
+    // The user types the new document's name first: the cell of the name, not of its date.
+    if (DatasetModel *m = m_grade->datasetModel(); m && m->columnOf(QStringLiteral("NOME")) >= 0) {
+        const QModelIndex atual = m_grade->currentIndex();
+        m_grade->setCurrentIndex(m->index(atual.isValid() ? atual.row() : 0, m->columnOf(QStringLiteral("NOME"))));
+    }
     m_grade->setFocus();
 }
 

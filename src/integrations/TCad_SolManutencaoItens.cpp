@@ -10,6 +10,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/CabecalhoGuardado.h"
 #include "documento/CongelaDatasets.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
@@ -102,8 +103,18 @@ void TCad_SolManutencao::instalaLinhas()
         AgendaPatrim.fieldByName("NOME").setValue(
             f.isNull() ? QVariant() : QVariant(NomeEquipamento(f.asLargeInt()).value_or(QString())));
     });
-    // A line, with what it writes, is committed as one piece or not at all.
-    UnidadeDeTrabalho::porGravacao(AgendaPatrim);
+    // A line, with what it writes, is committed as one piece or not at all, on the request as
+    // stored: one another workstation deleted since this screen read it takes no equipment (its
+    // lines would name a request that no longer exists), and says so as the line begins.
+    InstalaGuardaDasLinhas(
+        this, {.cabecalho = Agenda,
+               .linhas = AgendaPatrim,
+               .campoDaLinha = QStringLiteral("AGENDA"),
+               .guardado = {QStringLiteral("AGENDA"), QStringLiteral("INDICE"), {},
+                            QStringLiteral("Solicitação nº %1 foi excluída em outra estação.\rImpossível modificar."),
+                            QStringLiteral("Solicitação em uso em outra estação.\rTente novamente em instantes.")},
+               .julga = [](AcaoDocumento, const QVariantMap &, Dataset &) -> std::optional<Recusa> { return std::nullopt; },
+               .oQue = QStringLiteral("Equipamento")});
 }
 
 void TCad_SolManutencao::antesDaLinha()

@@ -8,7 +8,11 @@
 #include "core/TDados.h"
 #include "core/TExterno.h"
 #include "core/TSGBD.h"
+#include "data/DbError.h"
 #include "data/Transaction.h"
+#include "ui/ValorDigitado.h"
+
+#include <limits>
 
 namespace {
 
@@ -253,8 +257,22 @@ void TImportaNotasEstoque::configuraExterno()
         m_caminhoExterno = bancoExterno.trimmed();
         m_senhaExternaFlag = parametroEmpresa("SenhaExterna");
     }
-    QString depto = parametroEmpresa("DeptoImportacao");
-    p.input(QStringLiteral("Centro de Custos"), QStringLiteral("codigo"), depto);
+    // A cost centre is a code: a text that is none is refused and asked again; a blank or a
+    // closed prompt keeps the company's own.
+    const QString padrao = parametroEmpresa("DeptoImportacao");
+    QString depto = padrao;
+    for (;;) {
+        if (!p.input(QStringLiteral("Centro de Custos"), QStringLiteral("codigo"), depto)) {
+            depto = padrao;
+            break;
+        }
+        try {
+            ValorDigitado::inteiro(depto, 1, std::numeric_limits<qint32>::max(), QStringLiteral("Centro de Custos"));
+            break;
+        } catch (const DataError &e) {
+            p.warning(e.message());
+        }
+    }
     m_deptoImportacao = depto.trimmed();
 }
 

@@ -194,6 +194,18 @@ void TCad_Ajuste::instalaGuardas()
             m_guardas.de(p, a).add(concluido);
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, Ajuste, this, estado);
+    // And once more where the header is written: an edit begun before another workstation
+    // concluded the adjustment saves nothing over it.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = Ajuste,
+                                    .guardado = AjusteGuardado(),
+                                    .julga = [this](Acao acao, const QVariantMap &cabecalho) {
+                                        EstadoAjuste e;
+                                        e.numero = Convert::toInt64(cabecalho.value(QStringLiteral("NUMERO")));
+                                        e.concluido = Convert::toString(cabecalho.value(QStringLiteral("CONCLUIDO")))
+                                                          .trimmed()
+                                                      == u"S";
+                                        return m_guardas.primeira(Parte::Cabecalho, acao, e);
+                                    }});
     m_guardas.instala(Parte::Linha, Itens.AjusteItem, this, estado);
     m_guardas.instala(Parte::Detalhe, Itens.AjusteLote, this, estado);
     // A counter's count reaches the database as he saves it; the header is read, claimed and

@@ -219,6 +219,9 @@ void TCad_CtrlProducao::Finalizar()
     if (CtrlProducao.isEditing())
         Gravar();
     const qint64 lote = CtrlProducao.fieldByName("INDICE").value().toLongLong();
+    // Judged on the samples as stored now, whether or not the quality tab was shown here: an
+    // approval typed at another workstation counts, and one withdrawn there counts too.
+    LeAvaliacao();
     if (!m_avaliacao.lida || m_avaliacao.indice != lote || m_avaliacao.status != StatusAprovado()) {
         Prompter::current().warning(QStringLiteral("Impossível imprimir sem a Amostragem está aprovada"));
         return;

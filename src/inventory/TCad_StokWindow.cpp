@@ -116,9 +116,11 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
     escolha(QStringLiteral("C. Custo"), QStringLiteral("CCUSTO"), m_logica->CentrosDeCusto(), 1, 2);
     texto(QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"), 2, 0);
     escolha(QString(), QStringLiteral("FORNECEDOR"), m_logica->Fornecedores(), 2, 2);
-    // One digit: the column is text, but what it holds is read as a number of places.
+    // The column is text, but what it holds is read as a number of places: digits only, with
+    // room for a sign typed, so that -7 reaches the column's domain and is refused instead of
+    // being stored as 7.
     texto(QStringLiteral("Quant. de Casas Decimais para Ent/Sai/Dev"), QStringLiteral("CASADECIMAL"), 3, 0, false,
-          QStringLiteral("9"));
+          QStringLiteral("#9"));
     grade->addWidget(new QLabel(QStringLiteral("(Padrão 2)"), painel), 3, 2);
     texto(QStringLiteral("Centro de Custo do Financeiro"), QStringLiteral("CENTROCUSTOFIN"), 4, 0);
     auto *cnpj = new QLineEdit(painel);

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "inventory/TTravaData.h"
+#include "ui/BotaoCancela.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 
@@ -33,6 +34,7 @@ TTravaDataDialog::TTravaDataDialog(QWidget *parent) : QDialog(parent)
     m_alterar = new QPushButton(QStringLiteral("Alterar"), this);
     m_confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
     m_naoConfirmar = new QPushButton(QStringLiteral("NaoConfirmar"), this);
+    MarcaCancela(m_naoConfirmar);
     const QPair<QPushButton *, QString> figuras[] = {{m_alterar, QStringLiteral("alterar.bmp")},
                                                      {m_confirmar, QStringLiteral("gravar.bmp")},
                                                      {m_naoConfirmar, QStringLiteral("cancelar.bmp")}};

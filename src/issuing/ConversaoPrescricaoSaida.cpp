@@ -139,6 +139,53 @@ QString ConversaoPrescricaoSaida::quemDispensou(qint64 numero, const std::option
     return texto + u'.';
 }
 
+bool ConversaoPrescricaoSaida::soltaMarcasSemDocumento(qint64 numero, const std::optional<int> &parte)
+{
+    std::vector<qint64> marcas;
+    {
+        Query q(m_fatura);
+        q.setSql(QStringLiteral("SELECT DISTINCT NUMEROREF FROM NOTAMED2 WHERE ") + condicaoParte(parte)
+                 + QStringLiteral(" AND NUMEROREF > 0"));
+        q.setParam(QStringLiteral("A_NOTAMED"), numero);
+        if (parte)
+            q.setParam(QStringLiteral("PARCELA"), *parte);
+        for (q.open(); !q.eof(); q.next())
+            marcas.push_back(Convert::toInt64(q.value(0)));
+    }
+    if (marcas.empty())
+        return false;
+    // Read as committed now: this screen's own reading may predate the deletion.
+    Transaction leitura(m_zelva.database());
+    leitura.setParams({QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    Query existe(leitura);
+    // A mark names an exit or a ward request; a number either still has is kept.
+    existe.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :N)\n"
+                                 "     + (SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N) FROM RDB$DATABASE"));
+    std::vector<qint64> sem;
+    for (qint64 m : marcas) {
+        existe.setParam(QStringLiteral("N"), m);
+        if (Convert::toInt64(existe.singleValue()) == 0)
+            sem.push_back(m);
+    }
+    // Confirmação própria: a read of its own, which wrote nothing, ends here.
+    leitura.rollback();
+    if (sem.empty())
+        return false;
+    UnidadeDeTrabalho unidade(m_fatura);
+    Query solta(m_fatura);
+    solta.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE ") + condicaoParte(parte)
+                 + QStringLiteral(" AND NUMEROREF = :MARCA"));
+    solta.setParam(QStringLiteral("A_NOTAMED"), numero);
+    if (parte)
+        solta.setParam(QStringLiteral("PARCELA"), *parte);
+    for (qint64 m : sem) {
+        solta.setParam(QStringLiteral("MARCA"), m);
+        solta.exec();
+    }
+    unidade.confirma();
+    return true;
+}
+
 void ConversaoPrescricaoSaida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
 {
     UnidadeDeTrabalho unidade(m_fatura);
@@ -189,7 +236,21 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     // Both timers wait for the conversion and come back as they were.
     PrescricoesSaida::PausaTimers timers(m_lista);
 
-    if (!marca.isNull() && Convert::toInt64(marca) != 0) {
+    // A part whose marks name an exit deleted with a cut before the prescription was given
+    // back is offered again, rather than "Já dispensado" for ever.
+    const std::optional<int> parteMarcada = TodasParcelas ? std::nullopt : std::optional<int>(parte);
+    if (!marca.isNull() && Convert::toInt64(marca) > 0 && soltaMarcasSemDocumento(numero, parteMarcada)) {
+        Query resta(fatura);
+        resta.setSql(QStringLiteral("SELECT COUNT(*) FROM NOTAMED2 WHERE ") + condicaoParte(parteMarcada)
+                     + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+        resta.setParam(QStringLiteral("A_NOTAMED"), numero);
+        if (parteMarcada)
+            resta.setParam(QStringLiteral("PARCELA"), *parteMarcada);
+        if (Convert::toInt64(resta.singleValue()) == 0) {
+            p.information(QStringLiteral("Já dispensado") + quemDispensou(numero, parteMarcada));
+            return;
+        }
+    } else if (!marca.isNull() && Convert::toInt64(marca) != 0) {
         p.information(QStringLiteral("Já dispensado"));
         return;
     }
@@ -333,6 +394,8 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
     // take the lot field's earlier setting.
     ItensSaida::LotesSuspensos lotes = m_itens.SuspendeLotes();
     QStringList naoDispensadas;
+    m_foraDoCatalogo.clear();
+    m_linhasForaDoCatalogo.clear();
 
     try {
         Dataset &kits = visualizador.NotaMed2;
@@ -350,6 +413,14 @@ void ConversaoPrescricaoSaida::DBGridPDblClick()
 
         if (parte == 1)
             naoDispensadas = IncluiSolucoesPrescricao();
+        // A prescribed item that went in as no line is named like a solution that did not.
+        std::vector<qint64> naoAlcancadas;
+        for (const Reivindicada &r : reivindicadas)
+            if (std::find(marcadas.begin(), marcadas.end(), r.sequencia) == marcadas.end()
+                && std::find(m_linhasForaDoCatalogo.begin(), m_linhasForaDoCatalogo.end(), r.sequencia)
+                       == m_linhasForaDoCatalogo.end())
+                naoAlcancadas.push_back(r.sequencia);
+        naoDispensadas = m_foraDoCatalogo + itensNaoAlcancados(naoAlcancadas) + naoDispensadas;
     } catch (...) {
         // The lines already issued keep their marks; the rest goes back to the prescription
         // before the error reaches the user.
@@ -410,33 +481,30 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             multidose = true;
     }
 
-    // The line is reached: it leaves the pending list with the first thing this exit commits
-    // for it (its first exit line, or the note of what was not dispensed).
-    bool alcancada = false;
-    const auto alcanca = [&] {
-        if (alcancada)
-            return;
-        Query q(zelva);
-        q.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C AND SEQUENCIA = :S"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        q.setParam(QStringLiteral("S"), sequencia);
-        q.exec();
-        alcancada = true;
+    // Every item of the kit is written, or none: its exit lines, the note of what was not
+    // dispensed, the line leaving the pending list and its mark are one unit of work. A
+    // conversion cut inside a kit leaves none of it issued and the line pending, for the sweep
+    // to give back whole; never a line marked as issued by an exit that holds part of its kit.
+    // A line refused or failed rolls back alone, to the savepoint taken before it.
+    UnidadeDeTrabalho unidadeKit({&zelva, &m_fatura});
+    const auto comando = [&zelva](const char *sql) {
+        Query c(zelva);
+        c.setSql(QString::fromLatin1(sql));
+        c.exec();
     };
-    const auto marca = [&] {
-        alcanca();
-        marcaLinhaPrescricao(sequencia, codsaida);
-        if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
-            marcadas.push_back(sequencia);
+    const auto desfazLinha = [&] {
+        if (Saida2.isEditing())
+            Saida2.cancel();
+        comando("ROLLBACK TO SAVEPOINT LINHA_DO_KIT");
     };
     const auto naoDispensado = [&](qint64 produto, const QString &nome) {
-        UnidadeDeTrabalho unidade(zelva);
         anotaNaoDispensados(codsaida, {QString::number(produto) + u'-' + nome.trimmed()});
         if (gradePendentes)
             m_pedidos.GravaPendente(produto, Saida1.fieldByName("PRESCRICAO").asLargeInt(), Decimal(1));
-        unidade.confirma();
     };
 
+    // A kit none of whose items the stock's catalogue has is not reached: it goes back.
+    bool alcancada = false;
     for (const Item &item : lista) {
         QString nome;
         {
@@ -444,44 +512,49 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
             c.setSql(QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
             c.setParam(QStringLiteral("P"), item.produto);
             c.open();
-            if (c.eof())
+            if (c.eof()) {
+                for (itens.first(); !itens.eof(); itens.next())
+                    if (itens.fieldByName("CODIGOMM").asLargeInt() == item.produto) {
+                        m_foraDoCatalogo << QString::number(item.produto) + u'-' + itens.fieldByName("A_NOME").asString().trimmed();
+                        m_linhasForaDoCatalogo.push_back(sequencia);
+                        break;
+                    }
                 continue;
+            }
             nome = Convert::toString(c.value(1)).trimmed();
         }
-        if (dispensaSeNec && (maiusculasAZ(posologia) == QStringLiteral("SE NECESSáRIO") || maiusculasAZ(seNecessario) == u"S")) {
-            marca();
+        alcancada = true;
+        if (dispensaSeNec && (maiusculasAZ(posologia) == QStringLiteral("SE NECESSáRIO") || maiusculasAZ(seNecessario) == u"S"))
             continue;
-        }
-        if (dispensaSeACM && maiusculasAZ(posologia.left(5)) == QStringLiteral("A.C.M")) {
-            marca();
+        if (dispensaSeACM && maiusculasAZ(posologia.left(5)) == QStringLiteral("A.C.M"))
             continue;
-        }
         int doses = DosesPorDia(posologia);
         if (quantidadeKit > 1)
             doses *= quantidadeKit;
 
         if (codigoBarra) {
-            alcanca();
             const int total = item.quantidade * doses;
             for (int i = 1; i <= total; ++i) {
                 const int antes = Saida2.recordCount();
+                comando("SAVEPOINT LINHA_DO_KIT");
                 m_codigoBarras.LeitorCodigoBarras(nome + u' ' + QString::number(i) + u'/' + QString::number(total));
                 if (Saida2.isEditing()) {
                     try {
                         Saida2.post();
                     } catch (const SilentAbort &) {
-                        Saida2.cancel();
+                        desfazLinha();
                         break;
                     } catch (const DbError &e) {
-                        Saida2.cancel();
+                        desfazLinha();
                         ControleDeErroException(std::make_exception_ptr(e));
                         break;
                     }
                 } else if (Saida2.recordCount() <= antes) {
+                    // Nothing was added: whatever the read began is undone with it.
+                    comando("ROLLBACK TO SAVEPOINT LINHA_DO_KIT");
                     break;
                 }
             }
-            marca();
             continue;
         }
 
@@ -489,38 +562,62 @@ void ConversaoPrescricaoSaida::dispensaKitPrescricao(TMostraPrescricao &visualiz
         const bool porUnidade = m_dispensaQuantidadeTotal.trimmed() == u"N";
         const int linhas = porUnidade ? std::max(0, q) : 1;
         for (int n = 0; n < linhas; ++n) {
-            alcanca();
+            comando("SAVEPOINT LINHA_DO_KIT");
             Saida2.append();
             try {
                 Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));
                 Saida2.fieldByName("DATA").setValue(Saida1.fieldByName("DATA").value());
                 Saida2.fieldByName("CODIGOMM").setValue(item.produto);
             } catch (const SilentAbort &) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
+                desfazLinha();
                 break;
             }
             try {
                 Saida2.fieldByName("QUANTIDADE").setValue(porUnidade ? 1 : q);
                 Saida2.post();
             } catch (const SilentAbort &) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
+                desfazLinha();
                 naoDispensado(item.produto, nome);
             } catch (const DbError &e) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
+                desfazLinha();
                 ControleDeErroException(std::make_exception_ptr(e));
                 naoDispensado(item.produto, nome);
             } catch (const DataError &e) {
-                if (Saida2.isEditing())
-                    Saida2.cancel();
+                desfazLinha();
                 ControleDeErroException(std::make_exception_ptr(e));
                 naoDispensado(item.produto, nome);
             }
         }
-        marca();
     }
+
+    if (!alcancada)
+        return;
+    // Every item written: the line leaves the pending list and is marked, with its items.
+    Query reached(zelva);
+    reached.setSql(QStringLiteral("DELETE FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C AND SEQUENCIA = :S"));
+    reached.setParam(QStringLiteral("C"), codsaida);
+    reached.setParam(QStringLiteral("S"), sequencia);
+    reached.exec();
+    marcaLinhaPrescricao(sequencia, codsaida);
+    unidadeKit.confirma();
+    if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
+        marcadas.push_back(sequencia);
+}
+
+QStringList ConversaoPrescricaoSaida::itensNaoAlcancados(const std::vector<qint64> &sequencias)
+{
+    QStringList nomes;
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("SELECT COALESCE(QUANTIDADE, 1), MEDICAMENT FROM NOTAMED2\n"
+                            "WHERE SEQUENCIA = :S AND COALESCE(SUSPENSO, '') <> 'S'"));
+    for (const qint64 s : sequencias) {
+        q.setParam(QStringLiteral("S"), s);
+        q.open();
+        if (!q.eof())
+            nomes << Convert::toString(q.value(0)).trimmed() + QStringLiteral(" x ") + Convert::toString(q.value(1)).trimmed();
+        q.close();
+    }
+    return nomes;
 }
 
 QStringList ConversaoPrescricaoSaida::IncluiSolucoesPrescricao()

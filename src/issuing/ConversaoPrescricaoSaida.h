@@ -72,6 +72,10 @@ public:
     // Who converted the part already: "\rSaída nº …, usuário …, estação …." (empty when no
     // line of it names an exit).
     QString quemDispensou(qint64 numero, const std::optional<int> &parte);
+    // Gives back the part's lines marked by an exit or request that no longer exists (a
+    // deletion cut between the stock database's commit and the main database's); true when
+    // any went back.
+    bool soltaMarcasSemDocumento(qint64 numero, const std::optional<int> &parte);
 
     // The steps of an exit made from elsewhere (a prescription part, scheduled doses). A new
     // exit on the exit page, an edit in progress dropped; false when the include step refused
@@ -88,6 +92,13 @@ private:
     // inside the caller's unit of work.
     void anotaNaoDispensados(qint64 codsaida, const QStringList &itens);
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
+    // How the prescription names each of lines `sequencias` (claimed, never reached by an issued
+    // item: no kit, or no item of it in the stock catalogue) that is not suspended.
+    QStringList itensNaoAlcancados(const std::vector<qint64> &sequencias);
+    // The kit items of the conversion that are not in the stock catalogue, as the kit names them,
+    // and the prescription lines they belong to.
+    QStringList m_foraDoCatalogo;
+    std::vector<qint64> m_linhasForaDoCatalogo;
     QString parametro(const char *chave) const;
 
     ContextoSistema &m_ctx;

@@ -11,6 +11,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "documento/QuantidadeLinha.h"
+#include "documento/RecusaDeValor.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -53,9 +54,11 @@ void recusaLoteInexistente(Dataset &d, const QString &estoque)
     q.setParam(QStringLiteral("S"), estoque);
     q.setParam(QStringLiteral("E"), estoque.toInt());
     q.setParam(QStringLiteral("L"), lote);
-    if (q.singleValue().toInt() == 0)
-        recusa(Prompter::Kind::Warning,
-               QStringLiteral("O lote ") + lote + QStringLiteral(" não existe para este produto neste estoque."));
+    if (q.singleValue().toInt() == 0) {
+        // The line stays as typed, its lot to be corrected, as a line missing its lot does.
+        recusaValor(Prompter::Kind::Warning,
+                    QStringLiteral("O lote ") + lote + QStringLiteral(" não existe para este produto neste estoque."));
+    }
 }
 
 } // namespace

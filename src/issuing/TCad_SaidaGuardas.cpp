@@ -281,6 +281,18 @@ void TCad_Saida::instalaGuardas()
     // guards hold too.
     Saida1.beforeEdit.add(this, [this, &g](Dataset &) { g.exige(Parte::Cabecalho, Acao::Editar, Estado()); });
     Saida1.beforeDelete.add(this, [this](Dataset &) { recusa(RecusaExclusao(Estado())); });
+    // And once more where the header is written: an edit begun before another workstation
+    // printed or signed the exit saves nothing over it.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = Saida1,
+                                    .guardado = ::SaidaGuardada(),
+                                    .julga = [this](Acao acao, const QVariantMap &cabecalho) {
+                                        EstadoSaida e = EstadoDe([&cabecalho](const char *nome) {
+                                            return cabecalho.value(QString::fromLatin1(nome));
+                                        });
+                                        e.cabecalhoGravado = true;
+                                        return acao == Acao::Excluir ? RecusaExclusao(e)
+                                                                     : Guardas().primeira(Parte::Cabecalho, acao, e);
+                                    }});
 
     Saida2.beforeInsert.add(this, [this, &g](Dataset &) {
         // A new exit is stored before its first line (the database gives its key), so a line

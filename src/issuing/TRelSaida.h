@@ -67,6 +67,8 @@ private:
     // The current product row's texts.
     void preparaLinha();
     QString quantidadePedida(qint64 produto);
+    // The ward request the exit served; 0 for none or for an exit made from a prescription.
+    qint64 pedidoDaSaida() const;
     bool temFatura() const;
     Transaction *fatura() const;
     QVariant s1(const char *campo) const;

@@ -153,8 +153,7 @@ void TRelSaida::leCabecalho()
     m_observacao = Convert::toString(s1("OBSERVACAO")).trimmed();
     m_tipoSaida = NomeTipoSaida(Convert::toString(s1("TIPOSAIDA")).trimmed());
 
-    const qint64 codsaida = Convert::toInt64(s1("CODSAIDA"));
-    const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
+    const qint64 pedido = pedidoDaSaida();
     const qint64 prescricao = Convert::toInt64(s1("PRESCRICAO"));
     const qint64 atendimento = Convert::toInt64(s1("CODIGOINT"));
     Transaction *f = fatura();
@@ -177,9 +176,10 @@ void TRelSaida::leCabecalho()
             m_solicitante = Convert::toString(q.singleValue()).trimmed();
         }
     }
-    // Kept as the note has always printed it: a prescription exit shows its own number before the
-    // request's.
-    m_rotuloPedido = prescricao != 0 ? QStringLiteral("Presc.:") + QString::number(codsaida) + u'/' + QString::number(pedido)
+    // A prescription exit names its prescription and the part it served (kept in PEDIDO), which is
+    // no request's number.
+    m_rotuloPedido = prescricao != 0 ? QStringLiteral("Presc.:") + QString::number(prescricao) + u'/'
+                                           + QString::number(Convert::toInt64(s1("PEDIDO")))
                      : pedido != 0   ? QStringLiteral("Pedido:") + QString::number(pedido)
                                      : QString();
 
@@ -273,7 +273,7 @@ void TRelSaida::lePendentes()
 {
     m_pendentes.clear();
     m_quantidadesPedidas.clear();
-    const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
+    const qint64 pedido = pedidoDaSaida();
     if (pedido == 0)
         return;
     QSet<qint64> servidos;
@@ -313,9 +313,18 @@ void TRelSaida::lePendentes()
     m_obs = memo.join(u'\n');
 }
 
+qint64 TRelSaida::pedidoDaSaida() const
+{
+    // An exit made from a prescription (or its dose schedule) keeps the part or the hour in
+    // PEDIDO: reading it as a ward request would print another request's items.
+    if (Convert::toInt64(s1("PRESCRICAO")) != 0)
+        return 0;
+    return Convert::toInt64(s1("PEDIDO"));
+}
+
 QString TRelSaida::quantidadePedida(qint64 produto)
 {
-    const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
+    const qint64 pedido = pedidoDaSaida();
     if (pedido != 0)
         return m_quantidadesPedidas.value(produto, QStringLiteral("0"));
     const qint64 prescricao = Convert::toInt64(s1("PRESCRICAO"));

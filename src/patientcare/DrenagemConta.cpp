@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace {
@@ -187,19 +189,19 @@ void DrenagemConta::Executa()
     // The bill lines carry the loaded attendance: the shared row may have moved since it loaded.
     t.PosicionaAtendimento(atendimento);
     trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName("ESPECIALIDADE").asString());
-    Drena(guia, trat, itens.itens, dataLinhas, hora);
+    const QList<Linha> lancadas = Drena(guia, trat, itens.itens, dataLinhas, hora);
 
     if (t.ConsultaSaida.active())
         t.ConsultaSaida.first();
     if (t.ConsultaDevolucao.active())
         t.ConsultaDevolucao.first();
-    Prompter::current().information(QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\r")
-                                    + trat.nome);
+    Prompter::current().information(TextoFinal(trat.nome, lancadas, m_puladas));
 }
 
 QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QList<Item> &itens, const QDate &data,
                                                    const QTime &hora)
 {
+    m_puladas.clear();
     Dataset &convenio = m_dados->Convenio();
     if (!convenio.active())
         convenio.open();
@@ -313,9 +315,38 @@ QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QL
     if (!repetidas.isEmpty()
         && !Prompter::current().confirm(QStringLiteral("Atenção!\rEstes itens já foram drenados para o tratamento pela "
                                                        "mesma saída:\r")
-                                        + lista(repetidas) + QStringLiteral("\rLançar novamente?")))
-        throw SilentAbort();
+                                        + lista(repetidas) + QStringLiteral("\rLançar novamente?"))) {
+        // Declined: the products already billed stay as they are and the others still go to the
+        // bill, which would otherwise never receive what was issued since the last drain.
+        QList<Linha> restantes;
+        for (const Linha &l : linhas) {
+            const bool lancada = std::any_of(l.item.saidas.cbegin(), l.item.saidas.cend(), [&](qint64 saida) {
+                return lancadas.contains({l.item.produto, saida});
+            });
+            if (lancada)
+                m_puladas << l;
+            else
+                restantes << l;
+        }
+        linhas = restantes;
+    }
     return linhas;
+}
+
+QString DrenagemConta::TextoFinal(const QString &tratamento, const QList<Linha> &lancadas, const QList<Linha> &puladas)
+{
+    const auto nomes = [](const QList<Linha> &linhas) {
+        QStringList r;
+        for (const Linha &l : linhas)
+            r << rotulo(l.item) + QStringLiteral(": ") + QString::number(l.quantidade);
+        return r;
+    };
+    QString texto = QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\r") + tratamento;
+    texto += QStringLiteral("\r\rItens lançados:\r")
+             + (lancadas.isEmpty() ? QStringLiteral("nenhum") : lista(nomes(lancadas)));
+    if (!puladas.isEmpty())
+        texto += QStringLiteral("\r\rItens não lançados, já drenados pela mesma saída:\r") + lista(nomes(puladas));
+    return texto;
 }
 
 void DrenagemConta::Reserva(qint64 guia)

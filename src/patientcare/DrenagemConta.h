@@ -78,8 +78,9 @@ public:
     // Prices and checks every product with a positive net: a product the insurer's table
     // blocks, without a price, or whose quantity does not fit the bill's column refuses the
     // whole drain, naming each one. Asks about quantities with fractions (only whole units
-    // are billed) and about lines the treatment already holds, naming every exit line of the
-    // product already billed; a No stops (SilentAbort). Runs under Reserva's claim.
+    // are billed; a No stops, SilentAbort) and about lines the treatment already holds, naming
+    // every exit line of the product already billed: a No leaves out the products any of whose
+    // exit lines is billed (Puladas) and keeps the others. Runs under Reserva's claim.
     QList<Linha> Prepara(const Tratamento &t, const QList<Item> &itens, const QDate &data, const QTime &hora);
     // Claims treatment guide `guia` (INTER2NO) for the drain in the unit of work open on the
     // bill's transaction, until that unit ends: a treatment another workstation is draining
@@ -92,6 +93,11 @@ public:
     QList<Linha> Drena(qint64 guia, const Tratamento &t, const QList<Item> &itens, const QDate &data,
                        const QTime &hora);
 
+    // The products the last Prepara left out because the user declined to bill them again.
+    const QList<Linha> &Puladas() const { return m_puladas; }
+    // The closing message: the treatment, the products posted and those left out.
+    static QString TextoFinal(const QString &tratamento, const QList<Linha> &lancadas, const QList<Linha> &puladas);
+
     // The business unit of a treatment for the attendance's plan (plan 3: the treatment's,
     // else the specialty's inpatient unit).
     int UnidadeTratamento(int plano, int tratamento, const QString &especialidade);
@@ -100,4 +106,5 @@ private:
     TAuditConta &m_tela;
     TDados *m_dados;
     Transaction &m_fatura;
+    QList<Linha> m_puladas;
 };

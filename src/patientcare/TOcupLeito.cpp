@@ -177,6 +177,7 @@ void TOcupLeito::montaListas()
     prepara(TaxaOcupacao, "TaxaOcupacao", SqlTaxa);
     prepara(Tx_Ocupacao_Ala, "Tx_Ocupacao_Ala", SqlTaxaAla);
     m_filtro = LeitoPac.selectSql().at(LinhaFiltro);
+    m_filtroAlas = m_filtro;
 }
 
 // The grids' column titles and widths (in characters).
@@ -277,17 +278,20 @@ QList<qint64> TOcupLeito::AlasDoEstoque() const
     return alas;
 }
 
+// The whole board again, as its empty search box says: the ward restriction alone, no name.
 void TOcupLeito::filtroAlas()
 {
     const QList<qint64> alas = AlasDoEstoque();
     Alas.selectSql()[2] = QString::fromUtf8(SqlAlas).split(u'\n').at(2);
-    if (alas.isEmpty())
-        return;
-    QString lista = QStringLiteral("0");
-    for (qint64 a : alas)
-        lista += u',' + QString::number(a);
-    Alas.selectSql()[2] = QStringLiteral("WHERE ALAS.A_ALA in(") + lista + u')';
-    m_filtro = QStringLiteral("WHERE Oc.a_ala in(") + lista + u')';
+    m_filtroAlas = QStringLiteral(" ");
+    if (!alas.isEmpty()) {
+        QString lista = QStringLiteral("0");
+        for (qint64 a : alas)
+            lista += u',' + QString::number(a);
+        Alas.selectSql()[2] = QStringLiteral("WHERE ALAS.A_ALA in(") + lista + u')';
+        m_filtroAlas = QStringLiteral("WHERE Oc.a_ala in(") + lista + u')';
+    }
+    m_filtro = m_filtroAlas;
     m_valorFiltro.clear();
 }
 
@@ -310,14 +314,13 @@ void TOcupLeito::abrePacientes()
 
 void TOcupLeito::contaPacientes()
 {
-    // The same rows as the list, without the window of nine and without the per-row look-ups.
+    // The same rows as the whole list (the board's wards, no name searched), without the window
+    // of nine and without the per-row look-ups.
     Query q(m_fatura);
     QStringList linhas = LeitoPac.selectSql().mid(2, LinhaFiltro - 1);
-    linhas[LinhaFiltro - 2] = m_filtro;
+    linhas[LinhaFiltro - 2] = m_filtroAlas;
     q.setSql(QStringLiteral("SELECT COUNT(*)\n") + linhas.join(u'\n'));
     q.setParam(QStringLiteral("HOJE"), QDate::currentDate());
-    if (q.params().find(QStringLiteral("BUSCA")))
-        q.setParam(QStringLiteral("BUSCA"), m_valorFiltro);
     w_TotalPac = q.singleValue().toInt();
     emit mudouTotal(w_TotalPac);
 }
@@ -365,7 +368,6 @@ void TOcupLeito::abreEmergencia()
 
 void TOcupLeito::FormActivate()
 {
-    contaPacientes();
     Timer.start();
     m_contador = 0;
     m_pendente = false;
@@ -382,6 +384,7 @@ void TOcupLeito::FormActivate()
     }
     m_recarrega = true;
     escreveBusca(QString());
+    contaPacientes();
     if (m_pagina == Emergencia)
         abreEmergencia();
 }

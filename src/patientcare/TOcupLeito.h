@@ -26,8 +26,9 @@ struct EtiquetaPaciente;
 
 // "Ocupação de Leitos": who occupies the hospital's beds today, read from the main database's
 // census procedures, and the stock screens' patient picker. One board exists for the run
-// (TelasOcupLeito keeps it); between showings its lists, page, search text and tick boxes stay
-// as the user left them.
+// (TelasOcupLeito keeps it); between showings its page and tick boxes stay as the user left
+// them, and the inpatient list starts again from the whole board with an empty search box, its
+// "Internados:" total counted again.
 //
 // The window calls the handlers below as the user acts; the picker contract is:
 //   FormShow() sets Codigocps to 0; DuploClique() on any of the five lists sets it to the row's
@@ -268,6 +269,8 @@ private:
     bool m_recarrega = true;
     bool m_escrevendo = false;
     QString m_filtro;   // line 7 of the inpatient list
+    QString m_filtroAlas; // line 7 for the whole board: the workstation's wards, no name (a name
+                          // search crosses the wards)
     QString m_valorFiltro;
     std::unique_ptr<Query> m_qPrescricao, m_qEvolucao, m_qExames, m_qAvaliacao, m_qProcedimento, m_qPaciente,
         m_qTabQ, m_qPacienteMapa, m_qFoto;

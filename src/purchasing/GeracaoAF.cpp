@@ -70,6 +70,7 @@ void GeracaoAF::executa(const std::function<void()> &corpo)
     m_fatores.clear();
     m_decisoes.clear();
     m_pedidoDoFornecedor.clear();
+    m_comParcela.clear();
     m_gerados.clear();
     try {
         UnidadeDeTrabalho unidade(m_tr);
@@ -298,6 +299,7 @@ bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
             pc3.setParam(QStringLiteral("AGORA"), QDateTime::currentDateTime());
             pc3.setParam(QStringLiteral("VALOR"), QVariant::fromValue(total));
             pc3.exec();
+            m_comParcela.insert(cabecalho);
         }
         for (const Rateio &r : rateios) {
             pc4.setParam(QStringLiteral("NUMEROCPR"), cabecalho);
@@ -390,6 +392,7 @@ void GeracaoAF::geraServicos()
     linha.setSql(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, QUANTIDADE, UNITARIO, DESCONTO, "
                                 "DESCRICAO) VALUES (0, :PEDIDOPC, :QUANTIDADE, :UNITARIO, :DESCONTO, :DESCRICAO)"));
     const QString natureza = naturezaBotao();
+    QSet<qint64> servidos;
     for (s.open(); !s.eof(); s.next()) {
         const qint64 fornecedor = s.field(0).asLargeInt();
         if (fornecedor < 1)
@@ -406,6 +409,16 @@ void GeracaoAF::geraServicos()
         linha.setParam(QStringLiteral("DESCONTO"), s.field(3).value());
         linha.setParam(QStringLiteral("DESCRICAO"), s.field(4).value());
         linha.exec();
+        servidos.insert(pedido);
+    }
+    // The order's one instalment covers what it commits, its services included.
+    Query parcela(m_tr);
+    parcela.setSql(QStringLiteral("UPDATE PC3 SET VALOR = (SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N) WHERE NUMERO = :N"));
+    for (const qint64 pedido : std::as_const(servidos)) {
+        if (!m_comParcela.contains(pedido))
+            continue;
+        parcela.setParam(QStringLiteral("N"), pedido);
+        parcela.exec();
     }
 }
 

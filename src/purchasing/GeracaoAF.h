@@ -102,5 +102,7 @@ private:
     // Per supplier, the first order this command made; every order it made, in order.
     QHash<qint64, qint64> m_pedidoDoFornecedor;
     QList<qint64> m_gerados;
+    // The orders this command gave their one instalment, of the products' value.
+    QSet<qint64> m_comParcela;
     QHash<int, QVariant> m_fatores;
 };

@@ -163,7 +163,12 @@ bool ImportacaoBionexo::localizaItem(const char *campo, const QString &codigo)
 void ImportacaoBionexo::gravaCotacao(const Cotacao &c)
 {
     Dataset &v = m_cot.Vinculo;
-    v.append();
+    // A supplier quotes a line of this quotation once: the same reply read again, or a newer
+    // one, updates its quote instead of adding another that the order would take as well.
+    if (v.locate(QStringLiteral("FORNECEDOR;PEDIDO"), {c.fornecedor, m_cot.CotacaoMostrada()}))
+        v.edit();
+    else
+        v.append();
     try {
         v.fieldByName("FORNECEDOR").setValue(c.fornecedor);
         if (c.referencia)
@@ -330,6 +335,35 @@ void ImportacaoBionexo::formatoFornecedoresItens(const QStringList &l)
         const QString d = SoDigitos(cnpj);
         return d.size() == 14 ? d : QString();
     };
+    // A reply none of whose items is a line of this quotation (another quotation's, or codes
+    // that are not the lines' public codes) writes nothing, not even its suppliers, and says so.
+    {
+        QStringList codigos;
+        bool algum = false;
+        for (int i = 1; i < l.size(); ++i) {
+            if (l.at(i).trimmed() != u"<Item>")
+                continue;
+            const int fim = fechamento(l, i + 1, QStringLiteral("</Item>"));
+            for (int k = i + 1; k < (fim < 0 ? l.size() : fim); ++k)
+                if (const QString t = l.at(k).trimmed(); temNome(t, u"Cod_Produto")) {
+                    const QString codigo = Valor(t).trimmed();
+                    codigos << codigo;
+                    algum = algum || (!codigo.isEmpty() && m_cot.PedidoItem.active()
+                                      && m_cot.PedidoItem.locate(QStringLiteral("CODPUBLICO"), codigo));
+                }
+            if (fim < 0)
+                break;
+            i = fim;
+        }
+        if (!algum) {
+            codigos.removeDuplicates();
+            p().warning(QStringLiteral("Nenhum produto do arquivo corresponde a um item da Cotação nº %1 (códigos do "
+                                       "arquivo: %2).\rNada foi importado.")
+                            .arg(m_cot.CotacaoMostrada())
+                            .arg(codigos.isEmpty() ? QStringLiteral("nenhum") : codigos.join(QStringLiteral(", "))));
+            return;
+        }
+    }
     // Pass 1: the supplier list registers the suppliers not yet known.
     for (int i = 1; i < l.size(); ++i) {
         if (l.at(i).trimmed() != u"<Fornecedores>")

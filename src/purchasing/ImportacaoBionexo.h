@@ -14,7 +14,7 @@ class TCad_Pedido;
 class TDados;
 
 // The marketplace's files read into the quotation shown: answers and orders become supplier
-// quotes of its items (written through the screen's quote list, so its rules and defaults
+// quotes of its items (one per supplier and item: a file read again updates them) (written through the screen's quote list, so its rules and defaults
 // apply), supplier files and lists register the suppliers not yet known, and an order file
 // sets the winning supplier, authorised quantity and price of its items.
 //
@@ -80,7 +80,8 @@ private:
         std::optional<Decimal> qtde;
         Decimal preco;
     };
-    // A new quote of the current item, saved through the quote list.
+    // The supplier's quote of the current item in this quotation, saved through the quote list:
+    // updated when the supplier has one already, else a new one.
     void gravaCotacao(const Cotacao &c);
     qint64 criaFornecedor(const QVariantMap &colunas);
     Decimal numero(const QString &texto) const;

@@ -122,10 +122,11 @@ void MapaCotacao::leCabecalho()
     MotivoCompra = q.fieldByName("NOMEMOTIVO").asString().trimmed();
     if (!servicos())
         CentroCusto = q.fieldByName("NOMECCUSTO").asString().trimmed();
-    if (temDataEMotivo()) {
-        Data = q.fieldByName("DATA").asDate();
+    // Every set heads its pages with the quotation's date: a "Data:" left empty reads as a
+    // quotation never dated.
+    Data = q.fieldByName("DATA").asDate();
+    if (temDataEMotivo())
         Motivo = q.fieldByName("MOTIVO").asString();
-    }
 }
 
 void MapaCotacao::leFornecedores()

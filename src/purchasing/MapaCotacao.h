@@ -58,7 +58,8 @@ public:
     int primeiro() const;
     // "ListaTP", "ListaTP1", ...: the identifier the footer prints.
     QString identificador() const;
-    // The set prints the consumption column; the quotation's date and free-text reason.
+    // The set prints the consumption column; the quotation's free-text reason (the date heads
+    // every set).
     bool temConsumo() const;
     bool temDataEMotivo() const;
 

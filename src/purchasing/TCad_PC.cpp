@@ -140,12 +140,15 @@ void TCad_PC::abre(const QString &condicao, const QVariantMap &params)
     for (auto it = params.begin(); it != params.end(); ++it)
         PC1.setParam(it.key(), it.value());
     PC1.open();
-    // The lines and instalments follow the header; services and cost split open with their tabs.
+    // The lines and instalments follow the header; services and cost split open with their
+    // tabs, and follow the header while their tab is the one shown.
     for (Dataset *d : {&PC2, &PC3})
         if (!d->active())
             d->open();
-    if (PerfilDeEmpenho && !PC4.active())
+    if ((PerfilDeEmpenho || m_rateioNaAba) && !PC4.active())
         PC4.open();
+    if (m_servicosNaAba && !PC_SERVICOS.active())
+        PC_SERVICOS.open();
     emit registroMudou();
     emit totaisMudaram();
 }
@@ -184,16 +187,6 @@ void TCad_PC::validaFornecedor(Field &f)
     q.open();
     if (q.eof())
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
-}
-
-void TCad_PC::travaAssinado()
-{
-    if (!PC1.active() || PC1.isEmpty())
-        return;
-    if (PC1.fieldByName("COTACAO").asLargeInt() != 0
-        && PC1.fieldByName("TIPO").asString().trimmed() == u"P-Pedido"
-        && !PC1.fieldByName("ASSINATURA3").isNull())
-        recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
 }
 
 void TCad_PC::instalaCabecalho()

@@ -229,6 +229,12 @@ private:
     void aplicaFormatos();
     void depoisDeLinha(Dataset &d);
     void totalSegueAsLinhas();
+    bool parcelaUnicaCobreLiquido();
+    void parcelaSegueOsServicos();
+    bool m_parcelaCobriaServicos = false;
+    // The services' or the cost split's tab is the one shown: its list follows the header.
+    bool m_servicosNaAba = false;
+    bool m_rateioNaAba = false;
     std::optional<qint64> prazoEntrega(qint64 fornecedor) const;
 
     void validaEmpenho(Field &f);

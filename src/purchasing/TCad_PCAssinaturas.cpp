@@ -87,10 +87,9 @@ void TCad_PC::Assina(Papel papel)
         }
         return s;
     };
-    // Buyer and controllership need a product or service line, the superintendent a product.
-    auto semLinhas = [papel](const SituacaoPedido &s) {
-        return papel == Papel::Superintendente ? s.produtos == 0 : s.produtos + s.servicos == 0;
-    };
+    // Every role needs a product or service line: an order of services alone is signed like
+    // any other, up to the third signature its value may need.
+    auto semLinhas = [](const SituacaoPedido &s) { return s.produtos + s.servicos == 0; };
 
     const bool temLista = Lista.active() && !Lista.isEmpty();
     const qint64 atual = temLista ? Lista.fieldByName("NUMERO").asLargeInt() : 0;

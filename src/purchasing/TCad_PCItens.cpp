@@ -89,11 +89,42 @@ void TCad_PC::totalSegueAsLinhas()
         PC3.refresh();
 }
 
+// A service line changes the net total at once (the database adds the services to it): the one
+// instalment that covered the net before the change follows it.
+bool TCad_PC::parcelaUnicaCobreLiquido()
+{
+    if (!PC1.active() || PC1.isEmpty() || PC1.state() == State::Insert)
+        return false;
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT P.LIQUIDO, COUNT(I.SEQUENCIA), MAX(I.VALOR) FROM PC1 P\n"
+                            "LEFT JOIN PC3 I ON I.NUMERO = P.NUMERO\n"
+                            "WHERE P.NUMERO = :N GROUP BY P.LIQUIDO"));
+    q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+    q.open();
+    return !q.eof() && q.field(1).asLargeInt() == 1
+           && q.field(2).asDecimal() == q.field(0).asDecimal().rounded(2, Decimal::Rounding::HalfAwayFromZero);
+}
+
+void TCad_PC::parcelaSegueOsServicos()
+{
+    if (!m_parcelaCobriaServicos)
+        return;
+    m_parcelaCobriaServicos = false;
+    Query parcela(transZelva());
+    parcela.setSql(QStringLiteral("UPDATE PC3 SET VALOR = (SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N) WHERE NUMERO = :N"));
+    parcela.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+    parcela.exec();
+    if (PC3.active() && !PC3.isEditing())
+        PC3.refresh();
+}
+
 namespace {
 
 const CabecalhoGuardado &PedidoCompraGuardado()
 {
-    static const CabecalhoGuardado c{QStringLiteral("PC1"), QStringLiteral("NUMERO"), {QStringLiteral("ASSINATURA3")},
+    static const CabecalhoGuardado c{QStringLiteral("PC1"),
+                                     QStringLiteral("NUMERO"),
+                                     {QStringLiteral("ASSINATURA3"), QStringLiteral("COTACAO"), QStringLiteral("TIPO")},
                                      QStringLiteral("Pedido de Compra nº %1 foi excluído em outra estação.\rImpossível alterar."),
                                      QStringLiteral("Pedido de Compra em uso em outra estação.\rTente novamente em instantes.")};
     return c;
@@ -107,7 +138,35 @@ std::optional<Recusa> assinadoSemItemNovo(AcaoDocumento acao, const QVariantMap 
     return std::nullopt;
 }
 
+// An order made from a quotation and signed the third time is changed or deleted no more,
+// neither its header nor its services.
+std::optional<Recusa> assinadoSemAlterar(const QVariantMap &cabecalho)
+{
+    const QVariant assinatura = cabecalho.value(QStringLiteral("ASSINATURA3"));
+    if (Convert::toInt64(cabecalho.value(QStringLiteral("COTACAO"))) != 0
+        && Convert::toString(cabecalho.value(QStringLiteral("TIPO"))).trimmed() == u"P-Pedido" && assinatura.isValid()
+        && !assinatura.isNull())
+        return Recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
+    return std::nullopt;
+}
+
 } // namespace
+
+void TCad_PC::travaAssinado()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    // As stored now: another workstation may have signed (or deleted) the order since this
+    // screen read it. An order still being typed has only the screen's copy.
+    const qint64 numero = PC1.fieldByName("NUMERO").asLargeInt();
+    if (PC1.state() != Dataset::State::Insert && numero > 0) {
+        recusa(assinadoSemAlterar(LeCabecalhoGuardado(PC1.transaction(), PedidoCompraGuardado(), numero, false)));
+        return;
+    }
+    recusa(assinadoSemAlterar({{QStringLiteral("ASSINATURA3"), PC1.fieldByName("ASSINATURA3").value()},
+                               {QStringLiteral("COTACAO"), PC1.fieldByName("COTACAO").value()},
+                               {QStringLiteral("TIPO"), PC1.fieldByName("TIPO").value()}}));
+}
 
 void TCad_PC::recusaItemSeAssinado()
 {
@@ -200,6 +259,13 @@ void TCad_PC::instalaItens()
                                   .julga = [](AcaoDocumento acao, const QVariantMap &cabecalho,
                                               Dataset &) { return assinadoSemItemNovo(acao, cabecalho); },
                                   .aoComecar = false});
+    // The header is judged where it is written too: an edit or a delete begun before another
+    // workstation signed the order writes nothing.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = PC1,
+                                    .guardado = PedidoCompraGuardado(),
+                                    .julga = [](AcaoDocumento, const QVariantMap &cabecalho) {
+                                        return assinadoSemAlterar(cabecalho);
+                                    }});
 }
 
 void TCad_PC::instalaServicos()
@@ -226,8 +292,16 @@ void TCad_PC::instalaServicos()
         d.fieldByName("QUANTIDADE").setValue(1);
         d.fieldByName("DESCONTO").setValue(0);
     });
-    PC_SERVICOS.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
-    PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC_SERVICOS.beforePost.add(this, [this](Dataset &) { m_parcelaCobriaServicos = parcelaUnicaCobreLiquido(); });
+    PC_SERVICOS.beforeDelete.add(this, [this](Dataset &) { m_parcelaCobriaServicos = parcelaUnicaCobreLiquido(); });
+    PC_SERVICOS.afterPost.add(this, [this](Dataset &d) {
+        parcelaSegueOsServicos();
+        depoisDeLinha(d);
+    });
+    PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) {
+        parcelaSegueOsServicos();
+        depoisDeLinha(d);
+    });
     UnidadeDeTrabalho::porGravacao(PC_SERVICOS);
 }
 
@@ -335,6 +409,7 @@ void TCad_PC::PreparaConsultaRateio()
 
 void TCad_PC::AbreServicos(bool aberto)
 {
+    m_servicosNaAba = aberto;
     if (aberto) {
         EntraNasLinhas();
         if (!PC_SERVICOS.active())
@@ -344,6 +419,7 @@ void TCad_PC::AbreServicos(bool aberto)
 
 void TCad_PC::AbreRateio(bool aberto)
 {
+    m_rateioNaAba = aberto;
     if (aberto && !PC4.active())
         PC4.open();
 }
@@ -442,8 +518,18 @@ Decimal TCad_PC::LiquidoMostrado() const
         return {};
     if (!PC1.isEditing())
         return PC1.fieldByName("LIQUIDO").asDecimal();
+    // As the database computes it: the service lines are part of the net.
+    Decimal servicos;
+    if (PC1.state() != State::Insert) {
+        Query q(transZelva());
+        q.setSql(QStringLiteral("SELECT CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) FROM PC_SERVICOS WHERE PEDIDOPC = :N"));
+        q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
+        q.open();
+        if (!q.eof() && !q.field(0).isNull())
+            servicos = q.field(0).asDecimal();
+    }
     return PC1.fieldByName("TOTAL").asDecimal() - PC1.fieldByName("DESCONTO").asDecimal()
-           + PC1.fieldByName("IMPOSTO").asDecimal();
+           + PC1.fieldByName("IMPOSTO").asDecimal() + servicos;
 }
 
 void TCad_PC::AplicaFrete()

@@ -358,10 +358,8 @@ QWidget *TCad_PCWindow::montaLinhas(QWidget *pai)
 
     connect(m_abasLinhas, &QTabWidget::currentChanged, this, [this](int i) {
         protege([&] {
-            if (i == 1)
-                m_logica->AbreServicos(true);
-            else if (i == 3)
-                m_logica->AbreRateio(true);
+            m_logica->AbreServicos(i == 1);
+            m_logica->AbreRateio(i == 3);
         });
     });
     return m_abasLinhas;

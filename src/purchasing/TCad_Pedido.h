@@ -221,6 +221,10 @@ public:
     void LimparFornecedorSelecionado();
     void Auditoria();
     void LancarFornecedor();
+    // A printout of the quotation shows what the screen shows: the header, a line or a
+    // supplier's quote still being typed is saved first (the grid saves a record as the focus
+    // settles elsewhere, after the print button has already read the database).
+    void GravaAntesDeImprimir();
     // The selected line's product: its code and name, 0 without one.
     qint64 ProdutoSelecionado() const;
     QString NomeProdutoSelecionado() const;

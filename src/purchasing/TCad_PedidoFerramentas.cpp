@@ -245,6 +245,14 @@ void TCad_Pedido::LancarFornecedor()
     AbreCotacoes();
 }
 
+void TCad_Pedido::GravaAntesDeImprimir()
+{
+    EntraNasLinhas();
+    for (Dataset *d : {&PedidoItem, &Servicos, &Vinculo})
+        if (d->active() && d->isEditing())
+            d->post();
+}
+
 void TCad_Pedido::AcompanhamentoDeSaldo(QWidget *pai)
 {
     if (ProdutoSelecionado() == 0)

@@ -119,7 +119,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     };
     connect(imprimeMapa, &QPushButton::clicked, this, [this, &dados, opcoesMapa] {
         protege([&] {
-            m_logica->EntraNasLinhas();
+            m_logica->GravaAntesDeImprimir();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;
@@ -131,11 +131,16 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
         });
     });
     connect(email, &QPushButton::clicked, this,
-            [sp, semEstoques] { protege([&] { sp->EnviarCotacaoEmail(semEstoques->isChecked()); }); });
+            [this, sp, semEstoques] {
+                protege([&] {
+                    m_logica->GravaAntesDeImprimir();
+                    sp->EnviarCotacaoEmail(semEstoques->isChecked());
+                });
+            });
 
     connect(imprimeAFs, &QPushButton::clicked, this, [this, &dados, afDireto] {
         protege([&] {
-            m_logica->EntraNasLinhas();
+            m_logica->GravaAntesDeImprimir();
             const qint64 numero = m_logica->CotacaoMostrada();
             if (numero == 0)
                 return;
@@ -152,7 +157,12 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     menu->setObjectName(QStringLiteral("MenuSolicitacaoPrecos"));
     auto entrada = [this, menu](const QString &texto, std::function<void()> acao) {
         QAction *a = menu->addAction(texto);
-        connect(a, &QAction::triggered, this, [acao = std::move(acao)] { protege(acao); });
+        connect(a, &QAction::triggered, this, [this, acao = std::move(acao)] {
+            protege([&] {
+                m_logica->GravaAntesDeImprimir();
+                acao();
+            });
+        });
     };
     entrada(QStringLiteral("Orçamento"), [this] {
         if (m_logica->CotacaoMostrada())
@@ -180,6 +190,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
 
     connect(media, &QPushButton::clicked, this, [this, emExcel] {
         protege([this, emExcel] {
+            m_logica->GravaAntesDeImprimir();
             if (!m_logica->CotacaoMostrada())
                 return;
             TListagemAutorizaMediaItem &lista = m_logica->MediaDoConsumo();

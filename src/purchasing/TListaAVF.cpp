@@ -28,7 +28,7 @@ TListaAVF::TListaAVF(Transaction &trZelva, TDados *dados)
         "Vinculo.DATA, Cadastro.NOME\n"
         "FROM VINCULO Vinculo\n"
         "INNER JOIN CADASTRO Cadastro ON  (Vinculo.FORNECEDOR = Cadastro.FORNECEDOR)\n"
-        "WHERE Vinculo.PRODUTO = :NUMERO\n"
+        "WHERE Vinculo.PRODUTO = :NUMERO AND COALESCE(NULLIF(TRIM(Vinculo.TIPO), ''), 'P') = 'P'\n"
         "ORDER BY Vinculo.DATA\n"
         "ASC"));
     IBQuery2.setMaster(&IBQuery1);

@@ -109,7 +109,8 @@ void TRel_RequerimentoCompraServico::calcula(Dataset &d)
     d.fieldByName("FormaColeta")
         .setAsInteger(conta(QStringLiteral("select count(distinct vinculo.fornecedor) from pedidoitem\n"
                                            "inner join vinculo on (pedidoitem.codigomm = vinculo.produto)\n"
-                                           "where pedidoitem.pedido = :NUMERO")));
+                                           "where pedidoitem.pedido = :NUMERO\n"
+                                           "and coalesce(nullif(trim(vinculo.tipo), ''), 'P') = 'P'")));
     const QString produtos = QStringLiteral("select count(produtos.numero) from produtos\n"
                                             "inner join pedidoitem on (pedidoitem.codigomm = produtos.numero)\n"
                                             "where pedidoitem.pedido = :NUMERO and ");

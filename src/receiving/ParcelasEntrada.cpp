@@ -227,7 +227,10 @@ void ParcelasEntrada::montaEntra3(QObject *dono)
             return;
         const ParcelaNova nova = ParcelaPeloVencimento(f.asDate());
         Entra3.fieldByName("PREVISAO").setAsDate(nova.previsao);
-        Entra3.fieldByName("VALOR").setAsDecimal(nova.valor);
+        // Instalments already above the net leave nothing to suggest: an instalment is never
+        // negative, and its value is then the one the user (or the invoice file) gives.
+        if (nova.valor >= Decimal())
+            Entra3.fieldByName("VALOR").setAsDecimal(nova.valor);
     });
     Entra3.fieldByName("PREVISAO").onValidate.add(dono, [this](Field &f) {
         Entra3PREVISAOValidate(f.asDate());

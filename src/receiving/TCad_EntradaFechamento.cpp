@@ -38,6 +38,9 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
     const qint64 numero = NumeroAtual();
     if (!Entra1.active() || Entra1.isEmpty() || numero <= 0)
         return;
+    // Deleted on another workstation since this screen read it: nothing is printed (the note
+    // would show an entry that no longer exists) and the screen keeps what it showed.
+    LeCabecalhoGuardado(m_trZelva, EntradaGuardada(), numero, false);
     // The checks read the header as the database has it now (instalment totals included).
     AbreEntrada(numero);
     const QString tipo = Entra1.fieldByName("TIPOENTRADA").asString().trimmed();

@@ -189,6 +189,18 @@ const GuardasDocumento<TCad_Entrada::EstadoEntrada> &TCad_Entrada::GuardasDetalh
 int TCad_Entrada::instalaGuardas()
 {
     Guardas().instala(ParteDocumento::Cabecalho, Entra1, this, [this] { return Estado(); });
+    // And once more where the header is written: an edit begun before another workstation
+    // locked the entry saves nothing over it.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = Entra1,
+                                    .guardado = EntradaGuardada(),
+                                    .julga = [this](Acao acao, const QVariantMap &cabecalho) {
+                                        return Guardas().primeira(
+                                            ParteDocumento::Cabecalho, acao,
+                                            EstadoDe([&cabecalho](const char *nome) {
+                                                return cabecalho.value(QString::fromLatin1(nome));
+                                            },
+                                                     true));
+                                    }});
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "data/UsosDoCadastro.h"
 
 #include <QRegularExpression>
 
@@ -310,33 +311,30 @@ void CadastroSimples::Recusa(const QString &texto)
     throw SilentAbort();
 }
 
-void CadastroSimples::RecusaSeEmUso(const Dataset &ds, const QString &chave, const std::vector<UsoDoRegistro> &usos)
+std::vector<Database *> CadastroSimples::BancosDosCadastros()
 {
-    if (usos.empty() || !ds.active() || ds.isEmpty() || ds.state() == Dataset::State::Insert)
+    const TSGBD *sgbd = ContextoSistema::atual().sgbd;
+    if (!sgbd)
+        return {};
+    return {&sgbd->Fatura(), &sgbd->Zelva(), sgbd->Financeiro()};
+}
+
+void CadastroSimples::RecusaSeEmUso(const Dataset &ds, const QString &tabela)
+{
+    if (!ds.active() || ds.isEmpty() || ds.state() == Dataset::State::Insert)
         return;
-    QStringList partes;
-    for (const UsoDoRegistro &u : usos) {
-        const QVariant valor = ds.fieldByName(u.campo.isEmpty() ? chave : u.campo).value();
-        if (!valor.isValid())
-            continue;
-        Query q(ds.transaction());
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(u.tabela, u.condicao));
-        q.setParam(QStringLiteral("CHAVE"), valor);
-        const qlonglong n = q.singleValue().toLongLong();
-        if (n > 0)
-            partes << QStringLiteral("%1 %2").arg(n).arg(n == 1 ? u.singular : u.plural);
-    }
-    if (partes.isEmpty())
-        return;
-    const QString lista = partes.size() == 1 ? partes.first()
-                                             : partes.mid(0, partes.size() - 1).join(QStringLiteral(", "))
-                                                   + QStringLiteral(" e ") + partes.last();
-    Recusa(QStringLiteral("Impossível excluir: este registro está em uso em %1.").arg(lista));
+    const std::vector<UsoDoCadastro> usos =
+        contaUsosDoCadastro(ds.transaction(), BancosDosCadastros(), tabela, [&ds](const QString &campo) {
+            const Field *f = ds.findField(campo);
+            return f ? f->value() : QVariant();
+        });
+    if (!usos.empty())
+        Recusa(QStringLiteral("Impossível excluir: este registro está em uso em %1.").arg(textoUsosDoCadastro(usos)));
 }
 
 void CadastroSimples::ConfereExclusao()
 {
-    RecusaSeEmUso(Tabela, m_membro.chave, m_membro.usos);
+    RecusaSeEmUso(Tabela, m_membro.tabela);
 }
 
 void CadastroSimples::ExcluiDaGrade()

@@ -42,18 +42,6 @@ struct CampoTela {
     QString consulta{};
 };
 
-// Rows of another table that name a row of a register: while any does, the row is not deleted.
-// `condicao` selects them with :CHAVE standing for the register row's `campo` (its key when
-// empty); `singular` and `plural` name them in the refusal ("1 produto", "116 produtos").
-// The table is read on the register's own database.
-struct UsoDoRegistro {
-    QString tabela;
-    QString condicao;
-    QString singular;
-    QString plural;
-    QString campo{};
-};
-
 // A column whose value no two rows of a register may share, and how the refusal names it.
 struct ColunaUnica {
     QString campo;
@@ -114,8 +102,6 @@ struct MembroCadastro {
     QString programaListagem;
     int submenuListagem = 0;
     QString ajuda;
-    // The tables whose rows name this register's rows (see UsoDoRegistro).
-    std::vector<UsoDoRegistro> usos;
     // Columns that no two rows may share.
     std::vector<ColunaUnica> unicas;
     // The member's own rules, installed on the logic when it is built.
@@ -197,9 +183,13 @@ public:
     // Refuses with `texto` (a warning) and aborts the operation.
     [[noreturn]] static void Recusa(const QString &texto);
 
-    // Deleting the current row: refused, before any question, while rows of `usos` name it,
-    // with how many of each use it.
-    static void RecusaSeEmUso(const Dataset &ds, const QString &chave, const std::vector<UsoDoRegistro> &usos);
+    // Deleting the current row of `ds`, a row of the register table `tabela`: refused, before
+    // any question, while rows of any database name it (data/UsosDoCadastro.h), with how many
+    // of each table use it.
+    static void RecusaSeEmUso(const Dataset &ds, const QString &tabela);
+    // The databases whose rows may name a register's row: the main, the stock and the finance
+    // database, those this installation has.
+    static std::vector<Database *> BancosDosCadastros();
     // The register's own check before a deletion (the member's uses; a member with a rule of
     // its own adds it). Runs before the question and again as the row is deleted.
     virtual void ConfereExclusao();

@@ -95,13 +95,6 @@ QString MaiusculasAZ(const QString &texto)
     return r;
 }
 
-UsoDoRegistro uso(const char *tabela, const char *condicao, const char *singular, const char *plural,
-                  const char *campo = "")
-{
-    return {QString::fromUtf8(tabela), QString::fromUtf8(condicao), QString::fromUtf8(singular),
-            QString::fromUtf8(plural), QString::fromUtf8(campo)};
-}
-
 MembroCadastro membro(const char *classe, const char *titulo, const char *programa, const char *tabela,
                       const char *chave, const char *generator)
 {
@@ -170,21 +163,6 @@ std::vector<MembroCadastro> criaMembros()
     cc.programaListagem = QStringLiteral("Listagem de Centro de Custo");
     cc.submenuListagem = 1;
     cc.ajuda = QStringLiteral("como cadastrar centro de custo");
-    // Exits are checked by the register's own rule, with its own message.
-    cc.usos = {uso("ENTRA1", "CCUSTO = :CHAVE", "entrada", "entradas"),
-               uso("DEV1", "CCUSTO = :CHAVE", "devolução", "devoluções"),
-               uso("PV1", "CCUSTO = :CHAVE", "pedido", "pedidos"),
-               uso("SOLDEV1", "CCUSTO = :CHAVE", "solicitação de devolução", "solicitações de devolução"),
-               uso("AJUSTE", "CCUSTO = :CHAVE", "ajuste", "ajustes"),
-               uso("PC1", "CCUSTO = :CHAVE", "pedido de compra", "pedidos de compra"),
-               uso("ESTOQUE", "CCUSTO = :CHAVE", "estoque", "estoques"),
-               uso("PEDIDO", "CCUSTO = :CHAVE", "cotação", "cotações"),
-               uso("SAIDAPENDENTE", "CCUSTO = :CHAVE", "item pendente", "itens pendentes"),
-               uso("ROUPASUJA", "CCUSTO = :CHAVE", "pesagem de roupa suja", "pesagens de roupa suja"),
-               uso("DSENTRADA", "CCUSTO = :CHAVE", "entrada da assistência farmacêutica",
-                   "entradas da assistência farmacêutica"),
-               uso("DSSAIDA", "CCUSTO = :CHAVE", "saída da assistência farmacêutica",
-                   "saídas da assistência farmacêutica")};
     v.push_back(cc);
 
     MembroCadastro cl = membro("TTipoProduto", "Classificação de Produtos", "Classificação de Produtos", "CLASSES",
@@ -232,8 +210,6 @@ std::vector<MembroCadastro> criaMembros()
     cl.programaListagem = QStringLiteral("Listagem de Classes de Produtos");
     cl.submenuListagem = 2;
     cl.ajuda = QStringLiteral("como cadastrar classificação de produtos");
-    cl.usos = {uso("PRODUTOS", "TIPO = :CHAVE", "produto", "produtos"),
-               uso("GRUPO1", "TIPO = :CHAVE", "grupo de produtos", "grupos de produtos")};
     v.push_back(cl);
 
     MembroCadastro g1 =
@@ -265,8 +241,6 @@ std::vector<MembroCadastro> criaMembros()
     si.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
     si.selectLista = {QStringLiteral("SELECT * FROM SISTEMAHUMANO"), QStringLiteral("ORDER BY NOME"),
                       QStringLiteral("ASC")};
-    si.usos = {uso("PRODUTOS_REACOESADVERSAS", "SISTEMA = :CHAVE", "reação adversa de produto",
-                   "reações adversas de produtos")};
     v.push_back(si);
 
     MembroCadastro me = membro("TCad_Medidas", "Cadastro de Unidade de Medidas", "Cadastro de Medidas", "MEDIDAS",
@@ -282,11 +256,6 @@ std::vector<MembroCadastro> criaMembros()
                  {QStringLiteral("BIONEXO_COD"), QStringLiteral("Cód. BioNexo"), Tipo::Lista, &UnidadesBionexo()}};
     me.promptIrPara = QStringLiteral("Codigo");
     me.ajuda = QStringLiteral("como cadastrar medidas");
-    me.usos = {uso("PRODUTOS", "COD_EMBALAGEM = :CHAVE", "produto", "produtos"),
-               uso("VINCULO", "CODMEDIDA = :CHAVE", "vínculo de fornecedor", "vínculos de fornecedores"),
-               uso("PEDIDOITEM", "CODMEDIDA = :CHAVE", "item de cotação", "itens de cotações"),
-               uso("ENTRA2", "UNIDADE = :CHAVE", "item de entrada", "itens de entradas"),
-               uso("PC2", "UNIDADE = :CHAVE", "item de pedido de compra", "itens de pedidos de compra")};
     v.push_back(me);
 
     MembroCadastro su = membro("TCad_Substancia", "Cadastro de Principio Ativo", "Substâncias", "SUBSTANCIAS",
@@ -297,7 +266,6 @@ std::vector<MembroCadastro> criaMembros()
     su.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Descrição")};
     su.gradeEditavel = true;
     su.ajuda = QStringLiteral("como cadastrar substância");
-    su.usos = {uso("PRODUTOS", "SUB_CODI = :CHAVE", "produto", "produtos")};
     su.regras = [](CadastroSimples &c) {
         c.Tabela.beforePost.add(&c, [](Dataset &ds) {
             Field &f = ds.fieldByName("SUB_DESC");
@@ -318,7 +286,6 @@ std::vector<MembroCadastro> criaMembros()
                     QStringLiteral("USER2"), QStringLiteral("DATA2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
     gf.promptIrPara = QStringLiteral("Codigo do Grupo");
     gf.limpaIrPara = false;
-    gf.usos = {uso("CADASTRO", "GRUPOFORNEC = :CHAVE", "cliente/fornecedor", "clientes/fornecedores")};
     v.push_back(gf);
 
     MembroCadastro fp =
@@ -329,8 +296,6 @@ std::vector<MembroCadastro> criaMembros()
     fp.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("CODIGO"), QStringLiteral("NOME")};
     fp.titulosGrade = {QStringLiteral("Indice"), QStringLiteral("Codigo"), QStringLiteral("Nome")};
     fp.gradeEditavel = true;
-    // Entries name the form by its code.
-    fp.usos = {uso("ENTRA1", "TRIM(PAG2) = TRIM(:CHAVE)", "entrada", "entradas", "CODIGO")};
     fp.unicas = {{QStringLiteral("CODIGO"), QStringLiteral("Código")}};
     v.push_back(fp);
 
@@ -346,12 +311,6 @@ std::vector<MembroCadastro> criaMembros()
                        QStringLiteral("E-mail"), QStringLiteral("Página Internet")};
     la.gradeEditavel = true;
     la.ajuda = QStringLiteral("como cadastrar laboratório farmacêutico");
-    // The billing items name their laboratory by its code as a number, in the standard and the
-    // generic link.
-    la.usos = {uso("MATMED",
-                   "TRIM(LEADING '0' FROM TRIM(LABOBRAS)) = TRIM(LEADING '0' FROM TRIM(:CHAVE)) "
-                   "OR TRIM(LEADING '0' FROM TRIM(LABOBRASG)) = TRIM(LEADING '0' FROM TRIM(:CHAVE))",
-                   "material/medicamento", "materiais/medicamentos")};
     v.push_back(la);
 
     // The reasons a requisition and a return name; keys from the database's insert triggers.
@@ -364,8 +323,6 @@ std::vector<MembroCadastro> criaMembros()
     mc.listasGrade = {{QStringLiteral("RESSUPRIMENTO"), &SN()}};
     mc.gradeEditavel = true;
     mc.releAoAtivar = true;
-    mc.usos = {uso("ENTRA1", "MOTIVOCOMPRA = :CHAVE", "entrada", "entradas"),
-               uso("PEDIDO", "MOTIVOCOMPRA = :CHAVE", "cotação", "cotações")};
     v.push_back(mc);
 
     MembroCadastro md =
@@ -376,8 +333,6 @@ std::vector<MembroCadastro> criaMembros()
     md.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Descrição do Motivo de Devolução")};
     md.gradeEditavel = true;
     md.releAoAtivar = true;
-    md.usos = {uso("DEV1", "MOTIVO = :CHAVE", "devolução", "devoluções"),
-               uso("SOLDEV1", "MOTIVO = :CHAVE", "solicitação de devolução", "solicitações de devolução")};
     v.push_back(md);
 
     // The classes of the ABC curve, keyed by their letter: a changed letter updates the row of
@@ -390,8 +345,6 @@ std::vector<MembroCadastro> criaMembros()
     abc.colunasGrade = {QStringLiteral("ABC"), QStringLiteral("PERCENTUAL"), QStringLiteral("COMPRA")};
     abc.titulosGrade = {QStringLiteral("Nivel"), QStringLiteral("Percentual (%)"), QStringLiteral("Compra")};
     abc.gradeEditavel = true;
-    abc.usos = {uso("PRODUTOS", "CLASSEABC = :CHAVE", "produto", "produtos"),
-                uso("PRODSTOK", "CLASSEABC = :CHAVE", "produto de estoque", "produtos de estoques")};
     v.push_back(abc);
 
     // The company's service or activity codes, kept in the finance database for other subsystems.

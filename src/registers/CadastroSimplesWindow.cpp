@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -365,6 +366,11 @@ void CadastroSimplesWindow::estadoMudou()
     }
     if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus() && !(m_grade && m_grade->hasFocus()))
         m_primeiro->setFocus();
+    // A register kept in its grid alone: the row begun by the toolbar takes the keys typed next,
+    // in its first cell the user types (the grid puts the cursor there).
+    else if (ds.isEditing() && !m_primeiro && m_grade && isVisible() && !m_grade->hasFocus()
+             && !m_grade->isAncestorOf(QApplication::focusWidget()))
+        m_grade->setFocus();
     mostraListas();
 }
 

@@ -98,12 +98,14 @@ void TCad_CCusto::ConfereExclusao()
 void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
 {
     Query q(ds.transaction());
-    q.setSql(QStringLiteral("SELECT FIRST 1 CCUSTO FROM SAIDA1 WHERE CCUSTO = :CCUSTO"));
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CCUSTO = :CCUSTO"));
     q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName("CCUSTO").value());
-    q.open();
-    if (!q.eof()) {
+    const qint64 saidas = q.singleValue().toLongLong();
+    if (saidas > 0) {
         Prompter::current().error(
-            QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
+            saidas == 1 ? QStringLiteral("Não é possivel Excluir este Registro existe 1 registro em Cadastro de Saidas")
+                        : QStringLiteral("Não é possivel Excluir este Registro existem %1 registros em Cadastro de Saidas")
+                              .arg(saidas));
         throw SilentAbort();
     }
 }

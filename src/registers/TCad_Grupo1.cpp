@@ -56,12 +56,13 @@ void TCad_Grupo1::DBGrid2DblClick()
 void TCad_Grupo1::Grupo1BeforeDelete(Dataset &ds)
 {
     Query q(ds.transaction());
-    q.setSql(QStringLiteral("select first 1 grupo from produtos where grupo = :GRUPO"));
+    q.setSql(QStringLiteral("select count(*) from produtos where grupo = :GRUPO"));
     q.setParam(QStringLiteral("GRUPO"), ds.fieldByName("A_GRUPO").value());
-    q.open();
-    if (!q.eof())
+    const qint64 produtos = q.singleValue().toLongLong();
+    if (produtos > 0)
         Recusa(QStringLiteral("Impossível excluir o grupo ") + ds.fieldByName("A_NOME").asString()
-               + QStringLiteral(" ,esta em uso em pelo menos um produto."));
+               + (produtos == 1 ? QStringLiteral(" ,esta em uso em 1 produto.")
+                                : QStringLiteral(" ,esta em uso em %1 produtos.").arg(produtos)));
 }
 
 void TCad_Grupo1::ConfereExclusao()
@@ -81,9 +82,7 @@ void TCad_Grupo1::ExcluiSubgrupo()
         if (nova)
             return;
     }
-    RecusaSeEmUso(Grupo2, QStringLiteral("A_GRUPO"),
-                  {{QStringLiteral("PRODUTOS"), QStringLiteral("SUBGRUPO = :CHAVE"), QStringLiteral("produto"),
-                    QStringLiteral("produtos")}});
+    RecusaSeEmUso(Grupo2, QStringLiteral("GRUPO2"));
     if (Prompter::current().confirm(membro().confirmaExclusao))
         Grupo2.remove();
 }

@@ -6,7 +6,9 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "core/TDados.h"
+#include "data/Query.h"
 #include "data/Transaction.h"
+#include "data/UsosDoCadastro.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
@@ -14,18 +16,6 @@
 namespace {
 
 // A document that uses the kit: where it is looked for, and the name the refusal gives it.
-struct Uso {
-    bool estoque;
-    const char *sql;
-    const char *documento;
-};
-const Uso Usos[] = {
-    {false, "SELECT FIRST 1 A_NOTAMED FROM NOTAMED2 WHERE A_KITS = :KIT", "Prescrição Medica"},
-    {true, "SELECT FIRST 1 CODSAIDA FROM SAIDA3 WHERE KIT = :KIT", "Saida do Estoque"},
-    {true, "SELECT FIRST 1 NUMERO FROM PV3 WHERE KIT = :KIT", "Pedido do Estoque"},
-    {true, "SELECT FIRST 1 NUMERO FROM SOLDEV3 WHERE KIT = :KIT", "Solicitação de Devolução do Estoque"},
-};
-
 } // namespace
 
 const std::array<TCad_Pacote::Via, 17> TCad_Pacote::Vias = {{
@@ -153,27 +143,25 @@ NavegacaoDocumento TCad_Pacote::navegacao()
     return nav;
 }
 
-// The documents that use a kit refuse its deletion and its move to another code (an edit of
-// its key), in the same order.
+// The rows that name a kit (its prescriptions, the stock's exits, requests and return requests)
+// refuse its deletion and its move to another code (an edit of its key), saying how many.
 void TCad_Pacote::montaGuardas()
 {
-    for (const Uso &u : Usos) {
-        auto guarda = [u](QString inicio, QString fim) {
-            return [u, inicio, fim](const EstadoPacote &e) -> std::optional<Recusa> {
-                Query q(u.estoque ? *e.zelva : *e.fatura);
-                q.setSql(QString::fromLatin1(u.sql));
-                q.setParam(QStringLiteral("KIT"), e.pacote);
-                if (q.singleValue().isNull())
-                    return std::nullopt;
-                return Recusa(Prompter::Kind::Error, inicio + QStringLiteral("\rItem encontra-se lançado em ")
-                                                         + QString::fromUtf8(u.documento) + fim);
-            };
+    auto guarda = [](QString inicio, QString fim) {
+        return [inicio, fim](const EstadoPacote &e) -> std::optional<Recusa> {
+            const std::vector<UsoDoCadastro> usos =
+                contaUsosDoCadastro(*e.fatura, {&e.zelva->database()}, QStringLiteral("PACOTE1"),
+                                    [&e](const QString &) { return QVariant(e.pacote); });
+            if (usos.empty())
+                return std::nullopt;
+            return Recusa(Prompter::Kind::Error, inicio + QStringLiteral("\rItem encontra-se lançado em ")
+                                                     + textoUsosDoCadastro(usos) + fim);
         };
-        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Excluir)
-            .add(guarda(QStringLiteral("Impossível excluir Pacote"), QStringLiteral("\rse necessário desative")));
-        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Editar)
-            .add(guarda(QStringLiteral("Não posso modificar Codigo de Pacote"), QString()));
-    }
+    };
+    m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Excluir)
+        .add(guarda(QStringLiteral("Impossível excluir Pacote"), QStringLiteral("\rse necessário desative")));
+    m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Editar)
+        .add(guarda(QStringLiteral("Não posso modificar Codigo de Pacote"), QString()));
 }
 
 TCad_Pacote::EstadoPacote TCad_Pacote::Estado() const

@@ -449,9 +449,12 @@ void TCad_Produtos::w_NomeExit()
         texto = cortado;
     }
     if (Produtos.state() == Dataset::State::Insert) {
+        // Names are stored as typed, and older ones upper-cased without accents: a name is
+        // the same whatever the case and accents of either.
         Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, A_NOME FROM PRODUTOS WHERE A_NOME = :NOME"));
-        q.setParam(QStringLiteral("NOME"), texto.toUpper());
+        q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, A_NOME FROM PRODUTOS\n"
+                                "WHERE A_NOME COLLATE UNICODE_CI_AI = :NOME ORDER BY NUMERO"));
+        q.setParam(QStringLiteral("NOME"), texto.trimmed());
         q.open();
         if (!q.eof()) {
             const qint64 existente = q.value(0).toLongLong();

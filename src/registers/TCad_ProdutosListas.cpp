@@ -46,7 +46,7 @@ void TCad_Produtos::montaListas()
     Vinculo.setSelectSql(QStringLiteral("SELECT V.*, C.NOME, M.NOME AS NOMEMEDIDA, M.FATOR FROM VINCULO V\n"
                                         "INNER JOIN CADASTRO C ON (C.FORNECEDOR = V.FORNECEDOR)\n"
                                         "LEFT JOIN MEDIDAS M ON (M.UNIDADE = V.CODMEDIDA)\n"
-                                        "WHERE V.PRODUTO = :NUMERO\n"
+                                        "WHERE V.PRODUTO = :NUMERO AND COALESCE(NULLIF(TRIM(V.TIPO), ''), 'P') = 'P'\n"
                                         "ORDER BY V.DATA DESC"));
     Vinculo.setTable(QStringLiteral("VINCULO"), QStringLiteral("NUMERO"));
     Vinculo.setMaster(&Produtos);

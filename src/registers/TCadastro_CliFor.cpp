@@ -19,6 +19,7 @@
 #include "documento/UnidadeDeTrabalho.h"
 #include "registers/TCapaBoleto.h"
 #include "registers/TExtratoCliForPaisagem2.h"
+#include "registers/CadastroSimples.h"
 #include "registers/TListaDadosFornecedor.h"
 #include "ui/DireitosDaTela.h"
 
@@ -151,6 +152,10 @@ void TCadastro_CliFor::montaFornec()
     Fornec.afterEdit.add(this, [this](Dataset &ds) { FornecAfterEdit(ds); });
     Fornec.beforePost.add(this, [this](Dataset &ds) { FornecBeforePost(ds); });
     Fornec.afterPost.add(this, [this](Dataset &ds) { FornecAfterPost(ds); });
+    Fornec.beforeDelete.add(this, [this](Dataset &) {
+        if (const QString uso = TextoDoUso(); !uso.isEmpty())
+            CadastroSimples::Recusa(uso);
+    });
     Fornec.afterCancel.add(this, [this](Dataset &) {
         if (m_chaveReservada == 0)
             return;

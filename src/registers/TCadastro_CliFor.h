@@ -359,6 +359,7 @@ private:
     void FornecAfterPost(Dataset &ds);
     void copiaFinanceiro(Dataset &ds);
     bool temLancamentos(qint64 codigo);
+    QString TextoDoUso();
     // The finance-titles check and the confirmation before the partner or one of its contacts
     // is deleted; true when the deletion may go on.
     bool confirmaExclusao();

@@ -101,7 +101,7 @@ void TCadastro_CliFor::montaListas()
         "from VINCULO\n"
         "inner join PRODUTOS on (PRODUTOS.NUMERO = VINCULO.PRODUTO)\n"
         "inner join MEDIDAS on (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)\n"
-        "where VINCULO.FORNECEDOR = :FORNECEDOR\n"
+        "where VINCULO.FORNECEDOR = :FORNECEDOR AND COALESCE(NULLIF(TRIM(VINCULO.TIPO), ''), 'P') = 'P'\n"
         "order by PRODUTOS.A_NOME"));
     Produtos.setTable(QStringLiteral("VINCULO"), QStringLiteral("NUMERO"));
     Produtos.setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_VINCULO"));

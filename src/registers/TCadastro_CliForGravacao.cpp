@@ -12,6 +12,8 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "data/UsosDoCadastro.h"
+#include "registers/CadastroSimples.h"
 
 #include <utility>
 #include <vector>
@@ -234,9 +236,34 @@ bool TCadastro_CliFor::confirmaExclusao()
            == Prompter::mrOk;
 }
 
+// A partner that rows of any database name (entries, orders, quotations, price links, stocks,
+// finance titles...) keeps its row: refused with how many of each use it, before the question
+// and again as the row is deleted. Empty when nothing names it.
+QString TCadastro_CliFor::TextoDoUso()
+{
+    if (!Fornec.active() || Fornec.isEmpty() || Fornec.state() == Dataset::State::Insert)
+        return {};
+    std::vector<Database *> bancos = CadastroSimples::BancosDosCadastros();
+    bancos.push_back(m_financeiro);
+    const std::vector<UsoDoCadastro> usos =
+        contaUsosDoCadastro(Fornec.transaction(), bancos, QStringLiteral("CADASTRO"), [this](const QString &campo) {
+            const Field *f = Fornec.findField(campo);
+            return f ? f->value() : QVariant();
+        });
+    if (usos.empty())
+        return {};
+    return QStringLiteral("Impossível excluir: este registro está em uso em %1.").arg(textoUsosDoCadastro(usos));
+}
+
 void TCadastro_CliFor::ExcluirClick()
 {
-    if (CodigoAtual() == 0 || !confirmaExclusao())
+    if (CodigoAtual() == 0)
+        return;
+    if (const QString uso = TextoDoUso(); !uso.isEmpty()) {
+        Prompter::current().warning(uso);
+        return;
+    }
+    if (!confirmaExclusao())
         return;
     Fornec.remove();
     ultimo();

@@ -31,18 +31,39 @@ QPaintDevice *referenceDevice()
 struct Measured {
     QFont font;
     QFontMetricsF metrics;
+    // Widths already measured in this font: a listing prints the same names and figures over
+    // and over, and shaping a text again costs more than finding it. Bounded, then started anew.
+    QHash<QString, qreal> larguras;
+
+    qreal advance(const QString &text)
+    {
+        if (const auto it = larguras.constFind(text); it != larguras.cend())
+            return *it;
+        if (larguras.size() >= 20000)
+            larguras.clear();
+        const qreal w = metrics.horizontalAdvance(text);
+        larguras.insert(text, w);
+        return w;
+    }
 };
 
-const Measured &measured(const ReportFont &f)
+Measured &measured(const ReportFont &f)
 {
+    // A report measures line after line in the same few fonts: the last one answers at once.
+    static ReportFont ultima;
+    static Measured *ultimaMedida = nullptr;
+    if (ultimaMedida && f == ultima)
+        return *ultimaMedida;
     static QHash<QString, std::shared_ptr<Measured>> cache;
     QString key = f.family + u'|' + QString::number(f.pointSize) + u'|' + QChar(f.bold ? u'b' : u'-')
                   + QChar(f.italic ? u'i' : u'-') + QChar(f.underline ? u'u' : u'-');
     auto it = cache.find(key);
     if (it == cache.end()) {
         QFont font(f.toQFont(), referenceDevice());
-        it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice())}));
+        it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice()), {}}));
     }
+    ultima = f;
+    ultimaMedida = it->get();
     return **it;
 }
 
@@ -55,13 +76,20 @@ double lineHeight(const ReportFont &font)
 
 double width(const QString &text, const ReportFont &font)
 {
-    return measured(font).metrics.horizontalAdvance(text) * MmPerPixel;
+    return measured(font).advance(text) * MmPerPixel;
 }
 
 QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
 {
-    const Measured &m = measured(font);
+    Measured &m = measured(font);
     double limit = widthMm / MmPerPixel;
+    // The usual case, one line that fits, without splitting or laying anything out.
+    if (!text.contains(u'\n') && !text.isEmpty() && m.advance(text) <= limit) {
+        QString part = text;
+        while (part.endsWith(u' '))
+            part.chop(1);
+        return {part};
+    }
     QStringList lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -69,6 +97,15 @@ QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
     for (const QString &paragraph : paragraphs) {
         if (paragraph.isEmpty()) {
             lines << QString();
+            continue;
+        }
+        // Most texts fit their column: measured with the cached metrics they need no layout,
+        // which is what a long listing would otherwise spend its time on line after line.
+        if (m.metrics.horizontalAdvance(paragraph) <= limit) {
+            QString part = paragraph;
+            while (part.endsWith(u' '))
+                part.chop(1);
+            lines << part;
             continue;
         }
         QTextLayout layout(paragraph, m.font, referenceDevice());

@@ -213,6 +213,16 @@ void TCad_Devolve::instalaGuardas()
 
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, DEV1, this, estado);
+    // And once more where the header is written: an edit begun before another workstation
+    // closed or signed the note saves nothing over it.
+    InstalaGuardaDoCabecalho(this, {.cabecalho = DEV1,
+                                    .guardado = NotaGuardada(),
+                                    .julga = [this](Acao acao, const QVariantMap &cabecalho) {
+                                        return m_guardas.primeira(Parte::Cabecalho, acao,
+                                                                  EstadoDe([&cabecalho](const char *nome) {
+                                                                      return cabecalho.value(QString::fromLatin1(nome));
+                                                                  }));
+                                    }});
     m_guardas.instala(Parte::Linha, DEV2, this, estado);
 
     // The same lists inside each line's unit of work, on the note the line names as stored and

@@ -108,10 +108,10 @@ Decimal TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
 
 Decimal TCad_Devolve::saldoCentroCusto(qint64 produto)
 {
-    // Counted as the return requests count it; the attendance the screen happened to load last
-    // has nothing to do with a ward's return.
-    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), InteiroDoCampo(DEV1.fieldByName("CCUSTO")), produto,
-                                                  Estoque.toInt());
+    // Up to the note's own date; the attendance the screen happened to load last has nothing to
+    // do with a ward's return.
+    return SaldoDocumento::ConsumoDoCentroDeCustoAte(transZelva(), InteiroDoCampo(DEV1.fieldByName("CCUSTO")), produto,
+                                                     Estoque.toInt(), DEV1.fieldByName("DATA").asDate());
 }
 
 void TCad_Devolve::checaCentroCustoProduto(qint64 produto)

@@ -26,6 +26,8 @@ void TCad_PV::ActImprimirExecute()
     const qint64 numero = PedidoMostrado();
     if (numero == 0)
         return;
+    // Deleted on another workstation since this screen read it: said so, rather than "no item".
+    LeCabecalhoGuardado(PV1.transaction(), PedidoGuardado(), numero, false);
     Query conta(transPedido());
     conta.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N) + (SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N)\n"
                                 "FROM RDB$DATABASE"));

@@ -22,6 +22,12 @@ namespace {
 
 using Kind = Prompter::Kind;
 
+// A line's "Saldo" is the product's balance in the stock the request goes to, not the product's
+// figure of another stock.
+const QString SaldoDoEstoqueDaSolicitacao = QStringLiteral(
+    "LEFT JOIN SOLDEV1 ON SOLDEV1.NUMERO = SOLDEV2.NUMERO\n"
+    "LEFT JOIN PRODSTOK PS ON PS.PRODUTO = SOLDEV2.CODIGO AND PS.STOK = SOLDEV1.ESTOQUE\n");
+
 } // namespace
 
 TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
@@ -42,20 +48,21 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
 
     SOLDEV2.setObjectName(QStringLiteral("SOLDEV2"));
     SOLDEV2.setSelectSql(QStringLiteral(
-        "SELECT SOLDEV2.*, PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PRODUTOS.SALDO,\n"
+        "SELECT SOLDEV2.*, PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PS.SALDO,\n"
         "MEDIDAS.NOME AS NOMEMEDIDA\n"
         "FROM SOLDEV2\n"
         "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
-        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n")
+        + SaldoDoEstoqueDaSolicitacao + QStringLiteral(
         "WHERE SOLDEV2.NUMERO = :NUMERO\n"
         "ORDER BY SOLDEV2.SEQUENCIA"));
     SOLDEV2.setTable(QStringLiteral("SOLDEV2"), QStringLiteral("SEQUENCIA"));
     SOLDEV2.setRefreshSql(QStringLiteral(
-        "SELECT PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PRODUTOS.SALDO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+        "SELECT PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PS.SALDO, MEDIDAS.NOME AS NOMEMEDIDA\n"
         "FROM SOLDEV2\n"
         "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
-        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
-        "WHERE SOLDEV2.SEQUENCIA = :SEQUENCIA"));
+        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n")
+        + SaldoDoEstoqueDaSolicitacao + QStringLiteral("WHERE SOLDEV2.SEQUENCIA = :SEQUENCIA"));
     SOLDEV2.setMaster(&SOLDEV1);
     SOLDEV2.setCommitAfterPost(true);
 

@@ -382,8 +382,10 @@ QString TCad_SolDev::OrdenaItens(const QString &campo)
     // The column names come from the grid, but only known columns reach the statement.
     const QString c = campo.toUpper();
     QString ordem;
-    if (c == u"A_NOME" || c == u"SALDO")
-        ordem = QStringLiteral("ORDER BY PRODUTOS.") + c;
+    if (c == u"A_NOME")
+        ordem = QStringLiteral("ORDER BY PRODUTOS.A_NOME");
+    else if (c == u"SALDO")
+        ordem = QStringLiteral("ORDER BY PS.SALDO");
     else if (c == u"NOMEMEDIDA")
         ordem = QStringLiteral("ORDER BY MEDIDAS.NOME");
     else if (c != u"CONTROLADO" && c != u"ANTIBIOTICO" && SOLDEV2.findField(c))

@@ -184,6 +184,7 @@ void TCad_Transferencia::processa(qint64 codsaida)
             falha(l.produto);
         }
     }
+    ConversaoTransferencia::TotalizaCabecalho(m_tr, entrada);
     if (ConversaoTransferencia::ContaLinhas(m_tr, entrada) != esperadas) {
         // The exit goes back to unprinted so its stock can correct it and print it again.
         ConversaoTransferencia::Desfaz(m_tr, entrada, m_tr, codsaida);

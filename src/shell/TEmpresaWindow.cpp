@@ -175,7 +175,9 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
         const TEmpresa::Comando comando = c.comando;
         connect(b, &QToolButton::clicked, this, [this, comando] {
             protege([&] {
-                m_binder->updateRecord();
+                // Cancel drops what was typed, refused or not: nothing is written first.
+                if (comando != TEmpresa::Cancelar)
+                    m_binder->updateRecord();
                 m_logica->executa(comando);
             });
         });

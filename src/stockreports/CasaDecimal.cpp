@@ -51,6 +51,8 @@ CasaDecimal CasaDecimal::doEstoque(const QVariant &valor)
     return CasaDecimal(ok ? std::abs(n) : 0);
 }
 
+CasaDecimal CasaDecimal::dinheiro() const { return CasaDecimal(std::max(m_casas, 2)); }
+
 Decimal CasaDecimal::arredonda(Decimal valor) const
 {
     return arredondaEscala(valor.raw(), valor.scale(), m_casas);

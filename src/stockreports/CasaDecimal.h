@@ -20,6 +20,9 @@ public:
     static CasaDecimal doEstoque(const QVariant &valor);
 
     int casas() const { return m_casas; }
+    // The rounding of costs and values on a stock's reports: the stock's decimals, but never
+    // fewer than the two of money, so a stock that counts whole units still shows cents.
+    CasaDecimal dinheiro() const;
 
     Decimal arredonda(Decimal valor) const;
     // a × b rounded to the stock's decimals.

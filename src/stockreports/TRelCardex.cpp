@@ -227,7 +227,8 @@ void TRelCardex::preparaLinhas()
     }
 
     m_linhas.clear();
-    const ::CasaDecimal &k = CasaDecimal;
+    // The stock's decimals are those of its quantities; costs and values keep at least cents.
+    const ::CasaDecimal k = CasaDecimal.dinheiro();
     Decimal B, C;
     bool primeira = true;
     ReportElement *totais = element(QStringLiteral("w_Totais"));
@@ -273,7 +274,7 @@ void TRelCardex::preparaLinhas()
                 totais->color = Qt::red;
         }
         if (tipo == u"S")
-            x_TotalSaida += k.arredonda(q);
+            x_TotalSaida += CasaDecimal.arredonda(q);
         if (SaldoNegativo == u"S" && !m_interrompido)
             repara(tipomov, l.at(1), l.at(2).toDate(), B, tipo == u"E" ? q : Decimal(), tipo == u"D" ? q : Decimal());
 

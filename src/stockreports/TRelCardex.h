@@ -16,8 +16,8 @@ class Transaction;
 
 // The stock card of one product for a period and a stock (0: all stocks): every movement in
 // date order with quantity, unit value and total of entries, exits and returns, the running
-// balance, the moving weighted average unit cost (rounded to the stock's decimals, halves to
-// even) and the balance's value.
+// balance, the moving weighted average unit cost (rounded to the stock's decimals but never to
+// fewer than 2, halves to even) and the balance's value.
 //
 // With SaldoNegativo "S" the card is also the negative-balance repair: while it is generated,
 // the first entry or return after a balance went negative is dated back to the day before,

@@ -34,10 +34,13 @@ TRelConsumo::TRelConsumo(Transaction &trZelva, TDados *dados)
                                          "INNER JOIN CLASSES C ON (C.CLASSE=P.TIPO)\n"
                                          "\n"
                                          "ORDER BY C.NOME"));
-    m_consultaData.setSql(QStringLiteral("Select first 1 entra1.data from entra1\n"
+    // "Data Compra" and "Ult. Compra" are the date and unit price of one and the same purchase:
+    // the product's newest purchase line (a priced entry of type 1) into the stock looked at.
+    m_consultaData.setSql(QStringLiteral("Select first 1 entra1.data, entra2.unitario from entra1\n"
                                          "inner join entra2 on (entra1.numero = entra2.entrada)\n"
                                          "where entra2.numero = :codigomm and entra1.stok = :estoque\n"
-                                         "order by entra1.data \ndesc"));
+                                         "and entra1.tipoentrada = '1' and entra2.unitario > 0\n"
+                                         "order by entra1.data desc, entra1.hora desc nulls last, entra2.sequencia desc"));
 
     ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relação de Consumo"));
     const double y = titulo.height;
@@ -116,10 +119,13 @@ TRelConsumo::Figuras TRelConsumo::figuras(int produto)
 {
     Figuras f;
     m_consultaData.setParam(QStringLiteral("codigomm"), produto);
-    m_consultaData.setParam(QStringLiteral("estoque"), QString::number(EstoqueLocal));
+    // The stock reported; with every stock, this copy's own.
+    m_consultaData.setParam(QStringLiteral("estoque"), QString::number(estoque != 0 ? estoque : EstoqueLocal));
     m_consultaData.open();
-    if (!m_consultaData.eof())
+    if (!m_consultaData.eof()) {
         f.dataCompra = m_consultaData.value(0).toDateTime().date().toString(QStringLiteral("dd/MM/yy"));
+        f.precoCompra = m_consultaData.value(1);
+    }
     m_consultaData.close();
     for (Query *q : {&m_saidas, &m_devolucao}) {
         q->setParam(QStringLiteral("NUMERO"), produto);
@@ -181,8 +187,7 @@ void TRelConsumo::Calcula()
         m_linhas.addRow({Produtos.fieldByName("TIPO").value(),
                          Produtos.fieldByName("NOME").asString(), numero,
                          Produtos.fieldByName("A_NOME").asString(),
-                         Produtos.fieldByName("CLASSEABC").asString(), mensal, f.dataCompra,
-                         Produtos.fieldByName("ULTCOMPRA").value(),
+                         Produtos.fieldByName("CLASSEABC").asString(), mensal, f.dataCompra, f.precoCompra,
                          f.saida.isValid() ? QVariant(geral(saida)) : QVariant(),
                          f.devolucao.isValid() ? QVariant(geral(devolucao)) : QVariant(), geral(liquido)});
     }

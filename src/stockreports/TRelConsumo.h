@@ -13,7 +13,7 @@ class Transaction;
 
 // "Relação de Consumo": for each product of a class range, its exits, its returns and the
 // net consumption over a period, with the monthly average of the exits, the date and price of
-// its last purchase and its ABC class. The consumption filter writes line 3 of `Produtos`, the
+// its last purchase (both from the same purchase line) and its ABC class. The consumption filter writes line 3 of `Produtos`, the
 // period, the stock and the exit type before each output. Exits and returns are summed per
 // product from the documents' lines; a product whose net is 0 is left out. Kept for the run.
 class TRelConsumo : public Report {
@@ -21,7 +21,8 @@ public:
     explicit TRelConsumo(Transaction &trZelva, TDados *dados = nullptr);
 
     Dataset Produtos;
-    // The stock reported, 0 for all; the last purchase date is always this copy's stock's.
+    // The stock reported, 0 for all; the last purchase (its date and price) is this stock's, or
+    // this copy's stock's (EstoqueLocal) when every stock is reported.
     int estoque = 0;
     int EstoqueLocal = 0;
     QDate x_Data1, x_Data2;
@@ -40,7 +41,7 @@ public:
 
 private:
     struct Figuras {
-        QVariant saida, devolucao, dataCompra;
+        QVariant saida, devolucao, dataCompra, precoCompra;
     };
     Figuras figuras(int produto);
 

@@ -132,9 +132,11 @@ void TRelMovAnual::leTudo()
     };
     QHash<qint64, Mov> movimento;
     Query mov(m_tr);
-    mov.setSql(QStringLiteral("select * from anualproduto2(:data1, :data2)"));
+    // The stock the report is headed with, not every stock's consumption.
+    mov.setSql(QStringLiteral("select * from anualproduto2(:data1, :data2, :stok)"));
     mov.setParam(QStringLiteral("data1"), data1);
     mov.setParam(QStringLiteral("data2"), data2);
+    mov.setParam(QStringLiteral("stok"), Stok);
     for (mov.open(); !mov.eof(); mov.next()) {
         Mov &m = movimento[mov.fieldByName("CODIGOMM").value().toLongLong()];
         for (int i = 0; i < 12; ++i) {

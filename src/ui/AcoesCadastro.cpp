@@ -67,8 +67,8 @@ void AcoesCadastro::instalaGanchos()
     // refused, naming who changed it and when, while the typing stays on the screen. Only what
     // this save changes counts: its other columns are not written, so whatever else moved them
     // (the other workstation, a line's rule on its header) is kept.
-    auto conferencia = std::make_shared<ConfereLeitura>();
-    ds.beforePost.add(this, [this, conferencia](Dataset &d) {
+    m_conferencia = std::make_shared<ConfereLeitura>();
+    ds.beforePost.add(this, [this, conferencia = m_conferencia](Dataset &d) {
         guardaGravacao(d);
         if (d.state() != Dataset::State::Edit)
             return;
@@ -183,8 +183,15 @@ void AcoesCadastro::executa(Acao a)
         return excluirRegistro ? excluirRegistro() : excluir();
     case Salvar:
         return gravar ? gravar() : ds.post();
-    case Cancelar:
-        return cancelar ? cancelar() : ds.cancel();
+    case Cancelar: {
+        if (cancelar)
+            return cancelar();
+        const bool releGravado = esqueceRecusa();
+        ds.cancel();
+        if (releGravado)
+            ds.refresh();
+        return;
+    }
     case Imprimir:
         if (imprimir)
             imprimir();
@@ -227,6 +234,11 @@ void AcoesCadastro::excluir()
     ds.remove();
     if (depoisDeExcluir)
         depoisDeExcluir();
+}
+
+bool AcoesCadastro::esqueceRecusa()
+{
+    return m_ds && m_conferencia && m_conferencia->esqueceRecusa(*m_ds);
 }
 
 // ---------------------------------------------------------------- dataset events

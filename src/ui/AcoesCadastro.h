@@ -6,8 +6,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "data/Dataset.h"
+
+class ConfereLeitura;
 
 // The actions of a register or document screen over its main dataset: navigation (first,
 // previous, next, last), include, edit, delete, post, cancel, print, go to code, search by
@@ -138,6 +141,12 @@ public:
     // Shows the named audit columns of the current record (MostraAuditoria).
     void mostraAuditoria();
 
+    // Whether the save of the record being edited was refused as changed on another workstation
+    // since read ("cancele para ver o que está gravado"); forgotten once asked. The cancel then
+    // reads the stored row again and stays on it: the kit's own cancel does, and a screen with a
+    // cancel of its own asks this before it cancels.
+    bool esqueceRecusa();
+
 signals:
     // The enabled states or the status text may have changed.
     void mudou();
@@ -149,6 +158,7 @@ private:
     void carimba(Dataset &ds, const QString &usuario, const QString &data, const QString &ip, const QString &versao);
 
     QPointer<Dataset> m_ds;
+    std::shared_ptr<ConfereLeitura> m_conferencia;
     Direitos m_direitos;
     std::array<bool, NumeroDeAcoes> m_visivel;
 };

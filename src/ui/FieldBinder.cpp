@@ -3,10 +3,12 @@
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "data/Dataset.h"
+#include "ui/BotaoCancela.h"
 #include "ui/CaixaData.h"
 #include "ui/ValorDigitado.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +42,12 @@ QString plainText(const Field *f)
 QStringList valuesOf(const QString &list)
 {
     return list.split(u';');
+}
+
+// A box showing a date as text ("24/10/2026"), not a time of day alone.
+bool caixaDeData(const Field *f)
+{
+    return f && (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime) && !f->mostraSoHora();
 }
 
 // The box whose typing is putting its dataset into edit, while it does.
@@ -666,6 +674,16 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 QScopedValueRollback guard(m_showing, true);
                 edit->setText(plainText(fieldOf(*b)));
             }
+            // A date is typed whole: a plain-text date box entered by a click anywhere in it, or
+            // by Tab, has its date selected, so the date typed replaces it instead of landing
+            // beside it.
+            if (b && edit->inputMask().isEmpty() && !edit->isReadOnly() && caixaDeData(fieldOf(*b))) {
+                QPointer<QLineEdit> caixa = edit;
+                QTimer::singleShot(0, edit, [caixa] {
+                    if (caixa && caixa->hasFocus())
+                        caixa->selectAll();
+                });
+            }
             // A masked box takes no digit past its blanks: the cursor, left at its end by the
             // text shown or by a click there, goes back to the first blank once the box is in.
             if (!edit->inputMask().isEmpty()) {
@@ -697,6 +715,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A menu or another window taking the focus does not leave the box.
         Binding *b = bindingOf(watched);
+        if (b && EhCancela(QApplication::focusWidget())) {
+            // Leaving for Cancel: what was typed is dropped, not judged.
+            b->dirty = false;
+            show(*b);
+            return QObject::eventFilter(watched, event);
+        }
         if (b && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             // A date still being typed is taken first, whichever filter sees the box leave first;
             // refused, it was told and the box keeps the focus.
@@ -714,11 +738,14 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                     showLookup(*l, true);
             } catch (...) {
                 // The user is brought back to the box. A text stays there to be corrected; a
-                // refused date is not kept: the box shows the date the record still holds, so
-                // that leaving it again goes on without the same refusal, and the day is ready
-                // for another date.
+                // refused date (a date box, or a text box holding a date) is not kept: the box
+                // shows the date the record still holds, selected, so that leaving it again goes
+                // on without the same refusal and the date typed next replaces it.
                 QPointer<QWidget> w = qobject_cast<QWidget *>(watched);
-                if (qobject_cast<QDateEdit *>(watched)) {
+                const Binding *recusado = bindingOf(watched);
+                const bool data = qobject_cast<QDateEdit *>(watched)
+                                  || (qobject_cast<QLineEdit *>(watched) && recusado && caixaDeData(fieldOf(*recusado)));
+                if (data) {
                     if (Binding *r = bindingOf(watched)) {
                         r->dirty = false;
                         show(*r);
@@ -730,6 +757,8 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                     w->setFocus();
                     if (auto *d = qobject_cast<QDateEdit *>(w))
                         CaixaData::comecaNoDia(d);
+                    else if (auto *e = qobject_cast<QLineEdit *>(w))
+                        e->selectAll();
                 });
                 ControleDeErroException(std::current_exception());
                 // The box was not left: the filters behind this one do not see a leave (a window
@@ -739,6 +768,23 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MarcaCancela(QWidget *botao)
+{
+    if (botao)
+        botao->setProperty("zelvaroCancela", true);
+}
+
+bool EhCancela(const QWidget *w)
+{
+    const auto *botao = qobject_cast<const QAbstractButton *>(w);
+    if (!botao)
+        return false;
+    if (botao->property("zelvaroCancela").toBool())
+        return true;
+    const QString texto = QString(botao->text()).remove(u'&').trimmed();
+    return texto == u"Cancelar" || texto == u"Cancela";
 }
 
 QWidget *FieldBinder::boxBeginningARecord()

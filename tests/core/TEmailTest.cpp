@@ -141,12 +141,14 @@ TEST_F(TEmailTest, DefaultPortFollowsTheSslFlag)
 }
 
 // A message that did not go never comes back as sent: the user sees why and the result is empty.
+// Each failure is told in Portuguese, saying what happened (libcurl's English stays in the log).
 TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
 {
     enum class Falha {
         Recusada,
         SenhaErrada,
         TlsEmServidorSimples,
+        SemCriptografia,
         DestinatarioRecusado,
         MensagemRecusada,
         AnexoFaltando,
@@ -155,19 +157,23 @@ TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
         const char *nome;
         Falha falha;
         const char *aviso;
+        const char *motivo;
     };
     const Caso casos[] = {
-        {"connection refused", Falha::Recusada, "Erro na conexão ou autenticação: "},
-        {"wrong password", Falha::SenhaErrada, "Erro na conexão ou autenticação: "},
-        {"TLS against a plain server", Falha::TlsEmServidorSimples, "Erro na conexão ou autenticação: "},
-        {"recipient refused", Falha::DestinatarioRecusado, "Erro no envio do email: "},
-        {"message refused", Falha::MensagemRecusada, "Erro no envio do email: "},
-        {"attachment missing", Falha::AnexoFaltando, "Erro no envio do email: o arquivo anexo não foi encontrado: "},
+        {"connection refused", Falha::Recusada, "Erro na conexão ou autenticação: ", "não foi alcançado"},
+        {"wrong password", Falha::SenhaErrada, "Erro na conexão ou autenticação: ", "recusou o usuário ou a senha"},
+        {"TLS against a plain server", Falha::TlsEmServidorSimples, "Erro na conexão ou autenticação: ",
+         "a conexão criptografada com o servidor de e-mail"},
+        {"login to a server without STARTTLS", Falha::SemCriptografia, "Erro na conexão ou autenticação: ",
+         "não oferece criptografia"},
+        {"recipient refused", Falha::DestinatarioRecusado, "Erro no envio do email: ", "recusou"},
+        {"message refused", Falha::MensagemRecusada, "Erro no envio do email: ", "recusou"},
+        {"attachment missing", Falha::AnexoFaltando, "Erro no envio do email: o arquivo anexo não foi encontrado: ", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         ScriptedPrompter p;
-        SmtpSink sink(SmtpSink::Modo::StartTls);
+        SmtpSink sink(c.falha == Falha::SemCriptografia ? SmtpSink::Modo::Simples : SmtpSink::Modo::StartTls);
         sink.exigeLogin("almox", "s3nha");
         quint16 porta = sink.porta();
         QString anexo;
@@ -178,6 +184,7 @@ TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
         case Falha::Recusada: porta = PortaSemServidor(); break;
         case Falha::SenhaErrada: senha = QStringLiteral("errada"); break;
         case Falha::TlsEmServidorSimples: ssl = QStringLiteral("S"); break;
+        case Falha::SemCriptografia: break;
         case Falha::DestinatarioRecusado: sink.recusaDestinatario("compras@fornecedor.com"); break;
         case Falha::MensagemRecusada: sink.recusaMensagens(); break;
         case Falha::AnexoFaltando: anexo = QDir(pasta.path()).filePath(QStringLiteral("sumiu.pdf")); break;
@@ -186,7 +193,11 @@ TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
         EXPECT_EQ(envia(porta, anexo, autentic, ssl, senha), QString());
         ASSERT_EQ(p.shown.size(), 1u);
         EXPECT_EQ(p.shown[0].kind, Prompter::Kind::Warning);
-        EXPECT_TRUE(p.shown[0].text.startsWith(QString::fromUtf8(c.aviso))) << p.shown[0].text.toStdString();
+        const QString texto = p.shown[0].text;
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.aviso))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        for (const char *ingles : {"Failed", "Couldn't", "connect", "not supported", "server", "SSL", "error"})
+            EXPECT_FALSE(texto.contains(QLatin1String(ingles))) << texto.toStdString();
         EXPECT_FALSE(p.texts().contains(Sucesso));
         for (const SmtpSink::Mensagem &m : sink.mensagens())
             EXPECT_FALSE(m.aceita);

@@ -146,6 +146,10 @@ protected:
                      "CREATE UNIQUE INDEX UX_PAI_NOME ON PAI COMPUTED BY (UPPER(NOME))",
                      "INSERT INTO PAI VALUES (1, 'a')",
                      "INSERT INTO FILHO VALUES (1, 1)",
+                     // A declared column's rule, and a rule of a column without a domain.
+                     "CREATE TABLE PACOTE2 (INDICE INTEGER NOT NULL, QUANTIDADE SMALLINT, "
+                     "CONSTRAINT CK_PACOTE2_QUANTIDADE CHECK (QUANTIDADE IS NULL OR QUANTIDADE BETWEEN 1 AND 32000))",
+                     "CREATE TABLE LIMITE (MES SMALLINT, CONSTRAINT CK_LIMITE_MES CHECK (MES BETWEEN 0 AND 12))",
                  })
                 ASSERT_DB(db.executeImmediate(QString::fromUtf8(ddl)));
             db.disconnect();
@@ -408,6 +412,12 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
         {"SELECT CAST(9223372036854775807 AS BIGINT) * 2 FROM RDB$DATABASE", 335544779, numeroGrande},
         {"SELECT CAST(1E300 AS DOUBLE PRECISION) * CAST(1E300 AS DOUBLE PRECISION) FROM RDB$DATABASE", 335544779,
             numeroGrande},
+        // A CHECK constraint is told in Portuguese: with the column's declared range, or by
+        // the rule's and the table's names.
+        {"INSERT INTO PACOTE2 VALUES (1, -7)", 335544558, "A quantidade deve estar entre 1 e 32000"},
+        {"INSERT INTO LIMITE VALUES (13)", 335544558,
+            "Um valor informado está fora do permitido pela regra CK_LIMITE_MES da tabela LIMITE.\r"
+            "Favor verificar as quantidades e os valores informados."},
         {"SELECT 1 / 0 FROM RDB$DATABASE", 335544778,
             "Um cálculo com os valores informados dividiu por zero no banco de dados.\r"
             "Favor verificar as quantidades e os valores informados."},

@@ -6,6 +6,7 @@
 #include "core/TDadosAmbiente.h"
 #include "base/SilentAbort.h"
 #include "imagens/ImageStore.h"
+#include "core/Parametros.h"
 #include "support/ScriptedPrompter.h"
 #include "support/LeArquivo.h"
 
@@ -349,7 +350,8 @@ TEST(ImageStoreSaida, EmailEnfileiradoComContaDoUsuarioEObservacoesEscapadas)
     EXPECT_EQ(c("ASSUNTO"), e.razao + " - DOCUMENTOS");
     EXPECT_EQ(c("EMAILDESTINO"), "medico@clinica.test");
     EXPECT_TRUE(c("ENVIADO").isEmpty()) << "left to the sender";
-    EXPECT_TRUE(c("ANEXO").endsWith(QStringLiteral("LAUDO.PDF")));
+    // Written where the outside mail sender reads: the folder "pdf" beside the program.
+    EXPECT_EQ(QDir::fromNativeSeparators(c("ANEXO")), QDir(PastaDoPrograma()).filePath(QStringLiteral("pdf/LAUDO.PDF")));
     EXPECT_EQ(leArquivo(c("ANEXO")), "%PDF-1");
     const QString corpo = c("MENSAGEM");
     EXPECT_TRUE(corpo.contains(QStringLiteral("<br><br>Dose &lt;b&gt;dupla&lt;/b&gt; &amp; &quot;urgente&quot;<br><br>")))

@@ -166,6 +166,38 @@ TEST(ImageStore, ArquivoImportadoDefineTipoCodigoEGrava)
     }
 }
 
+// A file named as a picture or a PDF that no reader opens is refused as it is chosen: the row
+// keeps no data and stays to be given a real file; a readable one still goes in.
+TEST(ImageStore, ArquivoQueNenhumLeitorAbreEhRecusadoAoSerEscolhido)
+{
+    Banco b;
+    QTemporaryDir pasta;
+    b.store.abre({QStringLiteral("EST24")});
+    const auto grava = [&](const char *nome, const QByteArray &dados) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+        return caminho;
+    };
+    b.store.IncluirClick();
+    b.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("NOTA FISCAL"));
+    for (const auto &[nome, tipo] : {std::pair{"falsa.jpg", "uma imagem"}, {"falsa.bmp", "uma imagem"}, {"falsa.pdf", "um PDF"}}) {
+        SCOPED_TRACE(nome);
+        const QString caminho = grava(nome, "isto nao e uma imagem\n");
+        b.prompter.shown.clear();
+        EXPECT_THROW(b.store.ArquivoClick(caminho), SilentAbort);
+        EXPECT_EQ(b.prompter.texts(), QStringList{QStringLiteral("O arquivo \"%1\" não é %2 que se possa abrir e não foi "
+                                                                 "importado.")
+                                                      .arg(QDir::toNativeSeparators(caminho), QLatin1String(tipo))});
+        EXPECT_FALSE(b.store.navegando());
+        EXPECT_TRUE(b.store.Imag.fieldByName("IMAGEM").asBytes().isEmpty());
+    }
+    ASSERT_TRUE(b.store.ArquivoClick(grava("boa.jpg", figuraBytes(10, 5))));
+    EXPECT_TRUE(b.store.navegando());
+    EXPECT_EQ(b.store.Imag.fieldByName("IMAGEM").asBytes(), figuraBytes(10, 5));
+}
+
 TEST(ImageStore, RegrasDeExibicaoPorTipo)
 {
     const struct {
@@ -270,6 +302,7 @@ TEST(ImageStore, ArquivoAcimaDoLimiteRecusadoAntesDeSerLido)
     const auto arquivo = [&](const char *nome, qint64 tamanho) {
         QFile f(pasta.filePath(QString::fromLatin1(nome)));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
         EXPECT_TRUE(f.resize(tamanho));
         return f.fileName();
     };

@@ -9,6 +9,7 @@
 #include "ui/TCheckDBGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +21,9 @@
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <string_view>
 
 namespace {
 
@@ -145,6 +149,29 @@ TEST(TBancoImagens, PdfImportadoAbreNoQuadroEPaginaRenderiza)
     f.frame.abre({QStringLiteral("EST177")});
     EXPECT_TRUE(f.frame.mostrandoPdf());
     EXPECT_TRUE(QFileInfo::exists(esperado));
+}
+
+// "Incluir Imagem" clicked, the user types the document's name: it lands in the name, not in
+// the date, which would refuse it as a date.
+TEST(TBancoImagens, IncluirImagemPoeOFocoNoNomeQueOUsuarioDigita)
+{
+    Frame f;
+    gravaDocumento(f.dbs.imagens(), QStringLiteral("EST24"), QStringLiteral("PEDIDO"), QString(), figuraBytes(4, 4));
+    f.frame.abre({QStringLiteral("EST24")});
+    f.frame.show();
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    QAbstractButton *incluir = f.frame.botao(QStringLiteral("Incluir"));
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.frame.logica().navegando());
+    // Each key to whatever has the focus then: the first one opens the cell's editor.
+    for (const char c : std::string_view("nota fiscal"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.prompter.texts(), QStringList());
+    EXPECT_EQ(f.frame.logica().Imag.fieldByName("NOME").asString().trimmed().toUpper(), QStringLiteral("NOTA FISCAL"));
 }
 
 TEST(TBancoImagens, ExcluirNuncaHabilitadoParaOutroUsuario)

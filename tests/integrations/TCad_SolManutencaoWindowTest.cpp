@@ -245,3 +245,68 @@ TEST_F(TCad_SolManutencaoWindowTest, UmaConsultaAbertaDaLinhaEmDigitacaoNaoAGrav
               0);
     EXPECT_EQ(a.prompter.texts(), QStringList());
 }
+
+// Another workstation deletes the request shown; the user clicks "Novo Equipamento", keys an
+// equipment code and Enter: told the request was deleted there, and no line names it.
+TEST_F(TCad_SolManutencaoWindowTest, SolicitacaoExcluidaEmOutraEstacaoNaoGanhaEquipamento)
+{
+    const qint64 k = criaSolicitacao(2);
+    TCad_SolManutencaoWindow &w = abreJanela();
+    ASSERT_EQ(w.logica()->SolicitacaoMostrada(), k);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    executa(a.dbs.patrim(), QStringLiteral("DELETE FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}});
+    a.prompter.shown.clear();
+
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoEquipamento")), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClicks(foco, QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Return);
+    QApplication::processEvents();
+
+    // Each attempt (the button, the keys typed after it) is told the same, never the engine's text.
+    const QStringList textos = a.prompter.texts();
+    ASSERT_FALSE(textos.isEmpty());
+    for (const QString &t : textos)
+        EXPECT_EQ(t, QStringLiteral("Solicitação nº %1 foi excluída em outra estação.\rImpossível modificar.").arg(k));
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT COUNT(*) FROM AGENDAPATRIM")).toInt(), 0);
+    EXPECT_FALSE(w.logica()->AgendaPatrim.isEditing());
+}
+
+// Both workstations change the subject; this one's save is refused ("cancele para ver o que
+// está gravado"), and its Cancel shows the subject as the other stored it, on the same request.
+TEST_F(TCad_SolManutencaoWindowTest, CancelarDepoisDaRecusaMostraOAssuntoGravado)
+{
+    const qint64 k = criaSolicitacao(2, 4, QStringLiteral("MONITOR DESLIGANDO"));
+    TCad_SolManutencaoWindow &w = abreJanela();
+    ASSERT_EQ(w.logica()->SolicitacaoMostrada(), k);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *assunto = w.findChild<QPlainTextEdit *>(QStringLiteral("DESCRICAO"));
+    ASSERT_NE(assunto, nullptr);
+    auto *barra = w.findChild<BarraCadastro *>();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+    ASSERT_EQ(w.logica()->Agenda.state(), Dataset::State::Edit) << a.prompter.texts().join(u'|').toStdString();
+    QTest::mouseClick(assunto->viewport(), Qt::LeftButton);
+    QTest::keyClick(assunto, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(assunto, QStringLiteral(" E REINICIANDO"));
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET DESCRICAO = 'MONITOR TROCADO' WHERE INDICE = :I"),
+            {{QStringLiteral("I"), k}});
+    a.prompter.shown.clear();
+
+    QTest::mouseClick(barra->botao(AcoesCadastro::Salvar), Qt::LeftButton);
+    ASSERT_EQ(a.prompter.shown.size(), 1u) << w.logica()->Agenda.fieldByName("DESCRICAO").asString().toStdString();
+    EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("cancele para ver o que está gravado")))
+        << a.prompter.shown.front().text.toStdString();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Cancelar), Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(w.logica()->SolicitacaoMostrada(), k);
+    EXPECT_EQ(w.logica()->Agenda.state(), Dataset::State::Browse);
+    EXPECT_EQ(assunto->toPlainText(), QStringLiteral("MONITOR TROCADO"));
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT DESCRICAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("MONITOR TROCADO"));
+}

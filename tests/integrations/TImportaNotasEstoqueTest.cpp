@@ -221,3 +221,21 @@ TEST(ImportaNotasSemFinanceiro, TelaRecusaENaoAbre)
 }
 
 } // namespace
+
+namespace {
+
+// The cost centre asked as the screen opens is a code: "abc" is refused and asked again, a code
+// typed is taken, and a closed prompt keeps the company's own.
+TEST_F(ImportaNotasTest, TheCostCentreAskedAtTheStartIsACode)
+{
+    parametros.push_back({QStringLiteral("DeptoImportacao"), QStringLiteral("7")});
+    a.cria();
+    a.prompter.inputs = {QStringLiteral("abc"), QStringLiteral("1,5"), QStringLiteral("12")};
+    EXPECT_EQ(abre().deptoImportacao(), "12");
+    EXPECT_EQ(a.prompter.texts(), (QStringList{"'abc' não é um valor numérico válido", "'1,5' não é um valor inteiro válido"}));
+    a.prompter.shown.clear();
+    a.prompter.inputs = {QStringLiteral("abc"), std::nullopt};
+    EXPECT_EQ(abre().deptoImportacao(), "7");
+}
+
+} // namespace

@@ -508,4 +508,74 @@ TEST_F(TCad_AjusteWindowTest, TheCountDialogTakesAndShowsCountsAsTheyAreWritten)
     }
 }
 
+// A count is a quantity found on a shelf: zero or more, within the line's limit. Typed into the
+// count dialog or the manager's "Inserir Contagem" cell, -7 and a count past 999999 are refused
+// as typed and nothing of them is stored.
+TEST_F(TCad_AjusteWindowTest, ANegativeOrHugeCountIsRefusedWhereverItIsTyped)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    const int gaze = produto({"GAZE ESTERIL", 0, 583});
+    const qint64 numero = criaAjuste();
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01) "
+       "VALUES (0, :N, :P, 474, 583, 474) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", gaze}});
+    TCad_AjusteWindow &w = abreJanela("1");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *grade = w.findChild<DBGrid *>("DBGridItens");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    auto gravado = [&] {
+        return le(a.dbs.zelva(), "SELECT CAST(CONT01 AS INTEGER) || '/' || CAST(QUANTIDADE AS INTEGER) FROM AJUSTEITEM "
+                  "WHERE NUMERO = :N", {{"N", numero}}).toString();
+    };
+    Dataset &itens = w.logica()->Itens.AjusteItem;
+    const struct {
+        const char *digitado;
+        const char *recusa;
+    } casos[] = {{"-7", "A quantidade não pode ser negativa."},
+                 {"1.000.000", "A quantidade deve estar entre 0 e 999999"},
+                 {"99999999999999", nullptr}};
+    for (const char *coluna : {"CONT01", "QUANTIDADE"}) {
+        const int col = grade->datasetModel()->columnOf(QLatin1String(coluna));
+        ASSERT_GE(col, 0);
+        if (grade->isColumnHidden(col))
+            grade->setColumnHidden(col, false);
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(coluna) + " " + c.digitado);
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            a.prompter.shown.clear();
+            const QRect celula = grade->visualRect(grade->model()->index(0, col));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            QWidget *onde = nullptr;
+            if (QLatin1String(coluna) == QLatin1String("CONT01")) {
+                QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+                QApplication::processEvents();
+                auto *caixa = w.findChild<QLineEdit *>("EditContagem");
+                ASSERT_TRUE(caixa && caixa->isVisible());
+                caixa->selectAll();
+                onde = caixa;
+            }
+            QApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            for (QChar ch : QString::fromLatin1(c.digitado)) {
+                QTest::keyClicks(onde ? onde : QApplication::focusWidget(), QString(ch));
+                QApplication::processEvents();
+            }
+            QTest::keyClick(onde ? onde : QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            const QStringList textos = a.prompter.texts();
+            ASSERT_FALSE(textos.isEmpty()) << "taken";
+            if (c.recusa)
+                EXPECT_TRUE(textos.contains(QString::fromUtf8(c.recusa))) << textos.join(u'|').toStdString();
+            EXPECT_EQ(gravado(), "474/474");
+            if (onde && onde->isVisible())
+                QTest::keyClick(onde, Qt::Key_Escape);
+            if (itens.isEditing())
+                itens.cancel();
+            QApplication::processEvents();
+        }
+    }
+}
+
 } // namespace

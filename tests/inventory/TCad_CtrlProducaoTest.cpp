@@ -117,7 +117,6 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
     };
     const Caso casos[] = {
         {comIngredientes, "0", "A quantidade do lote deve ser maior que zero"},
-        {comIngredientes, "-2", "A quantidade do lote deve ser maior que zero"},
         {comIngredientes, "", "A quantidade do lote deve ser maior que zero"},
         {vazia, "1", "O produto manipulado não tem produtos na fórmula: cadastre-os antes de produzir"},
     };
@@ -135,6 +134,21 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
         t.Acoes.executa(AcoesCadastro::Cancelar);
         EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
         EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAOITEM")), 0);
+    }
+    // A negative batch or one past the quantities' bound is refused as it is set, before any save.
+    for (const char *qtde : {"-2", "1000000"}) {
+        SCOPED_TRACE(qtde);
+        t.Acoes.executa(AcoesCadastro::Incluir);
+        t.CtrlProducao.fieldByName("MANIPULADO").setValue(comIngredientes);
+        try {
+            t.CtrlProducao.fieldByName("QTDE").setValue(QVariant::fromValue(*Decimal::parse(QString::fromLatin1(qtde))));
+            ADD_FAILURE() << "taken";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), qtde[0] == '-' ? QStringLiteral("A quantidade não pode ser negativa.")
+                                                  : QStringLiteral("A quantidade deve estar entre 0 e 999999"));
+        }
+        t.Acoes.executa(AcoesCadastro::Cancelar);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
     }
 }
 
@@ -187,6 +201,25 @@ TEST_F(TCad_CtrlProducaoTest, SemAprovacaoFinalizarAvisaENadaCria)
     EXPECT_EQ(saidas(), antes);
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO WHERE SAIDA IS NOT NULL")), 0);
     EXPECT_GT(aprovado, reprovado);
+}
+
+// The samples approved at another workstation, this screen never showing its quality tab:
+// finishing judges the samples stored, issues the batch once, and does not ask for the tab.
+TEST_F(TCad_CtrlProducaoTest, FinalizarJulgaAAprovacaoGravadaMesmoSemAAbaQualidade)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    const qint64 f = formula(QStringLiteral("GEL"), {{a1, 1}});
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, f, QStringLiteral("2"));
+    const int antes = saidas();
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR, DATA) "
+                                          "VALUES (GEN_ID(GEN_CTRLAMOSTRA, 1), :L, 10, CURRENT_TIMESTAMP)"),
+            {{QStringLiteral("L"), lote}});
+    p.shown.clear();
+    t.Finalizar();
+    EXPECT_FALSE(p.texts().contains(QStringLiteral("Impossível imprimir sem a Amostragem está aprovada")));
+    EXPECT_EQ(saidas(), antes + 1);
+    EXPECT_GT(saidaDoLote(lote).toLongLong(), 0);
 }
 
 TEST_F(TCad_CtrlProducaoTest, FinalizarEmiteASaidaQueBaixaOsSaldosEUmaSegundaVezERecusada)

@@ -316,9 +316,20 @@ TEST_F(TCad_StokTest, CasasDecimaisTakesADigitAndNoLetter)
     QTest::keyClick(casas, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(casas, QStringLiteral("a"));
     EXPECT_NE(casas->text().trimmed(), QStringLiteral("a"));
+    // A sign is not dropped: -7 is refused as a number of places, never stored as 7.
+    QTest::keyClick(casas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(casas, QStringLiteral("-7"));
+    a.prompter.shown.clear();
+    QTest::keyClick(casas, Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.prompter.texts().contains(QStringLiteral("O valor não pode ser negativo.")))
+        << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_NE(outra(QStringLiteral("SELECT TRIM(CASADECIMAL) FROM ESTOQUE WHERE ESTOQUE = %1").arg(estoque)).toString(),
+              QStringLiteral("7"));
+    QTest::mouseClick(casas, Qt::LeftButton);
     QTest::keyClick(casas, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(casas, QStringLiteral("b3"));
-    EXPECT_EQ(casas->text(), QStringLiteral("3"));
+    EXPECT_EQ(casas->text().trimmed(), QStringLiteral("3"));
     QTest::keyClick(casas, Qt::Key_G, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_FALSE(w.logica()->Estoque.isEditing());

@@ -65,3 +65,48 @@ TEST_F(TTravaDataTest, SaidaAbertaAntesDaTravaRecusaDataAnterior)
 }
 
 } // namespace
+
+#include "inventory/TTravaDataDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Alterar, 31/02/2026 typed into a lock date and left: refused. The dialog's cancel button
+// ("NaoConfirmar") then discards it at once, with no second refusal, and the dates stay.
+TEST_F(TTravaDataTest, CancelAfterARefusedDateDiscardsIt)
+{
+    TTravaDataDialog d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QVariant antes = travaNoBanco("DATASTOKENTRADA");
+    QPushButton *alterar = nullptr, *cancelar = nullptr;
+    for (auto *b : d.findChildren<QPushButton *>()) {
+        if (b->text() == u"Alterar")
+            alterar = b;
+        else if (b->text() == u"NaoConfirmar")
+            cancelar = b;
+    }
+    ASSERT_TRUE(alterar && cancelar);
+    QTest::mouseClick(alterar, Qt::LeftButton);
+    auto *entrada = d.findChild<QLineEdit *>(QStringLiteral("DATASTOKENTRADA"));
+    ASSERT_NE(entrada, nullptr);
+    QTest::mouseClick(entrada, Qt::LeftButton);
+    QTest::keyClick(entrada, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(entrada, QStringLiteral("31/02/2026"));
+    QTest::keyClick(entrada, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'31/02/2026' não é um valor de data e hora válido"});
+    a.prompter.shown.clear();
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_FALSE(d.findChild<QPushButton *>() && cancelar->isEnabled()) << "still editing";
+    EXPECT_EQ(travaNoBanco("DATASTOKENTRADA"), antes);
+}
+
+} // namespace

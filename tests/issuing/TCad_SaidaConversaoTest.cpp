@@ -8,7 +8,10 @@
 #include "data/DbError.h"
 #include "core/TSGBD.h"
 #include "data/ContagemDeComandos.h"
+#include "documento/CorteDeConfirmacao.h"
 #include "estoque/ReservaPedido.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -51,6 +54,7 @@ TEST_F(ConversaoSaida, LinesPerItemFollowDosesKitQuantityAndTheTotalSetting)
 TEST_F(ConversaoSaida, RefusalsBeforeAnythingIsWritten)
 {
     const int k = kit({{p1, 1}});
+    const qint64 existente = conta(QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA > :C"), 0);
     struct Caso {
         const char *nome;
         QVariant marca;
@@ -61,7 +65,7 @@ TEST_F(ConversaoSaida, RefusalsBeforeAnythingIsWritten)
     const std::vector<Caso> casos{
         {"printed automatically (0) converts", 0, QStringLiteral("S"), true, nullptr},
         {"dropped for discharge", -1, QStringLiteral("S"), true, "Já dispensado"},
-        {"dispensed by an exit or a request", 4321, QStringLiteral("S"), true, "Já dispensado"},
+        {"dispensed by an exit or a request", existente, QStringLiteral("S"), true, "Já dispensado"},
         {"not finalised", QVariant(), QStringLiteral("N"), true, "Prescrição não está finalizada"},
         {"a stock that does not dispense to patients", QVariant(), QStringLiteral("S"), false,
          "Estoque não pode dispensar itens para pacientes"},
@@ -629,6 +633,120 @@ TEST_F(ConversaoSaida, EachItemCostsTheSameStatementsWhateverThePartsLength)
     EXPECT_GT(porItem, 0);
     EXPECT_EQ(comandos.at(2) - comandos.at(1), 4 * porItem) << comandos.at(0) << " " << comandos.at(1) << " " << comandos.at(2);
     EXPECT_EQ(leituras.at(2), leituras.at(0)) << leituras.at(0) << " " << leituras.at(2);
+}
+
+} // namespace
+
+namespace {
+
+class ConversaoCortada : public PrescricaoSaida {
+protected:
+    std::vector<qint64> pendentes(qint64 cod)
+    {
+        std::vector<qint64> v;
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT SEQUENCIA FROM PRESCRICAOCONVERSAO WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), cod);
+        for (q.open(); !q.eof(); q.next())
+            v.push_back(q.value(0).toLongLong());
+        tr.commit();
+        return v;
+    }
+};
+
+// A workstation killed inside a kit (its first item read, the second not yet) leaves that kit
+// as if never started: none of its items on the exit, its line still pending for the sweep to
+// give back whole. The kit before it, whole, keeps its line issued by the exit. Before, the
+// line left the pending list with its first item, and the rest of the kit was never issued.
+TEST_F(ConversaoCortada, AKillInsideAKitLeavesNoneOfItIssuedAndItsLinePending)
+{
+    parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
+    const int um = kit({{p1, 1}});
+    const int dois = kit({{p1, 1}, {p2, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 inteira = linha(n, {.kit = um});
+    const qint64 cortada = linha(n, {.kit = dois});
+    TCad_Saida &s = tela();
+    int leituras = 0;
+    qint64 emConversao = 0;
+    std::vector<qint64> pendentesNaMorte;
+    std::vector<std::pair<qint64, double>> linhasNaMorte;
+    QVariant marcaNaMorte;
+    s.CodigoBarras.MostraCaptura = [&](const QString &) {
+        ++leituras;
+        if (leituras == 3) {
+            // The kill: the second kit's first item was read, its second is being read.
+            emConversao = s.SaidaMostrada();
+            pendentesNaMorte = pendentes(emConversao);
+            linhasNaMorte = linhas(emConversao);
+        }
+        a.dados->CodigoBarra = 7891000000000.0 + leituras;
+        a.dados->CodigoMM = int(leituras == 3 ? p2 : p1);
+        s.CodigoBarras.CodigodeBarra();
+    };
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    ASSERT_EQ(emConversao, cod);
+    EXPECT_EQ(linhasNaMorte, (std::vector<std::pair<qint64, double>>{{p1, 1}})) << "only the whole kit is committed";
+    EXPECT_EQ(pendentesNaMorte, std::vector<qint64>{cortada}) << "the cut kit's line is still pending";
+    // Ended normally, the conversion issues both kits whole and leaves nothing pending.
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}, {p2, 1}}));
+    EXPECT_TRUE(pendentes(cod).empty());
+    EXPECT_EQ(marca(inteira), QVariant(cod));
+    EXPECT_EQ(marca(cortada), QVariant(cod));
+}
+
+// An exit made from a prescription, deleted with a kill between the stock database's commit and
+// the main database's: the exit is gone and its prescription lines still name it. Converting
+// the part again gives those lines back and issues them in a new exit, instead of "Já
+// dispensado" for ever; lines of a standing exit are not touched.
+TEST_F(ConversaoCortada, LinesNamingAnExitDeletedWithACutConvertAgain)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const std::vector<qint64> l{linha(n, {.kit = k}), linha(n, {.kit = k})};
+    const qint64 outra = prescricao(atendimento(1), QStringLiteral("S"), 7);
+    const qint64 deOutra = linha(outra, {.kit = k});
+    TCad_Saida &s = tela();
+    const qint64 primeira = converte(s, n);
+    ASSERT_NE(primeira, 0);
+    const qint64 daOutra = converte(s, outra);
+    ASSERT_NE(daOutra, 0);
+    for (qint64 seq : l)
+        ASSERT_EQ(marca(seq), QVariant(primeira));
+
+    // The delete, killed once the stock database has committed and before the main database
+    // does: what is committed is what a program killed there leaves.
+    s.AbreSaida(primeira);
+    ASSERT_EQ(s.SaidaMostrada(), primeira);
+    Transaction &estoque = s.Saida1.transaction();
+    CorteDeConfirmacao::aposConfirmar = [&estoque](Transaction &t) {
+        if (&t == &estoque)
+            throw std::runtime_error("killed between the two commits");
+    };
+    EXPECT_THROW(s.ExcluiSaida(), std::runtime_error);
+    CorteDeConfirmacao::aposConfirmar = nullptr;
+    saida.reset();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), primeira), 0) << "the exit is gone";
+    for (qint64 seq : l)
+        ASSERT_EQ(marca(seq), QVariant(primeira)) << "its lines still name it";
+
+    TCad_Saida &depois = tela();
+    depois.Cria(); // as the window opens the screen after the restart
+    a.prompter.shown.clear();
+    const qint64 nova = converte(depois, n);
+    ASSERT_NE(nova, 0) << a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(nova), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}}));
+    for (qint64 seq : l)
+        EXPECT_EQ(marca(seq), QVariant(nova));
+    EXPECT_EQ(marca(deOutra), QVariant(daOutra)) << "a standing exit keeps its lines";
+
+    // Converted again, the part is dispensed, by the new exit.
+    a.prompter.shown.clear();
+    EXPECT_EQ(converte(depois, n), 0);
+    EXPECT_EQ(a.prompter.texts().size(), 1);
+    EXPECT_TRUE(a.prompter.texts().value(0).startsWith(QStringLiteral("Já dispensado")));
 }
 
 } // namespace

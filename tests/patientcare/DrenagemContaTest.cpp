@@ -273,25 +273,55 @@ TEST_F(DrenagemContaTest, DivisorAndInsurerPackingFactorDecidedPerLine)
     }
 }
 
-TEST_F(DrenagemContaTest, SecondDrainOfTheSamePeriodAsksFirst)
+TEST_F(DrenagemContaTest, SecondDrainOfTheSamePeriodAsksFirstAndNoPostsOnlyWhatWasNeverBilled)
 {
     a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Luva, 1, "", {}}});
     EXPECT_TRUE(drena());
     ASSERT_EQ(conta().size(), 2);
+    // Issued after the first drain and never billed.
+    const int nova = a.saida(a.cps1, a.uti, {{2026, 3, 2}, {9, 0}}, {{AmbienteAuditoria::Morfina, 10, "M1", {}}});
 
-    // Declined: nothing more.
+    // Declined: the products already billed are skipped, the new one is posted, and the closing
+    // message names both.
+    carrega();
     a.ambiente.prompter.shown.clear();
     a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
     a.ambiente.prompter.defaultAnswer = Prompter::mrOk;
-    EXPECT_FALSE(clica());
-    EXPECT_EQ(conta().size(), 2);
+    EXPECT_TRUE(clica());
+    const QList<LinhaConta> linhas = conta();
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas.last().produto, AmbienteAuditoria::Morfina);
+    EXPECT_EQ(linhas.last().quantidade, 10);
+    EXPECT_EQ(linhas.last().saida, sequencia(nova, AmbienteAuditoria::Morfina));
     EXPECT_TRUE(disse(QStringLiteral("já foram drenados para o tratamento")));
-    EXPECT_FALSE(disse(QStringLiteral("Final da Importação")));
+    const QStringList textos = a.ambiente.prompter.texts();
+    ASSERT_FALSE(textos.isEmpty());
+    const QString fim = textos.last();
+    EXPECT_TRUE(fim.startsWith(QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\rCLÍNICO")))
+        << fim.toStdString();
+    const qsizetype lancados = fim.indexOf(QStringLiteral("Itens lançados:"));
+    const qsizetype pulados = fim.indexOf(QStringLiteral("Itens não lançados, já drenados pela mesma saída:"));
+    ASSERT_GT(lancados, 0) << fim.toStdString();
+    ASSERT_GT(pulados, lancados) << fim.toStdString();
+    EXPECT_TRUE(fim.mid(lancados, pulados - lancados).contains(QString::number(AmbienteAuditoria::Morfina) + QStringLiteral(" - ")))
+        << fim.toStdString();
+    for (const qint64 produto : {qint64(AmbienteAuditoria::Dipirona), qint64(AmbienteAuditoria::Luva)})
+        EXPECT_TRUE(fim.mid(pulados).contains(QString::number(produto) + QStringLiteral(" - "))) << fim.toStdString();
+    EXPECT_FALSE(fim.mid(pulados).contains(QString::number(AmbienteAuditoria::Morfina) + QStringLiteral(" - ")));
+
+    // Declined again with nothing new: nothing posted, and the message says so.
+    carrega();
+    a.ambiente.prompter.shown.clear();
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    EXPECT_TRUE(clica());
+    EXPECT_EQ(conta().size(), 3);
+    EXPECT_TRUE(disse(QStringLiteral("Itens lançados:\rnenhum")));
 
     // Accepted: billed again.
+    carrega();
     a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
     EXPECT_TRUE(clica());
-    EXPECT_EQ(conta().size(), 4);
+    EXPECT_EQ(conta().size(), 6);
 }
 
 TEST_F(DrenagemContaTest, SecondDrainNamesEveryExitLineAlreadyBilled)
@@ -315,7 +345,7 @@ TEST_F(DrenagemContaTest, SecondDrainNamesEveryExitLineAlreadyBilled)
     tela.w_NotaSaida = QStringLiteral("0");
     a.ambiente.prompter.shown.clear();
     a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
-    EXPECT_FALSE(clica());
+    EXPECT_TRUE(clica());
     const QString item = QStringLiteral("%1 - DIPIRONA 500MG/ML AMPOLA 2ML INJETAVEL").arg(AmbienteAuditoria::Dipirona);
     EXPECT_TRUE(disse(QStringLiteral("Atenção!\rEstes itens já foram drenados para o tratamento pela mesma saída:\r"
                                      "%1 (saída %2): 3 já lançados\r%1 (saída %3): 2 já lançados\r"
@@ -363,10 +393,11 @@ TEST_F(DrenagemContaTest, TreatmentDrainedElsewhereMeanwhileIsNotDrainedAgain)
                                            "drene novamente.\rATENÇÃO! NADA FOI IMPORTADO PARA CONTA")))
         << la.join(u'\n').toStdString();
 
-    // Once this one is done, the other sees every line it posted and asks.
+    // Once this one is done, the other sees every line it posted and asks; declined, it posts
+    // nothing again.
     prompter.shown.clear();
     prompter.answers = {Prompter::mrYes, Prompter::mrNo};
-    EXPECT_FALSE(clica(*outra.tela));
+    EXPECT_TRUE(clica(*outra.tela));
     bool perguntou = false;
     for (const QString &t : prompter.texts())
         perguntou = perguntou || (t.contains(QStringLiteral("já foram drenados")) && t.contains(QStringLiteral("LUVA")));

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -71,6 +73,57 @@ TEST_F(OcupLeitoWindow, PickerAnswersTheDoubleClickedAttendanceOrZero)
                 b->click();
     });
     EXPECT_EQ(TOcupLeitoWindow::escolheAtendimento(nullptr), 0);
+}
+
+// The user searches a name, leaves with Esc and opens the board again: it shows the whole board
+// again under the empty search box, and "Internados:" counts what the grid lists.
+TEST_F(OcupLeitoWindow, CountIsTheGridsInpatientsAndReopeningShowsTheWholeBoard)
+{
+    a.basicos();
+    const int ala = a.ala(QStringLiteral("ALA A"));
+    a.interna(a.paciente(QStringLiteral("ANA")), a.leito(ala, QStringLiteral("1")));
+    a.interna(a.paciente(QStringLiteral("BIA")), a.leito(ala, QStringLiteral("2")));
+    a.interna(a.paciente(QStringLiteral("CAIO")), a.leito(ala, QStringLiteral("3")));
+    a.cria();
+
+    struct Visto {
+        QString total, busca;
+        int linhas = -1;
+    };
+    const auto olha = [](TOcupLeitoWindow &w) {
+        Visto v;
+        v.total = w.findChild<QLabel *>(QStringLiteral("w_TotalPac"))->text();
+        v.busca = w.findChild<QLineEdit *>(QStringLiteral("w_Busca"))->text();
+        v.linhas = w.findChild<DBGrid *>(QStringLiteral("DBGridPacientes"))->model()->rowCount();
+        return v;
+    };
+    Visto primeiro, buscado, depois;
+    quandoAberto([&](TOcupLeitoWindow &w) {
+        primeiro = olha(w);
+        auto *busca = w.findChild<QLineEdit *>(QStringLiteral("w_Busca"));
+        busca->setFocus();
+        QTest::keyClicks(busca, QStringLiteral("caio"));
+        QTest::keyClick(busca, Qt::Key_Return);
+        auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGridPacientes"));
+        for (int i = 0; i < 100 && grade->model()->rowCount() != 1; ++i)
+            QTest::qWait(50);
+        buscado = olha(w);
+        QTest::keyClick(busca, Qt::Key_Escape);
+    });
+    EXPECT_EQ(TOcupLeitoWindow::escolheAtendimento(nullptr), 0);
+    quandoAberto([&](TOcupLeitoWindow &w) {
+        depois = olha(w);
+        QTest::keyClick(w.findChild<QLineEdit *>(QStringLiteral("w_Busca")), Qt::Key_Escape);
+    });
+    EXPECT_EQ(TOcupLeitoWindow::escolheAtendimento(nullptr), 0);
+
+    EXPECT_EQ(primeiro.linhas, 3);
+    EXPECT_EQ(primeiro.total, QStringLiteral("3"));
+    EXPECT_EQ(buscado.busca, QStringLiteral("CAIO"));
+    EXPECT_EQ(buscado.linhas, 1) << "the search ran";
+    EXPECT_EQ(depois.busca, QString());
+    EXPECT_EQ(depois.linhas, 3) << "the whole board again";
+    EXPECT_EQ(depois.total, QStringLiteral("3"));
 }
 
 TEST_F(OcupLeitoWindow, BedMapIsBuiltOnceAndRefreshedOnLaterVisits)

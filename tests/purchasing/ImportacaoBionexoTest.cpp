@@ -266,6 +266,73 @@ TEST_F(Importacao, FornecedoresEItensCriaFornecedorNovoEFicaComAUltimaResposta)
               QStringList{QStringLiteral("O bloco <Item> da linha 42 não tem a linha de fechamento e foi ignorado.")});
 }
 
+// A reply whose product codes are no line's of the quotation (here the internal numbers the
+// request may send) says so, naming the quotation, and writes nothing: no quote and not its
+// unknown supplier either.
+TEST_F(Importacao, RespostaSemNenhumItemDaCotacaoAvisaENadaGrava)
+{
+    const qint64 c = cotacaoDeExemplo();
+    TCad_Pedido &t = mostra(c);
+    const QString novo = QStringLiteral("99888777000166");
+    QStringList linhas{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<Cotacao>"), QStringLiteral("<Fornecedores>"),
+                       QStringLiteral("<Fornecedor>"), QStringLiteral("<CNPJ>%1</CNPJ>").arg(ponto(novo)),
+                       QStringLiteral("<Razao_Social>MEDSUL</Razao_Social>"), QStringLiteral("</Fornecedor>"),
+                       QStringLiteral("</Fornecedores>")};
+    for (const qint64 codigo : {p1, p0, p2})
+        linhas << QStringLiteral("<Item>") << QStringLiteral("<Cod_Produto>%1</Cod_Produto>").arg(codigo)
+               << QStringLiteral("<Resposta>") << QStringLiteral("<CNPJ>%1</CNPJ>").arg(ponto(CnpjA))
+               << QStringLiteral("<Preco_Unitario>1.50</Preco_Unitario>") << QStringLiteral("</Resposta>")
+               << QStringLiteral("</Item>");
+    linhas << QStringLiteral("</Cotacao>");
+    const QString f = arquivo(QStringLiteral("internos.xml"), linhas);
+    ImportacaoBionexo imp(t, *a.dados);
+    imp.BionexoXtr.clear();
+    const int cadastros = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int cotacoes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO"));
+
+    imp.ImportarXMLBionexo(f);
+
+    EXPECT_EQ(a.prompter.texts(),
+              QStringList{QStringLiteral("Nenhum produto do arquivo corresponde a um item da Cotação nº %1 (códigos do arquivo: "
+                                         "%2, %3, %4).\rNada foi importado.")
+                              .arg(c).arg(p1).arg(p0).arg(p2)});
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), cadastros);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO")), cotacoes);
+}
+
+// The same reply read twice leaves one quote per supplier and item; a newer reply of the same
+// supplier updates its quote, and a supplier new to the item still adds one.
+TEST_F(Importacao, RespostaLidaDuasVezesAtualizaACotacaoDoFornecedor)
+{
+    const qint64 c = cotacaoDeExemplo();
+    TCad_Pedido &t = mostra(c);
+    const auto resposta = [&](const char *nome, const char *precoA, bool comB) {
+        QStringList l{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<Cotacao>"), QStringLiteral("<Item>"),
+                      QStringLiteral("<Cod_Produto>4711</Cod_Produto>"), QStringLiteral("<Resposta>"),
+                      QStringLiteral("<CNPJ>%1</CNPJ>").arg(ponto(CnpjA)), QStringLiteral("<Embalagem>CX</Embalagem>"),
+                      QStringLiteral("<Preco_Unitario>%1</Preco_Unitario>").arg(QLatin1String(precoA)),
+                      QStringLiteral("</Resposta>"), QStringLiteral("</Item>"), QStringLiteral("<Item>"),
+                      QStringLiteral("<Cod_Produto>0815</Cod_Produto>"), QStringLiteral("<Resposta>"),
+                      QStringLiteral("<CNPJ>%1</CNPJ>").arg(ponto(comB ? CnpjB : CnpjA)),
+                      QStringLiteral("<Preco_Unitario>2.00</Preco_Unitario>"), QStringLiteral("</Resposta>"),
+                      QStringLiteral("</Item>"), QStringLiteral("</Cotacao>")};
+        return arquivo(QLatin1String(nome), l);
+    };
+    ImportacaoBionexo imp(t, *a.dados);
+    imp.BionexoXtr.clear();
+    const QString primeira = resposta("resposta1.xml", "9.90", false);
+    imp.ImportarXMLBionexo(primeira);
+    imp.ImportarXMLBionexo(primeira);
+    EXPECT_EQ(cotacoesDe(c, p0), QStringList{QStringLiteral("%1/9.9/null/CX/null").arg(fa)});
+    EXPECT_EQ(cotacoesDe(c, p1), QStringList{QStringLiteral("%1/2/null//null").arg(fa)});
+
+    imp.ImportarXMLBionexo(resposta("resposta2.xml", "8.50", true));
+    EXPECT_EQ(cotacoesDe(c, p0), QStringList{QStringLiteral("%1/8.5/null/CX/null").arg(fa)});
+    EXPECT_EQ(cotacoesDe(c, p1), (QStringList{QStringLiteral("%1/2/null//null").arg(fa),
+                                              QStringLiteral("%1/2/null//null").arg(fb)}));
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+}
+
 TEST_F(Importacao, SinteseMarcaVaziaMantemReferenciaEFornecedorDesconhecidoNadaGrava)
 {
     const qint64 c = cotacaoDeExemplo();

@@ -221,6 +221,32 @@ TEST_F(TListaTPTest, ChosenSupplierPriceIsBoldAndTotalsCountTheNewestQuoteOnce)
 
 // Quotes a thousandth apart print apart, with the decimals they hold; every price of the map
 // with as many decimals as the most precise one, and the last purchase's column likewise.
+// Every page set, the first one included, prints the quotation's date after "Data:".
+TEST_F(TListaTPTest, EveryPageSetHeadsItsPagesWithTheQuotationsDate)
+{
+    const qint64 c = criaCotacao();
+    const QDate dia(2026, 12, 17);
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET DATA = :D WHERE NUMERO = :C"),
+            {{QStringLiteral("D"), dia}, {QStringLiteral("C"), c}});
+    const qint64 p = produto(0);
+    linha(c, p, QStringLiteral("2"));
+    const std::vector<int> f = fornecedores(8, QStringLiteral("D"));
+    for (int forn : f)
+        cota(c, p, forn, QStringLiteral("10"));
+    Saidas saidas;
+    ImpressaoMapaCotacao mapa = impressao(saidas);
+    ASSERT_EQ(mapa.Imprime(c, {}), 2);
+    ASSERT_EQ(saidas.docs.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ReportPage &pagina = saidas.docs[i].pages.front();
+        EXPECT_TRUE(pagina.texts(BandType::PageHeader).contains(QStringLiteral("Data:")));
+        EXPECT_TRUE(pagina.texts(BandType::PageHeader).contains(dia.toString(QStringLiteral("dd/MM/yyyy"))))
+            << pagina.texts(BandType::PageHeader).join(u'|').toStdString();
+        EXPECT_EQ(prepara(i == 0 ? Conjunto::ListaTP : Conjunto::ListaTP1, c).Data, dia);
+    }
+}
+
 TEST_F(TListaTPTest, PricesPrintWithTheDecimalsTheyHoldTheSameInEveryRow)
 {
     const std::vector<int> f = fornecedores(3, QStringLiteral("D"));

@@ -512,6 +512,62 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     EXPECT_EQ(mensagens().last(), "Entrada encontra-se travada. Impossível alteração.");
 }
 
+// An entry line's price is zero or more, its discount 0 to 100 per cent, its IPI zero or more:
+// typed into their cells and left with Tab, a value outside is refused as typed, and a line
+// carrying one is never stored.
+TEST_F(RecebimentoUsuario, ALinesNegativePriceOrAbsurdPercentageIsRefusedAsTyped)
+{
+    incluiEntrada();
+    TCad_Entrada &t = *janela->logica();
+    foca(filho<QLineEdit>("w_NumeroNF"));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digita("4456");
+    foca(filho<QLineEdit>("w_CliFor"));
+    digita(QString::number(fornecedor));
+    tecla(Qt::Key_Tab);
+    auto *linhas = filho<DBGrid>("GridProdutos");
+    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
+    const qint64 numero = t.NumeroAtual();
+
+    const struct {
+        const char *campo, *digitado, *recusa;
+    } casos[] = {{"PRECOCOMPRA", "-7", "O preço não pode ser negativo."},
+                 {"DESCONTO", "150", "O percentual deve estar entre 0 e 100"},
+                 {"IPI", "-7", "O percentual não pode ser negativo."},
+                 {"QUANTIDADE", "-7", "A quantidade não pode ser negativa."}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        foca(linhas);
+        tecla(Qt::Key_Insert);
+        ASSERT_EQ(t.Entra2.state(), Dataset::State::Insert) << mensagens().join(" | ").toStdString();
+        clicaCelula(linhas, "NUMERO");
+        consulta.escolhas = {produtos[1]};
+        tecla(Qt::Key_F1);
+        celula(linhas, "LOTE", "SF2031");
+        celula(linhas, "VALIDADE", "30062031");
+        celula(linhas, "QUANTIDADE", "1.180");
+        a.prompter.shown.clear();
+        celula(linhas, QString::fromLatin1(c.campo), QString::fromLatin1(c.digitado));
+        EXPECT_TRUE(mensagens().contains(QString::fromUtf8(c.recusa))) << mensagens().join(" | ").toStdString();
+        EXPECT_NE(t.Entra2.fieldByName(QLatin1String(c.campo)).asDecimal(),
+                  Decimal::parse(QString::fromLatin1(c.digitado)).value())
+            << "the refused value was written";
+        // Return would post the line: the refused value is not what it carries.
+        a.prompter.shown.clear();
+        tecla(Qt::Key_Return);
+        if (t.Entra2.isEditing())
+            t.Entra2.cancel();
+        QApplication::processEvents();
+    }
+    const QString e = QString::number(numero);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = " + e
+                                    + " AND (PRECOCOMPRA < 0 OR DESCONTO > 100 OR IPI < 0 OR QUANTIDADE < 0)")
+                  .toInt(),
+              0);
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ui/DBGrid.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -58,6 +59,26 @@ TEST_F(TCad_EntradaFechamentoWindowTest, TheLabelButtonHandsTheEntrysLinesAndSto
     EXPECT_EQ(estoque, "1");
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_EQ(linhas[1][5], "3");
+}
+
+// Another workstation deletes the entry shown; the user clicks Imprimir: told it was deleted
+// there, nothing is printed, and the screen keeps the entry it showed.
+TEST_F(TCad_EntradaFechamentoWindowTest, PrintingAnEntryDeletedElsewherePrintsNothingAndSaysSo)
+{
+    const qint64 n = entrada("1");
+    linha(n, 2);
+    TCad_EntradaWindow w;
+    w.show();
+    ASSERT_TRUE(w.logica()->AbreEntrada(n));
+    int impressas = 0;
+    w.logica()->imprimeEntrada = [&impressas](const QString &, qint64, bool) { ++impressas; };
+    executa(a.dbs.zelva(), QStringList{QStringLiteral("DELETE FROM ENTRA2 WHERE ENTRADA = %1").arg(n),
+                                       QStringLiteral("DELETE FROM ENTRA1 WHERE NUMERO = %1").arg(n)});
+    a.prompter.shown.clear();
+    QTest::mouseClick(w.findChild<BarraCadastro *>()->botao(AcoesCadastro::Imprimir), Qt::LeftButton);
+    EXPECT_EQ(impressas, 0);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Entrada nº %1 foi excluída em outra estação.\rImpossível alteração.").arg(n)});
+    EXPECT_EQ(w.logica()->NumeroAtual(), n);
 }
 
 } // namespace

@@ -218,7 +218,7 @@ TEST(CentroDeCusto, DeleteIsRefusedBeforeTheQuestionForACostCentreInUse)
         int ccusto;
         const char *recusa;
     } emUso[] = {
-        {501, "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"},
+        {501, "Não é possivel Excluir este Registro existe 1 registro em Cadastro de Saidas"},
         {502, "Impossível excluir: este registro está em uso em 1 entrada."},
     };
     for (const auto &caso : emUso) {

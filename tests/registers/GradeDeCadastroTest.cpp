@@ -10,7 +10,9 @@
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -213,6 +215,41 @@ TEST(GradeDeCadastroTeclas, TheSubGroupCodeCannotBeTyped)
     EXPECT_FALSE(grupos.Grupo2.isEditing());
     EXPECT_EQ(conta(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM GRUPO2 WHERE A_GRUPO = %1").arg(codigo)), 1);
     EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPO2 WHERE A_GRUPO = 99"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Substâncias: "Incluir" on the toolbar, the name typed at once, "Confirmar": the keys reach the
+// new row's name cell and the row is stored with the name typed, not empty.
+TEST(GradeDeCadastroTeclas, ANewRowBegunByTheToolbarTakesTheNameTyped)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TCad_Substancia"));
+    w.resize(900, 600);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto botao = [&](const char *texto) -> QToolButton * {
+        for (auto *b : w.findChildren<QToolButton *>())
+            if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == QLatin1String(texto))
+                return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(botao("Incluir") && botao("Confirmar"));
+    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w.grade()->dataset()->state(), Dataset::State::Insert);
+    digita(QStringLiteral("NOVA SUBSTANCIA"));
+    QTest::mouseClick(botao("Confirmar"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb.prompter.shown.empty()) << amb.prompter.texts().join(u'|').toStdString();
+    Database &banco = membroCadastro(QStringLiteral("TCad_Substancia")).banco == MembroCadastro::Banco::Principal
+                          ? amb.a.dbs.fatura()
+                          : amb.a.dbs.zelva();
+    EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM SUBSTANCIAS WHERE SUB_DESC = 'NOVA SUBSTANCIA'"), 1);
+    EXPECT_EQ(conta(banco, "SELECT COUNT(*) FROM SUBSTANCIAS WHERE SUB_DESC IS NULL OR TRIM(SUB_DESC) = ''"), 0);
 }
 
 } // namespace

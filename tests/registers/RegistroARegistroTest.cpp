@@ -164,13 +164,15 @@ TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
     AmbienteRegistros amb;
     const int usado = le(amb.a.dbs.zelva(), "SELECT MIN(GRUPO) FROM PRODUTOS WHERE GRUPO IS NOT NULL").toInt();
     const QString nome = le(amb.a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toString();
+    const int emUso = le(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE GRUPO = %1").arg(usado)).toInt();
+    ASSERT_GT(emUso, 1);
     auto g = amb.abre<TCad_Grupo1>(QStringLiteral("TCad_Grupo1"));
     ASSERT_TRUE(g->IrParaCodigo(QString::number(usado)));
     amb.prompter.answers = {Prompter::mrYes};
     EXPECT_THROW(g->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
     // Refused before "Excluir Registro?" is asked.
     EXPECT_EQ(amb.prompter.texts(), QStringList{QStringLiteral("Impossível excluir o grupo ") + nome
-                                                + QStringLiteral(" ,esta em uso em pelo menos um produto.")});
+                                                + QStringLiteral(" ,esta em uso em %1 produtos.").arg(emUso)});
     EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toInt(), 1);
 
     executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SEM PRODUTOS')",

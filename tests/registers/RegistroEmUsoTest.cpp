@@ -51,7 +51,7 @@ TEST(RegistroEmUso, EveryRegisterRefusesARowOthersNameBeforeAsking)
         {"TCad_Medidas", {}, 4, "Impossível excluir: este registro está em uso em 17 produtos."},
         {"TCad_CCusto", {}, 1,
          "Impossível excluir: este registro está em uso em 17 entradas, 1 pedido de compra e 1 estoque."},
-        {"TCad_Grupo1", {}, 1, "Impossível excluir o grupo ANALGÉSICOS E ANTITÉRMICOS ,esta em uso em pelo menos um produto."},
+        {"TCad_Grupo1", {}, 1, "Impossível excluir o grupo ANALGÉSICOS E ANTITÉRMICOS ,esta em uso em %1 produtos."},
         {"TCad_Sistemas", {}, 1, "Impossível excluir: este registro está em uso em 1 reação adversa de produto."},
         {"TCad_Substancia", {}, 1, "Impossível excluir: este registro está em uso em 3 produtos."},
         {"TCad_GrupoFornec", {}, 1, "Impossível excluir: este registro está em uso em 3 clientes/fornecedores."},
@@ -77,7 +77,10 @@ TEST(RegistroEmUso, EveryRegisterRefusesARowOthersNameBeforeAsking)
         amb.prompter.shown.clear();
         amb.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
         EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
-        EXPECT_EQ(amb.prompter.texts(), QStringList{QString::fromUtf8(caso.recusa)}) << "refused before any question";
+        QString recusa = QString::fromUtf8(caso.recusa);
+        if (recusa.contains(u"%1")) // the group's count of products
+            recusa = recusa.arg(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS WHERE GRUPO = 1"));
+        EXPECT_EQ(amb.prompter.texts(), QStringList{recusa}) << "refused before any question";
         EXPECT_EQ(quantos(amb, m, caso.chave), 1);
         // The delete itself checks again: a path that deletes without the action is refused too.
         amb.prompter.shown.clear();

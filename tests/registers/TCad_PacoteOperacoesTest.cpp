@@ -124,7 +124,7 @@ TEST_F(TCad_PacoteOperacoesTest, AMoveThatFailsMidwayOrOfAKitInUseLeavesTheKitAs
     a.prompter.answers = {Prompter::mrYes};
     a.prompter.inputs = {QStringLiteral("800")};
     EXPECT_THROW(t.MudarCodigoClick(), SilentAbort);
-    EXPECT_EQ(a.prompter.texts().last(), "Não posso modificar Codigo de Pacote\rItem encontra-se lançado em Saida do Estoque");
+    EXPECT_EQ(a.prompter.texts().last(), "Não posso modificar Codigo de Pacote\rItem encontra-se lançado em 1 item de saída do estoque");
     EXPECT_EQ(linhasDoKit(kit), linhas);
 }
 

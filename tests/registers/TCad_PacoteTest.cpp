@@ -7,6 +7,8 @@
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 
+#include <map>
+
 namespace {
 
 using A = AcoesCadastro;
@@ -189,30 +191,43 @@ TEST_F(TCad_PacoteTest, DeletionIsRefusedByEachDocumentInItsOrderThenTakesTheCon
     TCad_Pacote &t = abre();
     ASSERT_TRUE(t.MostraPacote(kit));
     const QString k = QString::number(kit);
-    // Added from the last document to the first: each refusal names the first one in order.
+    // Added from the last document to the first: each refusal counts every document that uses
+    // the kit, the prescriptions first, then the stock's documents.
     struct Uso {
         const char *banco;
         QString sql;
-        const char *documento;
+        int ordem;
+        const char *parte;
     } usos[] = {
-        {"zelva", "INSERT INTO SOLDEV3 (NUMERO, KIT, QUANTIDADE) SELECT FIRST 1 NUMERO, " + k + ", 1 FROM SOLDEV1",
-         "Solicitação de Devolução do Estoque"},
-        {"zelva", "INSERT INTO PV3 (NUMERO, KIT, QUANTIDADE) SELECT FIRST 1 NUMERO, " + k + ", 1 FROM PV1", "Pedido do Estoque"},
-        {"zelva", "INSERT INTO SAIDA3 (CODSAIDA, KIT, QUANTIDADE) SELECT FIRST 1 CODSAIDA, " + k + ", 1 FROM SAIDA1",
-         "Saida do Estoque"},
-        {"fatura", "INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS) SELECT FIRST 1 A_NOTAMED, " + k + " FROM NOTAMED", "Prescrição Medica"},
+        {"zelva", "INSERT INTO SOLDEV3 (NUMERO, KIT, QUANTIDADE) SELECT FIRST 1 NUMERO, " + k + ", 1 FROM SOLDEV1", 3,
+         "1 item de solicitação de devolução"},
+        {"zelva", "INSERT INTO PV3 (NUMERO, KIT, QUANTIDADE) SELECT FIRST 1 NUMERO, " + k + ", 1 FROM PV1", 2,
+         "2 itens de pedidos do estoque"},
+        {"zelva", "INSERT INTO SAIDA3 (CODSAIDA, KIT, QUANTIDADE) SELECT FIRST 1 CODSAIDA, " + k + ", 1 FROM SAIDA1", 1,
+         "1 item de saída do estoque"},
+        {"fatura", "INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS) SELECT FIRST 1 A_NOTAMED, " + k + " FROM NOTAMED", 0,
+         "1 item de prescrição médica"},
     };
+    std::map<int, QString> presentes;
     for (const Uso &u : usos) {
         executa(a.dbs.database(u.banco), u.sql);
+        if (u.ordem == 2) // two lines of one request
+            executa(a.dbs.database(u.banco), u.sql);
+        presentes[u.ordem] = QString::fromUtf8(u.parte);
+        QStringList partes;
+        for (const auto &[ordem, parte] : presentes)
+            partes << parte;
+        const QString lista = partes.size() == 1 ? partes.first()
+                                                 : partes.mid(0, partes.size() - 1).join(", ") + " e " + partes.last();
         a.prompter.shown.clear();
         a.prompter.answers = {Prompter::mrYes};
-        EXPECT_THROW(t.Acoes.executa(A::Excluir), SilentAbort) << u.documento;
+        EXPECT_THROW(t.Acoes.executa(A::Excluir), SilentAbort) << u.parte;
         ASSERT_EQ(a.prompter.shown.size(), 2u);
         EXPECT_EQ(a.prompter.shown[0].text, "Excluir Registro?");
         EXPECT_EQ(a.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
         EXPECT_EQ(a.prompter.shown[1].kind, Prompter::Kind::Error);
-        EXPECT_EQ(a.prompter.shown[1].text, QStringLiteral("Impossível excluir Pacote\rItem encontra-se lançado em ")
-                                                + QString::fromUtf8(u.documento) + QStringLiteral("\rse necessário desative"));
+        EXPECT_EQ(a.prompter.shown[1].text, QStringLiteral("Impossível excluir Pacote\rItem encontra-se lançado em ") + lista
+                                                + QStringLiteral("\rse necessário desative"));
         EXPECT_EQ(t.PacoteAtual(), kit);
     }
     EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 1);

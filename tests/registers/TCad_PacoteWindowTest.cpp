@@ -258,3 +258,55 @@ TEST_F(TCad_PacoteWindowTest, TheOutputButtonsOpenTheKitFilterPresetForEachRepor
 }
 
 } // namespace
+
+namespace {
+
+// Kit 1, "Quant." of its first material typed -7 and the row left with the arrow key: the
+// column's rule (1 to 32000) is told in Portuguese before any write, the stored quantity stays,
+// and no engine text reaches the user.
+TEST_F(TCad_PacoteWindowTest, AMaterialsQuantityOutsideItsRuleIsRefusedInPortugueseBeforeTheWrite)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    QApplication::processEvents();
+    Dataset &linhas = w.logica().Materiais.ds;
+    DBGrid *g = nullptr;
+    for (DBGrid *d : w.findChildren<DBGrid *>())
+        if (d->datasetModel() && d->datasetModel()->dataset() == &linhas)
+            g = d;
+    ASSERT_NE(g, nullptr);
+    ASSERT_GE(linhas.recordCount(), 2);
+    const qint64 indice = linhas.fieldByName("INDICE").asLargeInt();
+    auto guardada = [&] {
+        return le(a.dbs.fatura(), QStringLiteral("SELECT QUANTIDADE FROM PACOTE2 WHERE INDICE = %1").arg(indice));
+    };
+    const QVariant antes = guardada();
+    for (const char *digitado : {"-7", "32001", "0"}) {
+        SCOPED_TRACE(digitado);
+        const QModelIndex celula = g->datasetModel()->index(0, g->datasetModel()->columnOf(QStringLiteral("QUANTIDADE")));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+        QApplication::processEvents();
+        a.prompter.shown.clear();
+        // Each key where the focus is when it is struck: the first opens the cell's editor.
+        for (QChar c : QString::fromLatin1(digitado)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        const QStringList textos = a.prompter.texts();
+        EXPECT_TRUE(textos.contains(QStringLiteral("A quantidade deve estar entre 1 e 32000"))) << textos.join(u'|').toStdString();
+        for (const QString &t : textos)
+            EXPECT_FALSE(t.contains(QLatin1String("CHECK")) || t.startsWith(QLatin1String("Erro não controlado"))) << t.toStdString();
+        EXPECT_EQ(guardada(), antes);
+        if (linhas.isEditing())
+            linhas.cancel();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 
+#include <tuple>
+
 namespace {
 
 class TCad_ProdutosListasTest : public ProdutosAmbiente {
@@ -26,6 +28,31 @@ protected:
         t.Vinculo.fieldByName("PRECO").setAsString(QString::fromLatin1(preco));
     }
 };
+
+// Quotes for a quotation's service line keep the line's number in the product column: the
+// product whose number it happens to be never lists them among its suppliers.
+TEST_F(TCad_ProdutosListasTest, ServiceQuotesAreNeverAProductsSuppliers)
+{
+    const qint64 produto = criaProduto("GAZE ESTÉRIL 7,5 X 7,5");
+    const qint64 forn = fornecedor("FORNECEDORA DE TESTE LTDA");
+    const qint64 outro = fornecedor("MANUTENCAO HOSPITALAR LTDA");
+    for (const auto &[quem, tipo, preco] : {std::tuple{forn, "P", "12.5"}, std::tuple{outro, "", "13"}, std::tuple{forn, "S", "950"},
+                                            std::tuple{outro, "S", "900"}})
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PRECO, DATA, ATIVO) "
+                                              "VALUES (0, %1, %2, NULLIF('%3', ''), %4, CURRENT_TIMESTAMP, 'S')")
+                                   .arg(produto).arg(quem).arg(QLatin1String(tipo), QLatin1String(preco)));
+    TCad_Produtos &t = abre();
+    ASSERT_TRUE(t.AbreProduto(produto));
+    t.FornecedoresVisivel(true);
+    ASSERT_TRUE(t.Vinculo.active());
+    QStringList precos;
+    for (t.Vinculo.first(); !t.Vinculo.eof(); t.Vinculo.next())
+        precos << t.Vinculo.fieldByName("PRECO").asString();
+    precos.sort();
+    EXPECT_EQ(precos.size(), 2) << precos.join(u' ').toStdString();
+    EXPECT_FALSE(precos.join(u' ').contains(QStringLiteral("950")));
+    EXPECT_FALSE(precos.join(u' ').contains(QStringLiteral("900")));
+}
 
 TEST_F(TCad_ProdutosListasTest, ASupplierCodeMustExistAndFillsTheSuppliersName)
 {

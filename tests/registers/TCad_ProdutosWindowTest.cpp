@@ -225,3 +225,59 @@ TEST_F(TCad_ProdutosWindowTest, ANameTypedWithAccentedCapitalsIsStoredAsTyped)
 }
 
 } // namespace
+
+namespace {
+
+// A new product whose name is one already registered, whatever the case and accents of
+// either (names are stored as typed; older ones were upper-cased without accents), is found
+// as the name box is left, and the register offers to go to it.
+TEST_F(TCad_ProdutosWindowTest, ANameAlreadyRegisteredIsFoundWhateverItsCaseAndAccents)
+{
+    struct Caso {
+        const char *guardado;
+        const char *digitado;
+    };
+    const Caso casos[] = {
+        {"soro fisiológico çãé teste", "soro fisiológico çãé teste"},
+        {"Soro Fisiológico ÇÃÉ Teste", "SORO FISIOLÓGICO çãé teste"},
+        {"SORO FISIOLOGICO CAE TESTE", "soro fisiológico çãé teste"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const qint64 existente = criaProduto(QString::fromUtf8(c.guardado));
+        TCad_ProdutosWindow w;
+        w.resize(1100, 700);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        auto *nome = w.findChild<QLineEdit *>("w_Nome");
+        ASSERT_NE(nome, nullptr);
+        QTest::mouseClick(nome, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(w.logica().Produtos.state(), Dataset::State::Insert) << a.prompter.texts().join(u'|').toStdString();
+        a.prompter.shown.clear();
+        a.prompter.answers = {Prompter::mrYes};
+        // Each letter as the keyboard gives it, accented small letters included (a key
+        // event with its text: QTest's own table has none of them).
+        for (const QChar ch : QString::fromUtf8(c.digitado)) {
+            QWidget *foco = QApplication::focusWidget();
+            QKeyEvent aperta(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(foco, &aperta);
+            QKeyEvent solta(QEvent::KeyRelease, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(foco, &solta);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_FALSE(a.prompter.shown.empty()) << "the duplicate was not found";
+        EXPECT_TRUE(a.prompter.shown[0].text.startsWith(
+            QStringLiteral("Produto já Cadastrado\rProduto nº: %1\rDescrição.: %2").arg(existente).arg(QString::fromUtf8(c.guardado))))
+            << a.prompter.shown[0].text.toStdString();
+        EXPECT_EQ(w.logica().Produtos.state(), Dataset::State::Browse);
+        EXPECT_EQ(w.logica().NumeroAtual(), existente);
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET A_NOME = 'OUTRO %1' WHERE NUMERO = %1").arg(existente));
+    }
+}
+
+} // namespace

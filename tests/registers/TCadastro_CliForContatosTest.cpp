@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <tuple>
+
 namespace {
 
 class CliForContatosTest : public CliForAmbiente {
@@ -141,6 +143,27 @@ TEST_F(CliForContatosTest, NaturezaECentroDeCustoRecusados)
                                    "AND DATA1 IS NOT NULL AND IP = '10.1.2.3'")
                         .arg(c)),
               2);
+}
+
+// A quote for a quotation's service line keeps the line's number where a product quote keeps the
+// product's: the supplier's products are its product quotes only.
+TEST_F(CliForContatosTest, PaginaProdutosListaSoAsCotacoesDeProdutos)
+{
+    const qint64 c = parceiro();
+    const qint64 produto = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM")).toLongLong();
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM")).toLongLong();
+    for (const auto &[numero, tipo, preco] : {std::tuple{produto, "P", "10"}, std::tuple{outro, "", "11"}, std::tuple{produto, "S", "950"},
+                                              std::tuple{outro, "S", "900"}})
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PRECO, DATA, ATIVO) "
+                                              "VALUES (0, %1, %2, NULLIF('%3', ''), %4, CURRENT_TIMESTAMP, 'S')")
+                                   .arg(numero).arg(c).arg(QLatin1String(tipo), QLatin1String(preco)));
+    TCadastro_CliFor &t = naPagina(c, TCadastro_CliFor::PaginaProdutos);
+    ASSERT_TRUE(t.Produtos.active());
+    QStringList precos;
+    for (t.Produtos.first(); !t.Produtos.eof(); t.Produtos.next())
+        precos << QString::number(t.Produtos.fieldByName("PRECO").asFloat());
+    precos.sort();
+    EXPECT_EQ(precos, (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
 }
 
 TEST_F(CliForContatosTest, LiquidoDoProduto)

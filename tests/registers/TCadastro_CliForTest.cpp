@@ -312,8 +312,7 @@ TEST_F(TCadastro_CliForTest, APartnerWithFinanceTitlesIsNotDeletedAndOneWithoutL
     ASSERT_TRUE(t.AbreFornecedor(comTitulo));
     a.prompter.answers = {Prompter::mrOk};
     t.Acoes.executa(A::Excluir);
-    EXPECT_EQ(textos(a.prompter).last(), "Este fornenedor possui lançamentos Financeiros, não será possível exclui-lo do "
-                                         "sistema, entre em contato com o Administrador.");
+    EXPECT_EQ(textos(a.prompter).last(), "Impossível excluir: este registro está em uso em 1 título financeiro.");
     EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(comTitulo)), 1);
 
     ASSERT_TRUE(t.AbreFornecedor(semTitulo));

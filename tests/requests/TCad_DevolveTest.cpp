@@ -175,10 +175,12 @@ TEST_F(TCad_DevolveTest, CostCentreChecksOnProductOnlyWhenTheCompanySaysSoAndOnQ
     EXPECT_NO_THROW(n.IncluiLinha(produto, 2));
 }
 
-TEST_F(TCad_DevolveTest, CostCentreCheckCoversTheLastSevenDaysWhateverAttendanceWasLoadedBefore)
+// A ward's note takes back what had been issued to it by the note's own date: a note typed
+// today for twelve days ago counts the exit of thirteen days ago, not the one of two days ago.
+TEST_F(TCad_DevolveTest, CostCentreCheckCountsWhatWasIssuedByTheNotesDateWhateverAttendanceWasLoadedBefore)
 {
     const qint64 cc = centroDeCusto();
-    saida(produto, 4, 0, cc, 30);
+    saida(produto, 4, 0, cc, 13);
     saida(produto, 1, 0, cc, 2);
     // The screen showed a patient's note admitted long ago before this ward note.
     const qint64 antigo = novoAtendimento(3, 400);
@@ -187,9 +189,14 @@ TEST_F(TCad_DevolveTest, CostCentreCheckCoversTheLastSevenDaysWhateverAttendance
     ASSERT_EQ(n.AtendimentoCarregado, antigo);
     n.Incluir();
     n.DEV1.fieldByName("CCUSTO").setValue(cc);
+    n.DEV1.fieldByName("DATA").setValue(QDateTime(QDate::currentDate().addDays(-12), QTime(0, 0)));
     n.Gravar();
-    EXPECT_THROW(n.IncluiLinha(produto, 2), SilentAbort) << "only the unit issued two days ago counts";
-    EXPECT_NO_THROW(n.IncluiLinha(produto, 1));
+    EXPECT_THROW(n.IncluiLinha(produto, 5), SilentAbort) << "the unit issued two days ago came after the note";
+    EXPECT_NO_THROW(n.IncluiLinha(produto, 4)) << "the four issued thirteen days ago count";
+
+    // A note dated today counts both.
+    TCad_Devolve &hoje = notaSalva(0, cc);
+    EXPECT_NO_THROW(hoje.IncluiLinha(produto, 1)) << "4 + 1 issued, 4 already back";
 }
 
 TEST_F(TCad_DevolveTest, ControlledProductsReturnOnlyIntoTheirStocks)

@@ -295,8 +295,9 @@ TEST_F(TCad_PVTest, PrintedRequestKeepsItsHeaderOpenUnlessConfiguredButNeverTake
     p.PV2.fieldByName("CODIGO").setValue(le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS"));
     EXPECT_THROW(p.PV2.post(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{itemTravado});
-    EXPECT_EQ(p.PV2.state(), Dataset::State::Insert);
-    p.PV2.cancel();
+    // The request takes no line however often it is saved: the refused one is dropped, and the
+    // screen shows the lines as stored.
+    EXPECT_EQ(p.PV2.state(), Dataset::State::Browse);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
 }
 

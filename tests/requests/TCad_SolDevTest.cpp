@@ -222,6 +222,32 @@ TEST_F(TCad_SolDevTest, AProcessedRequestCannotBeEditedNorDeleted)
 // Another workstation prints or deletes the request after this screen read it, and this screen
 // acts on its old copy: a product line saved is judged on the request as stored then, refused in
 // the request's words, with nothing written; a printed request still lets its lines go.
+// A line's "Saldo" is the product's balance in the stock the request goes to.
+TEST_F(TCad_SolDevTest, TheLinesBalanceIsThatOfTheRequestsStock)
+{
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR) VALUES (:P, 1, 1172) "
+                                          "MATCHING (PRODUTO, STOK)"), {{QStringLiteral("P"), produto}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR) VALUES (:P, 2, 1080) "
+                                          "MATCHING (PRODUTO, STOK)"), {{QStringLiteral("P"), produto}});
+    for (const int estoque : {2, 1}) {
+        SCOPED_TRACE(estoque);
+        TCad_SolDev &r = sol();
+        r.Incluir();
+        r.SOLDEV1.fieldByName("CCUSTO").setValue(8);
+        r.SOLDEV1.fieldByName("ESTOQUE").setValue(estoque);
+        r.Gravar();
+        r.SOLDEV2.append();
+        r.SOLDEV2.fieldByName("CODIGO").setValue(produto);
+        r.SOLDEV2.post();
+        const QVariant esperado = le(a.dbs.zelva(), QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
+                                     {{QStringLiteral("P"), produto}, {QStringLiteral("S"), estoque}});
+        EXPECT_EQ(r.SOLDEV2.fieldByName("SALDO").asDecimal(), Convert::toDecimal(esperado));
+        r.SOLDEV2.close();
+        r.SOLDEV2.open();
+        EXPECT_EQ(r.SOLDEV2.fieldByName("SALDO").asDecimal(), Convert::toDecimal(esperado));
+    }
+}
+
 TEST_F(TCad_SolDevTest, LinesOfAnOldCopyAreJudgedOnTheStoredRequest)
 {
     using Passo = std::function<void(TCad_SolDev &)>;
@@ -306,7 +332,7 @@ TEST_F(TCad_SolDevTest, ColumnTitlesOrderTheListsAndOnlyByTheirOwnColumns)
     const struct {
         const char *coluna, *ordem;
     } casos[] = {
-        {"A_NOME", "ORDER BY PRODUTOS.A_NOME"},    {"SALDO", "ORDER BY PRODUTOS.SALDO"},
+        {"A_NOME", "ORDER BY PRODUTOS.A_NOME"},    {"SALDO", "ORDER BY PS.SALDO"},
         {"NOMEMEDIDA", "ORDER BY MEDIDAS.NOME"},   {"lote", "ORDER BY SOLDEV2.LOTE"},
         {"CONTROLADO", "ORDER BY SOLDEV2.SEQUENCIA"}, {"CODIGO; DELETE FROM SOLDEV2", "ORDER BY SOLDEV2.SEQUENCIA"},
     };

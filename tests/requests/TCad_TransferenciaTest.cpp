@@ -213,6 +213,11 @@ TEST_F(Transferencia, LineCostIsSendingStockAverageThenEarlierPurchaseRoundedThe
               (QStringList{QString("%1|1.0000|L1|5.0000|1").arg(medio), QString("%1|1.0000|L1|3.4600|1").arg(comprado),
                            QString("%1|1.0000|L1|0.0000|1").arg(nunca)}));
     EXPECT_NE(saldos(), antes);
+    // The header totals its lines, as an entry typed on the entry screen does.
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TOTAL || '|' || LIQUIDO || '|' || (SELECT SUM(LIQUIDO) FROM ENTRA2 WHERE ENTRADA = %1) "
+                                        "FROM ENTRA1 WHERE NUMERO = %1").arg(t->UltimaEntrada))
+                  .toString(),
+              QString("8.4600|8.4600|8.4600"));
 }
 
 TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)

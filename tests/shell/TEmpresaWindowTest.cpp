@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -327,6 +329,49 @@ TEST(EmpresaWindow, ActivationInTheWorkspaceReloadsOnlyWhenNotEditing)
     EXPECT_EQ(bairro->text(), QStringLiteral("LOURDES"));
     w->botao(TEmpresa::Salvar)->click();
     EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "LOURDES");
+}
+
+} // namespace
+
+namespace {
+
+// Editar, "Limite p/ Retirada…" typed 1.180,5 and left: refused, as a whole number is asked.
+// Cancelar then discards it at once: no second refusal, the record leaves edit and keeps the
+// value it had.
+TEST(EmpresaWindow, CancelDiscardsARefusedValueInsteadOfRefusingItAgain)
+{
+    AmbienteEmpresa e;
+    TEmpresaWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *limite = w.findChild<QLineEdit *>(QStringLiteral("MAXTEMPOREL"));
+    ASSERT_NE(limite, nullptr);
+    const QVariant antes = le(e.a.dbs.fatura(), QStringLiteral("SELECT MAXTEMPOREL FROM EMPRESAS WHERE CODIGO = 1"));
+    QTest::mouseClick(w.botao(TEmpresa::Editar), Qt::LeftButton);
+    ASSERT_TRUE(w.logica().Empresa.isEditing());
+    // The box's own tab, as the user clicks it.
+    for (QWidget *p = limite->parentWidget(); p; p = p->parentWidget())
+        if (auto *abas = qobject_cast<QTabWidget *>(p))
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->widget(i)->isAncestorOf(limite) && abas->currentIndex() != i)
+                    QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(i).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(limite->isVisible());
+    QTest::mouseClick(limite, Qt::LeftButton);
+    QTest::keyClick(limite, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(limite, QStringLiteral("1.180,5"));
+    QTest::keyClick(limite, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(e.a.prompter.texts(), QStringList{"'1.180,5' não é um valor inteiro válido"});
+    e.a.prompter.shown.clear();
+    QTest::mouseClick(w.botao(TEmpresa::Cancelar), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.a.prompter.shown.empty()) << e.a.prompter.texts().join(u'|').toStdString();
+    EXPECT_FALSE(w.logica().Empresa.isEditing());
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT MAXTEMPOREL FROM EMPRESAS WHERE CODIGO = 1")), antes);
+    EXPECT_EQ(limite->text(), antes.isNull() ? QString() : QString::number(antes.toLongLong()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "stockreports/TRelProdNegativo.h"
 
 #include "base/SilentAbort.h"
+#include "data/Query.h"
 #include "report/ReportDocument.h"
 #include "report/ReportGroup.h"
 
@@ -323,6 +324,46 @@ TEST(TRelConsumo, ConsumoPorTipoDeSaida)
     relacao(TFiltroClasse1::Todas);
     const std::map<int, QStringList> r = Listagens::porProduto(m, "NUMERO", {"DATAULTCOMPRA", "MENSAL"});
     EXPECT_EQ(r.at(l.amoxicilina), (QStringList{n("10/01/26"), n("26,00")}));
+}
+
+// "Data Compra" and "Ult. Compra" are one purchase's: the newest purchase into the stock
+// reported (this copy's stock when every stock is), not a later transfer, and not a date of one
+// stock beside the price of another's purchase.
+TEST(TRelConsumo, DataEPrecoDaMesmaCompra)
+{
+    Listagens l;
+    l.entrada(l.amoxicilina, {2026, 2, 20}, "10", "0.25", "1", 2);
+    l.entrada(l.amoxicilina, {2026, 2, 21}, "5", "0.30", "3", 2);
+    l.zelva(n("UPDATE PRODUTOS SET ULTCOMPRA = 0.25 WHERE NUMERO = :P"), {{n("P"), l.amoxicilina}});
+    l.saida(l.amoxicilina, {2026, 2, 22}, "1", 2);
+    l.abre(TFiltroClasse1::TituloConsumo);
+    l.f->w_TipodeSaida = TFiltroClasse1::Todas;
+    const auto compra = [&](int estoque) {
+        Query q(l.ambiente.sgbd->TransZelva());
+        q.setSql(n("SELECT FIRST 1 E1.DATA, E2.UNITARIO FROM ENTRA1 E1 JOIN ENTRA2 E2 ON E2.ENTRADA = E1.NUMERO "
+                   "WHERE E2.NUMERO = :P AND E1.STOK = :S AND E1.TIPOENTRADA = '1' ORDER BY E1.DATA DESC"));
+        q.setParam(n("P"), l.amoxicilina);
+        q.setParam(n("S"), QString::number(estoque));
+        q.open();
+        return QStringList{q.field(0).asDate().toString(n("dd/MM/yy")), q.field(1).asDecimal().toString()};
+    };
+    const auto relatorio = [&] {
+        l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+        const MemoryRowSource &m = l.f->RelConsumo().linhas();
+        for (int i = 0; i < m.rowCount(); ++i)
+            if (m.at(i, m.indexOf(n("NUMERO"))).toInt() == l.amoxicilina)
+                return QStringList{m.at(i, m.indexOf(n("DATAULTCOMPRA"))).toString(),
+                                   Convert::toDecimal(m.at(i, m.indexOf(n("ULTCOMPRA")))).toString()};
+        return QStringList{};
+    };
+    l.f->w_Estoque = 2;
+    EXPECT_EQ(relatorio(), (QStringList{n("20/02/26"), n("0.25")}));
+    EXPECT_EQ(relatorio(), compra(2));
+    l.f->w_Estoque = 1;
+    EXPECT_EQ(relatorio(), (QStringList{n("10/01/26"), n("2")}));
+    EXPECT_EQ(relatorio(), compra(1));
+    l.f->w_TodosEstoquesClick(true);
+    EXPECT_EQ(relatorio(), compra(1));
 }
 
 // A class range filters the products; the exit and return conditions of every item run

@@ -510,22 +510,22 @@ protected:
                           "SEQUENCIA").arg(recebida).arg(p1)).toInt();
         le(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2 RETURNING NUMERO").arg(recebida).arg(e7)).toInt();
     }
-    void lancaSaida(const char *data, int produto, const char *quantidade)
+    void lancaSaida(const char *data, int produto, const char *quantidade, int stok = 1, char tipo = '1')
     {
         const int c = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
-                                        "TIPOSAIDA) VALUES (0, 7, '%1', '%1', 1, 1, '1', '1') RETURNING CODSAIDA")
-                             .arg(QString::fromLatin1(data))).toInt();
+                                        "TIPOSAIDA) VALUES (0, 7, '%1', '%1', 1, 1, '%2', '%3') RETURNING CODSAIDA")
+                             .arg(QString::fromLatin1(data)).arg(stok).arg(QChar::fromLatin1(tipo))).toInt();
         le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES "
                           "(0, %1, %2, %3, 'L1') RETURNING SEQUENCIA")
                .arg(c)
                .arg(produto)
                .arg(QString::fromLatin1(quantidade))).toInt();
     }
-    void lancaDevolucao(const char *data, int produto, const char *quantidade)
+    void lancaDevolucao(const char *data, int produto, const char *quantidade, int stok = 1, char tipo = '1')
     {
-        const int d = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) VALUES "
-                                        "(0, 7, '%1', '%1', '1', 1, 1) RETURNING NUMERO")
-                             .arg(QString::fromLatin1(data))).toInt();
+        const int d = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, "
+                                        "TIPODEV) VALUES (0, 7, '%1', '%1', '%2', 1, 1, '%3') RETURNING NUMERO")
+                             .arg(QString::fromLatin1(data)).arg(stok).arg(QChar::fromLatin1(tipo))).toInt();
         le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE) VALUES "
                           "(0, %1, %2, %3, 'L1') RETURNING SEQUENCIA")
                .arg(d)
@@ -583,6 +583,32 @@ TEST_F(MovimentoAnual, MonthsPrintOnlyAboveZeroAndTheTotalAddsEveryRow)
     // ticking "Todos" again ticks "Padronizados"
     f.TodosProdutosClick(true);
     EXPECT_TRUE(f.caixa(TFiltroMoviAnual::CaixaPadronizados)->marcado);
+}
+
+// A stock adjustment is no consumption whichever way the count went, and the report headed
+// with stock 1 counts stock 1's lines only: December's 5 is the one patient exit of stock 1.
+TEST_F(MovimentoAnual, AdjustmentsEitherWayAreLeftOutAndOnlyTheReportsStockCounts)
+{
+    lancaSaida("2025-12-02", p1, "2", 1, '9');
+    lancaDevolucao("2025-12-03", p1, "3", 1, '9');
+    lancaSaida("2025-12-04", p1, "5");
+    lancaSaida("2025-12-05", p1, "8", 2);
+    lancaDevolucao("2025-12-06", p1, "1", 2);
+    escolheAno(QStringLiteral("2025"));
+    Anual().BotaoSaidaClick(FiltroRelatorio::TagTela);
+    ASSERT_EQ(Anual().Relatorio().Stok, 1);
+    EXPECT_EQ(mesesDe(QString::number(p1)), "C 10,00 0 3,00 0 0 0 0 0 0 0 0 5,00 14,00");
+    // the same figure from the documents themselves
+    const QString consumo = QStringLiteral(
+        "SELECT (SELECT SUM(S2.QUANTIDADE) FROM SAIDA2 S2 JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA "
+        "WHERE S2.CODIGOMM = %1 AND S2.MOVSTOK = 1 AND S1.TIPOSAIDA <> '9' AND S1.DATA >= '2025-12-01') - "
+        "(SELECT COALESCE(SUM(D2.QUANTIDADE), 0) FROM DEV2 D2 JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV "
+        "WHERE D2.NUMERO = %1 AND D2.MOVSTOK = 1 AND D1.TIPODEV <> '9' AND D1.DATA >= '2025-12-01') FROM RDB$DATABASE");
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), consumo.arg(p1))).toString(), QStringLiteral("5"));
+    // every stock, as the procedure answers when no stock is given: stock 2's 8 − 1 as well
+    const QVariant dezembro = le(a.dbs.zelva(), QStringLiteral("SELECT DEZEMBRO FROM ANUALPRODUTO2('01/01/2025', "
+                                                               "'31/12/2025') WHERE CODIGOMM = %1").arg(p1));
+    EXPECT_EQ(Convert::toDecimal(dezembro).toString(), QStringLiteral("12"));
 }
 
 TEST_F(MovimentoAnual, YearListRunsToNextYearAndAYearOutOfItIsRefused)

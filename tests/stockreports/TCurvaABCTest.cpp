@@ -140,6 +140,39 @@ TEST(CurvaABC, CurvaPorValorComAsClassesPadraoEDaTabela)
     EXPECT_EQ(c.coluna("CEM"), (QStringList{n("50,0"), n("30,0"), n("15,0"), n("5,0")}));
 }
 
+// "Ultima Compra" is the newest purchase: a later transfer received in another stock, or a
+// later adjustment or gift entry, is not one.
+TEST(CurvaABC, UltimaCompraIsTheNewestPurchaseNotTheNewestEntry)
+{
+    Curva c;
+    c.entrada(c.amoxicilina, {2026, 3, 10}, "10", "0.95");
+    c.entrada(c.amoxicilina, {2026, 3, 13}, "5", "0.85", "3", 2);
+    c.entrada(c.amoxicilina, {2026, 3, 14}, "1", "0.70", "9");
+    c.entrada(c.buscopan, {2026, 3, 11}, "1", "0", "1");
+    c.saidas();
+    c.abre();
+    c.imprime();
+    const QStringList codigos = c.coluna("CODIGOMM");
+    for (int p : {c.amoxicilina, c.buscopan}) {
+        SCOPED_TRACE(p);
+        const int linha = codigos.indexOf(QString::number(p));
+        ASSERT_GE(linha, 0);
+        Query q(c.ambiente.sgbd->TransZelva());
+        q.setSql(n("SELECT FIRST 1 E2.UNITARIO, E1.DATA FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA "
+                   "WHERE E2.NUMERO = :P AND E1.TIPOENTRADA = '1' AND E2.UNITARIO > 0 ORDER BY E1.DATA DESC"));
+        q.setParam(n("P"), p);
+        q.open();
+        ASSERT_FALSE(q.eof());
+        const MemoryRowSource &r = c.rel.linhas();
+        EXPECT_DOUBLE_EQ(r.at(linha, r.indexOf(n("ULTIMACOMPRA"))).toDouble(), q.field(0).asFloat());
+        EXPECT_EQ(r.at(linha, r.indexOf(n("DATAULTIMACOMPRA"))).toDateTime().date(), q.field(1).asDate());
+    }
+    const MemoryRowSource &r = c.rel.linhas();
+    const int amox = codigos.indexOf(QString::number(c.amoxicilina));
+    EXPECT_DOUBLE_EQ(r.at(amox, r.indexOf(n("ULTIMACOMPRA"))).toDouble(), 0.95);
+    EXPECT_EQ(r.at(amox, r.indexOf(n("DATAULTIMACOMPRA"))).toDateTime().date(), QDate(2026, 3, 10));
+}
+
 // The spreadsheet of the curve: the share and the running share are numbers, each under its
 // heading, beside the product's class and value.
 TEST(CurvaABC, PlanilhaComAsParticipacoesComoNumeros)

@@ -71,9 +71,16 @@ TEST_F(RelCardexTest, MovingAverageCostAndBalanceValue)
         {"the same at three decimals", "3",
          {{2, 'E', "10", "2"}, {3, 'S', "4", ""}, {4, 'E', "10", "3"}},
          {"10 2 20", "6 2 12", "16 2.625 42"}},
-        {"no decimals: unit values and values whole", "",
+        // The stock's decimals are its quantities': a stock of whole units still costs in cents.
+        {"no decimals: costs and values in cents", "",
          {{2, 'E', "3", "1.4"}, {3, 'E', "1", "2.6"}},
-         {"3 1 3", "4 2 8"}},
+         {"3 1.4 4.2", "4 1.7 6.8"}},
+        {"0 decimals: a cost under one real is not 0", "0",
+         {{2, 'E', "3", "101.5"}, {3, 'S', "1", ""}, {4, 'E', "2", "0.325"}},
+         {"3 101.5 304.5", "2 101.5 203", "4 50.91 203.64"}},
+        {"one decimal: cents all the same", "1",
+         {{2, 'E', "3", "1.44"}, {3, 'E', "1", "2.65"}},
+         {"3 1.44 4.32", "4 1.74 6.96"}},
         {"an entry into a negative balance restarts the cost", "2",
          {{2, 'E', "2", "5"}, {3, 'S', "5", ""}, {4, 'E', "10", "4"}},
          {"2 5 10", "-3 0 0", "7 4 28"}},
@@ -141,6 +148,30 @@ TEST_F(RelCardexTest, RowsNamesTotalsAndTheOpeningRowWithoutUnitValue)
     EXPECT_TRUE(doc.pages.front().texts(BandType::ColumnHeader).contains(QStringLiteral("AMOXICILINA 500 MG")));
     EXPECT_TRUE(doc.pages.back().texts(BandType::PageFooter).join(u' ').contains(QStringLiteral("RelCardex")));
     EXPECT_EQ(totais(doc), QStringLiteral("Totais:"));
+}
+
+TEST_F(RelCardexTest, AStockOfWholeUnitsPrintsItsMoneyInCents)
+{
+    casas = QStringLiteral("0");
+    const int p = l.amoxicilina;
+    l.entrada(p, dia(2), "3", "101.5");
+    l.saida(p, dia(3), "1");
+    const ReportDocument doc = gera(p);
+    ASSERT_EQ(cardex.linhas().rowCount(), 3);
+    EXPECT_EQ(valor(1, "TOTALENTRADA"), QStringLiteral("304.5"));
+    EXPECT_EQ(valor(2, "UNITSAIDA"), QStringLiteral("101.5"));
+    EXPECT_EQ(valor(2, "TOTALSAIDA"), QStringLiteral("101.5"));
+    // The closing value equals the ledger's (2 × 101,50), not a figure rounded to whole reais.
+    const QVariant ledger = l.zelva(QStringLiteral("select sum(quantidade * unitario) from entra2 where numero = :p"),
+                                    {{QStringLiteral("p"), p}});
+    EXPECT_EQ(Convert::toDecimal(ledger).toString(), valor(1, "TOTALENTRADA"));
+    QStringList impressos;
+    for (const ReportItem &i : doc.pages.front().items)
+        if (i.element == u"w_Unitario" || i.element == u"w_TotalEntrada" || i.element == u"w_TotalSaldo")
+            impressos << i.text;
+    EXPECT_TRUE(impressos.contains(QStringLiteral("101,500"))) << impressos.join(u'|').toStdString();
+    EXPECT_TRUE(impressos.contains(QStringLiteral("304,500"))) << impressos.join(u'|').toStdString();
+    EXPECT_TRUE(impressos.contains(QStringLiteral("203,00"))) << impressos.join(u'|').toStdString();
 }
 
 TEST_F(RelCardexTest, TheOrderFollowsGenMovhoraWithoutAdvancingIt)

@@ -147,7 +147,9 @@ TEST(TCad_SaidaPrescricaoWindow, PrescribedSolutionsNotIssuedAreNamedAndNoted)
     ASSERT_EQ(s.Saida1.fieldByName("PRESCRICAO").asInteger(), 4) << p.prompter.texts().join(u'|').toStdString();
     const qint64 cod = s.SaidaMostrada();
     EXPECT_GT(s.Saida2.recordCount(), 0) << "the kits went out";
+    // The item without a kit is named too, not only the solutions.
     EXPECT_TRUE(p.prompter.texts().contains(QStringLiteral("Itens prescritos que não foram dispensados nesta saída:\r"
+                                                           "1 x PARACETAMOL 750MG\r"
                                                            "2 x SORO FISIOLÓGICO 0,9% 500 ml\r"
                                                            "1 x KCL 19,1% 10 ml")))
         << p.prompter.texts().join(u'|').toStdString();

@@ -205,7 +205,7 @@ TEST_F(NotaDeSaida, PrescriptionExitAsksTheDosesOfADayAndNamesItsPrescriber)
     const ReportDocument doc = imprime(rel, cod);
     // Two units of the kit, three times a day.
     EXPECT_EQ(textos(doc, QStringLiteral("w_pedido")), QStringList{QStringLiteral("6")});
-    EXPECT_EQ(texto(doc, QStringLiteral("w_RotuloPedido")), QStringLiteral("Presc.:%1/0").arg(cod));
+    EXPECT_EQ(texto(doc, QStringLiteral("w_RotuloPedido")), QStringLiteral("Presc.:%1/0").arg(presc));
     EXPECT_EQ(texto(doc, QStringLiteral("w_NomeUsuarioPed")), usuario(3));
     EXPECT_TRUE(texto(doc, QStringLiteral("w_Paciente")).startsWith(QString::number(at) + QStringLiteral(" - ")));
     EXPECT_EQ(texto(doc, QStringLiteral("w_Leito")), "Leito de Observação") << "no bed movement";

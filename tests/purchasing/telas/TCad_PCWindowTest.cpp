@@ -242,7 +242,8 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
     }));
     EXPECT_EQ(p.erros, QStringList());
     EXPECT_EQ(c.PC1.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("250.00"));
-    EXPECT_EQ(c.PC1.fieldByName("PARCELA").asDecimal().toString(2), QStringLiteral("250.00"));
+    // The instalments cover the net, which takes in the service line (250 + 50).
+    EXPECT_EQ(c.PC1.fieldByName("PARCELA").asDecimal().toString(2), QStringLiteral("300.00"));
     EXPECT_EQ(c.PC4.recordCount(), 2);
     EXPECT_EQ(c.PC3.recordCount(), 3);
     auto *linhas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));
@@ -480,4 +481,57 @@ TEST(TCad_PCWindow, NumeroDigitadoNoCabecalhoMostradoFicaNaCaixaQueComecouAEdica
     EXPECT_EQ(p.erros, QStringList());
     EXPECT_EQ(p.prompter.texts(), QStringList());
     protege([&] { c.PC1.cancel(); });
+}
+
+// An order line of R$ 150.000 (8.000 at 18,75) typed into the order's line is saved
+// with the header's total and instalment: the line's computed value holds it.
+TEST(TCad_PCWindow, LinhaDeCentoECinquentaMilReaisDigitadaEGravada)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    const qint64 produto = le(p.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                                            "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"))
+                               .toLongLong();
+    const qint64 numero =
+        le(p.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, TOTAL, DESCONTO, IMPOSTO, ACRESCIMO, "
+                                         "PARCELA, CODIGO, A_CODIGO1, CHECADO) VALUES (0, 'P-Pedido', "
+                                         "(SELECT MIN(FORNECEDOR) FROM CADASTRO), CURRENT_DATE, 18.75, 0, 0, 0, 0, 1, 1, "
+                                         "'N') RETURNING NUMERO"))
+            .toLongLong();
+    const QVariantMap n{{QStringLiteral("N"), numero}};
+    executa(p.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO, DESCONTO, "
+                                          "IPI) VALUES (0, :N, :P, 1, 1, 18.75, 0, 0)"),
+            {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto}});
+    executa(p.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, :N, "
+                                          "CURRENT_DATE + 30, CURRENT_DATE + 30, 18.75)"),
+            n);
+
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->window()->resize(1400, 900);
+    TCad_PC &c = *w->logica();
+    ASSERT_EQ(c.PedidoMostrado(), numero);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    QTest::mouseClick(barra->botao(AcoesCadastro::Alterar), Qt::LeftButton);
+    ASSERT_EQ(c.PC1.state(), Dataset::State::Edit);
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("GradeItens"));
+    ASSERT_NE(grade, nullptr);
+    int quantidade = -1;
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        if (grade->model()->headerData(i, Qt::Horizontal).toString() == u"Quant.")
+            quantidade = i;
+    ASSERT_GE(quantidade, 0);
+    const QModelIndex celula = grade->model()->index(0, quantidade);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == grade; }));
+    digita(QStringLiteral("8000"));
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    ASSERT_FALSE(c.PC2.isEditing());
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CAST(LIQUIDO AS VARCHAR(24)) FROM PC2 WHERE PEDIDOPC = :N"), n).toString(),
+              QStringLiteral("150000.0000"));
+    EXPECT_EQ(c.PC1.fieldByName("LIQUIDO").asDecimal().toString(2), QStringLiteral("150000.00"));
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) FROM PC3 WHERE NUMERO = :N"), n).toString(),
+              QStringLiteral("150000.00"));
 }

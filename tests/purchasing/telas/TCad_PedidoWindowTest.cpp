@@ -14,6 +14,7 @@
 #include "purchasing/TCad_Pedido.h"
 #include "purchasing/TCad_PedidoWindow.h"
 #include "purchasing/TelasCompras.h"
+#include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/XlsxReader.h"
 #include "reportkit/RelatoriosProduto.h"
@@ -213,8 +214,7 @@ TEST(TCad_PedidoWindow, QuantidadeForaDoLimiteDigitadaERecusadaAntesDoBanco)
         const char *recusa;
     };
     const Caso casos[] = {
-        {"99999999999999", "'99.999.999.999.999' não é um valor válido para o campo 'Qtde Pedido'.\r"
-                           "O maior valor permitido é 999.999.999."},
+        {"99999999999999", "A quantidade deve estar entre 0 e 999999999"},
         {"-5", "A quantidade não pode ser negativa."},
     };
     for (const Caso &caso : casos) {
@@ -251,8 +251,9 @@ TEST(TCad_PedidoWindow, QuantidadeForaDoLimiteDigitadaERecusadaAntesDoBanco)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BotaoGravaItem")), Qt::LeftButton);
         espera([] { return false; }, 50);
-        EXPECT_EQ(p.erros, QStringList()) << caso.digitado;
-        const QStringList textos = p.prompter.texts();
+        // The column's domain refuses the value as the cell is left, through the program's
+        // error messages; the database is never reached.
+        const QStringList textos = p.prompter.texts() + p.erros;
         EXPECT_TRUE(textos.contains(QString::fromUtf8(caso.recusa))) << textos.join(u'|').toStdString();
         for (const QString &t : textos)
             EXPECT_FALSE(t.contains(QStringLiteral("Erro não controlado"))) << t.toStdString();
@@ -908,4 +909,96 @@ TEST(TCad_PedidoWindow, GerarEmExcelGravaAPlanilhaDaMediaDoConsumo)
                                             QStringLiteral("Ultimo_mes"), QStringLiteral("Comprar")}));
     EXPECT_EQ(s.cell(4, 1), QString::number(produto));
     EXPECT_EQ(s.rows.size(), 4);
+}
+
+// "Mapa de Cotação" prints the price the buyer has just typed for a supplier launched with
+// "Lançar Fornecedor": the quote being typed is saved before the map reads it, and the next
+// price typed over it is the one the map and the database hold.
+TEST(TCad_PedidoWindow, OMapaImprimeOPrecoQueAcabouDeSerDigitado)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto sql = [&p](const QString &texto, const QVariantMap &valores = {}) {
+        Transaction tr(p.dbs.zelva());
+        return executa(tr, texto, valores);
+    };
+    const qint64 c = sql(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+                                        "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
+                                        "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
+                         .toLongLong();
+    const QVariant prod = sql(QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                             "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"));
+    sql(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, USER1) "
+                       "VALUES (0, :C, :P, 1000, 1000, 1)"),
+        {{QStringLiteral("C"), c}, {QStringLiteral("P"), prod}});
+    const qint64 fornecedor = sql(QStringLiteral("SELECT MAX(FORNECEDOR) FROM CADASTRO")).toLongLong();
+
+    p.janela->resize(1400, 900);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->showMaximized();
+    TCad_Pedido &l = *w->logica();
+    ASSERT_TRUE(l.MostraCotacao(c));
+    l.TimerFornecedoresTimer();
+    auto *cotacoes = w->findChild<DBGrid *>(QStringLiteral("DBGridFornecedores"));
+    auto *lancar = w->findChild<QPushButton *>(QStringLiteral("BotaoLancarFornecedor"));
+    auto *mapa = w->findChild<QPushButton *>(QStringLiteral("BotaoMapa"));
+    ASSERT_TRUE(cotacoes && lancar && mapa);
+
+    // The map's preview: its texts are kept and it is closed.
+    struct Previa : QObject {
+        QStringList textos;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto *previa = qobject_cast<ReportPreviewWindow *>(o)) {
+                    textos.clear();
+                    for (const ReportPage &pagina : previa->document().pages)
+                        textos << pagina.texts();
+                    QTimer::singleShot(0, previa, &QDialog::reject);
+                }
+            return false;
+        }
+    } previa;
+    qApp->installEventFilter(&previa);
+
+    p.prompter.inputs = {QString::number(fornecedor)};
+    QTest::mouseClick(lancar, Qt::LeftButton);
+    ASSERT_TRUE(espera([&] { return cotacoes->model() && cotacoes->model()->rowCount() >= 1; }));
+    for (const char *preco : {"0,085", "0,095"}) {
+        SCOPED_TRACE(preco);
+        int linha = -1;
+        for (int r = 0; r < cotacoes->model()->rowCount(); ++r)
+            if (cotacoes->model()->index(r, cotacoes->datasetModel()->columnOf(QStringLiteral("FORNECEDOR"))).data().toLongLong()
+                == fornecedor)
+                linha = r;
+        ASSERT_GE(linha, 0) << p.prompter.texts().join(u'|').toStdString();
+        const QModelIndex celula =
+            cotacoes->model()->index(linha, cotacoes->datasetModel()->columnOf(QStringLiteral("PRECO")));
+        QTest::mouseClick(cotacoes->viewport(), Qt::LeftButton, {}, cotacoes->visualRect(celula).center());
+        ASSERT_TRUE(espera([&] { return QApplication::focusWidget() != nullptr; }))
+            << "no keyboard after the click; active window: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        for (const QChar ch : QString::fromLatin1(preco))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        previa.textos.clear();
+        QTest::mouseClick(mapa, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(p.erros, QStringList());
+        // The preview closed, the keyboard goes back to the main window (the offscreen
+        // platform gives the activation back to no one).
+        p.janela->activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(previa.textos.isEmpty()) << "the map was not shown";
+        EXPECT_TRUE(previa.textos.join(u'|').contains(QString::fromLatin1(preco)))
+            << previa.textos.join(u'|').toStdString();
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT PRECO FROM VINCULO WHERE PEDIDO = :C AND FORNECEDOR = :F"),
+                     {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor}})
+                      .toDouble(),
+                  QString::fromLatin1(preco).replace(u',', u'.').toDouble())
+            << "the price printed is the one stored";
+    }
+    qApp->removeEventFilter(&previa);
 }

@@ -334,6 +334,48 @@ TEST_F(TCad_DevolveWindowTest, ACostCentreLeftEmptyIsNamedByItsCaption)
         EXPECT_FALSE(t.contains(QStringLiteral("'CCUSTO'"))) << t.toStdString();
 }
 
+// A ward's note typed today for an earlier day: the user types the date, the cost centre, the
+// product and its quantity; what the ward was issued by that day is what it may return, not
+// what it was issued in the last seven days before today.
+TEST_F(TCad_DevolveWindowTest, AWardNoteDatedEarlierTakesBackWhatWasIssuedByItsDate)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("S"));
+    const qint64 ala = centroDeCusto();
+    saida(produto, 30, 0, ala, 13);
+    const QDate dia = QDate::currentDate().addDays(-5);
+    TCad_DevolveWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_Devolve &l = *w.logica();
+    auto *barra = w.findChild<BarraCadastro *>();
+    QTest::mouseClick(barra->botao(AcoesCadastro::Incluir), Qt::LeftButton);
+    espera();
+    ASSERT_EQ(l.DEV1.state(), Dataset::State::Insert);
+    auto *data = w.findChild<QDateEdit *>(QStringLiteral("w_Data"));
+    QLineEdit *dataTexto = data->findChild<QLineEdit *>();
+    QTest::mouseClick(dataTexto, Qt::LeftButton, {}, dataTexto->rect().center());
+    QTest::keyClicks(QApplication::focusWidget(), dia.toString(QStringLiteral("dd/MM/yyyy")));
+    auto *cc = w.findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    QTest::mouseClick(cc, Qt::LeftButton, {}, cc->rect().center());
+    QTest::keyClicks(cc, QString::number(ala));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+    espera();
+    ASSERT_EQ(l.DEV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
+    ASSERT_EQ(l.DEV1.fieldByName("DATA").asDate(), dia);
+    ASSERT_EQ(l.DEV2.state(), Dataset::State::Insert);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(produto));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_EQ(l.DEV2.fieldByName("NUMERO").asLargeInt(), produto);
+    EXPECT_EQ(l.DEV2.fieldByName("QUANTIDADE").asFloat(), 5);
+}
+
 // A line with its product and quantity typed, F1 in its lot opens the lot picker and Esc leaves
 // it: the line is still the one being typed, neither saved nor refused behind the picker, and
 // the lines keep the colour of the grid being typed.

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -365,4 +366,88 @@ TEST_F(TCad_PVWindowTest, ALookupOpenedFromALineBeingTypedNeitherSavesNorRefuses
     EXPECT_EQ(l.PV2.state(), Dataset::State::Insert);
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", l.PedidoMostrado()}}), 0);
     EXPECT_EQ(a.prompter.texts(), QStringList());
+}
+
+// Another workstation deletes the request shown; the user clicks Imprimir: told it was
+// deleted there (not that it has no item), and nothing is printed.
+TEST_F(TCad_PVWindowTest, PrintingARequestDeletedElsewherePrintsNothingAndSaysSo)
+{
+    const qint64 n = criaPedido(NovoPedido{});
+    TCad_PVWindow w;
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TCad_PV &l = *w.logica();
+    ASSERT_TRUE(l.MostraPedido(n));
+    espera();
+    int impressos = 0;
+    l.ImprimePedido = [&impressos](qint64, bool, bool) { ++impressos; };
+    executa(a.dbs.zelva(), QStringList{QStringLiteral("DELETE FROM PV2 WHERE NUMERO = %1").arg(n),
+                                       QStringLiteral("DELETE FROM PV3 WHERE NUMERO = %1").arg(n),
+                                       QStringLiteral("DELETE FROM PV1 WHERE NUMERO = %1").arg(n)});
+    a.prompter.shown.clear();
+    QTest::mouseClick(w.findChild<BarraCadastro *>()->botao(AcoesCadastro::Imprimir), Qt::LeftButton);
+    espera();
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Pedido nº %1 foi excluído em outra estação.\rImpossível alterar.").arg(n)});
+}
+
+// Another workstation prints the request shown; the user keys a new line, or a new quantity on
+// the stored one, and saves: refused; OK and Esc: the screen shows the lines as stored, and
+// deleting the stored line then deletes that line.
+TEST_F(TCad_PVWindowTest, ALineRefusedOnARequestPrintedElsewhereLeavesTheStoredLinesShown)
+{
+    const QString produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toString();
+    for (const bool nova : {true, false}) {
+        SCOPED_TRACE(nova ? "linha nova" : "quantidade alterada");
+        const qint64 n = criaPedido(NovoPedido{});
+        auto gravadas = [&] {
+            return le(a.dbs.zelva(), QStringLiteral("SELECT LIST(CAST(QUANTIDADE AS INTEGER)) FROM PV2 WHERE NUMERO = %1").arg(n))
+                .toString();
+        };
+        TCad_PVWindow w;
+        w.resize(1200, 800);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TCad_PV &l = *w.logica();
+        ASSERT_TRUE(l.MostraPedido(n));
+        espera();
+        auto *itens = w.findChild<DBGrid *>(QStringLiteral("DBGridItens"));
+        ASSERT_NE(itens, nullptr);
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = %1").arg(n));
+
+        if (nova) {
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoNovoItem")), Qt::LeftButton);
+            espera();
+            QTest::keyClicks(QApplication::focusWidget(), produto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            espera();
+        } else {
+            itens->setFocus();
+            itens->setCurrentIndex(itens->model()->index(0, itens->datasetModel()->columnOf(QStringLiteral("QUANTIDADE"))));
+            espera();
+            QTest::keyClick(itens, Qt::Key_F2);
+            espera();
+        }
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(foco, QStringLiteral("7"));
+        QTest::keyClick(foco, Qt::Key_Tab);
+        espera();
+        a.prompter.shown.clear();
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")), Qt::LeftButton);
+        espera();
+        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Não é possivel fazer edição com a solicitação travada.")});
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : itens, Qt::Key_Escape);
+        espera();
+
+        EXPECT_EQ(gravadas(), QStringLiteral("2"));
+        EXPECT_EQ(l.PV2.state(), Dataset::State::Browse);
+        EXPECT_EQ(itens->model()->rowCount(), 1);
+        EXPECT_EQ(l.PV2.fieldByName("QUANTIDADE").asInteger(), 2);
+        EXPECT_EQ(w.findChild<BarraCadastro *>()->Estado()->text(), QStringLiteral("Navegando..."));
+    }
 }
