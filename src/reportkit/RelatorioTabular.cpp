@@ -198,17 +198,27 @@ void RelatorioTabular::poeTitulos(ReportBand &banda) const
         poeTitulosDe(banda, l.colunas, yTitulos, false);
 }
 
+// A caption of the titles' band placed among the lines ("Movimentação" over the columns it
+// groups) heads the titles under it; in a spreadsheet the titles are written once, so it is no
+// row of its own.
+static void poeLegendas(ReportBand &banda, const FaixaTabular &faixa)
+{
+    for (const CelulaTabular &c : faixa.celulas) {
+        ReportElement &e = celula(banda, c);
+        if (c.campo.isEmpty() && !c.funcao && !c.soma && c.coluna.isEmpty() && c.tipo == CellKind::Auto)
+            e.cell(CellKind::Omitted);
+    }
+}
+
 void RelatorioTabular::titulosEm(ReportBand &banda) const
 {
-    for (const CelulaTabular &c : faixaTitulos.celulas)
-        celula(banda, c);
+    poeLegendas(banda, faixaTitulos);
     poeTitulos(banda);
 }
 
 void RelatorioTabular::titulosEm(ReportBand &banda, const SubTabela &sub)
 {
-    for (const CelulaTabular &c : sub.faixaTitulos.celulas)
-        celula(banda, c);
+    poeLegendas(banda, sub.faixaTitulos);
     poeTitulosDe(banda, sub.colunas, sub.yTitulos, sub.titulosItalico, parteDe(sub));
 }
 

@@ -121,24 +121,38 @@ Linha titulosDe(const ReportDocument &doc)
                 && !textoDe(i).isEmpty())
                 valores.push_back(i.rect);
     for (const ReportPage &page : doc.pages) {
+        Linha cabecalho;
+        for (const ReportItem &i : page.items)
+            if (i.kind == ReportItem::Kind::Text && i.band >= 0 && page.bands[size_t(i.band)].role == BandType::ColumnHeader)
+                cabecalho.push_back(&i);
+        // where the report says which of its header's texts title its columns, those; the
+        // period and filter lines beside them title nothing
+        const bool declarados = std::any_of(cabecalho.begin(), cabecalho.end(), [](const ReportItem *i) { return i->columnTitle; });
         Linha titulos;
-        bool temCabecalho = false;
-        for (const ReportItem &i : page.items) {
-            if (i.kind != ReportItem::Kind::Text || i.band < 0 || page.bands[size_t(i.band)].role != BandType::ColumnHeader)
+        for (const ReportItem *i : cabecalho) {
+            if (textoDe(*i).isEmpty() || (declarados && !i->columnTitle)
+                || std::none_of(valores.begin(), valores.end(), [i](const QRectF &v) { return sobreposicao(v, i->rect) > 0; }))
                 continue;
-            temCabecalho = true;
-            if (!textoDe(i).isEmpty()
-                && std::any_of(valores.begin(), valores.end(), [&i](const QRectF &v) { return sobreposicao(v, i.rect) > 0; }))
-                titulos.push_back(&i);
+            // a text over other titles (a two-level heading: "Saldo" over "Quant.", "Unitário",
+            // "Total"; a filter line over all) heads them, not a column of its own
+            const auto abaixo = std::count_if(cabecalho.begin(), cabecalho.end(), [i](const ReportItem *o) {
+                return o != i && !textoDe(*o).isEmpty() && o->rect.top() >= i->rect.bottom() - 0.5 && sobreposicao(o->rect, i->rect) > 0.5;
+            });
+            if (abaixo == 0)
+                titulos.push_back(i);
         }
-        if (temCabecalho && !titulos.empty())
+        if (!cabecalho.empty() && !titulos.empty())
             return titulos;
     }
+    // titles printed elsewhere (over each group's lines): each column's first
     for (const ReportPage &page : doc.pages) {
         Linha titulos;
+        QSet<QString> colunas;
         for (const ReportItem &i : page.items)
-            if (i.kind == ReportItem::Kind::Text && i.columnTitle && !textoDe(i).isEmpty())
+            if (i.kind == ReportItem::Kind::Text && i.columnTitle && !textoDe(i).isEmpty() && !colunas.contains(i.column)) {
+                colunas.insert(i.column);
                 titulos.push_back(&i);
+            }
         if (!titulos.empty())
             return titulos;
     }
