@@ -205,9 +205,13 @@ Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
     auto tituloSobre = [&](const ReportItem *valor, const Linha &vizinhos) -> int {
         const ReportItem *titulo = nullptr;
         double melhor = 0;
+        // a text over two titles alike is read where it prints: at the right end of its box
+        // when aligned right (a sum across "Unitário" and "Total" stands under "Total")
+        const bool direita = valor->alignment & Qt::AlignRight;
         for (const auto &[t, coluna] : colunaDoTitulo)
-            if (const double o = sobreposicao(t->rect, valor->rect); o > melhor) {
-                melhor = o;
+            if (const double o = sobreposicao(t->rect, valor->rect);
+                o > melhor + 0.01 || (titulo && o > 0 && std::abs(o - melhor) <= 0.01 && direita && t->rect.right() > titulo->rect.right())) {
+                melhor = std::max(o, melhor);
                 titulo = t;
             }
         if (!titulo || !colunaDoTitulo[titulo])
