@@ -89,6 +89,10 @@ SheetPlan::SheetPlan(const Report &report)
         for (const Column &c : m_columns)
             if (c.element->field == field)
                 return c.key;
+        // a column computed from the field, keyed by it
+        for (const Column &c : m_columns)
+            if (c.key == field)
+                return c.key;
         return {};
     };
     auto columnOfKey = [this](const QString &key) -> Column * {
