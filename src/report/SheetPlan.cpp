@@ -29,9 +29,9 @@ bool printsText(const ReportElement &e)
 template<typename F>
 void eachInChain(const ReportBand *band, F &&f)
 {
-    for (; band; band = band->childBand())
+    for (int line = 0; band; band = band->childBand(), ++line)
         for (const auto &e : band->elements())
-            f(*e);
+            f(*e, line);
 }
 
 double overlap(const QRectF &a, const QRectF &b)
@@ -48,7 +48,7 @@ SheetPlan::SheetPlan(const Report &report)
     std::unordered_set<QString> taken;
     int unnamed = 0;
     auto addColumns = [&](const ReportBand &band, int part) {
-        eachInChain(&band, [&](const ReportElement &e) {
+        eachInChain(&band, [&](const ReportElement &e, int line) {
             if (!printsText(e) || e.cellKind == CellKind::Omitted)
                 return;
             // Elements that declare one column share it (a value printed in two colours by
@@ -64,7 +64,8 @@ SheetPlan::SheetPlan(const Report &report)
                 key = QStringLiteral("%1#%2").arg(!e.column.isEmpty() ? e.column : !e.field.isEmpty() ? e.field : e.name).arg(n);
             taken.insert(key);
             m_keys[&e] = key;
-            m_columns.push_back({key, &e, part, e.rect.left()});
+            // the columns of a record's further lines after those of its first, line by line
+            m_columns.push_back({key, &e, part * 1000 + line, e.rect.left()});
         });
     };
     const DataBand &detail = report.detail();
@@ -112,7 +113,7 @@ SheetPlan::SheetPlan(const Report &report)
         others.push_back(b);
     std::vector<const ReportElement *> titledOnly;
     for (const ReportBand *b : others)
-        eachInChain(b, [&](const ReportElement &e) {
+        eachInChain(b, [&](const ReportElement &e, int) {
             if (!printsText(e))
                 return;
             if (e.columnTitle) {
@@ -156,7 +157,7 @@ SheetPlan::SheetPlan(const Report &report)
                     double most = 0;
                     int spans = 0;
                     for (Column &c : m_columns)
-                        if (c.part == 0) {
+                        if (c.part < 1000) { // the detail's own lines
                             const double o = overlap(c.element->rect, e->rect);
                             if (o > 1)
                                 ++spans;

@@ -15,7 +15,9 @@
 #include "data/Decimal.h"
 #include "data/FieldType.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -133,10 +135,12 @@ Linha titulosDe(const ReportDocument &doc)
             if (textoDe(*i).isEmpty() || (declarados && !i->columnTitle)
                 || std::none_of(valores.begin(), valores.end(), [i](const QRectF &v) { return sobreposicao(v, i->rect) > 0; }))
                 continue;
-            // a text over other titles (a two-level heading: "Saldo" over "Quant.", "Unitário",
-            // "Total"; a filter line over all) heads them, not a column of its own
+            // a text spanning other titles under it (a two-level heading: "Saldo" over "Quant.",
+            // "Unitário", "Total"; a filter line over all) heads them, not a column of its own;
+            // a record's second line has titles of its own under the first's
             const auto abaixo = std::count_if(cabecalho.begin(), cabecalho.end(), [i](const ReportItem *o) {
-                return o != i && !textoDe(*o).isEmpty() && o->rect.top() >= i->rect.bottom() - 0.5 && sobreposicao(o->rect, i->rect) > 0.5;
+                return o != i && !textoDe(*o).isEmpty() && o->rect.top() >= i->rect.bottom() - 0.5
+                       && o->rect.left() >= i->rect.left() - 1 && o->rect.right() <= i->rect.right() + 1;
             });
             if (abaixo == 0)
                 titulos.push_back(i);
@@ -202,14 +206,25 @@ Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
         if (temLinhas && !t.isEmpty() && !impressos.contains(t.simplified()))
             c.faltas << QStringLiteral("título \"%1\" que a visualização não imprime").arg(t);
 
+    // a record printed on several lines has its titles on as many rows, the first line's on top
+    std::vector<double> topos;
+    for (const ReportItem *t : titulos)
+        if (std::none_of(topos.begin(), topos.end(), [t](double y) { return std::abs(y - t->rect.top()) < 1; }))
+            topos.push_back(t->rect.top());
+    std::sort(topos.begin(), topos.end());
+    std::map<const ReportItem *, int> linhaDoValor; // which line of its record a value prints on
     auto tituloSobre = [&](const ReportItem *valor, const Linha &vizinhos) -> int {
         const ReportItem *titulo = nullptr;
         double melhor = 0;
+        const auto linha = linhaDoValor.find(valor);
+        const int fileira = topos.size() > 1 && linha != linhaDoValor.end() ? std::min(linha->second, int(topos.size()) - 1) : -1;
         // a text over two titles alike is read where it prints: at the right end of its box
         // when aligned right (a sum across "Unitário" and "Total" stands under "Total")
         const bool direita = valor->alignment & Qt::AlignRight;
         for (const auto &[t, coluna] : colunaDoTitulo)
-            if (const double o = sobreposicao(t->rect, valor->rect);
+            if (fileira >= 0 && std::abs(t->rect.top() - topos[size_t(fileira)]) >= 1)
+                continue;
+            else if (const double o = sobreposicao(t->rect, valor->rect);
                 o > melhor + 0.01 || (titulo && o > 0 && std::abs(o - melhor) <= 0.01 && direita && t->rect.right() > titulo->rect.right())) {
                 melhor = std::max(o, melhor);
                 titulo = t;
@@ -233,15 +248,19 @@ Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
                 continue;
             Linha textos;
             for (const ReportItem *i : page.itemsOf(b))
-                if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty() && i->cellKind != CellKind::Omitted)
+                if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty() && i->cellKind != CellKind::Omitted) {
                     textos.push_back(i);
+                    linhaDoValor[i] = 0;
+                }
             // the lines under the record belong to it
             for (int f = b + 1; registro && f < int(page.bands.size()) && page.bands[size_t(f)].type == BandType::Child
                                 && page.bands[size_t(f)].role == BandType::Detail;
                  ++f)
                 for (const ReportItem *i : page.itemsOf(f))
-                    if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty())
+                    if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty()) {
                         textos.push_back(i);
+                        linhaDoValor[i] = f - b;
+                    }
             if (textos.empty())
                 continue;
             if (registro) {
@@ -377,6 +396,19 @@ TEST(PlanilhasDosRelatorios, EveryReportsSheetReadsAsItsPreview)
         }
         // one dialog serves several items of the menu: "Tela" once per item
         d->setProperty("vistoNaRodada", rodada);
+        // what the filter asks and leaves unchosen, chosen as a user would: the first of a set
+        // of options none of which is on, the first entry of a list left blank
+        std::map<QWidget *, std::vector<QRadioButton *>> opcoes;
+        for (QRadioButton *r : d->findChildren<QRadioButton *>())
+            if (r->isVisible() && r->isEnabled())
+                opcoes[r->parentWidget()].push_back(r);
+        for (auto &[grupo, botoes] : opcoes)
+            if (std::none_of(botoes.begin(), botoes.end(), [](QRadioButton *r) { return r->isChecked(); }))
+                QTest::mouseClick(botoes.front(), Qt::LeftButton, {}, QPoint(4, botoes.front()->height() / 2));
+        for (QComboBox *c : d->findChildren<QComboBox *>())
+            if (c->isVisible() && c->isEnabled() && c->currentText().trimmed().isEmpty())
+                for (int k = 0; k < c->count() && c->currentText().trimmed().isEmpty(); ++k)
+                    QTest::keyClick(c, Qt::Key_Down);
         // Clicked from the event loop, not from this handler: a timer is not fired again while
         // its own handler runs, and the preview the click opens needs it.
         QTimer::singleShot(0, tela, [&, tela, d] {
