@@ -303,7 +303,8 @@ TEST_F(FiltroPacotesTest, KitListNumbersLinesAndValuesEachGroup)
 }
 
 // The spreadsheet of the kit list: the headings once, in the first row, and each line's number,
-// code, quantity and prices as numbers under them, the description as text.
+// quantity and prices as numbers under them, the code (a procedure's or a product's, an
+// identifier) and the description as text.
 TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
 {
     TFiltroPacotes &f = filtro(QStringLiteral("2"));
@@ -319,17 +320,18 @@ TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
     using T = CelulaDaPlanilha::Tipo;
     const struct {
         int item;
-        double codigo;
+        QString codigo;
         const char *descricao;
         double quantidade, unitario, total;
-    } casos[] = {{1, 10101012, "CONSULTA EM CONSULTORIO", 2, 1234.56, 2469.12}, {4, double(gaze), "GAZE ESTERIL", 3, 2.5, 7.5}};
+    } casos[] = {{1, QStringLiteral("10101012"), "CONSULTA EM CONSULTORIO", 2, 1234.56, 2469.12},
+                   {4, QString::number(gaze), "GAZE ESTERIL", 3, 2.5, 7.5}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.descricao);
         const int linha = LinhaDaPlanilha(s, 1, QString::number(c.item));
         ASSERT_GT(linha, titulos) << TextoDaPlanilha(s);
         ConfereLinhaDaPlanilha(s, titulos, linha,
                                {{QStringLiteral("Item"), T::Numero, c.item},
-                                {QStringLiteral("Codigo"), T::Numero, c.codigo},
+                                {QStringLiteral("Codigo"), T::Texto, c.codigo},
                                 {QStringLiteral("Descrição"), T::Texto, QString::fromUtf8(c.descricao)},
                                 {QStringLiteral("Quant."), T::Numero, c.quantidade},
                                 {QStringLiteral("Unitário"), T::Numero, c.unitario},
