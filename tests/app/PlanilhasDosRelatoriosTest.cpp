@@ -142,7 +142,8 @@ Linha titulosDe(const ReportDocument &doc)
                 return o != i && !textoDe(*o).isEmpty() && o->rect.top() >= i->rect.bottom() - 0.5
                        && o->rect.left() >= i->rect.left() - 1 && o->rect.right() <= i->rect.right() + 1;
             });
-            if (abaixo == 0)
+            // (titles the report declares are each a column's, on as many rows as its lines)
+            if (declarados || abaixo == 0)
                 titulos.push_back(i);
         }
         if (!cabecalho.empty() && !titulos.empty())
