@@ -53,9 +53,9 @@ std::vector<ColunaTabular> RelacaoEntradas::colunasDeValor() const
         {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANTIDADE"), .x = 120, .largura = 18,
          .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.##"), .nome = QStringLiteral("QUANTIDADE")},
         {.titulo = QStringLiteral("Unitário"), .funcao = CabecalhoEntradas::EmReais(QStringLiteral("UNITARIO")), .x = 139,
-         .largura = 24, .alinhamento = Qt::AlignRight, .nome = QStringLiteral("UNITARIO")},
+         .largura = 24, .alinhamento = Qt::AlignRight, .nome = QStringLiteral("UNITARIO"), .tipo = CellKind::Money},
         {.titulo = QStringLiteral("Valor"), .funcao = CabecalhoEntradas::EmReais(QStringLiteral("VALOR")), .x = 164,
-         .largura = largura - 164, .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Valor")},
+         .largura = largura - 164, .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Valor"), .tipo = CellKind::Money},
     };
 }
 
@@ -65,7 +65,7 @@ FaixaTabular RelacaoEntradas::totalDoRelatorio(ValueFunction valor) const
     return {7, QStringLiteral("SumarioTotal"), {QLineF(0, 0.5, largura, 0.5)},
             {{.texto = QStringLiteral("Total do Relatório:"), .rect = Milimetros::r(120, 1.5, 38), .negrito = true},
              {.funcao = std::move(valor), .rect = Milimetros::r(158, 1.5, largura - 158), .alinhamento = Qt::AlignRight,
-              .negrito = true, .nome = QStringLiteral("w_Total")}}};
+              .negrito = true, .nome = QStringLiteral("w_Total"), .coluna = QStringLiteral("w_Valor"), .tipo = CellKind::Money}}};
 }
 
 void RelacaoEntradas::Grupo::adiciona(QVariantList linha, const Decimal &valor)

@@ -89,9 +89,16 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     lp->addWidget(semFornecedor);
     grupo->addWidget(precos);
 
-    auto *media = botao(dono, QStringLiteral("Imprimir Média\ndo Consumo"), QStringLiteral("BotaoMediaConsumo"));
+    auto *consumo = new QWidget(dono);
+    auto *lc = new QHBoxLayout(consumo);
+    lc->setContentsMargins(0, 0, 0, 0);
+    auto *media = botao(consumo, QStringLiteral("Imprimir Média\ndo Consumo"), QStringLiteral("BotaoMediaConsumo"));
     media->setToolTip(QStringLiteral("Imprimir Média do Consumo dos últimos 3 meses."));
-    grupo->addWidget(media);
+    auto *emExcel = caixa(consumo, QStringLiteral("Gerar em Excel"), QStringLiteral("CheckBox6"));
+    emExcel->setToolTip(QStringLiteral("Gerar em Excel"));
+    lc->addWidget(media);
+    lc->addWidget(emExcel);
+    grupo->addWidget(consumo);
     auto *sincroniza = botao(dono, QStringLiteral("Sincronizar Processos"), QStringLiteral("BotaoSincronizar"));
     grupo->addWidget(sincroniza);
 
@@ -181,11 +188,14 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     connect(solicitacao, &QPushButton::clicked, this,
             [solicitacao, menu] { menu->popup(solicitacao->mapToGlobal(QPoint(0, solicitacao->height()))); });
 
-    connect(media, &QPushButton::clicked, this, [this] {
-        protege([this] {
+    connect(media, &QPushButton::clicked, this, [this, emExcel] {
+        protege([this, emExcel] {
             m_logica->GravaAntesDeImprimir();
-            if (m_logica->CotacaoMostrada())
-                ReportPreviewWindow::preview(m_logica->MediaDoConsumo().prepare(), this);
+            if (!m_logica->CotacaoMostrada())
+                return;
+            TListagemAutorizaMediaItem &lista = m_logica->MediaDoConsumo();
+            lista.GerarEmExcel = emExcel->isChecked();
+            ReportPreviewWindow::preview(lista.prepare(), this);
         });
     });
     connect(sincroniza, &QPushButton::clicked, this, [sp] { protege([&] { sp->SincronizarProcessos(); }); });

@@ -202,6 +202,29 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
         .bold()
         .named(QStringLiteral("w_Total"));
 
+    // As a sheet: each entry's figures under the column header's titles, each item's under the
+    // titles over the items, the supplier's sub-total and the report's total under "Valor".
+    const std::pair<const char *, CellKind> entrada[] = {
+        {"NUMERO", CellKind::Identifier},   {"DATA", CellKind::Date},        {"DATAENTR", CellKind::Date},
+        {"A_NOME", CellKind::Text},         {"TIPOENTRADA", CellKind::Text}, {"NUMERONF", CellKind::Identifier},
+        {"EMPENHO", CellKind::Identifier}, {"LIQUIDO", CellKind::Money}};
+    const auto &titulos = bandas.titulos->elements();
+    for (size_t i = 0; i < std::size(entrada) && i < titulos.size(); ++i) {
+        const QString chave = QStringLiteral("entrada:") + QLatin1String(entrada[i].first);
+        titulos[i]->titleOf(chave);
+        bandas.grupos[1]->header().element(QLatin1String(entrada[i].first))->under(chave).cell(entrada[i].second);
+    }
+    const char *itens[] = {"PRODUTO", "QUANTIDADE", "W_UNITARIO", "W_TOTALITEM"};
+    const auto &titulosItens = bandas.grupos[2]->header().elements();
+    for (size_t i = 0; i < std::size(itens) && i < titulosItens.size(); ++i)
+        titulosItens[i]->titleOf(QLatin1String(itens[i]));
+    bandas.dados->band().element(QStringLiteral("PRODUTO"))->cell(CellKind::Identifier);
+    for (const char *e : {"w_Unitario", "w_TotalItem"})
+        bandas.dados->band().element(QLatin1String(e))->cell(CellKind::Money);
+    rodape.element(QStringLiteral("QRDBText9"))->cell(CellKind::Identifier);
+    rodape.element(QStringLiteral("w_TotalDia"))->under(QStringLiteral("entrada:LIQUIDO")).cell(CellKind::Money);
+    fim.element(QStringLiteral("w_Total"))->under(QStringLiteral("entrada:LIQUIDO")).cell(CellKind::Money);
+
     beforePrint = [this, base = beforePrint, cab = bandas.titulos, titulosItens = bandas.grupos[2]](Report &rel) {
         cab->visible = !SomenteTotal;
         titulosItens->enabled = !SomenteTotal;

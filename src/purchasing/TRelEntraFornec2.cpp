@@ -108,7 +108,8 @@ TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
                               .alinhamento = Qt::AlignRight,
                               .formato = QStringLiteral("0.00"),
                               .negrito = true,
-                              .nome = QStringLiteral("w_SubTotal")}}}}};
+                              .nome = QStringLiteral("w_SubTotal"),
+                              .coluna = QStringLiteral("TOTAL")}}}}};
     t.sumario = {7,
                  {},
                  {QLineF(0, 0.5, largura, 0.5)},
@@ -117,7 +118,9 @@ TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
                    .rect = r(160, 1.5, largura - 160),
                    .alinhamento = Qt::AlignRight,
                    .negrito = true,
-                   .nome = QStringLiteral("w_Total")}}};
+                   .nome = QStringLiteral("w_Total"),
+                   .coluna = QStringLiteral("TOTAL"),
+                   .tipo = CellKind::Money}}};
     t.rodape = QStringLiteral("RelEntraFornec2");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     t.monta(*this, &m_mobilia);

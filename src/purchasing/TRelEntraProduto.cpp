@@ -59,7 +59,8 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
          .funcao = CabecalhoEntradas::DataCurta(QStringLiteral("DATA")),
          .x = 17,
          .largura = 16,
-         .nome = QStringLiteral("DATA")},
+         .nome = QStringLiteral("DATA"),
+         .tipo = CellKind::Date},
         // supplier names are long and invoice numbers short: the name takes the room
         {.titulo = QStringLiteral("Fornecedor"),
          .campo = QStringLiteral("FORNECEDOR_NOME"),
@@ -70,7 +71,8 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
          .campo = QStringLiteral("NUMERONF"),
          .x = 103,
          .largura = 17,
-         .nome = QStringLiteral("NUMERONF")},
+         .nome = QStringLiteral("NUMERONF"),
+         .tipo = CellKind::Identifier},
     };
     for (ColunaTabular &c : colunasDeValor())
         t.colunas.push_back(std::move(c));
@@ -99,19 +101,22 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
              {QLineF(0, 0.5, largura, 0.5)},
              {{.texto = QStringLiteral("Preços Registrados:"), .rect = r(0, 1.5, 32), .negrito = true},
               {.texto = QStringLiteral("Mínimo:"), .rect = r(33, 1.5, 13)},
-              {.funcao = EmReais(QStringLiteral("MINIMO")), .rect = r(46, 1.5, 22), .nome = QStringLiteral("w_Minimo")},
+              {.funcao = EmReais(QStringLiteral("MINIMO")), .rect = r(46, 1.5, 22), .nome = QStringLiteral("w_Minimo"), .tipo = CellKind::Money},
               {.texto = QStringLiteral("Médio:"), .rect = r(69, 1.5, 11)},
-              {.funcao = EmReais(QStringLiteral("MEDIO")), .rect = r(80, 1.5, 22), .nome = QStringLiteral("w_Medio")},
+              {.funcao = EmReais(QStringLiteral("MEDIO")), .rect = r(80, 1.5, 22), .nome = QStringLiteral("w_Medio"), .tipo = CellKind::Money},
               {.texto = QStringLiteral("Máximo:"), .rect = r(103, 1.5, 13)},
               {.funcao = EmReais(QStringLiteral("MAXIMO")),
                .rect = r(116, 1.5, 22),
-               .nome = QStringLiteral("w_Maximo")},
+               .nome = QStringLiteral("w_Maximo"),
+               .tipo = CellKind::Money},
               {.texto = QStringLiteral("Sub-Total:"), .rect = r(140, 1.5, 18), .negrito = true},
               {.funcao = EmReais(QStringLiteral("SUBTOTAL")),
                .rect = r(158, 1.5, largura - 158),
                .alinhamento = Qt::AlignRight,
                .negrito = true,
-               .nome = QStringLiteral("w_TotalDia")}}}}};
+               .nome = QStringLiteral("w_TotalDia"),
+               .coluna = QStringLiteral("w_Valor"),
+               .tipo = CellKind::Money}}}}};
     t.sumario = totalDoRelatorio([this](const PrintContext &) { return QVariant(Reais(QVariant::fromValue(Total))); });
     t.rodape = QStringLiteral("RelEntraProduto");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;

@@ -53,7 +53,8 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
          .funcao = CabecalhoEntradas::DataCurta(QStringLiteral("DATA")),
          .x = 0,
          .largura = 16,
-         .nome = QStringLiteral("DATA")},
+         .nome = QStringLiteral("DATA"),
+         .tipo = CellKind::Date},
         {.titulo = QStringLiteral("Número"),
          .campo = QStringLiteral("NUMERO"),
          .x = 17,
@@ -68,7 +69,8 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
          .campo = QStringLiteral("NUMERONF"),
          .x = 97,
          .largura = 22,
-         .nome = QStringLiteral("NUMERONF")},
+         .nome = QStringLiteral("NUMERONF"),
+         .tipo = CellKind::Identifier},
     };
     for (ColunaTabular &c : colunasDeValor())
         t.colunas.push_back(std::move(c));
@@ -100,7 +102,9 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
                               .rect = r(150, 1.5, largura - 150),
                               .alinhamento = Qt::AlignRight,
                               .negrito = true,
-                              .nome = QStringLiteral("w_TotalDia")}}}}};
+                              .nome = QStringLiteral("w_TotalDia"),
+                              .coluna = QStringLiteral("w_Valor"),
+                              .tipo = CellKind::Money}}}}};
     t.sumario = totalDoRelatorio([this](const PrintContext &) -> QVariant { return Total.toBrString(2); });
     t.rodape = QStringLiteral("RelEntraProdutoClasse");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;

@@ -17,7 +17,7 @@ ListagemCadastro::ListagemCadastro(Transaction &tr, const QString &titulo, const
     double x = 0;
     for (const Coluna &c : colunas) {
         cabecalho.label(c.titulo, {x, 1, c.largura, 4});
-        linha.field(c.campo, {x, 0.5, c.largura, 4});
+        linha.field(c.campo, {x, 0.5, c.largura, 4}).cell(c.tipo);
         x += c.largura + 2;
     }
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);

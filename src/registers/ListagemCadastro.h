@@ -24,6 +24,8 @@ public:
         QString titulo;
         QString campo;
         double largura;
+        // what the value is in the spreadsheet (ReportElement::cellKind)
+        CellKind tipo = CellKind::Auto;
     };
 
     ListagemCadastro(Transaction &tr, const QString &titulo, const QString &nome, const QString &tabela,

@@ -60,7 +60,8 @@ TListaKits::TListaKits(TDados &dados)
     RelatorioTabular t;
     t.colunas = {
         {.titulo = QStringLiteral("Item"), .campo = QStringLiteral("ITEM"), .x = 0, .largura = 12},
-        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 13, .largura = 22},
+        // a procedure's code or a product's number: an identifier, never a figure
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("CODIGO"), .x = 13, .largura = 22, .tipo = CellKind::Identifier},
         {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 36, .largura = 120},
         {.campo = QStringLiteral("CONVNOME"), .x = 157, .largura = 50},
         {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANT"), .x = 208, .largura = 16, .alinhamento = Qt::AlignRight,

@@ -13,7 +13,7 @@ TListaProduto2::TListaProduto2(Transaction &tr, Transaction &trFatura, TDados *d
                         {QStringLiteral("Nome de Venda"), QStringLiteral("NomeVenda"), 50},
                         {QStringLiteral("Preço Venda"), QStringLiteral("PrecoVenda"), 18},
                         {QStringLiteral("Ult. Compra"), QStringLiteral("ULTCOMPRA"), 18},
-                        {QStringLiteral("Margem"), QStringLiteral("MARGEM"), 18}},
+                        {QStringLiteral("Margem"), QStringLiteral("MARGEM"), 18, CellKind::Number}},
                        dados)
 {
     // The product's own ULTCOMPRA column would hide the last purchase the list computes.

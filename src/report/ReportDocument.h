@@ -40,6 +40,11 @@ struct ReportItem {
     QString text;
     QVariant value;
     QString displayFormat;
+    // For a spreadsheet (ReportElement): the kind of cell, the key of the column it goes under
+    // (empty: the first its row leaves free), and whether it is that column's title.
+    CellKind cellKind = CellKind::Auto;
+    QString column;
+    bool columnTitle = false;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     double lineHeight = 0; // mm between the tops of two lines of a broken text
@@ -76,12 +81,22 @@ struct ReportPage {
     std::vector<std::vector<const ReportItem *>> textRows(int bandIndex, double tolerance = 1.5) const;
 };
 
+// A column of the report as a spreadsheet: the key its values go under, its title (the column
+// header's text over it) and the kind its detail element declares.
+struct SheetColumn {
+    QString key;
+    QString title;
+    CellKind kind = CellKind::Auto;
+};
+
 // A report laid out: its pages, ready to render any number of times.
 struct ReportDocument {
     QString title;
     PageSetup page;
     QDateTime printTime;
     std::vector<ReportPage> pages;
+    // The columns of the detail in the order of the page, left to right.
+    std::vector<SheetColumn> columns;
 
     int pageCount() const { return int(pages.size()); }
 };

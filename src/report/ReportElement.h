@@ -24,6 +24,13 @@ enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse, HorizontalLine, Ver
 // Code 128 with automatic subsets; Code 128 without the numeric subset (the "subset A" labels);
 // Code 39; Interleaved 2 of 5.
 enum class BarcodeType { Code128, Code128A, Code39, Interleaved2of5 };
+// What a printed value is as a spreadsheet cell. Auto: as the value is (a number a number in
+// the element's format, a date a date, anything else the printed text); Text and Identifier
+// (a code, a CNPJ/CPF, a phone, a document number): the printed text, never a number; Number
+// and Money: a number in the element's format (money with two decimals when it has none), read
+// from the printed text when the value is one; Date, Time, DateTime: a date or time of day;
+// Omitted: not written (a line of the page that is no data).
+enum class CellKind { Auto, Text, Identifier, Number, Money, Date, Time, DateTime, Omitted };
 
 using ValueFunction = std::function<QVariant(const PrintContext &)>;
 // Draws into `target` (device coordinates of the painter) when the page is painted, so what it
@@ -78,6 +85,17 @@ public:
     BarcodeType barcode = BarcodeType::Code128;
     bool barcodeText = false;
 
+    // In a spreadsheet: the kind of cell the value makes, and the column it goes under by that
+    // column's key. An element of the detail (and of its child and sub-detail bands) is a column
+    // of its own, keyed by `column`, else by its field, else by its name; a column title
+    // (`columnTitle`) heads the column of its key; an element of any other band goes under the
+    // column of its key, else of the detail column showing the field it shows or totals, else
+    // into the first column its row leaves free. Without a key, a label of the column header is
+    // the title of the detail element it stands over most as designed.
+    CellKind cellKind = CellKind::Auto;
+    QString column;
+    bool columnTitle = false;
+
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
@@ -107,4 +125,7 @@ public:
     ReportElement &resetting(bool on) { resetAfterPrint = on; return *this; }
     ReportElement &withText(bool on = true) { barcodeText = on; return *this; }
     ReportElement &stretched() { keepAspect = false; return *this; }
+    ReportElement &cell(CellKind k) { cellKind = k; return *this; }
+    ReportElement &under(const QString &key) { column = key; return *this; }
+    ReportElement &titleOf(const QString &key) { column = key; columnTitle = true; return *this; }
 };

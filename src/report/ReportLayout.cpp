@@ -379,6 +379,7 @@ ReportDocument ReportLayout::run(const QDateTime &printTime)
 
     if (m_report.beforePrint)
         m_report.beforePrint(m_report);
+    m_sheet = std::make_unique<SheetPlan>(m_report);
     try {
         DataBand &detail = m_report.detail();
         m_root = PrintContext(m_report, detail.source);
@@ -387,6 +388,7 @@ ReportDocument ReportLayout::run(const QDateTime &printTime)
         if (!m_report.printIfEmpty && (!detail.enabled || !detail.source || detail.source->eof())) {
             if (m_report.afterPrint)
                 m_report.afterPrint(m_report);
+            m_doc.columns = m_sheet->columns();
             return std::move(m_doc);
         }
         startPage();
@@ -410,6 +412,7 @@ ReportDocument ReportLayout::run(const QDateTime &printTime)
         item.text = f.element->system == SystemField::PageOfPages ? QString(f.element->text).arg(number, count)
                                                                   : f.element->text + count;
     }
+    m_doc.columns = m_sheet->columns();
     return std::move(m_doc);
 }
 
@@ -600,6 +603,7 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             item.drawing = RichText::drawing(html, el.font, rect.width());
             item.text = RichText::plainText(html);
             item.keepAspect = false;
+            m_sheet->stamp(el, item);
             page.items.push_back(std::move(item));
             break;
         }
@@ -665,6 +669,7 @@ void ReportLayout::emitText(const ReportElement &el, PrintContext &ctx, int band
     } else {
         item.text = ev.text;
     }
+    m_sheet->stamp(el, item);
     ReportPage &page = m_doc.pages.back();
     page.items.push_back(std::move(item));
     if (ev.pageCount)
@@ -715,6 +720,7 @@ void ReportLayout::emitBarcode(const ReportElement &el, PrintContext &ctx, int b
         item.font = el.font;
         item.alignment = Qt::AlignHCenter | Qt::AlignTop;
         item.color = el.color;
+        m_sheet->stamp(el, item);
         page.items.push_back(std::move(item));
     }
 }

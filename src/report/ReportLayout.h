@@ -2,6 +2,7 @@
 
 #include "report/PrintContext.h"
 #include "report/ReportDocument.h"
+#include "report/SheetPlan.h"
 
 #include "data/Decimal.h"
 #include "data/FieldType.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -120,4 +122,5 @@ private:
         int index;
     };
     std::unordered_map<const void *, Column> m_columns;
+    std::unique_ptr<SheetPlan> m_sheet;
 };

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <unordered_map>
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -21,112 +23,15 @@ namespace XlsxRenderer {
 
 namespace {
 
-struct Column {
-    double left;
-    double right;
-};
-
-bool overlaps(const Column &c, const QRectF &rect)
+bool showsDateOrTime(const QString &format)
 {
-    return std::min(rect.right(), c.right) - std::max(rect.left(), c.left) > 0;
+    static const QRegularExpression re(QStringLiteral("[dmyhns]"), QRegularExpression::CaseInsensitiveOption);
+    return !format.contains(u'#') && !format.contains(u'0') && re.match(format).hasMatch();
 }
 
-// Every place a detail text takes on any page, not only on the first row: a cell left empty
-// there (no order number) still has its column, so the cells after it stay under their
-// headings. A heading over no detail text keeps a column of its own.
-std::vector<Column> columnsOf(const ReportDocument &doc, const std::vector<std::vector<const ReportItem *>> &heading)
+bool isNumberFormat(const QString &format)
 {
-    std::vector<Column> columns;
-    auto add = [&columns](const QRectF &rect) {
-        for (const Column &c : columns)
-            if (std::abs(c.left - rect.left()) < 0.5 && std::abs(c.right - rect.right()) < 0.5)
-                return;
-        columns.push_back({rect.left(), rect.right()});
-    };
-    for (const ReportPage &page : doc.pages)
-        for (int b = 0; b < int(page.bands.size()); ++b)
-            if (page.bands[size_t(b)].type == BandType::Detail)
-                for (const auto &row : page.textRows(b))
-                    for (const ReportItem *item : row)
-                        add(item->rect);
-    const std::vector<Column> detail = columns;
-    for (const auto &row : heading)
-        for (const ReportItem *item : row)
-            if (std::none_of(detail.begin(), detail.end(), [item](const Column &c) { return overlaps(c, item->rect); }))
-                add(item->rect);
-    std::sort(columns.begin(), columns.end(),
-              [](const Column &a, const Column &b) { return a.left < b.left || (a.left == b.left && a.right < b.right); });
-    return columns;
-}
-
-using TextRows = std::vector<std::vector<const ReportItem *>>;
-
-// The rows of column titles: the column header's (with its child bands) on the first page that
-// has one, else the row of the title or page header band that names the columns (texts over at
-// least two of them, most of its texts over one).
-TextRows headingOf(const ReportDocument &doc)
-{
-    for (const ReportPage &page : doc.pages) {
-        TextRows rows;
-        for (int b = 0; b < int(page.bands.size()); ++b)
-            if (page.bands[size_t(b)].role == BandType::ColumnHeader)
-                for (auto &row : page.textRows(b))
-                    rows.push_back(std::move(row));
-        if (!rows.empty())
-            return rows;
-    }
-    if (doc.pages.empty())
-        return {};
-    const std::vector<Column> detail = columnsOf(doc, {});
-    const ReportPage &first = doc.pages.front();
-    TextRows best;
-    for (int b = 0; b < int(first.bands.size()); ++b) {
-        const BandType type = first.bands[size_t(b)].type;
-        if (type != BandType::Title && type != BandType::PageHeader)
-            continue;
-        for (const auto &row : first.textRows(b)) {
-            std::vector<int> over;
-            int inside = 0;
-            for (const ReportItem *item : row)
-                for (int c = 0; c < int(detail.size()); ++c)
-                    if (overlaps(detail[size_t(c)], item->rect)) {
-                        ++inside;
-                        if (std::find(over.begin(), over.end(), c) == over.end())
-                            over.push_back(c);
-                        break;
-                    }
-            if (over.size() >= 2 && inside * 3 >= int(row.size()) * 2)
-                best = {row};
-        }
-    }
-    return best;
-}
-
-int columnFor(const std::vector<Column> &columns, const QRectF &rect, int fallback)
-{
-    if (columns.empty())
-        return fallback;
-    int best = -1;
-    double bestOverlap = 0;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        double overlap = std::min(rect.right(), columns[size_t(c)].right) - std::max(rect.left(), columns[size_t(c)].left);
-        if (overlap > bestOverlap) {
-            bestOverlap = overlap;
-            best = c;
-        }
-    }
-    if (best >= 0)
-        return best;
-    double centre = rect.center().x();
-    double bestDistance = 1e9;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        double d = std::abs((columns[size_t(c)].left + columns[size_t(c)].right) / 2 - centre);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
+    return (format.contains(u'0') || format.contains(u'#')) && !showsDateOrTime(format);
 }
 
 QString excelFormat(QString format, FieldType type)
@@ -140,8 +45,13 @@ QString excelFormat(QString format, FieldType type)
             return QStringLiteral("hh:mm:ss");
         return {};
     }
-    // Minutes are "nn" in the display formats, "mm" after hours in the spreadsheet's.
-    return format.section(u';', 0, 0).replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
+    // Minutes are "nn" in the display formats, "mm" after hours in the spreadsheet's; a text
+    // before the figure ("R$ ") is quoted, as the spreadsheet wants its literals.
+    format = format.section(u';', 0, 0).replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
+    static const QRegularExpression prefix(QStringLiteral("^([^#0.,\"]*[A-Za-z$][^#0.,\"]*)([#0].*)$"));
+    if (const QRegularExpressionMatch m = prefix.match(format); m.hasMatch() && !showsDateOrTime(format))
+        format = u'"' + m.captured(1) + u'"' + m.captured(2);
+    return format;
 }
 
 struct NumberText {
@@ -149,13 +59,15 @@ struct NumberText {
     QString format;
 };
 
-// A text that is a figure as the reports print them ("0,7", "1.234,56", "12,5%", "42"); a
-// code with leading zeros ("007") stays a text.
+// The figure of a value an element declared a number or money but computed as text, as the
+// reports print them ("0,7", "1.234,56", "R$ 0,19", "12,5 %", "42", "025").
 std::optional<NumberText> numberText(const QString &text)
 {
     static const QRegularExpression figure(
-        QStringLiteral("^(-?)(0|[1-9]\\d{0,2}(?:\\.\\d{3})+|[1-9]\\d*)(?:,(\\d+))?(%?)$"));
-    const QString t = text.trimmed();
+        QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?\\s*(%?)$"));
+    QString t = text.trimmed();
+    if (t.startsWith(QStringLiteral("R$")))
+        t = t.mid(2).trimmed();
     const QRegularExpressionMatch m = figure.match(t);
     if (!m.hasMatch() || m.captured(2).size() > 15)
         return std::nullopt;
@@ -175,35 +87,95 @@ std::optional<NumberText> numberText(const QString &text)
     return NumberText{value, format};
 }
 
+// The date or time of a value an element declared one but computed as text ("25/08/26",
+// "25/08/2026 14:30", "14:30").
+QVariant dateText(const QString &text, CellKind kind)
+{
+    const QString t = text.trimmed();
+    if (kind == CellKind::Time) {
+        for (const char *f : {"hh:mm:ss", "hh:mm", "h:mm"})
+            if (const QTime v = QTime::fromString(t, QLatin1String(f)); v.isValid())
+                return v;
+        return {};
+    }
+    for (const char *f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yy hh:mm"})
+        if (const QDateTime v = QDateTime::fromString(t, QLatin1String(f)); v.isValid())
+            return v;
+    if (QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); d.isValid())
+        return d;
+    if (QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yy")); d.isValid())
+        return d.year() < 1950 ? d.addYears(100) : d;
+    return {};
+}
+
 class Writer {
 public:
     Writer(lxw_workbook *book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
 
-    void cell(int row, int column, const ReportItem &item, bool heading)
+    // A printed value as the cell its kind makes (ReportElement::cellKind).
+    void cell(int row, int column, const ReportItem &item, CellKind kind)
     {
-        FieldType type = typeOfValue(item.value);
-        bool bold = item.font.bold || heading;
-        if (isNumericType(type)) {
-            double number = type == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble();
-            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), number,
-                                   format(excelFormat(item.displayFormat, type), bold));
-            return;
-        }
-        if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time) {
-            dateTime(row, column, item.value, type, item.displayFormat, bold);
-            return;
-        }
+        const bool bold = item.font.bold;
         QString text = item.text;
         text.replace(u'\n', u' ');
-        if (!heading) {
-            // A figure the report wrote as text (a percentage, a code) is still a figure.
-            if (const std::optional<NumberText> n = numberText(text)) {
-                worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), n->value, format(n->format, bold));
+        const FieldType type = typeOfValue(item.value);
+        const bool number = isNumericType(type);
+        const bool date = type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time;
+        switch (kind) {
+        case CellKind::Omitted: return;
+        case CellKind::Text:
+        case CellKind::Identifier: string(row, column, text, bold); return;
+        case CellKind::Number:
+        case CellKind::Money:
+            if (number) {
+                QString f = excelFormat(item.displayFormat, type);
+                if (f.isEmpty() && kind == CellKind::Money)
+                    f = QStringLiteral("#,##0.00");
+                numberCell(row, column, type == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble(),
+                           f, bold);
+            } else if (const std::optional<NumberText> n = numberText(text)) {
+                numberCell(row, column, n->value, kind == CellKind::Money && !n->format.endsWith(u'%') ? QStringLiteral("#,##0.00") : n->format,
+                           bold);
+            } else {
+                string(row, column, text, bold);
+            }
+            return;
+        case CellKind::Date:
+        case CellKind::Time:
+        case CellKind::DateTime:
+            if (date) {
+                dateTime(row, column, item.value, type, item.displayFormat, bold);
+            } else if (const QVariant v = dateText(text, kind); v.isValid()) {
+                dateTime(row, column, v, typeOfValue(v), item.displayFormat, bold);
+            } else {
+                string(row, column, text, bold);
+            }
+            return;
+        case CellKind::Auto:
+            // A value computed as text under a number format the element declares is a figure.
+            if (!number && !date && type == FieldType::String && isNumberFormat(item.displayFormat)) {
+                cell(row, column, item, CellKind::Number);
                 return;
             }
+            if (number)
+                numberCell(row, column, type == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble(),
+                           excelFormat(item.displayFormat, type), bold);
+            else if (date)
+                dateTime(row, column, item.value, type, item.displayFormat, bold);
+            else
+                string(row, column, text, bold);
+            return;
         }
-        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
-                               format(QString(), bold));
+    }
+
+    void string(int row, int column, const QString &text, bool bold)
+    {
+        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), format(QString(), bold));
+    }
+
+    void numberCell(int row, int column, double value, const QString &numberFormat, bool bold)
+    {
+        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format(numberFormat, bold));
     }
 
     // A value of a plain row: numbers as numbers, dates and times as such, texts as texts; an
@@ -321,7 +293,18 @@ ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
     lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(fileName);
-        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
+        // The library's own words are English: the user reads what happened in his.
+        QString reason;
+        switch (rc) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+            reason = QStringLiteral("não é possível gravar na pasta \"%1\"")
+                         .arg(QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()));
+            break;
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: reason = QStringLiteral("faltou memória para montá-la"); break;
+        case LXW_ERROR_CREATING_TMPFILE: reason = QStringLiteral("não foi possível criar um arquivo temporário"); break;
+        default: reason = QStringLiteral("a gravação falhou (código %1)").arg(int(rc)); break;
+        }
+        return ExportResult::failure(cannotWrite(fileName, reason));
     }
     return ExportResult::success();
 }
@@ -342,6 +325,90 @@ bool exportsBand(BandType role)
     }
 }
 
+std::vector<SheetRow> rowsOf(const ReportDocument &document)
+{
+    std::unordered_map<QString, int> index;
+    for (int c = 0; c < int(document.columns.size()); ++c)
+        index[document.columns[size_t(c)].key] = c;
+    std::vector<SheetRow> rows;
+    // Keyed texts to their columns first, then the others, in the order they print, into the
+    // columns the row leaves free.
+    auto place = [&](SheetRow &row, const std::vector<const ReportItem *> &items) {
+        std::vector<const ReportItem *> free;
+        auto taken = [&row](int c) {
+            return std::any_of(row.cells.begin(), row.cells.end(), [c](const SheetCell &x) { return x.column == c; });
+        };
+        for (const ReportItem *item : items) {
+            auto it = item->column.isEmpty() ? index.end() : index.find(item->column);
+            if (it == index.end()) {
+                free.push_back(item);
+                continue;
+            }
+            int c = it->second;
+            while (taken(c))
+                ++c;
+            CellKind kind = item->cellKind;
+            if (kind == CellKind::Auto)
+                kind = document.columns[size_t(it->second)].kind;
+            row.cells.push_back({c, item, kind});
+        }
+        int c = 0;
+        for (const ReportItem *item : free) {
+            while (taken(c))
+                ++c;
+            row.cells.push_back({c, item, item->cellKind});
+        }
+    };
+    for (const ReportPage &page : document.pages) {
+        // The texts of each band, in the order they print, rows top to bottom.
+        std::vector<std::vector<const ReportItem *>> ofBand(page.bands.size());
+        for (const ReportItem &item : page.items) {
+            if (item.band < 0 || item.columnTitle || item.cellKind == CellKind::Omitted || item.text.trimmed().isEmpty())
+                continue;
+            if (item.kind != ReportItem::Kind::Text && item.kind != ReportItem::Kind::Image)
+                continue;
+            ofBand[size_t(item.band)].push_back(&item);
+        }
+        for (int b = 0; b < int(page.bands.size()); ++b) {
+            const BandInstance &band = page.bands[size_t(b)];
+            if (!exportsBand(band.role) || ofBand[size_t(b)].empty())
+                continue;
+            std::vector<const ReportItem *> &items = ofBand[size_t(b)];
+            // One record is one row: the detail with the lines that go on under it.
+            if (band.role == BandType::Detail || band.role == BandType::SubDetail) {
+                if (band.type != BandType::Child || rows.empty() || rows.back().role != band.role)
+                    rows.push_back({band.role, {}});
+                place(rows.back(), items);
+                continue;
+            }
+            // Any other band: a row for each line of texts; a block of lines a text of its own
+            // prints (a summary table) a row for each of its lines.
+            std::stable_sort(items.begin(), items.end(), [](const ReportItem *x, const ReportItem *y) {
+                return x->rect.top() < y->rect.top() - 1.5 || (std::abs(x->rect.top() - y->rect.top()) <= 1.5 && x->rect.left() < y->rect.left());
+            });
+            double top = -1e9;
+            for (const ReportItem *item : items) {
+                if (item->rect.top() > top + 1.5) {
+                    rows.push_back({band.role, {}});
+                    top = item->rect.top();
+                }
+                if (item->text.contains(u'\n') && item->column.isEmpty() && band.role == BandType::Summary) {
+                    const QStringList lines = item->text.split(u'\n');
+                    for (int l = 0; l < lines.size(); ++l) {
+                        if (l > 0)
+                            rows.push_back({band.role, {}});
+                        rows.back().lines.push_back(lines[l]);
+                    }
+                    top = 1e9;
+                    continue;
+                }
+                place(rows.back(), {item});
+            }
+        }
+    }
+    return rows;
+}
+
 ExportResult render(const ReportDocument &document, const QString &fileName)
 {
     ExportResult failure;
@@ -350,36 +417,38 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
         return failure;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(document.title).toUtf8().constData());
     Writer writer(book, sheet);
-    const TextRows heading = headingOf(document);
-    std::vector<Column> columns = columnsOf(document, heading);
-    int row = 0;
-    auto write = [&](const std::vector<const ReportItem *> &texts, bool isHeading) {
-        int fallback = 0;
-        std::vector<int> used;
-        for (const ReportItem *item : texts) {
-            int column = columnFor(columns, item->rect, fallback++);
-            // Two texts over one column: the later one takes the next free column.
-            while (std::find(used.begin(), used.end(), column) != used.end())
-                ++column;
-            used.push_back(column);
-            writer.cell(row, column, *item, isHeading);
-        }
-        ++row;
-    };
-    // The titles first and once, whichever band of the report carries them.
-    for (const auto &texts : heading)
-        write(texts, true);
-    for (const ReportPage &page : document.pages) {
-        for (int b = 0; b < int(page.bands.size()); ++b) {
-            if (!exportsBand(page.bands[size_t(b)].role))
+    // The titles once, then a row for each record, group line and total.
+    for (int c = 0; c < int(document.columns.size()); ++c)
+        writer.value(0, c, document.columns[size_t(c)].title, true);
+    int row = 1;
+    for (const SheetRow &r : rowsOf(document)) {
+        for (const SheetCell &cell : r.cells)
+            writer.cell(row, cell.column, *cell.item, cell.kind);
+        // A line of a block the summary prints as a table: its fields (apart by two spaces or
+        // more) in columns from the first, a figure as a number; its rules left out.
+        for (const QString &line : r.lines) {
+            static const QRegularExpression apart(QStringLiteral("\\s{2,}"));
+            static const QRegularExpression rule(QStringLiteral("^[-=_ ]*$"));
+            if (rule.match(line).hasMatch())
                 continue;
-            for (const auto &texts : page.textRows(b))
-                write(texts, false);
+            const QStringList fields = line.trimmed().split(apart, Qt::SkipEmptyParts);
+            for (int c = 0; c < fields.size(); ++c) {
+                const std::optional<NumberText> n = fields[c].contains(u',') ? numberText(fields[c]) : std::nullopt;
+                if (n)
+                    writer.numberCell(row, c, n->value, n->format, false);
+                else
+                    writer.string(row, c, fields[c], false);
+            }
         }
+        if (!r.lines.isEmpty() && std::all_of(r.lines.begin(), r.lines.end(), [](const QString &l) {
+                return QRegularExpression(QStringLiteral("^[-=_ ]*$")).match(l).hasMatch();
+            }))
+            continue;
+        ++row;
     }
-    for (int c = 0; c < int(columns.size()); ++c)
+    for (int c = 0; c < int(document.columns.size()); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                             std::max(6.0, (columns[size_t(c)].right - columns[size_t(c)].left) / 2.0), nullptr);
+                             std::clamp(double(document.columns[size_t(c)].title.size()) + 2, 10.0, 40.0), nullptr);
     return closeWorkbook(book, fileName);
 }
 

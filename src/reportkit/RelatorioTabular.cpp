@@ -29,12 +29,29 @@ ReportElement &celula(ReportBand &banda, const CelulaTabular &c)
         e.italic();
     if (!c.nome.isEmpty())
         e.named(c.nome);
+    if (!c.coluna.isEmpty())
+        e.under(c.coluna);
+    e.cell(c.tipo);
     return e;
+}
+
+// The key of a column in a spreadsheet, which its title, its values and its sums share; a
+// sub-table's columns apart from the table's, unless the report names the key itself (for the
+// totals of other bands under a sub-table's column).
+QString chave(const ColunaTabular &c, const QString &parte)
+{
+    if (!c.coluna.isEmpty())
+        return c.coluna;
+    const QString k = !c.campo.isEmpty() ? c.campo
+                      : !c.nome.isEmpty()  ? c.nome
+                      : !c.titulo.isEmpty() ? c.titulo
+                                            : QStringLiteral("@%1").arg(c.x);
+    return parte + k;
 }
 
 // The value of a highlighted column: two cells over the same box, each printing it only for
 // the rows of its colour.
-void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
+void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y, const QString &parte)
 {
     const ValueFunction valor = c.campo.isEmpty() ? c.funcao : [campo = c.campo](const PrintContext &p) { return p.value(campo); };
     for (bool destacada : {false, true}) {
@@ -44,15 +61,18 @@ void poeDestacada(ReportBand &linha, const ColunaTabular &c, double y)
                                           .rect = Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4),
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
-                                          .negrito = c.negrito});
+                                          .negrito = c.negrito,
+                                          .coluna = chave(c, parte),
+                                          .tipo = c.tipo});
         e.textColor(destacada ? c.corDestaque : QColor(Qt::black));
     }
 }
 
 // The value of a column printed as a barcode.
-void poeBarras(ReportBand &linha, const ColunaTabular &c, double y)
+void poeBarras(ReportBand &linha, const ColunaTabular &c, double y, const QString &parte)
 {
     ReportElement &e = linha.barcode(*c.barras, c.campo, Milimetros::r(c.x, y, c.largura, c.altura > 0 ? c.altura : 4));
+    e.under(chave(c, parte)).cell(c.tipo == CellKind::Auto ? CellKind::Identifier : c.tipo);
     if (c.funcao)
         e.value = c.funcao;
     if (c.textoBarras)
@@ -61,16 +81,16 @@ void poeBarras(ReportBand &linha, const ColunaTabular &c, double y)
         e.named(c.nome);
 }
 
-void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, double yLinha)
+void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, double yLinha, const QString &parte = {})
 {
     for (const ColunaTabular &c : colunas) {
         const double y = c.y >= 0 ? c.y : yLinha;
         if (c.barras) {
-            poeBarras(linha, c, y);
+            poeBarras(linha, c, y, parte);
             continue;
         }
         if (c.destaque) {
-            poeDestacada(linha, c, y);
+            poeDestacada(linha, c, y, parte);
             continue;
         }
         ReportElement &e = celula(linha, {.texto = c.texto,
@@ -80,13 +100,16 @@ void poeColunas(ReportBand &linha, const std::vector<ColunaTabular> &colunas, do
                                           .alinhamento = c.alinhamento,
                                           .formato = c.formato,
                                           .negrito = c.negrito,
-                                          .nome = c.nome});
+                                          .nome = c.nome,
+                                          .coluna = chave(c, parte),
+                                          .tipo = c.tipo});
         if (c.quebra)
             e.wrap();
     }
 }
 
-void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y, bool italico)
+void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y, bool italico,
+                  const QString &parte = {})
 {
     for (const ColunaTabular &c : colunas) {
         if (c.titulo.isEmpty() && !c.funcaoTitulo)
@@ -103,11 +126,12 @@ void poeTitulosDe(ReportBand &banda, const std::vector<ColunaTabular> &colunas, 
         alinha(e, c.alinhamentoTitulo & Qt::AlignHorizontal_Mask ? c.alinhamentoTitulo : c.alinhamento);
         if (!c.nomeTitulo.isEmpty())
             e.named(c.nomeTitulo);
+        e.titleOf(chave(c, parte));
     }
 }
 
 // The sums of the columns marked `total`, each under its column at `y`.
-void poeTotais(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y)
+void poeTotais(ReportBand &banda, const std::vector<ColunaTabular> &colunas, double y, const QString &parte = {})
 {
     for (const ColunaTabular &c : colunas) {
         if (!c.total)
@@ -121,6 +145,7 @@ void poeTotais(ReportBand &banda, const std::vector<ColunaTabular> &colunas, dou
             e.format(c.formato);
         if (!c.nomeTotal.isEmpty())
             e.named(c.nomeTotal);
+        e.under(chave(c, parte)).cell(c.tipo);
     }
 }
 
@@ -132,6 +157,13 @@ void poeCelulas(ReportBand &banda, const FaixaTabular &faixa)
         banda.line(l, faixa.espessuraLinhas);
     for (const CelulaTabular &c : faixa.celulas)
         celula(banda, c);
+}
+
+// A sub-table's columns are told apart from the table's by where its rows come from, which
+// its titles placed apart (titulosEm) share.
+QString parteDe(const SubTabela &sub)
+{
+    return QStringLiteral("sub%1:").arg(quintptr(sub.fonte), 0, 16);
 }
 
 } // namespace
@@ -166,18 +198,28 @@ void RelatorioTabular::poeTitulos(ReportBand &banda) const
         poeTitulosDe(banda, l.colunas, yTitulos, false);
 }
 
+// A caption of the titles' band placed among the lines ("Movimentação" over the columns it
+// groups) heads the titles under it; in a spreadsheet the titles are written once, so it is no
+// row of its own.
+static void poeLegendas(ReportBand &banda, const FaixaTabular &faixa)
+{
+    for (const CelulaTabular &c : faixa.celulas) {
+        ReportElement &e = celula(banda, c);
+        if (c.campo.isEmpty() && !c.funcao && !c.soma && c.coluna.isEmpty() && c.tipo == CellKind::Auto)
+            e.cell(CellKind::Omitted);
+    }
+}
+
 void RelatorioTabular::titulosEm(ReportBand &banda) const
 {
-    for (const CelulaTabular &c : faixaTitulos.celulas)
-        celula(banda, c);
+    poeLegendas(banda, faixaTitulos);
     poeTitulos(banda);
 }
 
 void RelatorioTabular::titulosEm(ReportBand &banda, const SubTabela &sub)
 {
-    for (const CelulaTabular &c : sub.faixaTitulos.celulas)
-        celula(banda, c);
-    poeTitulosDe(banda, sub.colunas, sub.yTitulos, sub.titulosItalico);
+    poeLegendas(banda, sub.faixaTitulos);
+    poeTitulosDe(banda, sub.colunas, sub.yTitulos, sub.titulosItalico, parteDe(sub));
 }
 
 RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelatorio *mobilia) const
@@ -227,14 +269,14 @@ RelatorioTabular::Bandas RelatorioTabular::monta(Report &relatorio, MobiliaRelat
         if (st.faixaTitulos.altura > 0) {
             ReportBand &cab = sub.header(st.faixaTitulos.altura);
             preenche(cab, st.faixaTitulos);
-            poeTitulosDe(cab, st.colunas, st.yTitulos, st.titulosItalico);
+            poeTitulosDe(cab, st.colunas, st.yTitulos, st.titulosItalico, parteDe(st));
         }
-        poeColunas(sub.band(), st.colunas, st.yLinha);
+        poeColunas(sub.band(), st.colunas, st.yLinha, parteDe(st));
         if (st.rodape.altura > 0) {
             ReportBand &rodapeSub = sub.footer(st.rodape.altura);
             poeCelulas(rodapeSub, st.rodape);
             if (st.rodape.yTotais >= 0)
-                poeTotais(rodapeSub, st.colunas, st.rodape.yTotais);
+                poeTotais(rodapeSub, st.colunas, st.rodape.yTotais, parteDe(st));
         }
         b.subTabelas.push_back(&sub);
     }

@@ -70,6 +70,11 @@ struct ColunaTabular {
     // `textoBarras` prints its digits under the bars.
     std::optional<BarcodeType> barras{};
     bool textoBarras = false;
+    // In a spreadsheet: the kind of cell the value makes (Auto: as the value is), and the key
+    // of the column (empty: `campo`, else `nome`, else the title), which the title and the sums
+    // share.
+    CellKind tipo = CellKind::Auto;
+    QString coluna{};
 };
 
 // One element of a band that is not a column: a fixed text, a column of the row or a value
@@ -87,6 +92,10 @@ struct CelulaTabular {
     // The sum of `campo` (or `funcao`) over the band's rows instead of the row's value, for a
     // total of a value no column prints.
     bool soma = false;
+    // In a spreadsheet: the key of the column it goes under (empty: the column of `campo`, else
+    // the first its row leaves free) and the kind of cell it makes.
+    QString coluna{};
+    CellKind tipo = CellKind::Auto;
 };
 
 // A band described by data: its rules first, then its cells in order, then (from `yTotais` on,

@@ -18,11 +18,13 @@ TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
     t.colunas = {{.titulo = QStringLiteral("Entrada"),
                   .funcao = [](const PrintContext &c) { return QVariant(DataHora(c.value(QStringLiteral("ENTRADA")))); },
                   .x = 0,
-                  .largura = 32},
+                  .largura = 32,
+                  .tipo = CellKind::DateTime},
                  {.titulo = QStringLiteral("Saída"),
                   .funcao = [](const PrintContext &c) { return QVariant(DataHora(c.value(QStringLiteral("SAIDA")))); },
                   .x = 33,
-                  .largura = 32},
+                  .largura = 32,
+                  .tipo = CellKind::DateTime},
                  {.titulo = QStringLiteral("IP"), .campo = QStringLiteral("IP"), .x = 66, .largura = 30},
                  {.titulo = QStringLiteral("Versão"), .campo = QStringLiteral("VERSAO"), .x = 97, .largura = 40},
                  {.titulo = QStringLiteral("Sistema"), .campo = QStringLiteral("SISTEMA"), .x = 138, .largura = 50}};
@@ -31,7 +33,8 @@ TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
                                {{.texto = QStringLiteral("Data:"), .rect = Milimetros::r(0, 1, 12, 5), .negrito = true},
                                 {.funcao = [](const PrintContext &c) { return QVariant(Data(c.value(QStringLiteral("DATA")))); },
                                  .rect = Milimetros::r(13, 1, 30, 5),
-                                 .negrito = true}}}}};
+                                 .negrito = true,
+                                 .tipo = CellKind::Date}}}}};
     monta(t);
 }
 

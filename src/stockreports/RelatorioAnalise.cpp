@@ -76,7 +76,9 @@ ReportBand &RelatorioAnalise::Tabela(Report &relatorio, MobiliaRelatorio &mobili
 ColunaTabular RelatorioAnalise::Numero(const QString &titulo, const QString &campo, double x, double largura,
                                        const QString &formato)
 {
-    return {.titulo = titulo, .campo = campo, .x = x, .largura = largura, .alinhamento = Qt::AlignRight, .formato = formato};
+    // a figure, even where a report works it out as its printed text ("0,7", "25,00")
+    return {.titulo = titulo, .campo = campo, .x = x, .largura = largura, .alinhamento = Qt::AlignRight, .formato = formato,
+            .tipo = CellKind::Number};
 }
 
 CelulaTabular RelatorioAnalise::Negrito(const QString &texto, const QRectF &caixa, const QString &campo)

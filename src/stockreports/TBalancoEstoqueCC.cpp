@@ -383,7 +383,7 @@ void TBalancoEstoqueCC::preparaLinhas()
             fechaGrupos(quebra, ultimoTotalCons);
         if (planilha && QRGroup1 && (anteriores.empty() || quebra == 0)) {
             ++linha;
-            planilha->Celula(linha, 1, l[C("CCUSTO")]);
+            planilha->Celula(linha, 1, texto(l[C("CCUSTO")])); // a code, not a figure
             planilha->Celula(linha, 2, texto(l[C("A_NOME")]));
             y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = Decimal();
         }

@@ -112,7 +112,8 @@ void TCurvaABC::montaLayout()
     t.nomeLinha = QStringLiteral("Lista");
     // the value of the group and of the whole curve, whatever the measure column shows
     const CelulaTabular valor{.campo = QStringLiteral("VALOR"), .rect = Milimetros::r(120, 0.5, 36), .alinhamento = Qt::AlignRight,
-                              .formato = moeda, .negrito = true, .soma = true};
+                              .formato = moeda, .negrito = true, .soma = true, .coluna = QStringLiteral("MEDIDA"),
+                              .tipo = CellKind::Money};
     t.grupos = {{.campo = QStringLiteral("GRUPO"),
                  .nome = QStringLiteral("QRGroup1"),
                  .cabecalho = {5, {}, {}, {Negrito({}, Milimetros::r(0, 0.5, 120), QStringLiteral("NOMEGRUPO"))}},

@@ -76,10 +76,14 @@ TEstatProduto1::TEstatProduto1(Transaction &trZelva, TDados *dados)
                  {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 15, .largura = 61, .quebra = true}};
     for (int m = 0; m < 12; ++m)
         t.colunas.push_back({.titulo = QString::fromUtf8(kMeses[m]), .campo = QStringLiteral("M%1").arg(m + 1), .x = xMes + m * lMes,
-                             .largura = lMes - 0.5, .alinhamento = Qt::AlignRight});
-    t.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = xTotal, .largura = 15, .alinhamento = Qt::AlignRight});
-    t.colunas.push_back({.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SALDO"), .x = xSaldo, .largura = 14, .alinhamento = Qt::AlignRight});
-    t.colunas.push_back({.titulo = QStringLiteral("Med"), .campo = QStringLiteral("MED"), .x = xMed, .largura = 12, .alinhamento = Qt::AlignRight});
+                             .largura = lMes - 0.5, .alinhamento = Qt::AlignRight, .tipo = CellKind::Number});
+    // the figures are worked out as their printed text ("1.730"), and are figures all the same
+    t.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = xTotal, .largura = 15,
+                         .alinhamento = Qt::AlignRight, .tipo = CellKind::Number});
+    t.colunas.push_back({.titulo = QStringLiteral("Saldo"), .campo = QStringLiteral("SALDO"), .x = xSaldo, .largura = 14,
+                         .alinhamento = Qt::AlignRight, .tipo = CellKind::Number});
+    t.colunas.push_back({.titulo = QStringLiteral("Med"), .campo = QStringLiteral("MED"), .x = xMed, .largura = 12,
+                         .alinhamento = Qt::AlignRight, .tipo = CellKind::Number});
     t.fonte = &m_linhas;
     t.alturaLinha = 5.3;
     t.yLinha = 0.5;

@@ -197,6 +197,8 @@ bool TExportaContabil::GerarArquivoClick()
     QSaveFile arquivo(w_Arquivo);
     if (w_Arquivo.trimmed().isEmpty() || !arquivo.open(QIODevice::WriteOnly)
         || arquivo.write(Cp1252::linhas(MemoArquivo)) < 0 || !arquivo.commit()) {
+        // nothing reached the file, so nothing is shown as its lines
+        MemoArquivo.clear();
         prompter.error(QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(w_Arquivo));
         return false;
     }

@@ -56,9 +56,11 @@ TListaEstoque3::TListaEstoque3(Transaction &trZelva, TDados *dados)
                            {"% UC", "PERCUC", 237, 20},       {"% CMU", "PERCCMU", 258, 19}};
     for (const Coluna &c : cols) {
         const bool texto = c.x >= 15 && c.x <= 140;
+        // the prices and margins are worked out as their printed text ("12,40", "35,00%")
+        const CellKind tipo = !texto && c.x > 140 ? (c.x >= 237 ? CellKind::Number : CellKind::Money) : CellKind::Auto;
         t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x,
                              .largura = c.largura, .alinhamento = texto ? Qt::AlignLeft : Qt::AlignRight,
-                             .nome = QStringLiteral("q_") + QString::fromLatin1(c.campo)});
+                             .nome = QStringLiteral("q_") + QString::fromLatin1(c.campo), .tipo = tipo});
     }
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;

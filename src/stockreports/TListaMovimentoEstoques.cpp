@@ -56,7 +56,8 @@ TListaMovimentoEstoques::TListaMovimentoEstoques(Transaction &TransZelva, TDados
         cab.label(QString(), {XEstoques + k * LarguraEstoque, 5, LarguraEstoque - 0.6, 4})
             .named(QStringLiteral("w_Estoque") + QString::number(k + 1))
             .fontSize(5.5)
-            .alignRight();
+            .alignRight()
+            .titleOf(QStringLiteral("ESTOQUE") + QString::number(k + 1));
     auto cor = cab.beforePrint;
     cab.beforePrint = [this, cor](ReportBand &b, bool &imprime) {
         if (cor)

@@ -92,7 +92,8 @@ TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
         .format(dinheiro)
         .bold()
         .alignRight()
-        .named(QStringLiteral("w_Total"));
+        .named(QStringLiteral("w_Total"))
+        .under(QStringLiteral("CUSTO"));
     resumo.label(QStringLiteral("Ponto Pedido = (Consumo / Dias  * Tempo de Reposicao);"), {0, 9, 190, 4.5});
 
     beforePrint = [this](Report &) {

@@ -25,5 +25,5 @@ TListaPrecoVenda::TListaPrecoVenda(Transaction &trZelva, TDados *dados)
              .alinhamento = Qt::AlignRight, .alinhamentoTitulo = Qt::AlignLeft},
             {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("A_NOME"), .x = 30, .largura = 125},
             {.titulo = QStringLiteral("Preço de Venda"), .campo = QStringLiteral("EXTRA"), .x = 160, .largura = 30,
-             .alinhamento = Qt::AlignRight}});
+             .alinhamento = Qt::AlignRight, .tipo = CellKind::Money}});
 }

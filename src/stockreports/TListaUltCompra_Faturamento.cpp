@@ -28,15 +28,21 @@ TListaUltCompra_Faturamento::TListaUltCompra_Faturamento(Transaction &trZelva, T
         const char *titulo, *campo;
         double x, largura;
         bool direita;
+        CellKind tipo = CellKind::Auto; // the prices and the margin are written as text
     };
-    const Coluna cols[] = {{"Produto", "NUMERO", 0, 13, true},       {"Descrição", "A_NOME", 14, 70, false},
-                           {"Consumo", "QUANTIDADE", 85, 14, true},  {"Tiss", "TISSBRAS", 100, 20, false},
-                           {"Simpro", "SIMPRO", 121, 16, false},     {"Ult. Compra", "UNITARIO", 138, 17, true},
-                           {"Preço Faturamento", "PRECO", 156, 18, true}, {"Margem", "MARGEM", 175, 15, true}};
+    const Coluna cols[] = {{"Produto", "NUMERO", 0, 13, true},
+                           {"Descrição", "A_NOME", 14, 70, false},
+                           {"Consumo", "QUANTIDADE", 85, 14, true},
+                           {"Tiss", "TISSBRAS", 100, 20, false, CellKind::Identifier},
+                           {"Simpro", "SIMPRO", 121, 16, false, CellKind::Identifier},
+                           {"Ult. Compra", "UNITARIO", 138, 17, true, CellKind::Money},
+                           {"Preço Faturamento", "PRECO", 156, 18, true, CellKind::Money},
+                           {"Margem", "MARGEM", 175, 15, true, CellKind::Number}};
     RelatorioTabular t;
     for (const Coluna &c : cols)
         t.colunas.push_back({.titulo = QString::fromUtf8(c.titulo), .campo = QString::fromLatin1(c.campo), .x = c.x,
-                             .largura = c.largura, .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft});
+                             .largura = c.largura, .alinhamento = c.direita ? Qt::AlignRight : Qt::AlignLeft,
+                             .tipo = c.tipo});
     t.fonte = &m_linhas;
     t.alturaLinha = 4.5;
     t.yLinha = 0.25;

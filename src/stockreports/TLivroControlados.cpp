@@ -291,9 +291,10 @@ void TLivroControlados::monta()
         return ColunaTabular{.titulo = titulo, .campo = campo, .x = x, .largura = 20, .alinhamento = Qt::AlignRight,
                              .formato = quantidade};
     };
-    const auto total = [&](const QString &campo, double x) {
+    // each product's totals under the column they total
+    const auto total = [&](const QString &campo, double x, const QString &coluna) {
         return CelulaTabular{.campo = campo, .rect = Milimetros::r(x, 1, 20), .alinhamento = Qt::AlignRight, .formato = inteiro,
-                             .negrito = true};
+                             .negrito = true, .coluna = coluna};
     };
     RelatorioTabular t;
     t.colunas = {{.titulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .x = 0, .largura = 16,
@@ -301,7 +302,8 @@ void TLivroControlados::monta()
                  // A long source with its lot and validity goes on to further lines rather than being cut.
                  {.titulo = QStringLiteral("Fonte/Consumido por"), .campo = QStringLiteral("NOME"), .x = 17, .largura = 90,
                   .nome = QStringLiteral("NOME"), .quebra = true},
-                 {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("DOCUMENTO"), .x = 108, .largura = 20},
+                 {.titulo = QStringLiteral("Documento"), .campo = QStringLiteral("DOCUMENTO"), .x = 108, .largura = 20,
+                  .tipo = CellKind::Identifier},
                  movimento(QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), 129),
                  movimento(QStringLiteral("Saidas"), QStringLiteral("SAIDAS"), 149),
                  movimento(QStringLiteral("Perdas"), QStringLiteral("PERDAS"), 169),
@@ -322,10 +324,10 @@ void TLivroControlados::monta()
                                            Negrito(QStringLiteral("Classificação Item:"), Milimetros::r(190, 1, 30)),
                                            Negrito({}, Milimetros::r(220, 1, 12), QStringLiteral("TIPOMC"))}},
                  .rodape = {6, {}, {QLineF(0, 0.3, L, 0.3)},
-                            {Negrito(QStringLiteral("Total Entradas"), Milimetros::r(60, 1, 30)), total(QStringLiteral("TOTENT"), 90),
-                             Negrito(QStringLiteral("Total Saidas:"), Milimetros::r(120, 1, 25)), total(QStringLiteral("TOTSAI"), 145),
+                            {Negrito(QStringLiteral("Total Entradas"), Milimetros::r(60, 1, 30)), total(QStringLiteral("TOTENT"), 90, QStringLiteral("ENTRADAS")),
+                             Negrito(QStringLiteral("Total Saidas:"), Milimetros::r(120, 1, 25)), total(QStringLiteral("TOTSAI"), 145, QStringLiteral("SAIDAS")),
                              Negrito(QStringLiteral("Total por Perdas:"), Milimetros::r(175, 1, 30)),
-                             total(QStringLiteral("TOTPER"), 205)}}}};
+                             total(QStringLiteral("TOTPER"), 205, QStringLiteral("PERDAS"))}}}};
     t.rodape = QStringLiteral("LivroControlados");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
@@ -335,7 +337,7 @@ void TLivroControlados::monta()
     t.titulosEm(titulos);
     ReportBand &anterior = titulos.child(5);
     anterior.label(QStringLiteral("Saldo Anterior"), {108, 0.5, 40, 4}).bold();
-    anterior.field(QStringLiteral("SALDOANT"), {189, 0.5, 20, 4}).format(quantidade).alignRight().bold().named(QStringLiteral("w_SaldoAnterior"));
+    anterior.field(QStringLiteral("SALDOANT"), {189, 0.5, 20, 4}).format(quantidade).alignRight().bold().named(QStringLiteral("w_SaldoAnterior")).under(QStringLiteral("SALDO"));
 
     // the signature is a rule on each row, under its title
     ReportBand &linha = bandas.dados->band();

@@ -84,7 +84,8 @@ TRelEntraCC::TRelEntraCC(Transaction &tr, TDados *dados)
         return std::vector<CelulaTabular>{
             {.texto = QString::fromUtf8(rotulo), .rect = r(120, y, 45), .negrito = true},
             {.funcao = [valor](const PrintContext &) { return valor->toBrString(2); }, .rect = r(165, y, largura - 165),
-             .alinhamento = Qt::AlignRight, .negrito = negrito, .nome = QString::fromLatin1(nome)}};
+             .alinhamento = Qt::AlignRight, .negrito = negrito, .nome = QString::fromLatin1(nome), .coluna = QStringLiteral("TOTAL"),
+             .tipo = CellKind::Money}};
     };
     t.grupos = {{.campo = QStringLiteral("DEPTO"),
                  .nome = QStringLiteral("GrupoDepto"),
@@ -105,7 +106,8 @@ TRelEntraCC::TRelEntraCC(Transaction &tr, TDados *dados)
                  {QLineF(0, 0.5, largura, 0.5)},
                  {{.texto = QStringLiteral("Total do Relatório:"), .rect = r(120, 1.5, 45), .negrito = true},
                   {.funcao = [this](const PrintContext &) { return QStringLiteral("R$ ") + TotalRelatorio.toBrString(2); },
-                   .rect = r(155, 1.5, largura - 155), .alinhamento = Qt::AlignRight, .negrito = true, .nome = QStringLiteral("w_TotalRelatorio")}}};
+                   .rect = r(155, 1.5, largura - 155), .alinhamento = Qt::AlignRight, .negrito = true, .nome = QStringLiteral("w_TotalRelatorio"),
+                   .coluna = QStringLiteral("TOTAL"), .tipo = CellKind::Money}}};
     t.rodape = QStringLiteral("RelEntraCC");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);

@@ -69,6 +69,8 @@ void TRelInventarioProcedure::montaLayout()
                          const QVariant v = ctx.value(campo);
                          return v.isNull() ? QVariant(QStringLiteral("0,00")) : v;
                      };
+                     // still the column of its field, where the sums of that field go
+                     fechamento.coluna = fechamento.campo;
                      fechamento.campo.clear();
                  }
              },

@@ -54,16 +54,18 @@ TRelMovAnual::TRelMovAnual(Transaction &TransZelva, TDados *dados)
                  coluna("Embalagem", "EMBALAGEM", 97, 30, false),
                  // the average cost column, bound to no figure
                  {.titulo = QStringLiteral("Custo Médio"), .x = 128, .largura = 25, .alinhamento = Qt::AlignRight,
-                  .nome = QStringLiteral("w_CustoMedio")},
+                  .nome = QStringLiteral("w_CustoMedio"), .tipo = CellKind::Money},
                  coluna("Saldo Atual", "SALDO", 154, largura - 154, true, "#,##0.00")};
     // the months and the year's total on a line of their own under the product, titled under
     // the product's titles
     LinhaTabular meses{.altura = 4.5, .y = 0.2, .nome = QStringLiteral("LinhaMeses")};
     for (int i = 0; i < 12; ++i)
         meses.colunas.push_back({.titulo = Meses[i], .campo = QString::fromUtf8(ColunasMes[i]), .x = i * mes, .largura = mes - 0.5,
-                                 .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Mes%1").arg(i + 1), .yTitulo = 4.5});
+                                 .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Mes%1").arg(i + 1), .yTitulo = 4.5,
+                                 .tipo = CellKind::Number});
     meses.colunas.push_back({.titulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .x = 12 * mes, .largura = mes,
-                             .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Total"), .negrito = true, .yTitulo = 4.5});
+                             .alinhamento = Qt::AlignRight, .nome = QStringLiteral("w_Total"), .negrito = true, .yTitulo = 4.5,
+                             .tipo = CellKind::Number});
     t.linhasSeguintes = {meses};
     t.faixaTitulos.altura = 9;
     t.yTitulos = 0.3;

@@ -82,9 +82,10 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
     t.yTitulos = 6;
     t.fonte = &m_linhas;
     t.alturaLinha = 4;
-    const auto soma = [](const char *campo, double x, double largura, const char *nome) {
+    // each sum under the column it sums; the final balance under the running one
+    const auto soma = [](const char *campo, double x, double largura, const char *nome, const char *coluna = "") {
         return CelulaTabular{.campo = QString::fromLatin1(campo), .rect = Milimetros::r(x, 1, largura), .alinhamento = Qt::AlignRight,
-                             .negrito = true, .nome = QString::fromLatin1(nome), .soma = true};
+                             .negrito = true, .nome = QString::fromLatin1(nome), .soma = true, .coluna = QString::fromLatin1(coluna)};
     };
     t.grupos = {{.campo = QStringLiteral("NUMERO"),
                  .cabecalho = {11, {}, {}, {{.funcao = [](const PrintContext &c) -> QVariant {
@@ -99,7 +100,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
                             {QLineF(94, 0.5, 149, 0.5)},
                             {{.texto = QStringLiteral("Totais:"), .rect = Milimetros::r(64, 1, 28), .alinhamento = Qt::AlignRight, .negrito = true},
                              soma("ENTRADA", 94, 14, "QRExpr5"), soma("SAIDA", 108, 14, "w_TotalSaida"),
-                             soma("DEVOLUCAO", 122, 12, "w_TotalDevolucao"), soma("SALDO", 134, 15, "QRExpr1")}}}};
+                             soma("DEVOLUCAO", 122, 12, "w_TotalDevolucao"), soma("SALDO", 134, 15, "QRExpr1", "SALDOACUM")}}}};
     t.rodape = QStringLiteral("RelRazao");
     const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
     bandas.grupos[0]->forceNewPage = true;

@@ -81,7 +81,8 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
         return std::vector<CelulaTabular>{
             {.texto = rotulo, .rect = Milimetros::r(x, y, largura), .negrito = negrito},
             {.campo = QStringLiteral("TOTAL"), .rect = Milimetros::r(162, y, 28), .alinhamento = Qt::AlignRight,
-             .formato = QStringLiteral("#,##0.00"), .negrito = negrito, .soma = soma}};
+             .formato = QStringLiteral("#,##0.00"), .negrito = negrito, .soma = soma, .coluna = QStringLiteral("TOTALPRODUTO"),
+             .tipo = CellKind::Money}};
     };
     t.grupos = {{.campo = QStringLiteral("DATA"),
                  .nome = QStringLiteral("GrupoData"),
@@ -103,6 +104,9 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
                      .alturaLinha = 4,
                      .nomeLinha = QStringLiteral("QRSubDetail1"),
                      .faixaTitulos = {4, QStringLiteral("ChildBand1")}}};
+    // the sub-totals and the total go under the items' "Total"
+    t.subTabelas[0].colunas[4].coluna = QStringLiteral("TOTALPRODUTO");
+    t.subTabelas[0].colunas[0].tipo = CellKind::Identifier;
     t.sumario = {7, QStringLiteral("QRBand1"), {}, total(QStringLiteral("Total:"), 140, 1.5, 22, true, true)};
     t.rodape = QStringLiteral("RelacaoSaidas");
     t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;

@@ -132,10 +132,15 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
         const auto texto = [soma](Decimal Soma::*campo) {
             return [soma, campo](const PrintContext &) { return (soma->*campo).toBrString(2); };
         };
-        b.expression(texto(&Soma::valor), r(185, 0.8, 22)).alignRight().bold();
-        b.expression(texto(&Soma::frete), r(208, 0.8, 20)).alignRight().bold();
-        b.expression(texto(&Soma::desconto), r(229, 0.8, 20)).alignRight().bold();
-        b.expression(texto(&Soma::liquido), r(250, 0.8, largura - 250)).alignRight().bold();
+        // each sum, money, under the column it sums
+        b.expression(texto(&Soma::valor), r(185, 0.8, 22)).alignRight().bold().under(QStringLiteral("Valor")).cell(CellKind::Money);
+        b.expression(texto(&Soma::frete), r(208, 0.8, 20)).alignRight().bold().under(QStringLiteral("w_Frete")).cell(CellKind::Money);
+        b.expression(texto(&Soma::desconto), r(229, 0.8, 20)).alignRight().bold().under(QStringLiteral("Descont")).cell(CellKind::Money);
+        b.expression(texto(&Soma::liquido), r(250, 0.8, largura - 250))
+            .alignRight()
+            .bold()
+            .under(QStringLiteral("w_Liquido"))
+            .cell(CellKind::Money);
     };
     ReportBand &fimGrupo = bandas.grupos[2]->footer(5.5);
     fimGrupo.name = QStringLiteral("TotalGrupoProduto");
@@ -153,6 +158,7 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
     fim.label(QStringLiteral("Média Dias:"), r(0, 0.8, 18)).bold();
     fim.expression([this](const PrintContext &) { return MediaDias().toBrString(1); }, r(19, 0.8, 20))
         .named(QStringLiteral("x_MediaDias"))
+        .cell(CellKind::Number)
         .bold();
 
     beforePrint = [this](Report &) {

@@ -1,8 +1,8 @@
 // Every report of the menu, as a user exports it: the report's dialog, "Tela", and in the
 // preview "Salvar Planilha". The written sheet is read back and compared with the preview it
-// was saved from: the headings first, and each value of a line under the heading it is printed
-// under, a figure as a number, a date or a time as one (a time of day never below zero), a text
-// as the same text.
+// was saved from: the titles once in the first row, each line of the detail on a row of its own
+// with each value under the title the preview prints it under, a figure or money as a number, a
+// date or a time as one, an identifier as its text, and the totals under their columns.
 
 #include "ProgramaCompleto.h"
 
@@ -15,8 +15,11 @@
 #include "data/Decimal.h"
 #include "data/FieldType.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace {
@@ -40,11 +44,10 @@ double sobreposicao(const QRectF &a, const QRectF &b)
     return std::min(a.right(), b.right()) - std::max(a.left(), b.left());
 }
 
-// A figure as the reports print it ("1.234,56", "12,5%", "42"), as a number; a code with
-// leading zeros is a text.
+// A figure as the reports print it ("1.234,56", "R$ 0,19", "12,5 %", "42"), as a number.
 std::optional<double> figura(const QString &texto)
 {
-    static const QRegularExpression re(QStringLiteral("^(-?)(0|[1-9]\\d{0,2}(?:\\.\\d{3})+|[1-9]\\d*)(?:,(\\d+))?(%?)$"));
+    static const QRegularExpression re(QStringLiteral("^(?:R\\$\\s*)?(-?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?\\s*(%?)$"));
     const QRegularExpressionMatch m = re.match(texto.trimmed());
     if (!m.hasMatch() || m.captured(2).size() > 15)
         return std::nullopt;
@@ -52,148 +55,267 @@ std::optional<double> figura(const QString &texto)
     return m.captured(4).isEmpty() ? v : v / 100;
 }
 
-// The row of column titles as the preview prints it: of the column header's rows on the first
-// page that has one (a period, a stock may print above them), the one whose texts stand over
-// most of the lines' values.
+// What the sheet must hold for a value the preview prints: an identifier or a declared text as
+// the printed text; a number, money or a figure the preview prints (with decimals, thousands, a
+// currency or a percent sign) as a number of that value; a date or a time as one (a date from
+// 1900 on its day; a time of day never below zero); any other text, bare digits of a text (a
+// code, a phone) among them, as the printed text.
+struct Esperado {
+    enum class Tipo { Texto, Numero, Data } tipo;
+    QString texto;
+    double numero = 0;
+    bool temDia = false;
+};
+
+Esperado esperadoDe(const ReportItem &item)
+{
+    const QString texto = textoDe(item);
+    if (item.cellKind == CellKind::Text || item.cellKind == CellKind::Identifier)
+        return {Esperado::Tipo::Texto, texto};
+    const FieldType tipo = typeOfValue(item.value);
+    if (isNumericType(tipo))
+        return {Esperado::Tipo::Numero, texto, tipo == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble()};
+    if (tipo == FieldType::Date || tipo == FieldType::DateTime || tipo == FieldType::Time) {
+        const QDate dia = tipo == FieldType::Date ? item.value.toDate() : tipo == FieldType::DateTime ? item.value.toDateTime().date() : QDate();
+        const bool temDia = dia.isValid() && dia.year() >= 1900 && texto.contains(u'/');
+        return {Esperado::Tipo::Data, texto, temDia ? double(QDate(1899, 12, 30).daysTo(dia)) : 0, temDia};
+    }
+    // a text of bare digits is a code, a phone or a document number; one with decimals,
+    // thousands, currency or a percent sign is a figure
+    static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+    // a text under a number format the report gives it is a figure, bare digits too
+    const bool formatoNumero = (item.displayFormat.contains(u'0') || item.displayFormat.contains(u'#'));
+    if (const std::optional<double> f = figura(texto);
+        f && (item.cellKind != CellKind::Auto || formatoNumero || !digitos.match(texto).hasMatch()))
+        return {Esperado::Tipo::Numero, texto, *f};
+    static const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d(\\d\\d)?( \\d\\d:\\d\\d(:\\d\\d)?)?$"));
+    if (item.cellKind != CellKind::Auto && data.match(texto).hasMatch())
+        return {Esperado::Tipo::Data, texto};
+    return {Esperado::Tipo::Texto, texto};
+}
+
+bool confereCelula(const Esperado &e, const XlsxReader::Sheet &s, int linha, int coluna)
+{
+    const QString celula = s.cell(linha, coluna);
+    const bool numero = s.isNumber(linha, coluna);
+    switch (e.tipo) {
+    case Esperado::Tipo::Texto: return !numero && celula.simplified() == e.texto.simplified();
+    case Esperado::Tipo::Numero: return numero && std::abs(celula.toDouble() - e.numero) <= 1e-6 * std::max(1.0, std::abs(e.numero));
+    case Esperado::Tipo::Data: return numero && celula.toDouble() >= 0 && (!e.temDia || std::floor(celula.toDouble()) == e.numero);
+    }
+    return false;
+}
+
+QString descreve(const XlsxReader::Sheet &s, int linha, int coluna)
+{
+    return QStringLiteral("\"%1\"%2").arg(s.cell(linha, coluna), s.isNumber(linha, coluna) ? QStringLiteral(" (número)") : QString());
+}
+
+// The titles as the preview prints them: the texts of the column header on the first page that
+// has one that stand over a value of the lines; where the report prints them elsewhere (the
+// first group's header, under the title), the texts it prints as its columns' titles.
 Linha titulosDe(const ReportDocument &doc)
 {
     std::vector<QRectF> valores;
     for (const ReportPage &page : doc.pages)
-        for (int b = 0; b < int(page.bands.size()); ++b)
-            if (page.bands[size_t(b)].type == BandType::Detail)
-                for (const Linha &l : page.textRows(b))
-                    for (const ReportItem *i : l)
-                        valores.push_back(i->rect);
+        for (const ReportItem &i : page.items)
+            if (i.kind == ReportItem::Kind::Text && i.band >= 0 && page.bands[size_t(i.band)].role == BandType::Detail
+                && !textoDe(i).isEmpty())
+                valores.push_back(i.rect);
     for (const ReportPage &page : doc.pages) {
-        Linha melhor;
-        int maisSobre = 0;
-        for (int b = 0; b < int(page.bands.size()); ++b) {
-            if (page.bands[size_t(b)].role != BandType::ColumnHeader)
+        Linha cabecalho;
+        for (const ReportItem &i : page.items)
+            if (i.kind == ReportItem::Kind::Text && i.band >= 0 && page.bands[size_t(i.band)].role == BandType::ColumnHeader)
+                cabecalho.push_back(&i);
+        // where the report says which of its header's texts title its columns, those; the
+        // period and filter lines beside them title nothing
+        const bool declarados = std::any_of(cabecalho.begin(), cabecalho.end(), [](const ReportItem *i) { return i->columnTitle; });
+        Linha titulos;
+        for (const ReportItem *i : cabecalho) {
+            if (textoDe(*i).isEmpty() || (declarados && !i->columnTitle)
+                || std::none_of(valores.begin(), valores.end(), [i](const QRectF &v) { return sobreposicao(v, i->rect) > 0; }))
                 continue;
-            for (const Linha &l : page.textRows(b)) {
-                int sobre = 0;
-                for (const ReportItem *i : l)
-                    if (std::any_of(valores.begin(), valores.end(), [i](const QRectF &v) { return sobreposicao(v, i->rect) > 0; }))
-                        ++sobre;
-                if (sobre >= maisSobre) {
-                    maisSobre = sobre;
-                    melhor = l;
-                }
-            }
+            // a text spanning other titles under it (a two-level heading: "Saldo" over "Quant.",
+            // "Unitário", "Total"; a filter line over all) heads them, not a column of its own;
+            // a record's second line has titles of its own under the first's
+            const auto abaixo = std::count_if(cabecalho.begin(), cabecalho.end(), [i](const ReportItem *o) {
+                return o != i && !textoDe(*o).isEmpty() && o->rect.top() >= i->rect.bottom() - 0.5
+                       && o->rect.left() >= i->rect.left() - 1 && o->rect.right() <= i->rect.right() + 1;
+            });
+            // (titles the report declares are each a column's, on as many rows as its lines)
+            if (declarados || abaixo == 0)
+                titulos.push_back(i);
         }
-        if (!melhor.empty())
-            return melhor;
+        if (!cabecalho.empty() && !titulos.empty())
+            return titulos;
+    }
+    // titles printed elsewhere (over each group's lines): each column's first
+    for (const ReportPage &page : doc.pages) {
+        Linha titulos;
+        QSet<QString> colunas;
+        for (const ReportItem &i : page.items)
+            if (i.kind == ReportItem::Kind::Text && i.columnTitle && !textoDe(i).isEmpty() && !colunas.contains(i.column)) {
+                colunas.insert(i.column);
+                titulos.push_back(&i);
+            }
+        if (!titulos.empty())
+            return titulos;
     }
     return {};
 }
 
-// A cell holds what the preview printed: a figure as a number of the same value, a date or a
-// time as a number (a time of day is never below zero), a text as the same text.
-std::optional<QString> diferenca(const ReportItem &item, const XlsxReader::Sheet &s, int linha, int coluna)
-{
-    const QString celula = s.cell(linha, coluna);
-    const bool numero = s.isNumber(linha, coluna);
-    const FieldType tipo = typeOfValue(item.value);
-    std::optional<double> esperado;
-    if (isNumericType(tipo))
-        esperado = tipo == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble();
-    else if (tipo != FieldType::Date && tipo != FieldType::DateTime && tipo != FieldType::Time)
-        esperado = figura(textoDe(item));
-    bool certo;
-    if (tipo == FieldType::Date || tipo == FieldType::DateTime || tipo == FieldType::Time)
-        certo = numero && celula.toDouble() >= 0;
-    else if (esperado)
-        certo = numero && std::abs(celula.toDouble() - *esperado) <= 1e-6 * std::max(1.0, std::abs(*esperado));
-    else
-        certo = !numero && celula.trimmed() == textoDe(item);
-    if (certo)
-        return std::nullopt;
-    return QStringLiteral("linha %1, \"%2\": a planilha tem \"%3\"%4")
-        .arg(linha)
-        .arg(textoDe(item), celula, numero ? QStringLiteral(" (número)") : QString());
-}
-
 struct Conferencia {
+    int linhas = 0;
     int celulas = 0;
     QStringList faltas;
 };
 
-// Compares the sheet with the preview's pages, row by row after the headings: each line's values
-// in the preview's order, each of its kind; and a value that a title of the column header stands
-// over alone sits in that title's column (a title over two values of a line, a quantity and its
-// unit, places neither).
+// Compares the sheet with the preview it was saved from: the titles in the first row; each line
+// of the detail on a row of its own, in order, each value of its kind and, where a title of the
+// preview stands over it alone, in that title's column; each total a title stands over in that
+// title's column, after the lines it closes.
 Conferencia confere(const ReportDocument &doc, const XlsxReader::Sheet &s)
 {
     Conferencia c;
-    std::vector<std::pair<int, Linha>> linhas; // (band type, texts) of every row written
-    for (const ReportPage &page : doc.pages)
-        for (int b = 0; b < int(page.bands.size()); ++b)
-            if (XlsxRenderer::exportsBand(page.bands[size_t(b)].role))
-                for (Linha &l : page.textRows(b))
-                    linhas.emplace_back(int(page.bands[size_t(b)].type), std::move(l));
-    const int cabecalho = int(s.rows.size()) - int(linhas.size());
-    if (cabecalho < 0) {
-        c.faltas << QStringLiteral("a planilha tem %1 linhas, a visualização %2").arg(s.rows.size()).arg(linhas.size());
-        return c;
-    }
+    const QStringList primeira = s.rows.value(0);
+    // the titles: each one the preview prints over the values is in the first row, and the
+    // first row has no title the preview does not print
+    const Linha titulos = titulosDe(doc);
     std::map<const ReportItem *, int> colunaDoTitulo;
-    {
-        Linha titulos = titulosDe(doc);
-        std::map<QString, int> vistos; // two titles alike ("Total" before and after) go by their order
-        for (const ReportItem *t : titulos) {
-            const QString texto = textoDe(*t);
-            int coluna = 0;
-            // the titles come last among the heading rows, under what the header prints above them
-            for (int r = cabecalho; r >= 1 && !coluna; --r)
-                for (int k = 1, antes = vistos[texto]; k <= s.rows.value(r - 1).size() && !coluna; ++k)
-                    if (s.cell(r, k).trimmed() == texto && antes-- == 0)
-                        coluna = k;
-            ++vistos[texto];
-            if (!coluna)
-                c.faltas << QStringLiteral("título \"%1\" fora das %2 linhas de títulos").arg(texto).arg(cabecalho);
-            colunaDoTitulo[t] = coluna;
-        }
+    std::map<QString, int> vistos; // two titles alike ("Total" before and after) go by their order
+    for (const ReportItem *t : titulos) {
+        const QString texto = textoDe(*t).simplified();
+        int coluna = 0;
+        for (int k = 1, antes = vistos[texto]; k <= primeira.size() && !coluna; ++k)
+            if (primeira.at(k - 1).simplified() == texto && antes-- == 0)
+                coluna = k;
+        ++vistos[texto];
+        if (!coluna)
+            c.faltas << QStringLiteral("título \"%1\" fora da primeira linha").arg(texto);
+        colunaDoTitulo[t] = coluna;
     }
-    for (int n = 0; n < int(linhas.size()); ++n) {
-        const int linha = cabecalho + n + 1;
-        const Linha &textos = linhas[size_t(n)].second;
-        std::vector<int> colunas;
-        for (int k = 1; k <= s.rows.value(linha - 1).size(); ++k)
-            if (!s.cell(linha, k).isEmpty())
-                colunas.push_back(k);
-        if (colunas.size() != textos.size()) {
-            QStringList t;
-            for (const ReportItem *i : textos)
-                t << textoDe(*i);
-            c.faltas << QStringLiteral("linha %1: %2 células para \"%3\"").arg(linha).arg(colunas.size()).arg(t.join(u'|'));
-            continue;
-        }
-        for (size_t i = 0; i < textos.size(); ++i) {
-            ++c.celulas;
-            if (const std::optional<QString> d = diferenca(*textos[i], s, linha, colunas[i]))
-                c.faltas << *d;
-        }
-        if (linhas[size_t(n)].first != int(BandType::Detail))
-            continue;
-        for (size_t i = 0; i < textos.size(); ++i) {
-            const ReportItem *titulo = nullptr;
-            double melhor = 0;
-            for (const auto &[t, coluna] : colunaDoTitulo)
-                if (const double o = sobreposicao(t->rect, textos[i]->rect); o > melhor) {
-                    melhor = o;
-                    titulo = t;
-                }
-            if (!titulo || !colunaDoTitulo[titulo])
+    // (an empty run keeps the titles even where the preview prints them only over rows)
+    QSet<QString> impressos;
+    bool temLinhas = false;
+    for (const ReportPage &page : doc.pages)
+        for (const ReportItem &i : page.items)
+            if (i.kind == ReportItem::Kind::Text) {
+                impressos.insert(textoDe(i).simplified());
+                temLinhas = temLinhas || (i.band >= 0 && page.bands[size_t(i.band)].type == BandType::Detail);
+            }
+    for (const QString &t : primeira)
+        if (temLinhas && !t.isEmpty() && !impressos.contains(t.simplified()))
+            c.faltas << QStringLiteral("título \"%1\" que a visualização não imprime").arg(t);
+
+    // a record printed on several lines has its titles on as many rows, the first line's on top
+    std::vector<double> topos;
+    for (const ReportItem *t : titulos)
+        if (std::none_of(topos.begin(), topos.end(), [t](double y) { return std::abs(y - t->rect.top()) < 1; }))
+            topos.push_back(t->rect.top());
+    std::sort(topos.begin(), topos.end());
+    std::map<const ReportItem *, int> linhaDoValor; // which line of its record a value prints on
+    auto tituloSobre = [&](const ReportItem *valor, const Linha &vizinhos) -> int {
+        const ReportItem *titulo = nullptr;
+        double melhor = 0;
+        const auto linha = linhaDoValor.find(valor);
+        const int fileira = topos.size() > 1 && linha != linhaDoValor.end() ? std::min(linha->second, int(topos.size()) - 1) : -1;
+        // a text over two titles alike is read where it prints: at the right end of its box
+        // when aligned right (a sum across "Unitário" and "Total" stands under "Total")
+        const bool direita = valor->alignment & Qt::AlignRight;
+        for (const auto &[t, coluna] : colunaDoTitulo)
+            if (fileira >= 0 && std::abs(t->rect.top() - topos[size_t(fileira)]) >= 1)
                 continue;
-            const bool sozinho = std::none_of(textos.begin(), textos.end(), [&](const ReportItem *o) {
-                return o != textos[i] && sobreposicao(titulo->rect, o->rect) > 0;
-            });
-            if (sozinho && colunas[i] != colunaDoTitulo[titulo])
-                c.faltas << QStringLiteral("linha %1, \"%2\" fora da coluna de \"%3\"")
-                                .arg(linha)
-                                .arg(textoDe(*textos[i]), textoDe(*titulo));
+            else if (const double o = sobreposicao(t->rect, valor->rect);
+                o > melhor + 0.01 || (titulo && o > 0 && std::abs(o - melhor) <= 0.01 && direita && t->rect.right() > titulo->rect.right())) {
+                melhor = std::max(o, melhor);
+                titulo = t;
+            }
+        if (!titulo || !colunaDoTitulo[titulo])
+            return 0;
+        const bool sozinho = std::none_of(vizinhos.begin(), vizinhos.end(), [&](const ReportItem *o) {
+            return o != valor && sobreposicao(titulo->rect, o->rect) > 0;
+        });
+        return sozinho ? colunaDoTitulo[titulo] : 0;
+    };
+    auto nome = [&](int coluna) { return primeira.value(coluna - 1); };
+
+    int linha = 1; // the last row matched
+    for (const ReportPage &page : doc.pages)
+        for (int b = 0; b < int(page.bands.size()); ++b) {
+            const BandInstance &banda = page.bands[size_t(b)];
+            const bool registro = banda.type == BandType::Detail;
+            const bool total = banda.role == BandType::GroupFooter || banda.role == BandType::Summary;
+            if (!registro && !total)
+                continue;
+            Linha textos;
+            for (const ReportItem *i : page.itemsOf(b))
+                if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty() && i->cellKind != CellKind::Omitted) {
+                    textos.push_back(i);
+                    linhaDoValor[i] = 0;
+                }
+            // the lines under the record belong to it
+            for (int f = b + 1; registro && f < int(page.bands.size()) && page.bands[size_t(f)].type == BandType::Child
+                                && page.bands[size_t(f)].role == BandType::Detail;
+                 ++f)
+                for (const ReportItem *i : page.itemsOf(f))
+                    if (i->kind == ReportItem::Kind::Text && !textoDe(*i).isEmpty()) {
+                        textos.push_back(i);
+                        linhaDoValor[i] = f - b;
+                    }
+            if (textos.empty())
+                continue;
+            if (registro) {
+                ++c.linhas;
+                // the record's row: the next one holding each of its values
+                int achada = 0;
+                for (int r = linha + 1; r <= s.rows.size() && !achada; ++r) {
+                    bool todos = true;
+                    for (const ReportItem *i : textos) {
+                        const Esperado e = esperadoDe(*i);
+                        bool tem = false;
+                        for (int k = 1; k <= s.rows.value(r - 1).size() && !tem; ++k)
+                            tem = confereCelula(e, s, r, k);
+                        todos = todos && tem;
+                    }
+                    if (todos)
+                        achada = r;
+                }
+                if (!achada) {
+                    QStringList t;
+                    for (const ReportItem *i : textos)
+                        t << textoDe(*i);
+                    c.faltas << QStringLiteral("linha \"%1\" sem linha na planilha depois da %2 (%3)")
+                                    .arg(t.join(u'|'))
+                                    .arg(linha)
+                                    .arg(s.rows.value(linha).join(u'|'));
+                    continue;
+                }
+                linha = achada;
+                for (const ReportItem *i : textos) {
+                    ++c.celulas;
+                    if (const int coluna = tituloSobre(i, textos); coluna && !confereCelula(esperadoDe(*i), s, linha, coluna))
+                        c.faltas << QStringLiteral("linha %1, \"%2\" fora da coluna de \"%3\", que tem %4")
+                                        .arg(linha)
+                                        .arg(textoDe(*i), nome(coluna), descreve(s, linha, coluna));
+                }
+                continue;
+            }
+            // a total a title stands over: in that title's column, after the lines it closes
+            for (const ReportItem *i : textos) {
+                const Esperado e = esperadoDe(*i);
+                const int coluna = tituloSobre(i, textos);
+                if (e.tipo != Esperado::Tipo::Numero || !coluna)
+                    continue;
+                ++c.celulas;
+                bool achado = false;
+                for (int r = linha + 1; r <= s.rows.size() && !achado; ++r)
+                    achado = confereCelula(e, s, r, coluna);
+                if (!achado)
+                    c.faltas << QStringLiteral("total \"%1\" fora da coluna de \"%2\" depois da linha %3")
+                                    .arg(textoDe(*i), nome(coluna))
+                                    .arg(linha);
+            }
         }
-    }
     return c;
 }
 
@@ -213,6 +335,7 @@ TEST(PlanilhasDosRelatorios, EveryReportsSheetReadsAsItsPreview)
     int exportados = 0;
     int celulas = 0;
     QStringList semVisualizacao;
+    QStringList certos, errados;
     bool visualizou = false;
     QTimer usuario;
     QObject::connect(&usuario, &QTimer::timeout, [&] {
@@ -253,7 +376,9 @@ TEST(PlanilhasDosRelatorios, EveryReportsSheetReadsAsItsPreview)
                     l << r.join(QStringLiteral(" | "));
                 return l.join(u'\n').toStdString();
             }();
-            std::printf("  %s: %d valores conferidos\n", relatorio.toUtf8().constData(), c.celulas);
+            (c.faltas.isEmpty() ? certos : errados) << relatorio;
+            std::printf("  %s: %d linhas, %d valores conferidos, %d faltas\n", relatorio.toUtf8().constData(), c.linhas,
+                        c.celulas, int(c.faltas.size()));
             return;
         }
         auto *d = qobject_cast<QDialog *>(m);
@@ -272,6 +397,19 @@ TEST(PlanilhasDosRelatorios, EveryReportsSheetReadsAsItsPreview)
         }
         // one dialog serves several items of the menu: "Tela" once per item
         d->setProperty("vistoNaRodada", rodada);
+        // what the filter asks and leaves unchosen, chosen as a user would: the first of a set
+        // of options none of which is on, the first entry of a list left blank
+        std::map<QWidget *, std::vector<QRadioButton *>> opcoes;
+        for (QRadioButton *r : d->findChildren<QRadioButton *>())
+            if (r->isVisible() && r->isEnabled())
+                opcoes[r->parentWidget()].push_back(r);
+        for (auto &[grupo, botoes] : opcoes)
+            if (std::none_of(botoes.begin(), botoes.end(), [](QRadioButton *r) { return r->isChecked(); }))
+                QTest::mouseClick(botoes.front(), Qt::LeftButton, {}, QPoint(4, botoes.front()->height() / 2));
+        for (QComboBox *c : d->findChildren<QComboBox *>())
+            if (c->isVisible() && c->isEnabled() && c->currentText().trimmed().isEmpty())
+                for (int k = 0; k < c->count() && c->currentText().trimmed().isEmpty(); ++k)
+                    QTest::keyClick(c, Qt::Key_Down);
         // Clicked from the event loop, not from this handler: a timer is not fired again while
         // its own handler runs, and the preview the click opens needs it.
         QTimer::singleShot(0, tela, [&, tela, d] {
@@ -297,6 +435,8 @@ TEST(PlanilhasDosRelatorios, EveryReportsSheetReadsAsItsPreview)
     usuario.stop();
     std::printf("%d relatórios exportados, %d valores conferidos; sem visualização: %s\n", exportados, celulas,
                 semVisualizacao.join(QStringLiteral(", ")).toUtf8().constData());
+    std::printf("planilhas como a visualização: %s\nplanilhas com faltas: %s\n", certos.join(QStringLiteral(", ")).toUtf8().constData(),
+                errados.join(QStringLiteral(", ")).toUtf8().constData());
     EXPECT_GT(exportados, 0);
     EXPECT_EQ(p.erros, QStringList());
 }

@@ -39,8 +39,8 @@ TEST_F(ListaNotasTest, CentoEVinteNotasEmTresPaginasSomamTudo)
 }
 
 // The spreadsheet of the list starts with its header row, and each note's cells stand under
-// their headings: its dates as dates, its number and total as numbers, an empty document number
-// keeping its column.
+// their headings: its dates as dates, its number and total as numbers, its document number as
+// the text it is (an empty one keeping its column).
 TEST_F(ListaNotasTest, PlanilhaComLinhaDeTitulosECadaCelulaSobSeuTitulo)
 {
     grava({2301, "4711", 1234.5, {}, {}, {}, {}});
@@ -57,7 +57,7 @@ TEST_F(ListaNotasTest, PlanilhaComLinhaDeTitulosECadaCelulaSobSeuTitulo)
         QDate data;
         CelulaDaPlanilha documento;
         double total;
-    } casos[] = {{2301, {2031, 3, 10}, {"Documento", T::Numero, 4711}, 1234.5}, {2302, {2031, 3, 12}, {"Documento", T::Vazia}, 80.25}};
+    } casos[] = {{2301, {2031, 3, 10}, {"Documento", T::Texto, QStringLiteral("4711")}, 1234.5}, {2302, {2031, 3, 12}, {"Documento", T::Vazia}, 80.25}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.numero);
         const int linha = LinhaDaPlanilha(s, 2, QString::number(c.numero));

@@ -302,9 +302,9 @@ TEST_F(FiltroPacotesTest, KitListNumbersLinesAndValuesEachGroup)
     EXPECT_TRUE(linhasCom(semProc, QStringLiteral("CIRURGIA")).isEmpty());
 }
 
-// The spreadsheet of the kit list: each kit's heading row above its lines, as the preview
-// prints it, and each line's number, code, quantity and prices as numbers under their headings,
-// the description as text.
+// The spreadsheet of the kit list: the headings once, in the first row, and each line's number,
+// quantity and prices as numbers under them, the code (a procedure's or a product's, an
+// identifier) and the description as text.
 TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
 {
     TFiltroPacotes &f = filtro(QStringLiteral("2"));
@@ -313,22 +313,25 @@ TEST_F(FiltroPacotesTest, KitListSpreadsheetHasItsHeadingsAndNumbers)
     f.Grupo = QStringLiteral("Ortopedia");
     const XlsxReader::Sheet s = PlanilhaDoRelatorio(gera(f));
     ASSERT_TRUE(s.ok) << s.message.toStdString();
-    const int titulos = LinhaDaPlanilha(s, 1, QStringLiteral("Item"));
-    ASSERT_GT(titulos, LinhaDaPlanilha(s, 1, QStringLiteral("Convenio:"))) << TextoDaPlanilha(s);
+    const int titulos = 1;
+    ASSERT_EQ(LinhaDaPlanilha(s, 1, QStringLiteral("Item")), titulos) << TextoDaPlanilha(s);
+    for (int r = 2; r <= s.rows.size(); ++r)
+        EXPECT_NE(s.cell(r, 1), QStringLiteral("Item")) << TextoDaPlanilha(s);
     using T = CelulaDaPlanilha::Tipo;
     const struct {
         int item;
-        double codigo;
+        QString codigo;
         const char *descricao;
         double quantidade, unitario, total;
-    } casos[] = {{1, 10101012, "CONSULTA EM CONSULTORIO", 2, 1234.56, 2469.12}, {4, double(gaze), "GAZE ESTERIL", 3, 2.5, 7.5}};
+    } casos[] = {{1, QStringLiteral("10101012"), "CONSULTA EM CONSULTORIO", 2, 1234.56, 2469.12},
+                   {4, QString::number(gaze), "GAZE ESTERIL", 3, 2.5, 7.5}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.descricao);
         const int linha = LinhaDaPlanilha(s, 1, QString::number(c.item));
         ASSERT_GT(linha, titulos) << TextoDaPlanilha(s);
         ConfereLinhaDaPlanilha(s, titulos, linha,
                                {{QStringLiteral("Item"), T::Numero, c.item},
-                                {QStringLiteral("Codigo"), T::Numero, c.codigo},
+                                {QStringLiteral("Codigo"), T::Texto, c.codigo},
                                 {QStringLiteral("Descrição"), T::Texto, QString::fromUtf8(c.descricao)},
                                 {QStringLiteral("Quant."), T::Numero, c.quantidade},
                                 {QStringLiteral("Unitário"), T::Numero, c.unitario},

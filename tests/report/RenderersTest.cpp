@@ -214,12 +214,36 @@ TEST(XlsxRenderer, DetailGroupAndSummaryRowsBecomeSheetRows)
     EXPECT_FALSE(strings.contains("HOSPITAL"));
     EXPECT_FALSE(strings.contains("Página"));
 
-    EXPECT_FALSE(XlsxRenderer::render(catalogue(), dir.filePath("nao-existe/x.xlsx")).ok);
+}
+
+// A folder that does not exist, or one that cannot be written: the user reads why in his
+// language, and no file is left behind.
+TEST(XlsxRenderer, AFolderThatCannotBeWrittenIsSaidInPortuguese)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString arquivo, motivo;
+    } casos[] = {{dir.filePath("nao-existe/x.xlsx"), QStringLiteral("a pasta não existe")},
+                 // not even the administrator may create a file there
+                 {QStringLiteral("/proc/planilha.xlsx"), QStringLiteral("não é possível gravar na pasta")}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        const ExportResult r = XlsxRenderer::render(catalogue(), c.arquivo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.contains(c.motivo)) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QStringLiteral("permission"), Qt::CaseInsensitive)) << r.message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.arquivo));
+        const ExportResult linhas = XlsxRenderer::renderRows({{1, 2}}, c.arquivo);
+        EXPECT_FALSE(linhas.ok);
+        EXPECT_TRUE(linhas.message.contains(c.motivo)) << linhas.message.toStdString();
+    }
 }
 
 // A listing laid out as the stock reports do: its column titles in the title band (no column
 // header), an order number missing from the first row, a time kept on the database's zero date
-// shown as hh:nn, a percentage and a code printed as texts.
+// shown as hh:nn, a percentage computed as text and declared a number, and a code declared an
+// identifier.
 ReportDocument relacao(MemoryRowSource &t)
 {
     t.addColumn(QStringLiteral("NUMERO"), FieldType::Integer);
@@ -242,13 +266,18 @@ ReportDocument relacao(MemoryRowSource &t)
     const struct {
         const char *titulo, *campo, *formato;
         double x, largura;
-    } colunas[] = {{"Número", "NUMERO", "", 0, 16},    {"Pedido", "PEDIDO", "", 17, 16},  {"Data", "DATA", "dd/mm/yy", 35, 14},
-                   {"Hora", "HORA", "hh:nn", 50, 10},  {"%", "PERC", "", 62, 14},         {"Código", "CODIGO", "", 78, 14},
+        CellKind tipo = CellKind::Auto;
+    } colunas[] = {{"Número", "NUMERO", "", 0, 16},
+                   {"Pedido", "PEDIDO", "", 17, 16},
+                   {"Data", "DATA", "dd/mm/yy", 35, 14},
+                   {"Hora", "HORA", "hh:nn", 50, 10},
+                   {"%", "PERC", "", 62, 14, CellKind::Number},
+                   {"Código", "CODIGO", "", 78, 14, CellKind::Identifier},
                    {"Centro de Custo", "NOME", "", 94, 60}};
     DataBand &dados = r.detail(&t, 5);
     for (const auto &c : colunas) {
         titulo.label(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4}).bold();
-        dados.band().field(QString::fromLatin1(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromLatin1(c.formato));
+        dados.band().field(QString::fromLatin1(c.campo), {c.x, 0, c.largura, 4}).format(QString::fromLatin1(c.formato)).cell(c.tipo);
     }
     r.pageFooter(6).system(SystemField::PageOfPages, {0, 1, 80, 4});
     return r.prepare();
@@ -283,14 +312,101 @@ TEST(XlsxRenderer, EveryCellUnderItsHeadingWithTimesNumbersAndEmptyCells)
         EXPECT_TRUE(s.isNumber(linha, 4)) << linha;
         EXPECT_NEAR(s.cell(linha, 4).toDouble(), fracao, 1e-6) << linha;
     }
-    // Figures printed as text are numbers; a code with a leading zero stays as typed.
-    const std::tuple<int, int, double> figuras[] = {{2, 5, 0.7}, {3, 5, 1234.5}, {4, 5, 0.125}, {3, 6, 42.0}};
+    // Figures a column declared numbers and computed as text are numbers; the codes of an
+    // identifier column stay as printed, with or without a leading zero.
+    const std::tuple<int, int, double> figuras[] = {{2, 5, 0.7}, {3, 5, 1234.5}, {4, 5, 0.125}};
     for (const auto &[linha, coluna, valor] : figuras) {
         EXPECT_TRUE(s.isNumber(linha, coluna)) << linha << "," << coluna;
         EXPECT_DOUBLE_EQ(s.cell(linha, coluna).toDouble(), valor) << linha << "," << coluna;
     }
     EXPECT_FALSE(s.isNumber(2, 6));
     EXPECT_EQ(s.cell(2, 6), "007");
+    EXPECT_FALSE(s.isNumber(3, 6));
+    EXPECT_EQ(s.cell(3, 6), "42");
+}
+
+// Totals drawn away from their column (a sum printed left of its figures, a count with no
+// column) go under the column of the field they total, and a caption the report prints in the
+// column header beside the titles ("Meses para média") stays out; an empty run keeps its
+// titles.
+TEST(XlsxRenderer, TotalsGoUnderTheFieldTheyTotalAndAnEmptyRunKeepsItsTitles)
+{
+    for (const bool vazio : {false, true}) {
+        SCOPED_TRACE(vazio ? "vazio" : "com linhas");
+        MemoryRowSource t;
+        t.addColumn(QStringLiteral("CLASSE"));
+        t.addColumn(QStringLiteral("CNPJ"));
+        t.addColumn(QStringLiteral("VALOR"), FieldType::Numeric);
+        if (!vazio) {
+            t.addRow({QStringLiteral("A"), QStringLiteral("17456238000129"), QVariant::fromValue(Decimal::parse(u"10,5").value())});
+            t.addRow({QStringLiteral("A"), QStringLiteral("01456238000129"), QVariant::fromValue(Decimal::parse(u"2").value())});
+            t.addRow({QStringLiteral("B"), QStringLiteral("33456238000129"), QVariant::fromValue(Decimal::parse(u"7,25").value())});
+        }
+        Report r;
+        ReportBand &cab = r.columnHeader(12);
+        cab.label(QStringLiteral("Quantidades de Meses para média: 6"), {0, 0, 190, 4});
+        cab.label(QStringLiteral("CNPJ"), {0, 6, 40, 4});
+        cab.label(QStringLiteral("Valor"), {150, 6, 40, 4});
+        DataBand &d = r.detail(&t, 5);
+        d.band().field(QStringLiteral("CNPJ"), {0, 0, 40, 4}).cell(CellKind::Identifier);
+        d.band().field(QStringLiteral("VALOR"), {150, 0, 40, 4}).format(QStringLiteral("#,##0.00")).cell(CellKind::Money);
+        ReportGroup &g = d.addGroup(QStringLiteral("CLASSE"), 5);
+        g.header().field(QStringLiteral("CLASSE"), {100, 0, 40, 4});
+        g.footer(5).sum(QStringLiteral("VALOR"), {0, 0, 40, 4});
+        r.summary(5).label(QStringLiteral("Total:"), {100, 0, 40, 4});
+        r.summary().sum(QStringLiteral("VALOR"), {20, 0, 40, 4});
+        QTemporaryDir dir;
+        const QString file = dir.filePath("totais.xlsx");
+        ASSERT_TRUE(XlsxRenderer::render(r.prepare(), file).ok);
+        const XlsxReader::Sheet s = XlsxReader::readFirstSheet(file);
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(s.rows.value(0), (QStringList{"CNPJ", "Valor"}));
+        if (vazio) {
+            EXPECT_EQ(s.rows.size(), 2); // the titles and the total line
+            continue;
+        }
+        // the titles, group A, two lines, its total, group B, a line, its total, the summary
+        QStringList linhas;
+        for (const QStringList &l : s.rows)
+            linhas << l.join(u'|');
+        ASSERT_EQ(s.rows.size(), 9) << linhas.join(u'/').toStdString();
+        EXPECT_EQ(s.cell(3, 1), "17456238000129");
+        EXPECT_FALSE(s.isNumber(3, 1));
+        EXPECT_EQ(s.cell(4, 1), "01456238000129");
+        EXPECT_TRUE(s.isNumber(3, 2));
+        EXPECT_EQ(s.cell(3, 2), "10.5");
+        EXPECT_EQ(s.cell(5, 2), "12.5"); // group A's total under "Valor", not where it was drawn
+        EXPECT_TRUE(s.isNumber(5, 2));
+        EXPECT_EQ(s.cell(8, 2), "7.25");
+        EXPECT_EQ(s.cell(9, 1), "Total:");
+        EXPECT_EQ(s.cell(9, 2), "19.75");
+    }
+}
+
+// A table the summary prints as a block of lines (the totals by product group) comes out as
+// rows of its own: its heading, then each group with its total as a number; its rule left out.
+TEST(XlsxRenderer, ABlockOfLinesInTheSummaryBecomesRowsOfItsOwn)
+{
+    MemoryRowSource t;
+    t.addColumn(QStringLiteral("NOME"));
+    t.addRow({QStringLiteral("DIPIRONA")});
+    Report r;
+    r.columnHeader(5).label(QStringLiteral("Produto"), {0, 0, 100, 4});
+    r.detail(&t, 5).band().field(QStringLiteral("NOME"), {0, 0, 100, 4});
+    const QString bloco = QStringLiteral("Grupo de Produtos%1Total do Grupo\n%2\nANALGESICOS%3 1.234,56\nGOTAS%4 7,50")
+                              .arg(QString(43, u' '), QString(80, u'='), QString(55, u' '), QString(65, u' '));
+    r.summary(30).expression([bloco](const PrintContext &) { return QVariant(bloco); }, {0, 2, 190, 25}).wrap();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bloco.xlsx");
+    ASSERT_TRUE(XlsxRenderer::render(r.prepare(), file).ok);
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(file);
+    ASSERT_TRUE(s.ok);
+    QStringList linhas;
+    for (const QStringList &l : s.rows)
+        linhas << l.join(u'|');
+    EXPECT_EQ(linhas, (QStringList{"Produto", "DIPIRONA", "Grupo de Produtos|Total do Grupo", "ANALGESICOS|1234.56", "GOTAS|7.5"}));
+    EXPECT_TRUE(s.isNumber(4, 2));
+    EXPECT_FALSE(s.isNumber(4, 1));
 }
 
 TEST(XlsxRenderer, PlainRowsKeepTheirTypesAndEmptyCells)

@@ -398,7 +398,8 @@ TEST(TListaPontoPedido, SpreadsheetHoldsTheFiguresAsNumbers)
             EXPECT_EQ(s.cell(r, f.coluna), n(f.valor));
         }
     }
-    const int total = LinhaDaPlanilha(s, 2, n("Valor Mínimo para Resuprimento de Estoque"));
+    // the total under the cost it sums, its caption in the first column
+    const int total = LinhaDaPlanilha(s, 1, n("Valor Mínimo para Resuprimento de Estoque"));
     ASSERT_GT(total, 0);
     EXPECT_TRUE(s.isNumber(total, 7)) << s.cell(total, 7).toStdString();
     EXPECT_EQ(s.cell(total, 7), n("41"));

@@ -256,8 +256,9 @@ TEST(RelacaoSaidas, PlanilhaComCadaCelulaSobSeuTitulo)
         ASSERT_GT(linha, 1) << TextoDaPlanilha(p);
         EXPECT_TRUE(p.isNumber(linha, 1));
         ConfereLinhaDaPlanilha(p, 1, linha, c.celulas);
-        // the exit's item below the items' headings: its figures under them
-        ConfereLinhaDaPlanilha(p, linha + 1, linha + 2, {{n("Quant."), T::Numero, c.saida == semPedido ? 3 : 2},
+        // the exit's item on the row below it, its figures under the items' headings (in the
+        // one row of headings)
+        ConfereLinhaDaPlanilha(p, 1, linha + 1, {{n("Quant."), T::Numero, c.saida == semPedido ? 3 : 2},
                                                  {n("Custo"), T::Numero, 2},
                                                  {n("Total"), T::Numero, c.saida == semPedido ? 6 : 4}});
     }

@@ -334,9 +334,10 @@ TEST(TBalancoEstoqueCC, PlanilhaPorCentroDeCusto)
     EXPECT_EQ(c.at(QStringLiteral("A2")), QStringLiteral("Data:01/02/2026 até 28/02/2026"));
     EXPECT_EQ(c.at(QStringLiteral("G4")), QStringLiteral("Outros"));
     // cost centres from row 5, by name: "CENTRO CIRURGICO" first
-    // the cost centre's code is a number, as the other figures
+    // the cost centre's code is a code: a text, the figures beside it numbers
     EXPECT_EQ(c.at(QStringLiteral("A5")), QString::number(l.cc2));
-    EXPECT_TRUE(numeros.contains(QStringLiteral("A5")));
+    EXPECT_FALSE(numeros.contains(QStringLiteral("A5")));
+    EXPECT_FALSE(numeros.contains(QStringLiteral("A6")));
     EXPECT_EQ(c.at(QStringLiteral("B5")), QStringLiteral("CENTRO CIRURGICO"));
     EXPECT_EQ(c.at(QStringLiteral("C5")), QStringLiteral("114.5"));
     EXPECT_EQ(c.at(QStringLiteral("D5")), QStringLiteral("10"));

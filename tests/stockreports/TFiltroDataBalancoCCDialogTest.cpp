@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,7 +221,7 @@ TEST(TFiltroDataBalancoCCDialog, GerarArquivoAntesDosLancamentosDizOQueFazer)
 {
     ConsumoCC l;
     QTemporaryDir pasta;
-    TExportaContabilWindow j(std::make_unique<TExportaContabil>(l.ambiente.sgbd->TransZelva()), nullptr);
+    TExportaContabilWindow j(std::make_unique<TExportaContabil>(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get()), nullptr);
     j.logica().Prepara({QStringLiteral(" where ( TIPOSAIDA <> '9' )"),
                         {QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"), 0, 999999, 0, 999999, 0}});
     j.logica().RazaoSocial = [] { return QStringLiteral("HOSPITAL"); };
@@ -240,4 +241,34 @@ TEST(TFiltroDataBalancoCCDialog, GerarArquivoAntesDosLancamentosDizOQueFazer)
     QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     EXPECT_EQ(l.ambiente.prompter.texts(), QStringList());
     EXPECT_TRUE(QFileInfo::exists(arquivo));
+}
+
+// The user types a file in a folder nothing may be written to and clicks "Gerar Lançamentos"
+// and "&Gerar Arquivo": he is told the file could not be created, and "Visualizar Arquivo"
+// shows no lines as if they had been written.
+TEST(TFiltroDataBalancoCCDialog, ArquivoContabilQueNaoPodeSerCriadoNaoApareceComoGravado)
+{
+    ConsumoCC l;
+    TExportaContabilWindow j(std::make_unique<TExportaContabil>(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get()), nullptr);
+    j.logica().Hoje = [] { return QDate(2026, 3, 5); };
+    j.logica().Prepara({QStringLiteral(" where ( TIPOSAIDA <> '9' )"),
+                        {QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"), 0, 999999, 0, 999999, 0}});
+    j.atualiza();
+    j.show();
+    auto *nome = j.findChild<QLineEdit *>(QStringLiteral("w_Arquivo"));
+    auto *memo = j.findChild<QPlainTextEdit *>(QStringLiteral("MemoArquivo"));
+    auto *abas = j.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(nome && memo && abas);
+    QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    ASSERT_EQ(j.findChild<QTableWidget *>(QStringLiteral("DBGrid1"))->rowCount(), 5);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    // not even the administrator may create a file there
+    QTest::keyClicks(nome, QStringLiteral("/proc/contabil.txt"));
+    l.ambiente.prompter.shown.clear();
+    QTest::mouseClick(j.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    EXPECT_EQ(l.ambiente.prompter.texts(), QStringList{QStringLiteral("Não foi possível criar o arquivo \"/proc/contabil.txt\".")});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/contabil.txt")));
+    EXPECT_EQ(memo->toPlainText(), QString());
+    EXPECT_NE(abas->currentWidget(), memo);
 }

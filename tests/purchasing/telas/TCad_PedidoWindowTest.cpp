@@ -16,6 +16,7 @@
 #include "purchasing/TelasCompras.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
+#include "report/XlsxReader.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -875,6 +877,74 @@ TEST(TCad_PedidoWindow, CotacaoDeServicoComecadaPeloTecladoNaGradeVazia)
             << p.prompter.texts().join(u'|').toStdString();
         QTest::mouseClick(lados->tabBar(), Qt::LeftButton, {}, lados->tabBar()->tabRect(0).center());
     }
+}
+
+// The buyer saves a quotation with a product, ticks "Gerar em Excel" and clicks "Imprimir
+// Média do Consumo": the listing is previewed and the three-month consumption sheet is written
+// where he saves it, its product under its headings. Unticked, the same click writes no sheet.
+TEST(TCad_PedidoWindow, GerarEmExcelGravaAPlanilhaDaMediaDoConsumo)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+    ASSERT_NE(motivo, nullptr);
+    motivo->setFocus();
+    QTest::keyClicks(motivo, QStringLiteral("1"));
+    w->findChild<QLineEdit *>(QStringLiteral("TITULO"))->setFocus();
+    espera([] { return false; }, 50);
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    TCad_Pedido &c = *w->logica();
+    ASSERT_GT(c.CotacaoMostrada(), 0) << p.erros.join(u'|').toStdString();
+    const qint64 produto = le(p.dbs.zelva(), QStringLiteral(
+        "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")).toLongLong();
+    protege([&] {
+        c.PedidoItem.append();
+        poe(c.PedidoItem, "CODIGOMM", produto);
+        poe(c.PedidoItem, "QTDEAUTORIZ", 2);
+        c.PedidoItem.post();
+    });
+    ASSERT_EQ(p.erros, QStringList());
+
+    auto *emExcel = w->findChild<QCheckBox *>(QStringLiteral("CheckBox6"));
+    auto *media = w->findChild<QPushButton *>(QStringLiteral("BotaoMediaConsumo"));
+    ASSERT_TRUE(emExcel && media);
+    EXPECT_EQ(emExcel->text(), QStringLiteral("Gerar em Excel"));
+    int previas = 0;
+    QTimer fechaPrevia;
+    QObject::connect(&fechaPrevia, &QTimer::timeout, [&] {
+        if (auto *previa = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            ++previas;
+            previa->reject();
+        }
+    });
+    fechaPrevia.start(20);
+    const QString arquivo = QDir(p.dbs.folder()).filePath(QStringLiteral("media.xlsx"));
+
+    // unticked: the listing only
+    QTest::mouseClick(media, Qt::LeftButton);
+    EXPECT_EQ(previas, 1);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+
+    p.prompter.files = {arquivo};
+    QTest::mouseClick(emExcel, Qt::LeftButton);
+    ASSERT_TRUE(emExcel->isChecked());
+    QTest::mouseClick(media, Qt::LeftButton);
+    fechaPrevia.stop();
+    EXPECT_EQ(previas, 2);
+    EXPECT_EQ(p.erros, QStringList());
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(arquivo);
+    ASSERT_TRUE(s.ok) << s.message.toStdString() << p.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(s.cell(1, 1), QStringLiteral("****Solicitação de Cotação de Preço****"));
+    EXPECT_EQ(s.rows.value(2), (QStringList{QStringLiteral("Codigo"), QStringLiteral("Produto"), QStringLiteral("UltComp"),
+                                            QStringLiteral("Saldo"), QStringLiteral("Terceiro_mes"), QStringLiteral("Segundo_mes"),
+                                            QStringLiteral("Ultimo_mes"), QStringLiteral("Comprar")}));
+    EXPECT_EQ(s.cell(4, 1), QString::number(produto));
+    EXPECT_EQ(s.rows.size(), 4);
 }
 
 // "Mapa de Cotação" prints the price the buyer has just typed for a supplier launched with
