@@ -222,8 +222,9 @@ public:
     // The two date pickers alone (a preset without dates hides them).
     bool w_DatasEditVisiveis = true;
     QStringList w_IntervaloItens = ItensIntervalo;
-    // The preset the dates follow; -1 (the box blank) while they follow none, as the initial
-    // dates do: a box reading "Hoje" over other dates would misstate the period printed.
+    // The preset the box shows: the first, "Hoje", when the dialog opens, over the initial
+    // dates; only a choice moves the dates, and the period printed is always the two dates.
+    // -1 leaves the box blank.
     int w_Intervalo = -1;
     QDate w_Data1;
     QDate w_Data2;

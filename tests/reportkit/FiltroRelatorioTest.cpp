@@ -412,11 +412,10 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     // Becoming the active window runs the activation.
     QApplication::setActiveWindow(&janela);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Listagem de Teste"));
-    // The period box and the dates say the same: no preset over the opening dates, the picked
-    // one's dates after a pick.
+    // The period box opens on its first preset; a pick moves the dates to the picked one's.
     auto *intervalo = janela.findChild<QComboBox *>(QStringLiteral("w_Intervalo"));
     ASSERT_NE(intervalo, nullptr);
-    EXPECT_EQ(intervalo->currentText(), QString());
+    EXPECT_EQ(intervalo->currentText(), QStringLiteral("Hoje"));
     intervalo->activated(0);
     EXPECT_EQ(intervalo->currentIndex(), 0);
     EXPECT_EQ(janela.findChild<QDateEdit *>(QStringLiteral("w_Data1"))->date(), QDate::currentDate());

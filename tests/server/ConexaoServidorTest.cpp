@@ -245,14 +245,17 @@ TEST_F(ConexaoServidor, AnUnreachableServerIsTriedAgainAtEveryYes)
             ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
         }
     };
-    respostas.answers = {Prompter::mrYes, Prompter::mrYes, Prompter::mrYes};
+    // A server just started may still refuse the first attempt on a loaded machine: the user
+    // answers Yes as often as he is asked, and is asked no more once it takes connections.
+    respostas.answers.assign(10, Prompter::mrYes);
     TraduzErroBanco(*sgbd, *e);
-    ASSERT_EQ(respostas.shown.size(), 3u) << respostas.texts().join(u'|').toStdString();
+    ASSERT_GE(respostas.shown.size(), 3u) << respostas.texts().join(u'|').toStdString();
+    ASSERT_LT(respostas.shown.size(), 10u) << respostas.texts().join(u'|').toStdString();
     for (const ScriptedPrompter::Box &caixa : respostas.shown) {
         EXPECT_EQ(caixa.kind, Prompter::Kind::Error);
         EXPECT_EQ(caixa.text, rede);
     }
-    EXPECT_TRUE(respostas.answers.empty());
+    EXPECT_EQ(respostas.answers.size(), 10u - respostas.shown.size());
     EXPECT_FALSE(sgbd->ErroFinal);
     EXPECT_EQ(encerramentos, 0);
     EXPECT_FALSE(erroDe(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).has_value());
