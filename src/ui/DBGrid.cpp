@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LinhaDaGrade.h"
 
@@ -401,8 +402,8 @@ void DBGrid::entregaCelula()
 }
 
 // The record typed is saved when the focus goes on to another part of the same window (another
-// grid, the header, a button); a cell editor of this grid, or a dialog or lookup opened over
-// the window, is no leaving. Unsaved, the typing would be lost as soon as the screen moved its
+// grid, the header, a button); a cell editor of this grid, a button of its own tool row (which
+// acts on the record itself), or a dialog or lookup opened over the window, is no leaving. Unsaved, the typing would be lost as soon as the screen moved its
 // master line or reread the lines.
 void DBGrid::gravaAoSair()
 {
@@ -410,7 +411,7 @@ void DBGrid::gravaAoSair()
     if (!ds || !ds->active() || !ds->isEditing() || !ds->modified() || m_recusada.isValid())
         return;
     QWidget *foco = QApplication::focusWidget();
-    if (!foco || foco == this || isAncestorOf(foco) || foco->window() != window())
+    if (!foco || foco == this || isAncestorOf(foco) || foco->window() != window() || botaoDaPropriaGrade(this, foco))
         return;
     protege([ds] { ds->post(); });
 }
