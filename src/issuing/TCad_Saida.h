@@ -200,6 +200,10 @@ public:
     // reminder. Activation: stock unit, cost centres, lot rules, rights, business-unit fields.
     void Cria();
     void Ativa();
+    // The window closes: the exit on screen, when this attachment saved it and left it without
+    // any line or kit (and it is no prescription's, whose lines the sweep gives back), goes at
+    // once with its request given back, instead of waiting for the next opening's sweep.
+    void Fecha();
     // The rights row the screen reads first; a user without one gets those of the menu item
     // that opens it (ProgramaDoMenu), the one the rights tree grants.
     QString Programa = QStringLiteral("Lançamento de Saida de Produtos");

@@ -7,6 +7,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 #include "estoque/ReservaPedido.h"
 #include "ui/DireitosDaTela.h"
 
@@ -202,6 +203,31 @@ void TCad_Saida::Ativa()
         Saida2.open();
     if (!Saida3.active())
         Saida3.open();
+}
+
+void TCad_Saida::Fecha()
+{
+    if (!Saida1.active() || Saida1.isEmpty() || Saida1.isEditing())
+        return;
+    const qint64 cod = Saida1.fieldByName("CODSAIDA").asLargeInt();
+    if (cod <= 0 || Saida1.fieldByName("PRESCRICAO").asLargeInt() != 0)
+        return;
+    Transaction &tr = Saida1.transaction();
+    UnidadeDeTrabalho unidade(tr);
+    Query dono(tr);
+    dono.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDAABERTA A JOIN SAIDA1 S ON S.CODSAIDA = A.CODSAIDA\n"
+                               "WHERE A.CODSAIDA = :C AND A.CONEXAO = CURRENT_CONNECTION AND COALESCE(S.IMPRESSO, '') <> 'S'"));
+    dono.setParam(QStringLiteral("C"), cod);
+    if (dono.singleValue().toInt() == 0)
+        return;
+    if (!ReservaPedido::desfazSaidaVazia(tr, cod))
+        return;
+    unidade.confirma();
+    // The screen comes back on the stock's last exit, as it opens, not on the one that went.
+    Query ultima(tr);
+    ultima.setSql(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK"));
+    ultima.setParam(QStringLiteral("STOK"), Estoque);
+    AbreSaida(ultima.singleValue().toLongLong());
 }
 
 QString TCad_Saida::CorCabecalho()

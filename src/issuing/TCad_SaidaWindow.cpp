@@ -32,6 +32,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +248,14 @@ bool TCad_SaidaWindow::event(QEvent *e)
         mostraDados();
     }
     return QWidget::event(e);
+}
+
+// Reached only once what was typed is saved or dropped (the document kit's guard refuses the
+// close otherwise).
+void TCad_SaidaWindow::closeEvent(QCloseEvent *e)
+{
+    ::protege([this] { m_logica->Fecha(); });
+    DocumentoWindow::closeEvent(e);
 }
 
 bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 #include "ui/BotaoCancela.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LinhaDaGrade.h"
 
@@ -417,9 +418,10 @@ const QWidget *telaDe(const QWidget *w)
 } // namespace
 
 // The record typed is saved when the focus goes on to another part of the same window (another
-// grid, the header, a button); a cell editor of this grid, or a dialog or lookup opened over
-// the window, is no leaving. Unsaved, the typing would be lost as soon as the screen moved its
-// master line or reread the lines.
+// grid, the header, a button); a cell editor of this grid, a button of its own tool row (which
+// acts on the record itself), or a dialog or lookup opened over the window, is no leaving.
+// Unsaved, the typing would be lost as soon as the screen moved its master line or reread the
+// lines.
 void DBGrid::gravaAoSair()
 {
     Dataset *ds = dataset();
@@ -429,7 +431,8 @@ void DBGrid::gravaAoSair()
     // child window of the workspace (this one closing), is no other part of it: what was typed
     // is saved by Confirmar, as in a box.
     QWidget *foco = QApplication::focusWidget();
-    if (!foco || foco == this || isAncestorOf(foco) || foco->isAncestorOf(this) || telaDe(foco) != telaDe(this))
+    if (!foco || foco == this || isAncestorOf(foco) || foco->isAncestorOf(this) || telaDe(foco) != telaDe(this) ||
+        botaoDaPropriaGrade(this, foco))
         return;
     // Left for Cancel: the record typed is dropped by it, not saved first.
     if (EhCancela(foco))

@@ -15,15 +15,29 @@
 
 // Small pieces the editable document grids share.
 
+// The property that marks a button of a grid's own tool row (botaoDaGrade).
+inline constexpr char kBotaoDaLinha[] = "botaoDaLinha";
+
+// Whether `foco` is a button of the tool row under `grade` ("Gravar Item", "Apagar Item"): it
+// acts on the line being typed itself, so the focus going to it is no leaving of the grid, and
+// saving the line on the way would tell a refusal twice.
+inline bool botaoDaPropriaGrade(const QWidget *grade, const QWidget *foco)
+{
+    const QWidget *pai = foco ? foco->parentWidget() : nullptr;
+    return foco && foco->property(kBotaoDaLinha).toBool() && pai && pai->isAncestorOf(grade);
+}
+
 // Whether `e` is the focus leaving `grade` for another box of its window: the grid's own cell
-// editor taking the keys, a list, a lookup or a message opened over the screen is no leaving.
+// editor taking the keys, a list, a lookup or a message opened over the screen is no leaving,
+// nor is a button of the grid's own tool row (botaoDaPropriaGrade).
 // The focus widget is already the new one while the focus-out event is delivered.
 inline bool saiuDaGrade(const QWidget *grade, const QEvent *e)
 {
     if (e->type() != QEvent::FocusOut)
         return false;
     const QWidget *foco = QApplication::focusWidget();
-    return foco && foco != grade && !grade->isAncestorOf(foco) && foco->window() == grade->window();
+    return foco && foco != grade && !grade->isAncestorOf(foco) && foco->window() == grade->window()
+           && !botaoDaPropriaGrade(grade, foco);
 }
 
 // The same judgement for a screen whose leaving may open a message (a line refused by its rules):

@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "data/Dataset.h"
 #include "ui/DBGrid.h"
+#include "ui/EventosGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
+    // The focus coming to it is no leaving of the grid (saiuDaGrade).
+    b->setProperty(kBotaoDaLinha, true);
     QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { protege(acao); });
     ferramentas->addWidget(b);
     return b;

@@ -1,6 +1,7 @@
 #include "ui/TelaFilha.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,7 +38,21 @@ protected:
             return QObject::eventFilter(watched, event);
         }
         event->ignore();
-        sub->showMinimized();
+        // The screen is asked first, as a window that really closes is (QMdiSubWindow asks its
+        // widget only when it goes): what it holds typed is saved, let go or keeps it open, and
+        // its own end-of-screen work runs, before the frame is put away.
+        if (QWidget *tela = sub->widget()) {
+            QCloseEvent pergunta;
+            QApplication::sendEvent(tela, &pergunta);
+            if (!pergunta.isAccepted())
+                return true;
+        }
+        // A screen already minimised that is closed again goes out of sight, still kept: the
+        // menu brings it back.
+        if (sub->isMinimized())
+            sub->hide();
+        else
+            sub->showMinimized();
         mostraTelaFilha(proxima);
         return true;
     }

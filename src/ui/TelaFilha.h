@@ -8,7 +8,8 @@ class QWidget;
 
 // The one way a screen becomes a child window of the main window's MDI area, and is brought
 // to the front. Child windows are shown maximised. A kept child window survives its closing:
-// it is minimised instead, and the front one of the others that are still shown is maximised
+// its screen is asked as a closing window is (a refusal keeps it as it was), then it is
+// minimised (hidden when it already was), and the front one of the others that are still shown is maximised
 // in its place, so the area never falls back to loose windows on its grey background. One
 // created to be freed on closing is deleted, with the same hand-over.
 //

@@ -1,6 +1,7 @@
 #include "ui/TelaFilha.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +58,58 @@ TEST(TelaFilha, ClosingTheFrontScreenKeepsItAndMaximisesTheOneBehind)
     EXPECT_TRUE(a.filhas["C"]->isMaximized());
     EXPECT_EQ(a.area->activeSubWindow(), a.filhas["C"]);
     EXPECT_EQ(a.area->subWindowList().size(), 3);
+}
+
+// A screen that answers its closing: "fica" refuses it, anything else lets it go.
+class Responde : public QWidget {
+public:
+    QString resposta;
+    int perguntas = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++perguntas;
+        e->setAccepted(resposta != QLatin1String("fica"));
+    }
+};
+
+// A kept screen is asked before it is put away, as a window that really closes is: a refusal
+// leaves it in front as it was; closed again once minimised, it goes out of sight, still kept,
+// and comes back when brought to the front.
+TEST(TelaFilha, AKeptScreenIsAskedFirstAndAMinimisedOneClosedGoesOutOfSight)
+{
+    Area a;
+    auto *tela = new Responde;
+    tela->resposta = QStringLiteral("fica");
+    QPointer<QMdiSubWindow> sub = adicionaTelaFilha(*a.area, tela);
+    mostraTelaFilha(sub);
+    QApplication::processEvents();
+
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(tela->perguntas, 1);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(a.area->activeSubWindow(), sub);
+
+    tela->resposta.clear();
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(tela->perguntas, 2);
+    EXPECT_TRUE(sub->isMinimized());
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(a.area->activeSubWindow(), a.filhas["C"]);
+
+    sub->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(sub.isNull());
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(a.area->subWindowList().size(), 4);
+
+    mostraTelaFilha(sub);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(a.area->activeSubWindow(), sub);
 }
 
 TEST(TelaFilha, AFreedScreenHandsOverToTheOneBehindToo)

@@ -15,7 +15,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -617,5 +621,218 @@ INSTANTIATE_TEST_SUITE_P(Contas, SaidaUsuarioConta,
                          ::testing::Values(CasoConta{"Internado", 3, "INTER32", "CODIGOINT"},
                                            CasoConta{"Ambulatorio", 1, "CPS3", "CODIGOCPS"}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace
+
+namespace {
+
+const QString kLoteXYZ = QStringLiteral("O lote XYZ não existe para este produto neste estoque.");
+
+// A new line typed cell by cell from "Novo Item" (product, quantity, lot, expiry), left in its
+// expiry cell without being saved.
+void digitaLinha(Balcao &b, const Linha &l)
+{
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    escreve(QString::number(l.produto));
+    tecla(Qt::Key_Tab);
+    escreve(QString::number(l.quantidade));
+    for (int i = 0; i < 2; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(b.coluna(), QStringLiteral("LOTE"));
+    escreve(l.lote);
+    tecla(Qt::Key_Tab);
+    escreve(l.validade.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// The ways a user saves the line being typed: the "Gravar Item" button under the mouse, or
+// Enter (once more when the first only ended the cell being typed and nothing happened).
+enum class Grava { Botao, Enter };
+
+void gravaLinha(Balcao &b, Grava como)
+{
+    if (como == Grava::Botao) {
+        clica(b.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarItem")));
+    } else {
+        const size_t avisos = b.p.prompter.shown.size();
+        tecla(Qt::Key_Return);
+        espera([] { return false; }, 30);
+        if (b.p.prompter.shown.size() == avisos && b.s().Saida2.isEditing())
+            tecla(Qt::Key_Return);
+    }
+    espera([] { return false; }, 30);
+}
+
+class LoteInventado : public SaidaUsuario, public ::testing::WithParamInterface<Grava> {};
+
+// A lot the stock never received: refused once, the line kept as typed; the lot's cell typed
+// over with the right lot, and the same line saved.
+TEST_P(LoteInventado, UmAvisoEALinhaFicaParaCorrigir)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    const Linha certo = comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 2);
+    ASSERT_FALSE(certo.lote.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(digitaLinha(b, {certo.produto, 2, QStringLiteral("XYZ"), certo.validade}));
+    p.prompter.shown.clear();
+    gravaLinha(b, GetParam());
+
+    EXPECT_EQ(p.prompter.texts(), QStringList{kLoteXYZ});
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Insert) << "the typed line is kept";
+    EXPECT_EQ(b.s().Saida2.fieldByName("CODIGOMM").asLargeInt(), certo.produto);
+    EXPECT_EQ(b.s().Saida2.fieldByName("QUANTIDADE").asInteger(), 2);
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod)).toInt(), 0);
+
+    // The lot's cell clicked and typed over.
+    const int coluna = b.grade->datasetModel()->columnOf(QStringLiteral("LOTE"));
+    const QRect celula = b.grade->visualRect(b.grade->model()->index(b.grade->currentIndex().row(), coluna));
+    QTest::mouseClick(b.grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QApplication::processEvents();
+    ASSERT_EQ(b.coluna(), QStringLiteral("LOTE"));
+    p.prompter.shown.clear();
+    escreve(certo.lote);
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        EXPECT_EQ(e->text(), certo.lote) << "the typed lot replaces the refused one";
+    gravaLinha(b, GetParam());
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(LOTE) || '/' || CAST(QUANTIDADE AS INTEGER) FROM SAIDA2 "
+                                               "WHERE CODSAIDA = %1").arg(cod))
+                  .toString(),
+              certo.lote + QStringLiteral("/2"));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saida, LoteInventado, ::testing::Values(Grava::Botao, Grava::Enter),
+                         [](const auto &info) { return std::string(info.param == Grava::Botao ? "GravarItem" : "Enter"); });
+
+// A click on the close button of the screen's frame where the user sees it: a maximised screen's
+// buttons sit at the right of the main window's menu bar, a minimised one's on its own title.
+void clicaNoFechar(QMdiSubWindow *janela)
+{
+    QMenuBar *menu = qobject_cast<QMainWindow *>(janela->window()) ? static_cast<QMainWindow *>(janela->window())->menuBar() : nullptr;
+    QWidget *controles = menu ? menu->cornerWidget(Qt::TopRightCorner) : nullptr;
+    if (janela->isMaximized() && controles && controles->isVisible()) {
+        QStyleOptionComplex opcao;
+        opcao.initFrom(controles);
+        opcao.subControls = QStyle::SC_All;
+        const QRect fechar = controles->style()->subControlRect(QStyle::CC_MdiControls, &opcao, QStyle::SC_MdiCloseButton, controles);
+        ASSERT_FALSE(fechar.isEmpty());
+        QTest::mouseClick(controles, Qt::LeftButton, {}, fechar.center());
+    } else {
+        QStyleOptionTitleBar opcao;
+        opcao.initFrom(janela);
+        opcao.subControls = QStyle::SC_All;
+        opcao.titleBarFlags = janela->windowFlags();
+        opcao.titleBarState = janela->windowState();
+        opcao.state |= QStyle::State_Active;
+        opcao.rect = QRect(0, 0, janela->width(), janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcao, janela));
+        const QRect fechar = janela->style()->subControlRect(QStyle::CC_TitleBar, &opcao, QStyle::SC_TitleBarCloseButton, janela);
+        ASSERT_FALSE(fechar.isEmpty());
+        QTest::mouseMove(janela, fechar.center());
+        QTest::mouseClick(janela, Qt::LeftButton, {}, fechar.center());
+    }
+    espera([] { return false; }, 30);
+}
+
+// Closing the exit screen by its close button with a line being typed: a refused line keeps the
+// screen open with the line (the refusal told over it); the line dropped, the exit left without
+// lines goes as the screen closes; a line that saves is saved by the close; the minimised
+// screen's own close button puts it away, and the menu brings it back.
+TEST_F(SaidaUsuario, FecharATelaComLinhaRecusadaSemLinhasOuComLinhaCompleta)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    const Linha certo = comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 2);
+    ASSERT_NO_FATAL_FAILURE(digitaLinha(b, {certo.produto, 2, QStringLiteral("XYZ"), certo.validade}));
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    ASSERT_GT(cod, 0);
+    const auto existe = [&](qint64 c) {
+        return le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).toInt();
+    };
+
+    QPointer<QMdiSubWindow> janela = p.janela->areaTelas()->activeSubWindow();
+    ASSERT_NE(janela, nullptr);
+    ASSERT_EQ(janela->widget(), b.w);
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrYes};
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), (QStringList{DocumentoWindow::PerguntaDigitado, kLoteXYZ}));
+    ASSERT_TRUE(janela && janela->isVisible() && !janela->isMinimized()) << "the refused line keeps the screen open";
+    EXPECT_EQ(p.janela->areaTelas()->activeSubWindow(), janela);
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.s().Saida2.fieldByName("CODIGOMM").asLargeInt(), certo.produto);
+
+    // Cancel leaves everything as it was.
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrCancel};
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), QStringList{DocumentoWindow::PerguntaDigitado});
+    EXPECT_FALSE(janela->isMinimized());
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+
+    // The line dropped (Esc) and the screen closed: nothing was issued, the exit goes.
+    b.grade->setFocus();
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    p.prompter.shown.clear();
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    ASSERT_TRUE(janela);
+    EXPECT_TRUE(janela->isMinimized());
+    EXPECT_EQ(existe(cod), 0) << "the exit left without lines is removed";
+    EXPECT_NE(b.s().Saida1.fieldByName("CODSAIDA").asLargeInt(), cod) << "the screen no longer shows it";
+
+    // The minimised screen's close button puts it out of sight; the menu brings it back.
+    clicaNoFechar(janela);
+    EXPECT_FALSE(janela->isVisible());
+    p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
+    espera([] { return false; }, 30);
+    EXPECT_TRUE(janela->isVisible() && janela->isMaximized());
+    EXPECT_EQ(p.tela(), b.w) << "the same screen";
+
+    // A new exit with a complete line typed and not saved: the close asks, and Sim saves it.
+    b.cabecalho(1, true);
+    ASSERT_NO_FATAL_FAILURE(digitaLinha(b, certo));
+    const qint64 outra = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrYes};
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), QStringList{DocumentoWindow::PerguntaDigitado});
+    EXPECT_TRUE(janela->isMinimized());
+    EXPECT_EQ(existe(outra), 1);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(LOTE) || '/' || CAST(QUANTIDADE AS INTEGER) FROM SAIDA2 "
+                                               "WHERE CODSAIDA = %1").arg(outra))
+                  .toString(),
+              certo.lote + QStringLiteral("/2"));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+// An exit whose header is being typed is not dropped by the close without a question: Cancel
+// keeps the screen with what was typed.
+TEST_F(SaidaUsuario, FecharComCabecalhoDigitadoPergunta)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    escreve(QStringLiteral("8"));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Insert);
+    QPointer<QMdiSubWindow> janela = p.janela->areaTelas()->activeSubWindow();
+    ASSERT_NE(janela, nullptr);
+    p.prompter.shown.clear();
+    p.prompter.answers = {Prompter::mrCancel};
+    clicaNoFechar(janela);
+    EXPECT_EQ(p.prompter.texts(), QStringList{DocumentoWindow::PerguntaDigitado});
+    EXPECT_FALSE(janela->isMinimized());
+    EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.s().Saida1.fieldByName("CCUSTO").asInteger(), 8);
+}
 
 } // namespace
