@@ -406,7 +406,9 @@ void reconecta(TSGBD &sgbd)
 // The server could not be reached: the user is asked whether to try again, and each Yes tries
 // again, for as long as he answers Yes: the database the error came from (every one configured
 // and not answering, when the error names none) is connected anew, and once it answers the
-// question ends and the action may be repeated. No leaves it there.
+// question ends and the action may be repeated. No leaves it there. The vendor's support
+// database, on the internet and opened only when asked for, is none of the hospital's server:
+// an unreachable support host must not keep the question coming back once the server answers.
 void tentaDeNovo(TSGBD &sgbd, const DbError &E)
 {
     std::vector<Database *> bancos;
@@ -414,7 +416,7 @@ void tentaDeNovo(TSGBD &sgbd, const DbError &E)
         bancos.push_back(db);
     else
         for (Database *db : sgbd.Bancos())
-            if (!db->path().isEmpty())
+            if (!db->path().isEmpty() && db != sgbd.Suporte())
                 bancos.push_back(db);
     while (perguntaSim(Prompter::Kind::Error, PerguntaRede)) {
         bool todas = true;

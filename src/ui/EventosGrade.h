@@ -18,9 +18,9 @@
 // The property that marks a button of a grid's own tool row (botaoDaGrade).
 inline constexpr char kBotaoDaLinha[] = "botaoDaLinha";
 
-// Whether `foco` is a button of the tool row under `grade` ("Gravar Item", "Apagar Item"): it
-// acts on the line being typed itself, so the focus going to it is no leaving of the grid, and
-// saving the line on the way would tell a refusal twice.
+// Whether `foco` is a button of the tool row under `grade` that saves the line ("Gravar Item";
+// botaoDaGrade marks them): it acts on the line being typed itself, so the focus going to it
+// is no leaving of the grid, and saving the line on the way would tell a refusal twice.
 inline bool botaoDaPropriaGrade(const QWidget *grade, const QWidget *foco)
 {
     const QWidget *pai = foco ? foco->parentWidget() : nullptr;

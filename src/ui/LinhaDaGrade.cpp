@@ -93,8 +93,13 @@ QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
-    // The focus coming to it is no leaving of the grid (saiuDaGrade).
-    b->setProperty(kBotaoDaLinha, true);
+    // A button that saves the line being typed ("Gravar Item", "Gravar Kit") does itself what
+    // leaving the grid would do: the focus coming to it is no leaving (saiuDaGrade), or a
+    // refusal would be told twice. Any other (a new line, a delete, a lookup, a print) leaves
+    // the line, which is saved first as on any leaving.
+    const QString legenda = QString(texto).remove(u'&');
+    if (legenda.startsWith(QStringLiteral("Gravar")))
+        b->setProperty(kBotaoDaLinha, true);
     QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { protege(acao); });
     ferramentas->addWidget(b);
     return b;
